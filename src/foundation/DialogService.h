@@ -1,0 +1,71 @@
+#pragma once
+// Every message box, question, input box and file dialog of the program goes
+// through one service, so that tests can answer them and read back what was shown.
+// The constants keep the values of the Basic message box that the program tests.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace Dialogs {
+
+// Buttons (low nibble), icons, default button.
+enum : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton1 = 0,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
+};
+
+// Answers.
+enum : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+// The application's title, used by boxes that give none (the Basic default).
+QString applicationTitle();
+
+struct FileDialogRequest {
+    QString title;
+    QString folder;      // initial folder
+    QString fileName;    // proposed name
+    QString filter;      // Qt filter string, e.g. "Recordings (*.orv)"
+};
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    // Returns one of the answers above.
+    virtual int message(const QString &text, int buttons, const QString &title) = 0;
+    // Input box: nullopt when the user cancels.
+    virtual std::optional<QString> input(const QString &prompt, const QString &title,
+                                         const QString &defaultText) = 0;
+    // File and folder pickers: empty when cancelled.
+    virtual QString openFile(const FileDialogRequest &request) = 0;
+    virtual QStringList openFiles(const FileDialogRequest &request) = 0;
+    virtual QString saveFile(const FileDialogRequest &request) = 0;
+    virtual QString folder(const FileDialogRequest &request) = 0;
+};
+
+// The service in use (the Qt one unless replaced). Passing nullptr restores it.
+DialogService &service();
+void setService(DialogService *replacement);
+// Parent for the Qt dialogs (the active window when unset).
+void setParentWidget(QWidget *parent);
+
+// MsgBox(prompt, buttons, title): an empty title means the application title.
+int msgBox(const QString &text, int buttons = vbOKOnly, const QString &title = QString());
+// InputBox(prompt, title, default): nullopt on Cancel.
+std::optional<QString> inputBox(const QString &prompt, const QString &title = QString(),
+                                const QString &defaultText = QString());
+
+} // namespace Dialogs

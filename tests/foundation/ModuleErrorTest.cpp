@@ -1,0 +1,91 @@
+#include "ModuleError.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace ModuleError;
+
+class ModuleErrorTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetForTests(); }
+    void TearDown() override { resetForTests(); }
+    testsupport::ScriptedDialogs dialogs;
+};
+
+TEST_F(ModuleErrorTest, BoxForThreeNestedProcedures)
+{
+    Trace a(QStringLiteral("Module - ModuleOrva"), QStringLiteral("Main"));
+    Trace b(QStringLiteral("Form - FormMain"), QStringLiteral("Form_Load"));
+    Trace c(QStringLiteral("Class - ClassFile"), QStringLiteral("legge"));
+    dialogs.answerMessage(Dialogs::vbIgnore);
+    c.step(30, [] { throw RuntimeError(-53, QStringLiteral("File not found")); });
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    const auto &box = dialogs.shown()[0];
+    EXPECT_EQ(box.title, QStringLiteral("Orvano %1.%2.%3 - Runtime error")
+                             .arg(ORVANO_VERSION_MAJOR).arg(ORVANO_VERSION_MINOR).arg(ORVANO_VERSION_PATCH));
+    EXPECT_EQ(box.buttons, Dialogs::vbAbortRetryIgnore | Dialogs::vbCritical);
+    EXPECT_EQ(box.text, QStringLiteral("There was a runtime error.\r\nNumber: -53\r\nDescription: File not found\r\n"
+                                       "Module: Class - ClassFile\r\nRoutine: legge\r\nLine: 30\r\nCall stack: \r\n"
+                                       " 1) Main (Module - ModuleOrva)\r\n 2) Form_Load (Form - FormMain)\r\n"
+                                       " 3) legge (Class - ClassFile)\r\n"));
+}
+
+TEST_F(ModuleErrorTest, EmptyTraceEndsWithCallStackLine)
+{
+    EXPECT_TRUE(getCallStack().isEmpty());
+    EXPECT_TRUE(runtimeErrorMessage(QStringLiteral("Module - M"), QStringLiteral("p"), 5, QStringLiteral("x"), 10)
+                    .endsWith(QStringLiteral("Call stack: \r\n")));
+}
+
+TEST_F(ModuleErrorTest, TraceShowsAtMost49Entries)
+{
+    for (int i = 0; i < 60; ++i)
+        pushFunction(QStringLiteral("Module - M"), QStringLiteral("p%1").arg(i));
+    EXPECT_EQ(callStackDepth(), 49);
+    const QStringList lines = getCallStack().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), 49);
+    EXPECT_EQ(lines.last(), QStringLiteral(" 49) p48 (Module - M)"));
+    for (int i = 0; i < 49; ++i)
+        popFunction();
+    EXPECT_EQ(callStackDepth(), 0);
+    popFunction();
+    EXPECT_EQ(callStackDepth(), 0);
+}
+
+TEST_F(ModuleErrorTest, RetryRepeatsTheStepAndIgnoreGoesOn)
+{
+    Trace t(QStringLiteral("Module - M"), QStringLiteral("p"));
+    int attempts = 0;
+    dialogs.answerMessage(Dialogs::vbRetry);
+    dialogs.answerMessage(Dialogs::vbRetry);
+    EXPECT_TRUE(t.step(10, [&] {
+        if (++attempts < 3)
+            throw RuntimeError(11, QStringLiteral("Division by zero"));
+    }));
+    EXPECT_EQ(attempts, 3);
+    EXPECT_EQ(dialogs.shown().size(), 2u);
+
+    int target = 5;
+    dialogs.answerMessage(Dialogs::vbIgnore);
+    EXPECT_FALSE(t.step(20, [&] {
+        throw RuntimeError(6, QStringLiteral("Overflow"));
+        target = 9; // never reached: the target stays as it was
+    }));
+    EXPECT_EQ(target, 5);
+    int next = 0;
+    t.step(30, [&] { next = 1; });
+    EXPECT_EQ(next, 1);
+}
+
+TEST(ModuleErrorDeathTest, AbortEndsTheProcess)
+{
+    EXPECT_EXIT(
+        {
+            testsupport::ScriptedDialogs d;
+            d.answerMessage(Dialogs::vbAbort);
+            Trace t(QStringLiteral("Module - M"), QStringLiteral("p"));
+            t.step(10, [] { throw RuntimeError(5, QStringLiteral("x")); });
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(3), "");
+}

@@ -1,0 +1,88 @@
+#pragma once
+// Shared helpers for the tests: a fresh program folder, scripted dialogs and a
+// fake clock.
+
+#include "DialogService.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace testsupport {
+
+// Points ORVANO_HOME at a fresh temporary folder for the life of the object.
+class TempProgramFolder {
+public:
+    TempProgramFolder();
+    ~TempProgramFolder();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previous;
+    bool m_hadPrevious;
+};
+
+// One dialog the program showed.
+struct ShownDialog {
+    enum Kind { Message, Input, OpenFile, OpenFiles, SaveFile, Folder } kind;
+    QString title;
+    QString text;    // message text or input prompt
+    int buttons = 0; // the message-box style value (buttons | icon | default)
+    QString defaultText;
+};
+
+// Replaces the dialog service while alive. Answers are taken in order; when none
+// is queued a message gets its first button's answer (OK, Abort, Yes, Retry),
+// an input box its default text, and file dialogs an empty answer (Cancel).
+class ScriptedDialogs : public Dialogs::DialogService {
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    void answerMessage(int answer) { m_messages.push_back(answer); }
+    void answerInput(std::optional<QString> answer) { m_inputs.push_back(std::move(answer)); }
+    void answerFile(QString path) { m_files.push_back(std::move(path)); }
+    void answerFiles(QStringList paths) { m_fileLists.push_back(std::move(paths)); }
+
+    const std::vector<ShownDialog> &shown() const { return m_shown; }
+    // The texts of the message boxes shown, in order.
+    QStringList messageTexts() const;
+    void clear() { m_shown.clear(); }
+
+    int message(const QString &text, int buttons, const QString &title) override;
+    std::optional<QString> input(const QString &prompt, const QString &title,
+                                 const QString &defaultText) override;
+    QString openFile(const Dialogs::FileDialogRequest &request) override;
+    QStringList openFiles(const Dialogs::FileDialogRequest &request) override;
+    QString saveFile(const Dialogs::FileDialogRequest &request) override;
+    QString folder(const Dialogs::FileDialogRequest &request) override;
+
+private:
+    QString nextFile();
+    std::deque<int> m_messages;
+    std::deque<std::optional<QString>> m_inputs;
+    std::deque<QString> m_files;
+    std::deque<QStringList> m_fileLists;
+    std::vector<ShownDialog> m_shown;
+};
+
+// Installs a settable clock while alive.
+class FakeClock {
+public:
+    explicit FakeClock(QDateTime start);
+    ~FakeClock();
+    void set(QDateTime t) { m_now = std::move(t); }
+    void advance(double seconds) { m_now = m_now.addMSecs(static_cast<qint64>(seconds * 1000.0)); }
+    QDateTime now() const { return m_now; }
+
+private:
+    QDateTime m_now;
+};
+
+} // namespace testsupport
