@@ -1,0 +1,90 @@
+#pragma once
+// The application module: start-up and the program-wide state (settings of
+// "orvano.ini", the work file "work.ini") shared by the windows.
+
+#include <QString>
+#include <functional>
+
+namespace ModuleOrva {
+
+// Where the instrument link is reached; copied to and from the link object.
+struct LinkSettings {
+    int communicationPortType = 2; // 1 TCP/IP, 2 serial
+    int serialPortNumber = 1;
+    QString winsockRemoteHost;
+    QString winsockRemotePort;
+};
+
+// The factory network address of the instrument and its port.
+QString defaultRemoteHost();
+QString defaultRemotePort();
+
+struct State {
+    // Settings of "orvano.ini".
+    int settingLanguage = 0;
+    QString settingCommunicationPort;
+    int settingWindow = 0;
+    int settingDraw = 0;
+    int settingBlackArea = 0;
+    bool settingChannelsOnXAxis = false;
+    int settingCutMode = 0;
+    int settingShowPick = 0;
+    int settingShowLabel = 0;
+    int settingHeadUnitArmBuzzer = 0;
+    int settingSoundOfThePc = 0;
+    QString settingAudioFile;
+    int settingAutomaticComSearch = 0;
+    QString settingSeg2Extension;
+    QString settingSegyExtension;
+    int settingSeg2AutomaticConversion = 0;
+    int settingSegyAutomaticConversion = 0;
+    int settingFileNameRequired = 0;
+    int settingGpsSerialPort = 0;
+    int settingNoiseMonitorScale = 0;
+    int settingShowPreview = 0;
+    bool settingBoosterEnabled = false;
+
+    // Run-time values.
+    int startupLanguage = 0;
+    int acquisitionCounter = 0;
+    QString lastInternalVoltage;
+    QString lastSelectedFileName;
+
+    LinkSettings link;
+};
+
+// The one state of the running program.
+State &state();
+
+// Gives every setting its default (language, preview and boosters stay).
+void initializeDefault(State &s);
+
+// Shows the language dialog with a preselected language and stores the choice in
+// settingLanguage. Tests replace it.
+using LanguageChooser = std::function<void(State &, int language)>;
+void setLanguageChooser(LanguageChooser chooser);
+void selectLanguage(State &s, int language);
+
+// Reads "orvano.ini" of the program folder over the settings; decides
+// startupLanguage, asking for the language when the file has none.
+void readIni(State &s);
+
+// Writes "orvano.ini" (27 lines) and, when asked, "work.ini". False when a file
+// could not be written (the old file is then left as it was).
+bool SaveIni(const State &s, const QString &workFolder, int hideDisabledChannels,
+             const QString &configurationName, bool saveWorkFile);
+
+// The work folder stored in "orvano.ini" when it still exists, else the program folder.
+QString getWorkFolderFromFile();
+
+// The transport chosen at start from settingCommunicationPort.
+void chooseTransport(State &s);
+
+// The text of the "?" version box.
+QString versionInfoText();
+
+// Text of a number with "." as decimal separator, trimmed; with a width above 0
+// padded with blanks and cut to that width.
+QString Stringa(double value, int width);
+
+} // namespace ModuleOrva
