@@ -1,0 +1,271 @@
+#include "ClassFile.h"
+
+#include "ModuleError.h"
+#include "TextFile.h"
+#include "Vb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstring>
+
+namespace {
+
+const QString kObject = QStringLiteral("Class - ClassFile");
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool isSeparator(QChar c) {
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
+
+qsizetype lastSeparator(const QString &path) {
+    for (qsizetype i = path.size() - 1; i >= 0; --i)
+        if (isSeparator(path.at(i)))
+            return i;
+    return -1;
+}
+
+QStringList splitCrLf(const QString &text) {
+    if (text.isEmpty())
+        return {};
+    return text.split(kCrLf);
+}
+
+int checkedCount(qsizetype n) {
+    if (n > 32767)
+        throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
+    return static_cast<int>(n);
+}
+
+} // namespace
+
+QString ClassFile::versione() const {
+    return QStringLiteral("classFile v.01.05 (07-01-2013)");
+}
+
+void ClassFile::ImpostaNome(const QString &cartella, const QString &nomefile) {
+    ModuleError::Trace t(kObject, QStringLiteral("ImpostaNome"));
+    m_nome = getFullFileName(cartella, nomefile);
+}
+
+QString ClassFile::getFullFileName(const QString &folder, const QString &fileName) const {
+    ModuleError::Trace t(kObject, QStringLiteral("getFullFileName"));
+    if (!folder.isEmpty() && isSeparator(folder.back()))
+        return folder + fileName;
+    return folder + QLatin1Char('/') + fileName;
+}
+
+QString ClassFile::extractFolderFromFullFileName(const QString &fullFileName) const {
+    ModuleError::Trace t(kObject, QStringLiteral("extractFolderFromFullFileName"));
+    const qsizetype p = lastSeparator(fullFileName);
+    return p < 0 ? QString() : fullFileName.left(p + 1);
+}
+
+QString ClassFile::extractFolder() const {
+    ModuleError::Trace t(kObject, QStringLiteral("extractFolder"));
+    return extractFolderFromFullFileName(m_nome);
+}
+
+QString ClassFile::extractName() const {
+    ModuleError::Trace t(kObject, QStringLiteral("extractName"));
+    const qsizetype p = lastSeparator(m_nome);
+    return p < 0 ? m_nome : m_nome.mid(p + 1);
+}
+
+QString ClassFile::getFileNameWithoutExtension(const QString &fileName) const {
+    ModuleError::Trace t(kObject, QStringLiteral("getFileNameWithoutExtension"));
+    const qsizetype p = fileName.lastIndexOf(QLatin1Char('.'));
+    return p <= 0 ? QString() : fileName.left(p);
+}
+
+bool ClassFile::crea() {
+    ModuleError::Trace t(kObject, QStringLiteral("crea"));
+    if (m_nome.isEmpty())
+        return false;
+    // Emptying is itself the whole new content, so it can go through the same
+    // replace-when-complete write as everything else.
+    return TextFile::writeBytes(m_nome, QByteArray());
+}
+
+void ClassFile::creaElementi(const QString &text) {
+    ModuleError::Trace t(kObject, QStringLiteral("creaElementi"));
+    m_lines = splitCrLf(text);
+    m_hasLines = true;
+}
+
+int ClassFile::accesso() const {
+    ModuleError::Trace t(kObject, QStringLiteral("accesso"));
+    if (m_nome.isEmpty() || m_nome.contains(QChar(0)))
+        return 2;
+    const qsizetype p = lastSeparator(m_nome);
+    if (p == m_nome.size() - 1)
+        return 2; // a folder, not a file name
+    const QFileInfo info(m_nome);
+    if (!info.exists()) {
+        const QString folder = p < 0 ? QStringLiteral(".") : (p == 0 ? m_nome.left(1) : m_nome.left(p));
+        return QFileInfo(folder).isDir() ? 3 : 1;
+    }
+    if (info.isDir())
+        return -1;
+    QFile f(m_nome);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return 0;
+}
+
+bool ClassFile::esiste() const {
+    ModuleError::Trace t(kObject, QStringLiteral("esiste"));
+    return accesso() == 0;
+}
+
+QString ClassFile::lRead() const {
+    ModuleError::Trace t(kObject, QStringLiteral("lRead"));
+    if (!esiste())
+        return QString();
+    QString text;
+    if (!TextFile::readText(m_nome, text))
+        return QString();
+    return text;
+}
+
+QString ClassFile::legge() {
+    ModuleError::Trace t(kObject, QStringLiteral("legge"));
+    const QString text = lRead();
+    creaElementi(text);
+    return text;
+}
+
+QString ClassFile::readFile(const QString &fileName) {
+    ModuleError::Trace t(kObject, QStringLiteral("readFile"));
+    m_nome = fileName;
+    return lRead();
+}
+
+bool ClassFile::legge2long(qint64 byteIniziale, std::span<int32_t> matriceLong) {
+    ModuleError::Trace t(kObject, QStringLiteral("legge2long"));
+    if (byteIniziale < 1)
+        throw ModuleError::RuntimeError(63, QStringLiteral("Bad record number"));
+    if (!esiste())
+        return false;
+    QFile f(m_nome);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    if (!f.seek(byteIniziale - 1))
+        return true; // beyond the end: nothing to read
+    const qint64 wanted = static_cast<qint64>(matriceLong.size()) * 4;
+    const QByteArray bytes = f.read(wanted);
+    const size_t n = static_cast<size_t>(bytes.size() / 4);
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t u = uint32_t(p[4 * i]) | (uint32_t(p[4 * i + 1]) << 8) |
+                           (uint32_t(p[4 * i + 2]) << 16) | (uint32_t(p[4 * i + 3]) << 24);
+        matriceLong[i] = static_cast<int32_t>(u);
+    }
+    return true;
+}
+
+bool ClassFile::scriviFile(bool atEnd, const QStringList &elements) {
+    ModuleError::Trace t(kObject, QStringLiteral("scriviFile"));
+    if (!esiste())
+        return false;
+    QByteArray content;
+    if (!TextFile::readBytes(m_nome, content))
+        return false;
+    QByteArray added;
+    for (const QString &e : elements)
+        added += Vb::toCp1252(e);
+    if (atEnd) {
+        content += added;
+    } else {
+        // Over the start of the file; bytes beyond the written ones stay.
+        if (content.size() < added.size())
+            content.resize(added.size());
+        std::memcpy(content.data(), added.constData(), static_cast<size_t>(added.size()));
+    }
+    return TextFile::writeBytes(m_nome, content);
+}
+
+bool ClassFile::writeFile(const QString &fileName, const QString &stringToWrite) {
+    ModuleError::Trace t(kObject, QStringLiteral("writeFile"));
+    m_nome = fileName;
+    if (m_nome.isEmpty())
+        return false;
+    return TextFile::writeBytes(m_nome, Vb::toCp1252(stringToWrite));
+}
+
+bool ClassFile::Scrivi(const QString &text) {
+    ModuleError::Trace t(kObject, QStringLiteral("Scrivi"));
+    return scriviFile(false, QStringList{text});
+}
+
+bool ClassFile::append(const QString &text) {
+    ModuleError::Trace t(kObject, QStringLiteral("append"));
+    if (!esiste() && !crea())
+        return false;
+    return scriviFile(true, QStringList{text});
+}
+
+bool ClassFile::ScriviArray(const QStringList &elements) {
+    ModuleError::Trace t(kObject, QStringLiteral("ScriviArray"));
+    return scriviFile(false, elements);
+}
+
+bool ClassFile::stringa2vocevalore(const QString &line, QString &key, QString &value) {
+    const qsizetype p = line.indexOf(QLatin1Char('='));
+    if (p < 0)
+        return false;
+    key = line.left(p);
+    value = line.mid(p + 1);
+    return true;
+}
+
+void ClassFile::requireLines() const {
+    if (!m_hasLines)
+        throw ModuleError::RuntimeError(9, QStringLiteral("Subscript out of range"));
+}
+
+QString ClassFile::valore(const QString &voce, const QString &blocco, int indice, bool progressivo,
+                          bool bloccoIsTag) const {
+    ModuleError::Trace t(kObject, QStringLiteral("valore"));
+    requireLines();
+    const QStringList markers = splitCrLf(blocco);
+    int markerCount = 0;
+    int block = 0;
+    QString key, value;
+    auto startBlock = [&] {
+        ++markerCount;
+        block = progressivo ? markerCount : Vb::cint(Vb::val(value));
+    };
+    for (const QString &line : m_lines) {
+        // A line without "=" keeps the key and value of the line before it.
+        if (stringa2vocevalore(line, key, value)) {
+            for (const QString &m : markers)
+                if (m == key)
+                    startBlock();
+            if (key == voce && (indice == -1 || indice == block))
+                return value;
+        } else if (bloccoIsTag) {
+            for (const QString &m : markers)
+                if (m == line)
+                    startBlock();
+        }
+    }
+    return QString();
+}
+
+int ClassFile::voce(const QString &key) const {
+    ModuleError::Trace t(kObject, QStringLiteral("voce"));
+    requireLines();
+    qsizetype n = 0;
+    QString k, v;
+    for (const QString &line : m_lines)
+        if (stringa2vocevalore(line, k, v) && k == key)
+            ++n;
+    return checkedCount(n);
+}
+
+int ClassFile::tag(const QString &text) const {
+    ModuleError::Trace t(kObject, QStringLiteral("tag"));
+    requireLines();
+    return checkedCount(m_lines.count(text));
+}

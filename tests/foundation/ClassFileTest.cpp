@@ -1,0 +1,311 @@
+#include "ClassFile.h"
+#include "ModuleError.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+QByteArray fileBytes(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return f.readAll();
+}
+
+void putBytes(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+ClassFile withLines(const QString &text) {
+    ClassFile f;
+    f.creaElementi(text);
+    return f;
+}
+
+} // namespace
+
+class ClassFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ModuleError::resetForTests(); }
+    testsupport::TempProgramFolder home;
+    testsupport::ScriptedDialogs dialogs;
+};
+
+TEST_F(ClassFileTest, NamesAndFolders) {
+    ClassFile f;
+    EXPECT_TRUE(f.nome().isEmpty());
+    EXPECT_EQ(f.versione(), QStringLiteral("classFile v.01.05 (07-01-2013)"));
+
+    const struct {
+        const char *folder;
+        const char *name;
+        const char *full;
+    } joins[] = {{"/data", "a.ini", "/data/a.ini"},
+                 {"/data/", "a.ini", "/data/a.ini"},
+                 {"C:\\data\\", "a.ini", "C:\\data\\a.ini"},
+                 {"", "a.ini", "/a.ini"}};
+    for (const auto &c : joins) {
+        EXPECT_EQ(f.getFullFileName(QString::fromLatin1(c.folder), QString::fromLatin1(c.name)),
+                  QString::fromLatin1(c.full));
+        f.ImpostaNome(QString::fromLatin1(c.folder), QString::fromLatin1(c.name));
+        EXPECT_EQ(f.nome(), QString::fromLatin1(c.full));
+    }
+
+    const struct {
+        const char *path;
+        const char *folder;
+        const char *name;
+    } splits[] = {{"/data/a.ini", "/data/", "a.ini"},
+                  {"C:\\data\\a.ini", "C:\\data\\", "a.ini"},
+                  {"a.ini", "", "a.ini"},
+                  {"/data/", "/data/", ""}};
+    for (const auto &c : splits) {
+        f.setNome(QString::fromLatin1(c.path));
+        EXPECT_EQ(f.extractFolder(), QString::fromLatin1(c.folder)) << c.path;
+        EXPECT_EQ(f.extractFolderFromFullFileName(QString::fromLatin1(c.path)),
+                  QString::fromLatin1(c.folder));
+        EXPECT_EQ(f.extractName(), QString::fromLatin1(c.name)) << c.path;
+    }
+
+    const struct {
+        const char *in;
+        const char *out;
+    } stems[] = {{"a.b.ini", "a.b"},
+                 {"README", ""},
+                 {".ini", ""},
+                 {"/data/a.ini", "/data/a"},
+                 {"/my.folder/README", "/my"}};
+    for (const auto &c : stems)
+        EXPECT_EQ(f.getFileNameWithoutExtension(QString::fromLatin1(c.in)), QString::fromLatin1(c.out))
+            << c.in;
+}
+
+TEST_F(ClassFileTest, ReadSplitsAtCrLfAndLooksUpKeysExactly) {
+    ClassFile f;
+    f.setNome(home.file(QStringLiteral("s.ini")));
+    putBytes(f.nome(), "a=1\r\nb=2\r\n");
+    EXPECT_EQ(f.legge(), QStringLiteral("a=1\r\nb=2\r\n"));
+    EXPECT_EQ(f.tag(QString()), 1); // the empty last line
+    EXPECT_EQ(f.valore(QStringLiteral("b")), QStringLiteral("2"));
+    EXPECT_EQ(f.valore(QStringLiteral("B")), QString());
+    EXPECT_EQ(f.valore(QStringLiteral("a ")), QString());
+    EXPECT_EQ(f.voce(QStringLiteral("a")), 1);
+
+    const struct {
+        const char *text;
+        const char *key;
+        const char *value;
+    } cases[] = {{"x=1=2", "x", "1=2"}, {" k = v ", " k ", " v "}, {"a\rb=1\nc", "a\rb", "1\nc"},
+                 {"=x", "", "x"},       {"a=1\r\na=2", "a", "1"},  {"noequals", "noequals", ""}};
+    for (const auto &c : cases)
+        EXPECT_EQ(withLines(QString::fromLatin1(c.text)).valore(QString::fromLatin1(c.key)),
+                  QString::fromLatin1(c.value))
+            << c.text;
+}
+
+TEST_F(ClassFileTest, SplittingIntoLines) {
+    // Only CR LF ends a line; a text ending in CR LF has an empty last line.
+    const struct {
+        const char *text;
+        const char *line;
+        int count;
+    } cases[] = {{"", "", 0},      {"a", "a", 1},         {"a\r\n", "", 1},       {"a\nb", "a\nb", 1},
+                 {"a\rb", "a", 0}, {"a\r\n\r\nb", "", 1}, {"a\r\n\r\nb", "b", 1}, {"x\r\nx\r\nx", "x", 3}};
+    for (const auto &c : cases)
+        EXPECT_EQ(withLines(QString::fromLatin1(c.text)).tag(QString::fromLatin1(c.line)), c.count) << c.text;
+}
+
+TEST_F(ClassFileTest, ValueByMarkerNumber) {
+    const ClassFile f = withLines(QStringLiteral("canale=1\r\ng=5\r\ncanale=2\r\ng=7"));
+    const QString marker = QStringLiteral("canale");
+    const struct {
+        int block;
+        const char *out;
+    } cases[] = {{2, "7"}, {1, "5"}, {3, ""}, {-1, "5"}, {0, ""}};
+    for (const auto &c : cases)
+        EXPECT_EQ(f.valore(QStringLiteral("g"), marker, c.block), QString::fromLatin1(c.out)) << c.block;
+    EXPECT_EQ(f.voce(QStringLiteral("g")), 2);
+    // The marker line belongs to the block it starts.
+    EXPECT_EQ(f.valore(marker, marker, 2), QStringLiteral("2"));
+
+    // The block number is the leading number of the marker value, rounded half to even.
+    const ClassFile g = withLines(QStringLiteral("Channel= 12abc\r\nv=a\r\nChannel=2.5\r\nv=b\r\n"
+                                                 "Channel=3.5\r\nv=c\r\nChannel=x\r\nv=d"));
+    const struct {
+        int block;
+        const char *out;
+    } byValue[] = {{12, "a"}, {2, "b"}, {4, "c"}, {0, "d"}};
+    for (const auto &c : byValue)
+        EXPECT_EQ(g.valore(QStringLiteral("v"), QStringLiteral("Channel"), c.block),
+                  QString::fromLatin1(c.out));
+    // Lines before the first marker are block 0.
+    EXPECT_EQ(withLines(QStringLiteral("v=0\r\nChannel=1\r\nv=1"))
+                  .valore(QStringLiteral("v"), QStringLiteral("Channel"), 0),
+              QStringLiteral("0"));
+}
+
+TEST_F(ClassFileTest, ValueByCountOfTheKeyItself) {
+    const ClassFile f = withLines(QStringLiteral("note=one\r\nx=1\r\nnote=two\r\nnote=three\r\nnote=four"));
+    const QString note = QStringLiteral("note");
+    const struct {
+        int block;
+        const char *out;
+    } cases[] = {{1, "one"}, {2, "two"}, {3, "three"}, {4, "four"}, {5, ""}};
+    for (const auto &c : cases)
+        EXPECT_EQ(f.valore(note, note, c.block, true), QString::fromLatin1(c.out)) << c.block;
+    EXPECT_EQ(f.voce(note), 4);
+}
+
+TEST_F(ClassFileTest, ValueByTagLines) {
+    const ClassFile f = withLines(QStringLiteral("[NMO]\r\nt=1\r\n[NMO]\r\nt=2"));
+    const QString nmo = QStringLiteral("[NMO]");
+    EXPECT_EQ(f.valore(QStringLiteral("t"), nmo, 2, true, true), QStringLiteral("2"));
+    EXPECT_EQ(f.valore(QStringLiteral("t"), nmo, 1, true, true), QStringLiteral("1"));
+    EXPECT_EQ(f.valore(QStringLiteral("t"), nmo, 3, true, true), QString());
+    EXPECT_EQ(f.valore(QStringLiteral("t")), QStringLiteral("1"));
+    EXPECT_EQ(f.tag(nmo), 2);
+    // Without the tag switch a tag line starts no block.
+    EXPECT_EQ(f.valore(QStringLiteral("t"), nmo, 2, true, false), QString());
+    // A line with "=" never counts as a tag.
+    EXPECT_EQ(withLines(QStringLiteral("[NMO]=x\r\nt=1"))
+                  .valore(QStringLiteral("t"), QStringLiteral("[NMO]=x"), 1, true, true),
+              QString());
+    // Tags numbered by value take the value of the nearest key=value line above.
+    const ClassFile g = withLines(QStringLiteral("n=7\r\n[S]\r\nt=9"));
+    EXPECT_EQ(g.valore(QStringLiteral("t"), QStringLiteral("[S]"), 7, false, true), QStringLiteral("9"));
+}
+
+TEST_F(ClassFileTest, LookupErrors) {
+    ClassFile f;
+    EXPECT_THROW(f.valore(QStringLiteral("a")), ModuleError::RuntimeError);
+    EXPECT_THROW(f.voce(QStringLiteral("a")), ModuleError::RuntimeError);
+    const ClassFile g = withLines(QStringLiteral("m=40000\r\nv=1"));
+    try {
+        g.valore(QStringLiteral("v"), QStringLiteral("m"), 1);
+        FAIL() << "a marker beyond 16 bits must overflow";
+    } catch (const ModuleError::RuntimeError &e) {
+        EXPECT_EQ(e.number(), 6);
+    }
+    EXPECT_EQ(ModuleError::callStackDepth(), 0);
+    // A missing file reads as an empty text and an empty line array.
+    f.setNome(home.file(QStringLiteral("none.ini")));
+    EXPECT_EQ(f.legge(), QString());
+    EXPECT_EQ(f.valore(QStringLiteral("a")), QString());
+    EXPECT_EQ(f.voce(QStringLiteral("a")), 0);
+}
+
+TEST_F(ClassFileTest, AccessCodes) {
+    const QString existing = home.file(QStringLiteral("ok.txt"));
+    putBytes(existing, "x");
+    QDir(home.path()).mkdir(QStringLiteral("sub"));
+    const struct {
+        QString path;
+        int code;
+    } cases[] = {{existing, 0},
+                 {home.file(QStringLiteral("nofolder/a.ini")), 1},
+                 {home.file(QStringLiteral("missing.ini")), 3},
+                 {QString(), 2},
+                 {home.file(QStringLiteral("sub/")), 2},
+                 {home.file(QStringLiteral("sub")), -1},
+                 {existing + QStringLiteral("/a.ini"), 1}};
+    for (const auto &c : cases) {
+        ClassFile f;
+        f.setNome(c.path);
+        EXPECT_EQ(f.accesso(), c.code) << c.path.toStdString();
+        EXPECT_EQ(f.esiste(), c.code == 0);
+    }
+}
+
+TEST_F(ClassFileTest, WritesKeepEveryByte) {
+    ClassFile f;
+    f.setNome(home.file(QStringLiteral("w.txt")));
+    putBytes(f.nome(), "123456");
+    EXPECT_TRUE(f.Scrivi(QStringLiteral("abc")));
+    EXPECT_EQ(fileBytes(f.nome()), QByteArray("abc456"));
+
+    EXPECT_TRUE(f.writeFile(f.nome(), QStringLiteral("abc")));
+    EXPECT_EQ(fileBytes(f.nome()), QByteArray("abc"));
+
+    EXPECT_TRUE(f.ScriviArray({QStringLiteral("x"), QStringLiteral("y")}));
+    EXPECT_EQ(fileBytes(f.nome()), QByteArray("xyc"));
+
+    EXPECT_TRUE(f.crea());
+    EXPECT_EQ(fileBytes(f.nome()), QByteArray());
+    EXPECT_TRUE(f.Scrivi(QStringLiteral("Perché €\r\n")));
+    EXPECT_EQ(fileBytes(f.nome()), QByteArray("Perch\xE9 \x80\r\n"));
+    EXPECT_EQ(f.legge(), QStringLiteral("Perché €\r\n"));
+
+    const QString appended = home.file(QStringLiteral("log.txt"));
+    ClassFile g;
+    g.setNome(appended);
+    EXPECT_TRUE(g.append(QStringLiteral("abc")));
+    EXPECT_EQ(fileBytes(appended), QByteArray("abc"));
+    EXPECT_TRUE(g.append(QStringLiteral("def")));
+    EXPECT_EQ(fileBytes(appended), QByteArray("abcdef"));
+    EXPECT_EQ(g.readFile(appended), QStringLiteral("abcdef"));
+
+    ClassFile h;
+    h.setNome(home.file(QStringLiteral("never.txt")));
+    EXPECT_FALSE(h.Scrivi(QStringLiteral("abc")));
+    EXPECT_FALSE(QFileInfo::exists(h.nome()));
+    EXPECT_FALSE(h.ScriviArray({QStringLiteral("abc")}));
+    EXPECT_FALSE(QFileInfo::exists(h.nome()));
+}
+
+TEST_F(ClassFileTest, FailedWritesReportFailure) {
+    const QString inMissingFolder = home.file(QStringLiteral("nofolder/a.ini"));
+    ClassFile f;
+    EXPECT_FALSE(f.writeFile(inMissingFolder, QStringLiteral("abc")));
+    EXPECT_FALSE(f.append(QStringLiteral("abc")));
+    EXPECT_FALSE(f.crea());
+    EXPECT_FALSE(QFileInfo::exists(inMissingFolder));
+    const QString underAFile = home.file(QStringLiteral("plain.txt"));
+    putBytes(underAFile, "x");
+    EXPECT_FALSE(f.writeFile(underAFile + QStringLiteral("/a.ini"), QStringLiteral("abc")));
+    EXPECT_FALSE(f.append(QStringLiteral("abc")));
+    EXPECT_FALSE(f.writeFile(home.path(), QStringLiteral("abc")));
+    EXPECT_TRUE(QFileInfo(home.path()).isDir());
+    ClassFile empty;
+    EXPECT_FALSE(empty.crea());
+    EXPECT_FALSE(empty.writeFile(QString(), QStringLiteral("x")));
+
+    // A folder that cannot be written leaves the old file as it was.
+    const QString folder = home.file(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("locked")));
+    const QString target = folder + QStringLiteral("/s.ini");
+    putBytes(target, "old");
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile probe(folder + QStringLiteral("/probe"));
+    const bool canStillWrite = probe.open(QIODevice::WriteOnly); // root ignores permissions
+    probe.close();
+    QFile::remove(probe.fileName());
+    if (!canStillWrite) {
+        ClassFile g;
+        EXPECT_FALSE(g.writeFile(target, QStringLiteral("new")));
+        EXPECT_FALSE(g.append(QStringLiteral("new")));
+        EXPECT_FALSE(g.Scrivi(QStringLiteral("new")));
+        EXPECT_EQ(fileBytes(target), QByteArray("old"));
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(ClassFileTest, ReadsLittleEndianLongs) {
+    ClassFile f;
+    f.setNome(home.file(QStringLiteral("r.bin")));
+    std::array<int32_t, 4> values{9, 9, 9, 9};
+    EXPECT_FALSE(f.legge2long(1, values));
+    putBytes(f.nome(), QByteArray("HDR") + QByteArray::fromHex("01000000FFFFFFFF00000080"));
+    EXPECT_TRUE(f.legge2long(4, values));
+    EXPECT_EQ(values[0], 1);
+    EXPECT_EQ(values[1], -1);
+    EXPECT_EQ(values[2], INT32_MIN);
+    EXPECT_EQ(values[3], 9); // beyond the end of the file: left as it was
+}
