@@ -1,0 +1,288 @@
+#include "ModuleFiltri.h"
+
+#include "ModuleError.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace ModuleFiltri {
+
+namespace {
+
+// The design keeps the constants of the published method, slightly below the
+// full-precision values, so that coefficients come out the same on every build.
+constexpr double kPi = 3.14159265358979;
+constexpr double kTwoPi = 6.28318530717958;
+constexpr int kMaxOrder = 21;
+
+struct Cpx {
+    double re = 0.0;
+    double im = 0.0;
+};
+
+Cpx cAdd(Cpx a, Cpx b) { return {a.re + b.re, a.im + b.im}; }
+Cpx cSub(Cpx a, Cpx b) { return {a.re - b.re, a.im - b.im}; }
+Cpx cNeg(Cpx a) { return {0.0 - a.re, 0.0 - a.im}; }
+Cpx cMul(Cpx a, Cpx b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
+Cpx cDiv(Cpx a, Cpx b)
+{
+    const double d = b.re * b.re + b.im * b.im;
+    return {(a.re * b.re + a.im * b.im) / d, (a.im * b.re - a.re * b.im) / d};
+}
+Cpx expj(double theta) { return {std::cos(theta), std::sin(theta)}; }
+double hypot(Cpx a) { return std::sqrt(a.re * a.re + a.im * a.im); }
+Cpx blt(Cpx s)
+{
+    const Cpx two{2.0, 0.0};
+    return cDiv(cAdd(two, s), cSub(two, s));
+}
+
+Cpx eval(const std::vector<Cpx> &c, int n, Cpx z)
+{
+    Cpx sum{0.0, 0.0};
+    for (int i = n; i >= 0; --i)
+        sum = cAdd(cMul(sum, z), c[static_cast<size_t>(i)]);
+    return sum;
+}
+
+Cpx evaluate(const std::vector<Cpx> &top, int nz, const std::vector<Cpx> &bottom, int np, Cpx z)
+{
+    return cDiv(eval(top, nz, z), eval(bottom, np, z));
+}
+
+void multIn(Cpx w, int n, std::vector<Cpx> &c)
+{
+    const Cpx v = cNeg(w);
+    for (int i = n; i >= 1; --i)
+        c[static_cast<size_t>(i)] = cAdd(cMul(v, c[static_cast<size_t>(i)]), c[static_cast<size_t>(i - 1)]);
+    c[0] = cMul(v, c[0]);
+}
+
+std::vector<Cpx> expand(const std::vector<Cpx> &roots)
+{
+    const int n = static_cast<int>(roots.size());
+    std::vector<Cpx> c(static_cast<size_t>(n) + 1);
+    c[0] = {1.0, 0.0};
+    for (const Cpx &w : roots)
+        multIn(w, n, c);
+    return c;
+}
+
+// One pass of the recursion with zero histories. u holds the last N + 1 scaled
+// inputs, v the last N outputs and the one being formed; the sums run from index
+// 0 upwards, as the design's recursion is written.
+template <int N>
+void runFixed(double *data, ptrdiff_t count, ptrdiff_t stride, const double *x, const double *y, double gain)
+{
+    std::array<double, N + 1> u{};
+    std::array<double, N + 1> v{};
+    std::array<double, N + 1> xs{};
+    std::array<double, N> ys{};
+    for (int j = 0; j <= N; ++j)
+        xs[j] = x[j];
+    for (int j = 0; j < N; ++j)
+        ys[j] = y[j];
+    for (ptrdiff_t k = 0; k < count; ++k) {
+        double &s = data[k * stride];
+        for (int j = 0; j < N; ++j)
+            u[j] = u[j + 1];
+        u[N] = s / gain;
+        for (int j = 0; j < N; ++j)
+            v[j] = v[j + 1];
+        double acc = 0.0;
+        for (int j = 0; j <= N; ++j)
+            acc = u[j] * xs[j] + acc;
+        for (int j = 0; j < N; ++j)
+            acc = v[j] * ys[j] + acc;
+        v[N] = acc;
+        s = acc;
+    }
+}
+
+void runGeneric(double *data, ptrdiff_t count, ptrdiff_t stride, const IirCoefficients &c)
+{
+    const int n = c.order;
+    std::vector<double> u(static_cast<size_t>(n) + 1), v(static_cast<size_t>(n) + 1);
+    for (ptrdiff_t k = 0; k < count; ++k) {
+        double &s = data[k * stride];
+        for (int j = 0; j < n; ++j)
+            u[j] = u[j + 1];
+        u[n] = s / c.gain;
+        for (int j = 0; j < n; ++j)
+            v[j] = v[j + 1];
+        double acc = 0.0;
+        for (int j = 0; j <= n; ++j)
+            acc = u[j] * c.x[j] + acc;
+        for (int j = 0; j < n; ++j)
+            acc = v[j] * c.y[j] + acc;
+        v[n] = acc;
+        s = acc;
+    }
+}
+
+int halveForZeroPhase(int order)
+{
+    if (order < 2)
+        order = 2;
+    return static_cast<int>(std::nearbyint(order / 2.0));
+}
+
+} // namespace
+
+IirCoefficients IIR_design(const QString &type, double frequency, int order, int32_t samplingRate)
+{
+    ModuleError::Trace trace(QStringLiteral("Module - ModuleFiltri"), QStringLiteral("IIR_design"));
+    const bool lowPass = type == QLatin1String("BULP");
+    if (!lowPass && type != QLatin1String("BUHP"))
+        throw ModuleError::RuntimeError(5, QStringLiteral("Invalid procedure call or argument"));
+    if (order < 1 || order > kMaxOrder)
+        throw ModuleError::RuntimeError(9, QStringLiteral("Subscript out of range"));
+    if (samplingRate <= 0)
+        throw ModuleError::RuntimeError(11, QStringLiteral("Division by zero"));
+
+    // Prototype poles: the points of the unit circle with a negative real part.
+    std::vector<Cpx> sPoles;
+    for (int i = 0; i < 2 * order; ++i) {
+        const double theta = (order % 2 == 1) ? i * kPi / order : (i + 0.5) * kPi / order;
+        const Cpx p = expj(theta);
+        if (p.re < 0.0)
+            sPoles.push_back(p);
+    }
+    // Prewarp and scale to the cut-off.
+    const double alpha = frequency / static_cast<double>(samplingRate);
+    const double warped = std::tan(kPi * alpha) / kPi;
+    const double w = kTwoPi * warped;
+    for (Cpx &p : sPoles) {
+        p.re *= w;
+        p.im *= w;
+    }
+    std::vector<Cpx> sZeros;
+    if (!lowPass)
+        sZeros.assign(sPoles.size(), Cpx{0.0, 0.0});
+
+    // Bilinear transform; the missing zeros go to z = -1.
+    std::vector<Cpx> zPoles, zZeros;
+    for (const Cpx &p : sPoles)
+        zPoles.push_back(blt(p));
+    for (const Cpx &z : sZeros)
+        zZeros.push_back(blt(z));
+    while (zZeros.size() < zPoles.size())
+        zZeros.push_back({-1.0, 0.0});
+
+    const std::vector<Cpx> top = expand(zZeros);
+    const std::vector<Cpx> bottom = expand(zPoles);
+    const int n = static_cast<int>(zPoles.size());
+    const Cpx response = evaluate(top, static_cast<int>(zZeros.size()), bottom, n,
+                                  lowPass ? Cpx{1.0, 0.0} : Cpx{-1.0, 0.0});
+
+    IirCoefficients result;
+    result.order = n;
+    const double b = bottom[static_cast<size_t>(n)].re;
+    for (int i = 0; i <= n; ++i) {
+        result.x.push_back(top[static_cast<size_t>(i)].re / b);
+        result.y.push_back(-bottom[static_cast<size_t>(i)].re / b);
+    }
+    result.gain = hypot(response);
+    return result;
+}
+
+EffectiveFilter effectiveFilter(const FilterSettings &s, int32_t samplingRate)
+{
+    const double fs = samplingRate;
+    EffectiveFilter e{s.lowPassFrequency, s.lowPassOrder, s.highPassFrequency, s.highPassOrder};
+    if (e.lowPassOrder < 1)
+        e.lowPassOrder = 1;
+    if (!s.lowPassOn || !(e.lowPassFrequency > 0.0))
+        e.lowPassFrequency = fs / 4.0;
+    if (fs / 2.0 < e.lowPassFrequency)
+        e.lowPassFrequency = fs / 2.0;
+    if (e.highPassOrder < 1)
+        e.highPassOrder = 1;
+    if (!s.highPassOn || !(e.highPassFrequency > 0.0))
+        e.highPassFrequency = fs / 1000.0;
+    if (fs / 4.0 < e.highPassFrequency)
+        e.highPassFrequency = fs / 4.0;
+    if (s.zeroPhase) {
+        e.lowPassOrder = halveForZeroPhase(e.lowPassOrder);
+        e.highPassOrder = halveForZeroPhase(e.highPassOrder);
+    }
+    if (e.highPassFrequency >= e.lowPassFrequency)
+        e.highPassFrequency = e.lowPassFrequency / 2.0;
+    if (e.highPassFrequency < 0.05)
+        e.highPassFrequency = 0.05;
+    return e;
+}
+
+void runRecursion(std::span<double> buffer, const IirCoefficients &c, bool backward)
+{
+    const ptrdiff_t count = static_cast<ptrdiff_t>(buffer.size());
+    if (count == 0)
+        return;
+    double *data = backward ? buffer.data() + count - 1 : buffer.data();
+    const ptrdiff_t stride = backward ? -1 : 1;
+    const double *x = c.x.data();
+    const double *y = c.y.data();
+    switch (c.order) {
+    case 1: runFixed<1>(data, count, stride, x, y, c.gain); break;
+    case 2: runFixed<2>(data, count, stride, x, y, c.gain); break;
+    case 3: runFixed<3>(data, count, stride, x, y, c.gain); break;
+    case 4: runFixed<4>(data, count, stride, x, y, c.gain); break;
+    case 5: runFixed<5>(data, count, stride, x, y, c.gain); break;
+    case 6: runFixed<6>(data, count, stride, x, y, c.gain); break;
+    case 7: runFixed<7>(data, count, stride, x, y, c.gain); break;
+    case 8: runFixed<8>(data, count, stride, x, y, c.gain); break;
+    default: runGeneric(data, count, stride, c); break;
+    }
+}
+
+void filterTrace(std::span<double> trace, const FilterSettings &settings, int32_t samplingRate)
+{
+    const size_t n = trace.size();
+    if (n == 0)
+        return;
+    const EffectiveFilter e = effectiveFilter(settings, samplingRate);
+    const IirCoefficients lowPass =
+        IIR_design(QStringLiteral("BULP"), e.lowPassFrequency, e.lowPassOrder, samplingRate);
+    const IirCoefficients highPass =
+        IIR_design(QStringLiteral("BUHP"), e.highPassFrequency, e.highPassOrder, samplingRate);
+
+    // Four seconds of zeros at each end; the buffer takes whatever length that needs.
+    const size_t pad = static_cast<size_t>(std::nearbyint(static_cast<double>(samplingRate) * 4.0));
+    if (trace[0] == 0.0 && n > 1)
+        trace[0] = trace[1];
+    double sum = 0.0;
+    for (double v : trace)
+        sum += v;
+    const double mean = sum / static_cast<double>(n);
+
+    std::vector<double> buffer(2 * pad + n, 0.0);
+    for (size_t i = 0; i < n; ++i)
+        buffer[pad + i] = trace[i] - mean;
+    runRecursion(buffer, highPass, false);
+    runRecursion(buffer, lowPass, false);
+    if (settings.zeroPhase) {
+        runRecursion(buffer, highPass, true);
+        runRecursion(buffer, lowPass, true);
+    }
+    for (size_t i = 0; i < n; ++i)
+        trace[i] = buffer[pad + i];
+}
+
+void apply_filter(std::span<int32_t> samples, const FilterSettings &settings, int32_t samplingRate)
+{
+    ModuleError::Trace trace(QStringLiteral("Module - ModuleFiltri"), QStringLiteral("apply_filter"));
+    if (samples.empty())
+        return;
+    std::vector<double> work(samples.begin(), samples.end());
+    filterTrace(work, settings, samplingRate);
+    for (double &v : work) {
+        v = std::nearbyint(v);
+        if (!(v >= -2147483648.0 && v <= 2147483647.0))
+            throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
+    }
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<int32_t>(work[i]);
+}
+
+} // namespace ModuleFiltri

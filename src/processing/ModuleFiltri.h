@@ -1,0 +1,65 @@
+#pragma once
+// Butterworth low-pass and high-pass design (prewarped bilinear transform of the
+// analog prototype) and the trace filter that every acquisition and the
+// processing viewers run.
+
+#include <QString>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace ModuleFiltri {
+
+// One designed filter: the recursion
+//   out(n) = sum_{i=0..N} x[i] u(n - N + i) + sum_{i=0..N-1} y[i] out(n - N + i),
+// u = input / gain. x and y hold N + 1 values (y[N] is always -1).
+struct IirCoefficients {
+    int order = 0;
+    std::vector<double> x;
+    std::vector<double> y;
+    double gain = 0.0;
+};
+
+// type: "BULP" or "BUHP" (case-sensitive). order 1 to 21, samplingRate > 0.
+// An unknown type, an order outside 1..21 or a rate that is not positive is a
+// run-time error (5 "Invalid procedure call or argument", 9 "Subscript out of
+// range", 11 "Division by zero").
+IirCoefficients IIR_design(const QString &type, double frequency, int order, int32_t samplingRate);
+
+// The cut-offs and orders that apply_filter actually runs, after its own
+// adjustments (switches off, Nyquist and ordering limits, zero-phase halving).
+struct FilterSettings {
+    bool lowPassOn = false;
+    bool highPassOn = false;
+    bool zeroPhase = false;
+    double lowPassFrequency = 0.0;
+    int lowPassOrder = 1;
+    double highPassFrequency = 0.0;
+    int highPassOrder = 1;
+};
+struct EffectiveFilter {
+    double lowPassFrequency = 0.0;
+    int lowPassOrder = 1;
+    double highPassFrequency = 0.0;
+    int highPassOrder = 1;
+};
+EffectiveFilter effectiveFilter(const FilterSettings &settings, int32_t samplingRate);
+
+// Runs one recursion over the buffer in place, forward or backward, starting from
+// zero histories.
+void runRecursion(std::span<double> buffer, const IirCoefficients &c, bool backward);
+
+// Filters a trace of doubles in place exactly as apply_filter does, without the
+// rounding to whole samples: mean removal, four seconds of zero padding at each
+// end, high-pass then low-pass forward, and for zero phase both again backward.
+// Element 0 equal to 0 takes the value of element 1 first.
+void filterTrace(std::span<double> trace, const FilterSettings &settings, int32_t samplingRate);
+
+// The trace filter on whole samples. Every call starts from clean filter
+// histories, so the result depends only on its arguments. A filtered value
+// outside the 32-bit range is a run-time error (6 "Overflow") and leaves the
+// samples as they were. An empty trace is left alone.
+void apply_filter(std::span<int32_t> samples, const FilterSettings &settings, int32_t samplingRate);
+
+} // namespace ModuleFiltri
