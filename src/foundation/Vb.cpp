@@ -5,6 +5,7 @@
 #include <QChar>
 #include <QRegularExpression>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,18 +15,17 @@ namespace Vb {
 
 namespace {
 
-double roundHalfEven(double v)
-{
+double roundHalfEven(double v) {
     return std::nearbyint(v); // default rounding mode is to-nearest-even
 }
 
-
 // Splits |v| rounded to 15 significant digits and then to `decimals` places
 // (halves away from zero) into integer and fraction digit texts.
-void decimalRound(double v, int decimals, QString &ip, QString &fp)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+void decimalRound(double v, int decimals, QString &ip, QString &fp) {
+    // to_chars, unlike printf, ignores the C locale, which QCoreApplication sets
+    // from the environment (a decimal comma would break the parsing below).
+    char buf[64] = {};
+    std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, 14);
     // buf: d.dddddddddddddde[+-]xx
     std::string mant;
     mant.push_back(buf[0]);
@@ -65,31 +65,27 @@ void decimalRound(double v, int decimals, QString &ip, QString &fp)
         ip.remove(0, 1);
 }
 
-[[noreturn]] void overflow()
-{
+[[noreturn]] void overflow() {
     throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
 }
 
 } // namespace
 
-int16_t cint(double v)
-{
+int16_t cint(double v) {
     const double r = roundHalfEven(v);
     if (!(r >= -32768.0 && r <= 32767.0))
         overflow();
     return static_cast<int16_t>(r);
 }
 
-int32_t clng(double v)
-{
+int32_t clng(double v) {
     const double r = roundHalfEven(v);
     if (!(r >= -2147483648.0 && r <= 2147483647.0))
         overflow();
     return static_cast<int32_t>(r);
 }
 
-double round(double v, int decimals)
-{
+double round(double v, int decimals) {
     if (decimals <= 0)
         return roundHalfEven(v);
     const double scale = std::pow(10.0, decimals);
@@ -105,18 +101,21 @@ double round(double v, int decimals)
     return r / scale;
 }
 
-double vbInt(double v) { return std::floor(v); }
-double fix(double v) { return std::trunc(v); }
+double vbInt(double v) {
+    return std::floor(v);
+}
+double fix(double v) {
+    return std::trunc(v);
+}
 
-double val(const QString &text)
-{
+double val(const QString &text) {
     // Collect the characters of the number, skipping blanks, tabs and line feeds.
     std::string num;
     bool digits = false, point = false, exp = false, expDigits = false;
     bool signAllowed = true;
     for (QChar qc : text) {
         const char16_t c = qc.unicode();
-        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r')
+        if (c == u' ' || c == u'\t' || c == u'\n')
             continue;
         if ((c == u'+' || c == u'-') && signAllowed) {
             num.push_back(static_cast<char>(c));
@@ -153,19 +152,31 @@ double val(const QString &text)
         while (!num.empty() && (num.back() == 'e' || num.back() == '+' || num.back() == '-'))
             num.pop_back();
     }
-    return std::strtod(num.c_str(), nullptr);
+    // from_chars reads "." whatever the C locale; it takes no "+" sign.
+    const char *first = num.c_str();
+    const char *last = first + num.size();
+    const bool negative = *first == '-';
+    if (*first == '+' || *first == '-')
+        ++first;
+    double result = 0.0;
+    const auto [ptr, ec] = std::from_chars(first, last, result);
+    if (ec == std::errc::result_out_of_range) {
+        const auto e = num.find('e');
+        const bool tiny = e != std::string::npos && e + 1 < num.size() && num[e + 1] == '-';
+        result = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    }
+    return negative ? -result : result;
 }
 
-QString cstr(double v)
-{
+QString cstr(double v) {
     if (v == 0.0)
         return QStringLiteral("0");
     if (std::isnan(v))
         return QStringLiteral("NaN");
     if (std::isinf(v))
         return v > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
+    char buf[64] = {};
+    std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::general, 15);
     QString s = QString::fromLatin1(buf);
     const qsizetype e = s.indexOf(QLatin1Char('e'));
     if (e >= 0) {
@@ -187,17 +198,15 @@ QString cstr(double v)
     return s;
 }
 
-QString str(double v)
-{
+QString str(double v) {
     const QString s = cstr(v);
     return (v >= 0.0 || std::isnan(v)) ? QLatin1Char(' ') + s : s;
 }
 
-QString format(double v, const QString &pattern)
-{
+QString format(double v, const QString &pattern) {
     // Numeric patterns only: "0" and "#" digit places, one ".", "," thousands,
     // an optional exponent "E+00"/"E-00", literal text around them.
-    if (pattern.isEmpty())
+    if (pattern.isEmpty() || !std::isfinite(v))
         return cstr(v);
     const qsizetype semi = pattern.indexOf(QLatin1Char(';'));
     QString pat = pattern;
@@ -212,7 +221,8 @@ QString format(double v, const QString &pattern)
     }
     // Split literal prefix, numeric body, literal suffix.
     auto isNumChar = [](QChar c) {
-        return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.') || c == QLatin1Char(',');
+        return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.') ||
+               c == QLatin1Char(',');
     };
     qsizetype b = 0;
     while (b < pat.size() && !isNumChar(pat.at(b)))
@@ -307,14 +317,13 @@ QString format(double v, const QString &pattern)
 
 namespace {
 // 0x80..0x9F of Windows-1252; 0 marks the five unassigned bytes.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kHigh = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                            0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 } // namespace
 
-QByteArray toCp1252(const QString &text)
-{
+QByteArray toCp1252(const QString &text) {
     QByteArray out;
     out.reserve(text.size());
     for (QChar qc : text) {
@@ -336,8 +345,7 @@ QByteArray toCp1252(const QString &text)
     return out;
 }
 
-QString fromCp1252(const QByteArray &bytes)
-{
+QString fromCp1252(const QByteArray &bytes) {
     QString out;
     out.resize(bytes.size());
     QChar *p = out.data();
@@ -351,10 +359,13 @@ QString fromCp1252(const QByteArray &bytes)
     return out;
 }
 
-QString left(const QString &s, int n) { return n <= 0 ? QString() : s.left(n); }
-QString right(const QString &s, int n) { return n <= 0 ? QString() : s.right(n); }
-QString mid(const QString &s, int start1, int n)
-{
+QString left(const QString &s, int n) {
+    return n <= 0 ? QString() : s.left(n);
+}
+QString right(const QString &s, int n) {
+    return n <= 0 ? QString() : s.right(n);
+}
+QString mid(const QString &s, int start1, int n) {
     if (start1 < 1)
         throw ModuleError::RuntimeError(5, QStringLiteral("Invalid procedure call or argument"));
     if (start1 > s.size())
