@@ -1,0 +1,1458 @@
+#include "ClassFileOrvano.h"
+
+#include "ModuleError.h"
+#include "Vb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace {
+
+const QString kObject = QStringLiteral("Class - ClassFileOrvano");
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kOverlappedTag = QStringLiteral("Overlapped      ");
+const QString kQvTag = QStringLiteral("Acquisizione QV");
+
+// The largest sample table the program agrees to hold: 2^28 values (1 GiB), and
+// the unshifted copy beside it.
+constexpr qint64 kMaxHeldValues = qint64(1) << 28;
+
+[[noreturn]] void subscriptError()
+{
+    throw ModuleError::RuntimeError(9, QStringLiteral("Subscript out of range"));
+}
+
+// Runs a body under the procedure trace; a failure asks the central handler.
+bool guarded(const char *procedure, const std::function<void()> &body)
+{
+    ModuleError::Trace t(kObject, QString::fromLatin1(procedure));
+    return t.step(0, body);
+}
+
+// Numeric test of the enabled text: the whole text (blanks around allowed) is a number.
+bool isNumericText(const QString &text, double &value)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    bool ok = false;
+    value = t.toDouble(&ok);
+    return ok;
+}
+
+bool decodeEnabled(const QString &text)
+{
+    double v = 0;
+    if (isNumericText(text, v))
+        return v != 0.0;
+    if (text == QLatin1String("Vero"))
+        return true;
+    if (text == QLatin1String("Falso"))
+        return false;
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    return true;
+}
+
+int signOf(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+// Half-to-even rounding of a value known to be in the 32-bit range of its use.
+double roundEven(double v) { return Vb::round(v); }
+
+} // namespace
+
+ClassFileOrvano::ClassFileOrvano(QObject *parent)
+    : QObject(parent), m_versione(QStringLiteral("classFileOrvano v.01.09 (13-10-2014)")), m_channels(1)
+{
+}
+
+ClassFileOrvano::~ClassFileOrvano() = default;
+
+// ---- Header fields ---------------------------------------------------------
+
+void ClassFileOrvano::setData(const QDateTime &dateTime)
+{
+    m_data = dateTime.date().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+int32_t ClassFileOrvano::sps() const { return Vb::clng(Vb::val(m_sps)); }
+
+void ClassFileOrvano::setSps(int32_t value) { m_sps = QString::number(value); }
+
+int32_t ClassFileOrvano::NumeroCampioni() const { return Vb::clng(Vb::val(m_numeroCampioni)); }
+
+void ClassFileOrvano::setNumeroCampioni(int32_t value) { m_numeroCampioni = QString::number(value); }
+
+void ClassFileOrvano::setNumerocanali(int16_t n)
+{
+    if (n < 0)
+        throw ModuleError::RuntimeError(
+            9, QStringLiteral("The recording states a negative number of channels (%1).").arg(n));
+    m_numeroCanaliText = QString::number(n);
+    m_numerocanali = n;
+    m_channels.assign(static_cast<size_t>(n) + 1, Channel{});
+    emit impostaNumeroCanali();
+}
+
+void ClassFileOrvano::setQvOffset(double value) { m_qvOffset = Vb::str(value); }
+
+double ClassFileOrvano::getQvOffset() const { return Vb::val(m_qvOffset); }
+
+QString ClassFileOrvano::SetHeaderLabel(const QString &label, const QDateTime &dateTime)
+{
+    const auto fit = [](QString s, int n) { return s.leftJustified(n, QLatin1Char(' '), true); };
+    return fit(label + QStringLiteral("      "), 6) + QLatin1Char('_')
+           + fit(dateTime.date().toString(QStringLiteral("yyyy-MM-dd")), 10) + QLatin1Char('_')
+           + fit(dateTime.time().toString(QStringLiteral("HH-mm-ss")), 8);
+}
+
+// ---- Record types ----------------------------------------------------------
+
+void ClassFileOrvano::setTypeAsAcquisition() { m_tipo = QStringLiteral("Acquisizione  "); }
+void ClassFileOrvano::setTypeAsQvAcquisition() { m_tipo = kQvTag; }
+void ClassFileOrvano::setTypeAsImported() { m_tipo = QStringLiteral("Imported"); }
+void ClassFileOrvano::setTypeAsCmpStacking() { m_tipo = QStringLiteral("CMP Stacking"); }
+void ClassFileOrvano::setTypeAsDownholeDownTop(int n)
+{
+    const QString pattern = QStringLiteral("Down Hole DT 000");
+    m_tipo = pattern.left(pattern.size() - 3) + Vb::format(n, QStringLiteral("000"));
+}
+void ClassFileOrvano::setTypeAsDownholeTopDown(int n)
+{
+    const QString pattern = QStringLiteral("Down Hole TD 000");
+    m_tipo = pattern.left(pattern.size() - 3) + Vb::format(n, QStringLiteral("000"));
+}
+void ClassFileOrvano::setTypeAsDownholeLeft() { m_tipo = QStringLiteral("Down Hole Batt S"); }
+void ClassFileOrvano::setTypeAsDownholeRight() { m_tipo = QStringLiteral("Down Hole Batt D"); }
+void ClassFileOrvano::setTypeAsDownholeP() { m_tipo = QStringLiteral("Down Hole Batt P"); }
+void ClassFileOrvano::setTypeAsDownholeElaboration() { m_tipo = QStringLiteral("Down Hole Elaborate"); }
+void ClassFileOrvano::setTypeAsInterlaced() { m_tipo = QStringLiteral("Interlaced    "); }
+void ClassFileOrvano::setTypeAsMergedChannels() { m_tipo = QStringLiteral("Walkaway      "); }
+void ClassFileOrvano::setTypeAsMergedTime() { m_tipo = QStringLiteral("Concat        "); }
+void ClassFileOrvano::setTypeAsOverlapped() { m_tipo = kOverlappedTag; }
+void ClassFileOrvano::setTypeAsProcessed() { m_tipo = QStringLiteral("Processed       "); }
+void ClassFileOrvano::setTypeAsReassigned() { m_tipo = QStringLiteral("Reassigned    "); }
+void ClassFileOrvano::setTypeAsStackingAverage() { m_tipo = QStringLiteral("Stacking Media"); }
+void ClassFileOrvano::setTypeAsStackingSum() { m_tipo = QStringLiteral("Stacking Somma"); }
+void ClassFileOrvano::setTypeAsUpdated() { m_tipo = QStringLiteral("Aggiornamento "); }
+bool ClassFileOrvano::isCmpStackingType() const { return m_tipo == QLatin1String("CMP Stacking"); }
+bool ClassFileOrvano::isQvAcquisitionType() const { return m_tipo == kQvTag; }
+bool ClassFileOrvano::isOverlappedType() const { return m_tipo == kOverlappedTag; }
+
+bool ClassFileOrvano::isInterleaved() const { return m_tipo.trimmed() == QLatin1String("Overlapped"); }
+
+// ---- Header text -----------------------------------------------------------
+
+QString ClassFileOrvano::header() const { return composeHeader(false); }
+
+QString ClassFileOrvano::composeHeader(bool compact) const
+{
+    QString h;
+    h.reserve(512 + 400 * m_numerocanali);
+    const auto line = [&h](const QString &key, const QString &value) {
+        h += key;
+        h += QLatin1Char('=');
+        h += value;
+        h += kCrLf;
+    };
+    line(QStringLiteral("tipo"), m_tipo);
+    line(QStringLiteral("data"), m_data);
+    line(QStringLiteral("ora"), m_ora);
+    line(QStringLiteral("sps"), m_sps);
+    line(QStringLiteral("numero campioni"), m_numeroCampioni);
+    line(QStringLiteral("etichetta"), m_label);
+    line(QStringLiteral("Shot X"), m_shotX);
+    line(QStringLiteral("Shot Y"), m_shotY);
+    line(QStringLiteral("Shot Z"), m_shotZ);
+    line(QStringLiteral("Advanced Mode"), m_mode24Bit);
+    line(QStringLiteral("QVOffset"), m_qvOffset);
+    line(QStringLiteral("Pretrigger"), m_pretrigger);
+    line(QStringLiteral("numero canali"), m_numeroCanaliText);
+    QString note = m_note;
+    note.replace(kCrLf, QStringLiteral("\r\nnote="));
+    line(QStringLiteral("note"), note);
+
+    // In the compact form a channel line with an empty value is left out: a missing
+    // key reads as empty text, so the header reads back the same.
+    const auto channelLine = [&](const QString &key, const QString &value) {
+        if (!compact || !value.isEmpty())
+            line(key, value);
+    };
+    const int count = std::min<int>(m_numerocanali, static_cast<int>(m_channels.size()) - 1);
+    for (int n = 1; n <= count; ++n) {
+        const Channel &c = m_channels[static_cast<size_t>(n)];
+        line(QStringLiteral("canale"), QString::number(n));
+        channelLine(QStringLiteral("coordinata x"), c.coordinataX);
+        channelLine(QStringLiteral("coordinata y"), c.coordinataY);
+        channelLine(QStringLiteral("coordinata z"), c.coordinataZ);
+        channelLine(QStringLiteral("ritardo"), c.ritardo);
+        channelLine(QStringLiteral("descrizione"), c.descrizione);
+        channelLine(QStringLiteral("guadagno"), c.guadagno);
+        channelLine(QStringLiteral("intervallo"), c.intervallo);
+        channelLine(QStringLiteral("pick"), c.peak);
+        line(QStringLiteral("abilitato"), c.abilitato ? QStringLiteral("Vero") : QStringLiteral("Falso"));
+        channelLine(QStringLiteral("invertito"), c.invertito);
+        if (!c.offset.isEmpty())
+            line(QStringLiteral("offset x"), c.offset);
+        channelLine(QStringLiteral("Channel shot X"), c.channelShotX);
+        channelLine(QStringLiteral("Channel shot Y"), c.channelShotY);
+        channelLine(QStringLiteral("Channel shot Z"), c.channelShotZ);
+    }
+    return h;
+}
+
+QByteArray ClassFileOrvano::composeHeaderBytes(QString &composed) const
+{
+    composed = composeHeader(false);
+    QByteArray bytes = Vb::toCp1252(composed);
+    if (bytes.size() > kHeaderSize) {
+        bytes = Vb::toCp1252(composeHeader(true));
+        if (bytes.size() > kHeaderSize)
+            throw ModuleError::RuntimeError(
+                75, QStringLiteral("The header of the recording needs %1 bytes and does not fit in the %2 "
+                                   "bytes of the file; the recording was not saved.")
+                        .arg(bytes.size())
+                        .arg(kHeaderSize));
+    }
+    bytes.append(QByteArray(kHeaderSize - bytes.size(), '\0'));
+    return bytes;
+}
+
+void ClassFileOrvano::setHeader(const QString &text) { parseHeaderText(text); }
+
+bool ClassFileOrvano::parseHeaderText(const QString &text)
+{
+    // Top-level keys: the first line with the key anywhere. Channel keys: the
+    // first line with the key in any block of that channel number.
+    QHash<QString, QString> top;
+    std::map<long long, QHash<QString, QString>> blocks;
+    QStringList notes;
+    bool haveNote = false;
+    QHash<QString, QString> *group = nullptr;
+
+    const QStringList lines = text.split(kCrLf);
+    for (const QString &l : lines) {
+        const qsizetype eq = l.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString key = l.left(eq);
+        const QString value = l.mid(eq + 1);
+        if (!top.contains(key))
+            top.insert(key, value);
+        if (key == QLatin1String("note")) {
+            notes << value;
+            haveNote = true;
+        }
+        if (key == QLatin1String("canale")) {
+            const double v = roundEven(Vb::val(value));
+            if (v >= -1e15 && v <= 1e15)
+                group = &blocks[static_cast<long long>(v)];
+            else
+                group = nullptr;
+            continue;
+        }
+        if (group && !group->contains(key))
+            group->insert(key, value);
+    }
+
+    m_tipo = top.value(QStringLiteral("tipo"));
+    m_data = top.value(QStringLiteral("data"));
+    m_ora = top.value(QStringLiteral("ora"));
+    m_sps = top.value(QStringLiteral("sps"));
+    m_numeroCampioni = top.value(QStringLiteral("numero campioni"));
+    m_label = top.value(QStringLiteral("etichetta"));
+    m_shotX = top.value(QStringLiteral("Shot X"));
+    m_shotY = top.value(QStringLiteral("Shot Y"));
+    m_shotZ = top.value(QStringLiteral("Shot Z"));
+    m_mode24Bit = top.contains(QStringLiteral("Advanced Mode")) ? top.value(QStringLiteral("Advanced Mode"))
+                                                                : QStringLiteral("0");
+    m_qvOffset = top.value(QStringLiteral("QVOffset"));
+    m_pretrigger = top.value(QStringLiteral("Pretrigger"));
+    m_note = haveNote ? notes.join(kCrLf) : QString();
+
+    const bool valid = !m_tipo.isEmpty() && !m_data.isEmpty() && !m_ora.isEmpty() && !m_sps.isEmpty()
+                       && !m_numeroCampioni.isEmpty()
+                       && !top.value(QStringLiteral("numero canali")).isEmpty();
+
+    // A count that is not a 16-bit number, or a negative one, cannot describe a
+    // recording: the error goes to the caller and the channels stay empty.
+    const int16_t count = top.contains(QStringLiteral("numero canali"))
+                              ? Vb::cint(Vb::val(top.value(QStringLiteral("numero canali"))))
+                              : int16_t(0);
+    setNumerocanali(count);
+
+    static const QHash<QString, QString> empty;
+    for (int n = 1; n <= count; ++n) {
+        const auto it = blocks.find(n);
+        const QHash<QString, QString> &b = it == blocks.end() ? empty : it->second;
+        Channel &c = m_channels[static_cast<size_t>(n)];
+        c.coordinataX = b.value(QStringLiteral("coordinata x"));
+        c.coordinataY = b.value(QStringLiteral("coordinata y"));
+        c.coordinataZ = b.value(QStringLiteral("coordinata z"));
+        c.ritardo = b.value(QStringLiteral("ritardo"));
+        c.descrizione = b.value(QStringLiteral("descrizione"));
+        c.guadagno = b.value(QStringLiteral("guadagno"));
+        c.intervallo = b.value(QStringLiteral("intervallo"));
+        QString pick = b.value(QStringLiteral("pick"));
+        if (pick.isEmpty())
+            pick = b.value(QStringLiteral("peak"));
+        setPeak(static_cast<int16_t>(n), pick);
+        c.abilitato = decodeEnabled(b.value(QStringLiteral("abilitato")));
+        c.invertito = b.value(QStringLiteral("invertito"));
+        c.offset = b.value(QStringLiteral("offset x"));
+        c.channelShotX = b.value(QStringLiteral("Channel shot X"));
+        c.channelShotY = b.value(QStringLiteral("Channel shot Y"));
+        c.channelShotZ = b.value(QStringLiteral("Channel shot Z"));
+    }
+    return valid;
+}
+
+bool ClassFileOrvano::headerModificato() const { return m_lastHeader.isEmpty() || header() != m_lastHeader; }
+
+void ClassFileOrvano::initialize(int16_t numberOfChannels, int32_t numberOfSamples)
+{
+    guarded("initialize", [&] {
+        setNumerocanali(numberOfChannels);
+        setNumeroCampioni(numberOfSamples);
+    });
+    inizializzaCampioni();
+}
+
+void ClassFileOrvano::disegna()
+{
+    guarded("disegna", [&] {
+        const int32_t n = NumeroCampioni();
+        const int32_t m = heldSampleCount();
+        if (n != 0 && m != 0)
+            emit disegna(static_cast<qint16>(Vb::cint(static_cast<double>(m) / n)));
+    });
+}
+
+void ClassFileOrvano::disegnaPrimoArrivo()
+{
+    guarded("disegnaPrimoArrivo", [&] {
+        const int16_t count = Vb::cint(Vb::val(m_numeroCanaliText));
+        for (int16_t c = 1; c <= count; ++c)
+            emit primoArrivo(c);
+    });
+}
+
+// ---- File ------------------------------------------------------------------
+
+void ClassFileOrvano::setNome(const QString &fullPath)
+{
+    m_nome = fullPath;
+    m_fileName = fullPath;
+}
+
+void ClassFileOrvano::ImpostaNome(const QString &cartella, const QString &nomefile)
+{
+    QString full = cartella;
+    if (!full.isEmpty() && !full.endsWith(QLatin1Char('/')) && !full.endsWith(QLatin1Char('\\')))
+        full += QLatin1Char('/');
+    setNome(full + nomefile);
+}
+
+bool ClassFileOrvano::esiste() const
+{
+    if (m_fileName.isEmpty())
+        return false;
+    QFile f(m_fileName);
+    return f.open(QIODevice::ReadOnly);
+}
+
+bool ClassFileOrvano::crea()
+{
+    // An existing file is not emptied here: the following write replaces it whole,
+    // through a temporary file, so a failed write never leaves it empty.
+    bool ok = false;
+    guarded("crea", [&] {
+        if (m_fileName.isEmpty())
+            return;
+        QFile f(m_fileName);
+        if (f.exists()) {
+            ok = true;
+            m_replacePending = true;
+            return;
+        }
+        ok = f.open(QIODevice::WriteOnly);
+        m_replacePending = false;
+    });
+    return ok;
+}
+
+int32_t ClassFileOrvano::heldCountFromHeader() const
+{
+    const int32_t n = Vb::clng(Vb::val(m_numeroCampioni));
+    if (n < 0)
+        throw ModuleError::RuntimeError(
+            9, QStringLiteral("The recording states a negative number of samples (%1).").arg(n));
+    if (!isInterleaved())
+        return n;
+    if (n > std::numeric_limits<int32_t>::max() / 2)
+        throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
+    return 2 * n;
+}
+
+void ClassFileOrvano::checkHeldSize(int channels, qint64 samples) const
+{
+    if (static_cast<qint64>(channels) * samples > kMaxHeldValues)
+        throw ModuleError::RuntimeError(
+            7, QStringLiteral("The recording states %1 channels of %2 samples: more than the program can "
+                              "hold.")
+                   .arg(channels)
+                   .arg(samples));
+}
+
+void ClassFileOrvano::inizializzaCampioni()
+{
+    guarded("inizializzaCampioni", [&] {
+        m_samples = SampleTable();
+        m_original = SampleTable();
+        const int32_t m = heldCountFromHeader();
+        if (m_numerocanali <= 0)
+            throw ModuleError::RuntimeError(
+                9, QStringLiteral("A recording without channels cannot hold samples."));
+        checkHeldSize(m_numerocanali, m);
+        m_samples = SampleTable(m_numerocanali, m);
+        m_original = m_samples;
+    });
+}
+
+bool ClassFileOrvano::readHeader()
+{
+    m_headerOk = false;
+    QFile f(m_fileName);
+    if (m_fileName.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+        m_lastError = QStringLiteral("The file %1 cannot be opened.").arg(m_fileName);
+        return false;
+    }
+    const QByteArray bytes = f.read(kHeaderSize);
+    if (f.error() != QFileDevice::NoError)
+        throw ModuleError::RuntimeError(75, QStringLiteral("Path/File access error: %1").arg(f.errorString()));
+    bool valid = false;
+    try {
+        valid = parseHeaderText(Vb::fromCp1252(bytes));
+    } catch (...) {
+        m_lastHeader = header();
+        throw;
+    }
+    m_lastHeader = header();
+    if (!valid) {
+        m_lastError = QStringLiteral("The file %1 does not hold a valid recording header.").arg(m_fileName);
+        return false;
+    }
+    m_headerOk = true;
+    return true;
+}
+
+bool ClassFileOrvano::LeggiHeader()
+{
+    bool ok = false;
+    m_lastError.clear();
+    m_headerOk = false;
+    if (!guarded("LeggiHeader", [&] { ok = readHeader(); }) && m_lastError.isEmpty())
+        m_lastError = QStringLiteral("The header of %1 could not be read.").arg(m_fileName);
+    return ok;
+}
+
+bool ClassFileOrvano::leggi()
+{
+    bool ok = false;
+    m_lastError.clear();
+    m_headerOk = false;
+    const bool done = guarded("leggi", [&] {
+        ok = false;
+        if (!readHeader())
+            return;
+        if (m_numerocanali <= 0) {
+            m_lastError = QStringLiteral("The recording %1 has no channels.").arg(m_fileName);
+            return;
+        }
+        m_samples = SampleTable();
+        m_original = SampleTable();
+        const int32_t m = heldCountFromHeader();
+        checkHeldSize(m_numerocanali, m);
+        m_samples = SampleTable(m_numerocanali, m);
+        ok = readSamplesFromFile();
+    });
+    if (!done) {
+        ok = false;
+        if (m_lastError.isEmpty())
+            m_lastError = QStringLiteral("The recording %1 could not be read.").arg(m_fileName);
+    }
+    return ok;
+}
+
+bool ClassFileOrvano::LeggiCampioni()
+{
+    bool ok = false;
+    m_lastError.clear();
+    guarded("LeggiCampioni", [&] {
+        ok = false;
+        if (m_numerocanali <= 0)
+            return;
+        ok = readSamplesFromFile();
+    });
+    return ok;
+}
+
+bool ClassFileOrvano::readSamplesFromFile()
+{
+    // One bulk read per channel straight into its array; a file that ends early
+    // leaves the rest at 0. The sample block is written channel after channel, so
+    // channel c starts at 50000 + 4 * M * (c - 1).
+    QFile f(m_fileName);
+    if (m_fileName.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+        m_lastError = QStringLiteral("The file %1 cannot be opened.").arg(m_fileName);
+        return false;
+    }
+    if (m_samples.isEmpty())
+        subscriptError();
+    const qint64 size = f.size();
+    const int32_t m = m_samples.sampleCount();
+    const int channels = std::min<int>(m_numerocanali, m_samples.channelCount());
+    for (int c = 1; c <= channels; ++c) {
+        std::span<int32_t> dest = m_samples.channel(c);
+        const qint64 start = kHeaderSize + qint64(4) * m * (c - 1);
+        if (start >= size)
+            break;
+        const qint64 wanted = std::min<qint64>(qint64(4) * m, size - start);
+        if (!f.seek(start))
+            throw ModuleError::RuntimeError(75, QStringLiteral("Path/File access error: %1").arg(f.errorString()));
+        const qint64 got = f.read(reinterpret_cast<char *>(dest.data()), wanted & ~qint64(3));
+        if (got < 0)
+            throw ModuleError::RuntimeError(75, QStringLiteral("Path/File access error: %1").arg(f.errorString()));
+        if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
+            for (qint64 i = 0; i < got / 4; ++i)
+                dest[static_cast<size_t>(i)] = qFromLittleEndian(dest[static_cast<size_t>(i)]);
+        }
+        // A partial value at the very end of the file is not a sample.
+        std::fill(dest.begin() + got / 4, dest.end(), 0);
+    }
+    m_original = m_samples;
+    return true;
+}
+
+bool ClassFileOrvano::Scrivi()
+{
+    bool ok = false;
+    m_lastError.clear();
+    guarded("Scrivi", [&] { ok = writeFile(true); });
+    return ok;
+}
+
+bool ClassFileOrvano::ScriviHeader()
+{
+    bool ok = false;
+    m_lastError.clear();
+    guarded("ScriviHeader", [&] { ok = writeFile(false); });
+    return ok;
+}
+
+bool ClassFileOrvano::writeFile(bool withSamples)
+{
+    m_lastError.clear();
+    if (!esiste())
+        return false;
+    QString composed;
+    QByteArray head;
+    try {
+        head = composeHeaderBytes(composed);
+    } catch (const ModuleError::RuntimeError &e) {
+        m_lastError = e.description();
+        throw;
+    }
+    const int channels = m_numerocanali;
+    if (withSamples && channels > 0 && m_samples.channelCount() < channels) {
+        m_lastError = QStringLiteral("The samples of the recording are not dimensioned for its %1 channels; "
+                                     "the recording was not saved.")
+                          .arg(channels);
+        throw ModuleError::RuntimeError(9, m_lastError);
+    }
+
+    // The old content the header-only write keeps behind the new header.
+    QByteArray rest;
+    if (!withSamples && !m_replacePending) {
+        QFile old(m_nome);
+        if (old.open(QIODevice::ReadOnly) && old.size() > kHeaderSize) {
+            old.seek(kHeaderSize);
+            rest = old.readAll();
+        }
+    }
+
+    QSaveFile out(m_nome);
+    out.setDirectWriteFallback(false);
+    const auto fail = [&](const QString &why) {
+        out.cancelWriting();
+        m_lastError = QStringLiteral("The recording %1 could not be saved: %2").arg(m_nome, why);
+        throw ModuleError::RuntimeError(75, m_lastError);
+    };
+    if (!out.open(QIODevice::WriteOnly))
+        fail(out.errorString());
+    if (out.write(head) != head.size())
+        fail(out.errorString());
+    if (withSamples) {
+        for (int c = 1; c <= channels; ++c) {
+            std::span<const int32_t> data = m_samples.channel(c);
+            if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
+                std::vector<int32_t> le(data.begin(), data.end());
+                for (auto &v : le)
+                    v = qToLittleEndian(v);
+                const qint64 bytes = qint64(le.size()) * 4;
+                if (out.write(reinterpret_cast<const char *>(le.data()), bytes) != bytes)
+                    fail(out.errorString());
+            } else {
+                const qint64 bytes = qint64(data.size()) * 4;
+                if (out.write(reinterpret_cast<const char *>(data.data()), bytes) != bytes)
+                    fail(out.errorString());
+            }
+        }
+    } else if (!rest.isEmpty() && out.write(rest) != rest.size()) {
+        fail(out.errorString());
+    }
+    if (!out.commit()) {
+        m_lastError = QStringLiteral("The recording %1 could not be saved: %2").arg(m_nome, out.errorString());
+        throw ModuleError::RuntimeError(75, m_lastError);
+    }
+    m_replacePending = false;
+    m_lastHeader = composed;
+    return true;
+}
+
+// ---- Per-channel values ----------------------------------------------------
+
+const ClassFileOrvano::Channel *ClassFileOrvano::channelForGet(int16_t canale, const char *procedure) const
+{
+    if (canale < 0) {
+        guarded(procedure, [] { subscriptError(); });
+        return nullptr;
+    }
+    if (static_cast<size_t>(canale) >= m_channels.size())
+        return nullptr;
+    return &m_channels[static_cast<size_t>(canale)];
+}
+
+ClassFileOrvano::Channel *ClassFileOrvano::channelForSet(int16_t canale, const char *procedure)
+{
+    return const_cast<Channel *>(channelForGet(canale, procedure));
+}
+
+#define ORVANO_CHANNEL_TEXT(Getter, Setter, member)                                                        \
+    QString ClassFileOrvano::Getter(int16_t canale) const                                                \
+    {                                                                                                    \
+        const Channel *c = channelForGet(canale, #Getter);                                               \
+        return c ? c->member : QString();                                                                \
+    }                                                                                                    \
+    void ClassFileOrvano::Setter(int16_t canale, const QString &value)                                   \
+    {                                                                                                    \
+        if (Channel *c = channelForSet(canale, #Getter))                                                 \
+            c->member = value;                                                                           \
+    }
+
+ORVANO_CHANNEL_TEXT(Descrizione, setDescrizione, descrizione)
+ORVANO_CHANNEL_TEXT(Guadagno, setGuadagno, guadagno)
+ORVANO_CHANNEL_TEXT(intervallo, setIntervallo, intervallo)
+ORVANO_CHANNEL_TEXT(invertito, setInvertito, invertito)
+ORVANO_CHANNEL_TEXT(offset, setOffset, offset)
+ORVANO_CHANNEL_TEXT(CoordinataX, setCoordinataX, coordinataX)
+ORVANO_CHANNEL_TEXT(CoordinataY, setCoordinataY, coordinataY)
+ORVANO_CHANNEL_TEXT(CoordinataZ, setCoordinataZ, coordinataZ)
+ORVANO_CHANNEL_TEXT(ritardo, setRitardo, ritardo)
+ORVANO_CHANNEL_TEXT(channelShotX, setChannelShotX, channelShotX)
+ORVANO_CHANNEL_TEXT(channelShotY, setChannelShotY, channelShotY)
+ORVANO_CHANNEL_TEXT(channelShotZ, setChannelShotZ, channelShotZ)
+#undef ORVANO_CHANNEL_TEXT
+
+QString ClassFileOrvano::peak(int16_t canale) const
+{
+    const Channel *c = channelForGet(canale, "peak");
+    return c ? c->peak : QString();
+}
+
+void ClassFileOrvano::setPeak(int16_t canale, const QString &value)
+{
+    if (Channel *c = channelForSet(canale, "peak")) {
+        c->peak = value;
+        emit primoArrivo(canale);
+    }
+}
+
+bool ClassFileOrvano::abilitato(int16_t canale) const
+{
+    const Channel *c = channelForGet(canale, "abilitato");
+    return c ? c->abilitato : false;
+}
+
+void ClassFileOrvano::setAbilitato(int16_t canale, bool value)
+{
+    if (Channel *c = channelForSet(canale, "abilitato"))
+        c->abilitato = value;
+}
+
+QString ClassFileOrvano::enabledString(int16_t canale) const
+{
+    return abilitato(canale) ? QStringLiteral("Vero") : QStringLiteral("Falso");
+}
+
+double ClassFileOrvano::Banda(int16_t canale) const
+{
+    const Channel *c = channelForGet(canale, "Banda");
+    return c ? c->banda : 0.0;
+}
+
+double ClassFileOrvano::picco(int16_t canale) const
+{
+    const Channel *c = channelForGet(canale, "picco");
+    return c ? c->picco : 0.0;
+}
+
+double ClassFileOrvano::ValoreMedio(int16_t canale) const
+{
+    const Channel *c = channelForGet(canale, "ValoreMedio");
+    if (!c)
+        return 0.0;
+    return c->offset.isEmpty() ? c->channelMean : Vb::val(c->offset);
+}
+
+double ClassFileOrvano::distanza(int16_t canale) const
+{
+    double d = 0;
+    guarded("distanza", [&] { d = getDistance(canale); });
+    return d;
+}
+
+double ClassFileOrvano::getDistance(int16_t canale) const
+{
+    const double dx = Vb::val(CoordinataX(canale)) - Vb::val(m_shotX);
+    const double dy = Vb::val(CoordinataY(canale)) - Vb::val(m_shotY);
+    const double dz = Vb::val(CoordinataZ(canale)) - Vb::val(m_shotZ);
+    const double r = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const int s = 4 * signOf(dx) + 2 * signOf(dy) + signOf(dz);
+    return signOf(s) * r;
+}
+
+int16_t ClassFileOrvano::getXPositionOfShot() const
+{
+    int16_t result = -1;
+    guarded("getXPositionOfShot", [&] {
+        const double sx = Vb::val(m_shotX);
+        bool atOrBeforeAll = true;
+        bool atOrBeyondAll = true;
+        for (int16_t c = 1; c <= m_numerocanali; ++c) {
+            const double x = Vb::val(CoordinataX(c));
+            if (sx > x)
+                atOrBeforeAll = false;
+            if (sx < x)
+                atOrBeyondAll = false;
+        }
+        result = atOrBeforeAll ? -1 : (atOrBeyondAll ? 1 : 0);
+    });
+    return result;
+}
+
+// ---- Samples ---------------------------------------------------------------
+
+void ClassFileOrvano::setCampione(int16_t canale, int32_t numero, int32_t value)
+{
+    guarded("campione", [&] { m_samples.set(canale, numero, value); });
+}
+
+SampleTable ClassFileOrvano::campioni() const
+{
+    SampleTable copy;
+    guarded("campioni", [&] {
+        if (m_samples.isEmpty())
+            subscriptError();
+        copy = m_samples;
+    });
+    return copy;
+}
+
+void ClassFileOrvano::setCampioni(const SampleTable &table)
+{
+    guarded("campioni", [&] {
+        if (m_samples.isEmpty() || table.channelCount() < m_samples.channelCount()
+            || table.sampleCount() < m_samples.sampleCount())
+            subscriptError();
+        for (int c = 1; c <= m_samples.channelCount(); ++c) {
+            auto src = table.channel(c).first(static_cast<size_t>(m_samples.sampleCount()));
+            std::copy(src.begin(), src.end(), m_samples.channel(c).begin());
+        }
+    });
+}
+
+std::vector<int32_t> ClassFileOrvano::getChannelSamples(int16_t indexOfChannel) const
+{
+    std::vector<int32_t> out;
+    guarded("getChannelSamples", [&] {
+        auto s = m_samples.channel(indexOfChannel);
+        out.assign(s.begin(), s.end());
+    });
+    return out;
+}
+
+std::vector<double> ClassFileOrvano::getChannelSamplesAsDouble(int16_t indexOfChannel) const
+{
+    std::vector<double> out;
+    guarded("getChannelSamplesAsDouble", [&] {
+        auto s = m_samples.channel(indexOfChannel);
+        out.assign(s.begin(), s.end());
+    });
+    return out;
+}
+
+void ClassFileOrvano::setChannelSamples(int16_t indexOfChannel, std::span<const int32_t> samples)
+{
+    if (indexOfChannel < 1 || indexOfChannel > m_numerocanali || indexOfChannel > m_samples.channelCount()
+        || static_cast<qint64>(samples.size()) != m_samples.sampleCount())
+        return;
+    std::copy(samples.begin(), samples.end(), m_samples.channel(indexOfChannel).begin());
+}
+
+void ClassFileOrvano::restoreOriginalSamples()
+{
+    guarded("restoreOriginalSamples", [&] { m_samples = m_original; });
+}
+
+double ClassFileOrvano::getLowestSampleOfChannel(int16_t channelIndex) const
+{
+    double lowest = 8388352.0;
+    guarded("getLowestSampleOfChannel", [&] {
+        for (int32_t v : m_samples.channel(channelIndex))
+            if (v < lowest)
+                lowest = v;
+    });
+    return lowest;
+}
+
+double ClassFileOrvano::getHighestSampleOfChannel(int16_t channelIndex) const
+{
+    double highest = -8388608.0;
+    guarded("getHighestSampleOfChannel", [&] {
+        for (int32_t v : m_samples.channel(channelIndex))
+            if (v > highest)
+                highest = v;
+    });
+    return highest;
+}
+
+bool ClassFileOrvano::waveformModified() const
+{
+    for (int16_t c = 1; c <= m_numerocanali && static_cast<size_t>(c) < m_channels.size(); ++c)
+        if (m_channels[static_cast<size_t>(c)].shift[0] != 0 || m_channels[static_cast<size_t>(c)].shift[1] != 0)
+            return true;
+    return false;
+}
+
+double ClassFileOrvano::getSampleTime(int32_t indexOfSample) const
+{
+    double t = 0;
+    guarded("getSampleTime", [&] {
+        const int32_t rate = sps();
+        t = rate == 0 ? 0.0 : static_cast<double>(indexOfSample) / rate;
+    });
+    return t;
+}
+
+double ClassFileOrvano::getTimeLen() const
+{
+    double t = 0;
+    guarded("getTimeLen", [&] {
+        const int32_t rate = sps();
+        if (rate == 0)
+            throw ModuleError::RuntimeError(11, QStringLiteral("Division by zero"));
+        t = static_cast<double>(NumeroCampioni()) / rate;
+    });
+    return t;
+}
+
+// ---- Time shifts -----------------------------------------------------------
+
+int32_t ClassFileOrvano::shiftOf(int16_t channel, int trace) const
+{
+    if (channel < 1 || static_cast<size_t>(channel) >= m_channels.size() || trace < 0 || trace > 1)
+        return 0;
+    return m_channels[static_cast<size_t>(channel)].shift[trace];
+}
+
+void ClassFileOrvano::shiftSample0(int trace, int32_t change, int16_t first, int16_t last, bool fromOriginal)
+{
+    if (trace == 1 && !isOverlappedType())
+        return;
+    for (int16_t c = first; c <= last; ++c) {
+        int32_t &s = m_channels.at(static_cast<size_t>(c)).shift[trace];
+        const int64_t sum = int64_t(s) + change;
+        if (sum > std::numeric_limits<int32_t>::max() || sum < std::numeric_limits<int32_t>::min())
+            throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
+        s = static_cast<int32_t>(sum);
+    }
+    computeShiftedWaveform(trace, first, last, fromOriginal);
+}
+
+void ClassFileOrvano::computeShiftedWaveform(int trace, int16_t first, int16_t last, bool fromOriginal)
+{
+    // The first trace of an interleaved recording moves on the even positions only,
+    // as the second one does on the odd positions; otherwise it covers every position.
+    const int64_t step = (trace == 1 || isInterleaved()) ? 2 : 1;
+    const int64_t p0 = trace == 1 ? 1 : 0;
+    if (m_samples.isEmpty())
+        subscriptError();
+    const int64_t n = m_samples.sampleCount();
+    std::vector<int32_t> scratch;
+    for (int16_t c = first; c <= last; ++c) {
+        const int64_t s = m_channels.at(static_cast<size_t>(c)).shift[trace];
+        const double m = ValoreMedio(c);
+        std::span<const int32_t> src = fromOriginal ? m_original.channel(c) : m_samples.channel(c);
+        scratch.clear();
+        for (int64_t j = p0; j < n; j += step) {
+            const int64_t k = j - s * step;
+            scratch.push_back(k >= 0 && k < n ? src[static_cast<size_t>(k)] : Vb::clng(m + double(j % 2)));
+        }
+        std::span<int32_t> dest = m_samples.channel(c);
+        size_t i = 0;
+        for (int64_t j = p0; j < n; j += step)
+            dest[static_cast<size_t>(j)] = scratch[i++];
+    }
+}
+
+void ClassFileOrvano::resetSample0(int16_t channel, int trace)
+{
+    m_channels.at(static_cast<size_t>(channel)).shift[trace] = 0;
+    computeShiftedWaveform(trace, channel, channel, true);
+}
+
+void ClassFileOrvano::shiftUp(bool overlappedWaveform)
+{
+    guarded("shiftUp", [&] { shiftSample0(overlappedWaveform ? 1 : 0, -1, 1, m_numerocanali, true); });
+}
+
+void ClassFileOrvano::shiftDown(bool overlappedWaveform)
+{
+    guarded("shiftDown", [&] { shiftSample0(overlappedWaveform ? 1 : 0, 1, 1, m_numerocanali, true); });
+}
+
+void ClassFileOrvano::shiftUpChannel(int16_t channel, int32_t samplesNumber, bool overlappedWaveform,
+                                     bool doFromOriginal)
+{
+    guarded("shiftUpChannel", [&] {
+        if (channel < 1 || channel > m_numerocanali)
+            return;
+        const int64_t change = -std::llabs(static_cast<long long>(samplesNumber));
+        if (change < std::numeric_limits<int32_t>::min())
+            throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
+        shiftSample0(overlappedWaveform ? 1 : 0, static_cast<int32_t>(change), channel, channel, doFromOriginal);
+    });
+}
+
+void ClassFileOrvano::shiftDownChannel(int16_t channel, int32_t samplesNumber, bool overlappedWaveform,
+                                       bool doFromOriginal)
+{
+    guarded("shiftDownChannel", [&] {
+        if (channel < 1 || channel > m_numerocanali)
+            return;
+        const int64_t change = std::llabs(static_cast<long long>(samplesNumber));
+        if (change > std::numeric_limits<int32_t>::max())
+            throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
+        shiftSample0(overlappedWaveform ? 1 : 0, static_cast<int32_t>(change), channel, channel, doFromOriginal);
+    });
+}
+
+void ClassFileOrvano::resetShiftChannel(int16_t channel, bool overlappedWaveform)
+{
+    guarded("resetShiftChannel", [&] {
+        if (channel >= 1 && channel <= m_numerocanali)
+            resetSample0(channel, overlappedWaveform ? 1 : 0);
+    });
+}
+
+void ClassFileOrvano::resetShift()
+{
+    guarded("resetShift", [&] {
+        for (int trace = 0; trace < 2; ++trace)
+            for (int16_t c = 1; c <= m_numerocanali; ++c)
+                if (m_channels.at(static_cast<size_t>(c)).shift[trace] != 0)
+                    resetSample0(c, trace);
+    });
+}
+
+// ---- Copies ----------------------------------------------------------------
+
+void ClassFileOrvano::copy(const ClassFileOrvano &source)
+{
+    guarded("copy", [&] {
+        setHeader(source.header());
+        inizializzaCampioni();
+        if (source.m_samples.isEmpty())
+            subscriptError();
+        setCampioni(source.m_samples);
+        m_original = m_samples;
+        setNome(source.Nome());
+    });
+}
+
+void ClassFileOrvano::copyWithChannels(const ClassFileOrvano &sourceFileOrvano, const QVariantList &channels)
+{
+    guarded("copyWithChannels", [&] {
+        setHeader(sourceFileOrvano.header());
+        if (channels.size() > std::numeric_limits<int16_t>::max())
+            throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
+        setNumerocanali(static_cast<int16_t>(channels.size()));
+        inizializzaCampioni();
+        if (m_samples.isEmpty())
+            throw ModuleError::RuntimeError(9, QStringLiteral("A recording without channels cannot hold samples."));
+        for (int i = 1; i <= channels.size(); ++i) {
+            const int16_t s = Vb::cint(Vb::val(channels.at(i - 1).toString()));
+            if (s < 1 || s > sourceFileOrvano.numerocanali())
+                continue;
+            const Channel &from = sourceFileOrvano.m_channels.at(static_cast<size_t>(s));
+            Channel &to = m_channels.at(static_cast<size_t>(i));
+            to.abilitato = from.abilitato;
+            to.coordinataX = from.coordinataX;
+            to.coordinataY = from.coordinataY;
+            to.coordinataZ = from.coordinataZ;
+            to.descrizione = from.descrizione;
+            to.guadagno = from.guadagno;
+            to.intervallo = from.intervallo;
+            to.invertito = from.invertito;
+            to.peak = from.peak;
+            to.ritardo = from.ritardo;
+            to.offset = from.offset;
+            to.channelShotX = from.channelShotX;
+            to.channelShotY = from.channelShotY;
+            to.channelShotZ = from.channelShotZ;
+            const std::vector<int32_t> samples = sourceFileOrvano.getChannelSamples(s);
+            setChannelSamples(static_cast<int16_t>(i), samples);
+        }
+        m_original = m_samples;
+        m_nome = sourceFileOrvano.Nome();
+    });
+}
+
+// ---- Channel quality checks ------------------------------------------------
+
+void ClassFileOrvano::checkChannelsError(const std::vector<bool> &channelSelected)
+{
+    guarded("checkChannelsError", [&] {
+        const int32_t held = heldSampleCount();
+        if (Vb::val(m_numeroCampioni) != static_cast<double>(held)) {
+            for (int16_t c = 1; c <= m_numerocanali; ++c)
+                m_channels.at(static_cast<size_t>(c)).errorCodes = QStringLiteral("A");
+            return;
+        }
+        const int32_t rate = sps();
+        const int16_t runLength = Vb::cint(rate / 100.0);
+        for (int16_t c = 1; c <= m_numerocanali; ++c) {
+            Channel &ch = m_channels.at(static_cast<size_t>(c));
+            const double offsetLimit = m_mode24Bit == QLatin1String("1") ? 100000.0 : 2000.0;
+            ch.errorCodes.clear();
+            double heldValue = 0.0;
+            int16_t heldCount = 0;
+            int32_t zeroCount = 0;
+            bool clip = false, broken = false, allZero = true;
+            const int32_t skip = Vb::clng(Vb::val(ch.ritardo) * rate);
+            std::span<const int32_t> s = held > 0 ? m_samples.channel(c) : std::span<const int32_t>();
+            for (int32_t p = std::max(skip, 0); p < held; ++p) {
+                const int32_t v = s[static_cast<size_t>(p)];
+                if (v != 0)
+                    allZero = false;
+                if (std::abs(static_cast<int64_t>(v)) > 5000) {
+                    if (v < heldValue - 1 || v > heldValue + 1) {
+                        heldValue = v;
+                        heldCount = 0;
+                    } else {
+                        if (heldCount != 30000)
+                            ++heldCount;
+                        if (heldCount >= runLength)
+                            clip = true;
+                    }
+                }
+                if (v == 0) {
+                    if (zeroCount != 30000)
+                        ++zeroCount;
+                    if (zeroCount >= 100)
+                        broken = true;
+                } else {
+                    zeroCount = 0;
+                }
+            }
+            if (std::abs(ValoreMedio(c)) > offsetLimit)
+                ch.errorCodes += QLatin1Char('O');
+            if (clip)
+                ch.errorCodes += QLatin1Char('C');
+            if (allZero)
+                ch.errorCodes += QLatin1Char('Z');
+            else if (broken)
+                ch.errorCodes += QLatin1Char('I');
+        }
+        if (m_tipo == kQvTag)
+            setChannelsErrorForQv(channelSelected);
+    });
+}
+
+void ClassFileOrvano::setChannelsErrorForQv(const std::vector<bool> &channelSelected)
+{
+    if (static_cast<int>(channelSelected.size()) <= m_numerocanali || m_numerocanali <= 0)
+        subscriptError();
+    const int32_t n = NumeroCampioni();
+    if (n == 0)
+        throw ModuleError::RuntimeError(11, QStringLiteral("Division by zero"));
+    std::vector<double> deviation(static_cast<size_t>(m_numerocanali) + 1, 0.0);
+    std::vector<double> list(1, 0.0); // entry 0 spare
+    for (int16_t c = 1; c <= m_numerocanali; ++c) {
+        if (!channelSelected[static_cast<size_t>(c)])
+            continue;
+        const double m = ValoreMedio(c);
+        double sum = 0;
+        std::span<const int32_t> s = m_samples.channel(c);
+        for (int32_t p = 0; p < n; ++p) {
+            const double d = s[static_cast<size_t>(p)] - m;
+            sum += d * d;
+        }
+        deviation[static_cast<size_t>(c)] = std::sqrt(sum / n);
+        list.push_back(deviation[static_cast<size_t>(c)]);
+    }
+    const size_t count = list.size() - 1;
+    if (list.size() < 2)
+        list.push_back(0.0);
+    for (size_t i = 1; i + 1 <= count; ++i) {
+        double a = roundEven(list[i]);
+        for (size_t j = i + 1; j <= count; ++j) {
+            const double b = roundEven(list[j]);
+            if (a >= b) {
+                list[i] = b;
+                list[j] = a;
+                a = b;
+            }
+        }
+    }
+    double median = 0;
+    if (count % 2 == 0)
+        median = (list[count / 2] + list[count / 2 + 1]) / 2;
+    else
+        median = list[(count + 1) / 2];
+
+    m_qvDeviation.assign(static_cast<size_t>(m_numerocanali) + 1, 0.0);
+    m_qvDifference.assign(static_cast<size_t>(m_numerocanali) + 1, 0.0);
+    m_qvMiddleValue = std::floor(median);
+    for (int16_t c = 1; c <= m_numerocanali; ++c) {
+        if (!channelSelected[static_cast<size_t>(c)])
+            continue;
+        const double dev = deviation[static_cast<size_t>(c)];
+        const double difference = median == 0 ? 100.0 : (dev - median) * 100.0 / median;
+        if (difference < -15 || difference > 15)
+            m_channels.at(static_cast<size_t>(c)).errorCodes += QLatin1Char('Q');
+        m_qvDeviation[static_cast<size_t>(c)] = std::floor(dev);
+        m_qvDifference[static_cast<size_t>(c)] = std::floor(difference);
+    }
+}
+
+QString ClassFileOrvano::channelErrorCodes(int16_t indexOfChannel) const
+{
+    if (indexOfChannel < 0 || static_cast<size_t>(indexOfChannel) >= m_channels.size())
+        return QString();
+    return m_channels[static_cast<size_t>(indexOfChannel)].errorCodes;
+}
+
+bool ClassFileOrvano::hasCodes(int16_t indexOfChannel, const char *letters) const
+{
+    if (indexOfChannel <= 0 || static_cast<size_t>(indexOfChannel) >= m_channels.size())
+        return false;
+    const QString &codes = m_channels[static_cast<size_t>(indexOfChannel)].errorCodes;
+    bool found = false;
+    for (const char *l = letters; *l; ++l)
+        if (codes.contains(QLatin1Char(*l)))
+            found = true;
+    return found;
+}
+
+bool ClassFileOrvano::hasWarningErrorChannel(int16_t i) const { return hasCodes(i, "CQ"); }
+bool ClassFileOrvano::hasCriticalErrorChannel(int16_t i) const { return hasCodes(i, "OZI"); }
+bool ClassFileOrvano::hasClipErrorChannel(int16_t i) const { return hasCodes(i, "C"); }
+bool ClassFileOrvano::hasOffsetErrorChannel(int16_t i) const { return hasCodes(i, "O"); }
+bool ClassFileOrvano::hasZeroErrorChannel(int16_t i) const { return hasCodes(i, "Z"); }
+bool ClassFileOrvano::hasBrokenErrorChannel(int16_t i) const { return hasCodes(i, "I"); }
+bool ClassFileOrvano::hasQVErrorChannel(int16_t i) const { return hasCodes(i, "Q"); }
+
+void ClassFileOrvano::getQvResult(int16_t indexOfChannel, double &returnMiddleValue, double &returnDifference,
+                                  double &returnDeviation) const
+{
+    if (m_tipo != kQvTag)
+        return;
+    // Before the first Quarvel check the figures read as 0.
+    returnMiddleValue = m_qvMiddleValue;
+    if (indexOfChannel >= 1 && static_cast<size_t>(indexOfChannel) < m_qvDifference.size())
+        returnDifference = m_qvDifference[static_cast<size_t>(indexOfChannel)];
+    if (indexOfChannel >= 1 && static_cast<size_t>(indexOfChannel) < m_qvDeviation.size())
+        returnDeviation = m_qvDeviation[static_cast<size_t>(indexOfChannel)];
+}
+
+// ---- Recording-level processing --------------------------------------------
+
+void ClassFileOrvano::applyDinamicGain(int16_t sensibility)
+{
+    guarded("applyDinamicGain", [&] {
+        const int32_t n = std::min(NumeroCampioni(), heldSampleCount());
+        for (int16_t c = 1; c <= m_numerocanali; ++c) {
+            std::span<int32_t> s = m_samples.channel(c);
+            std::vector<double> peaks(1, 0.0); // numbered from 1
+            int32_t previous = 0;
+            double lobePeak = 0;
+            for (int32_t p = 0; p < n; ++p) {
+                const int32_t v = s[static_cast<size_t>(p)];
+                if (signOf(previous) * signOf(v) < 0) {
+                    peaks.push_back(lobePeak);
+                    lobePeak = 0;
+                }
+                if ((v < 0 && v < lobePeak) || (v > 0 && v > lobePeak))
+                    lobePeak = v;
+                if (v != 0)
+                    previous = v;
+            }
+            peaks.push_back(lobePeak);
+            const int count = static_cast<int>(peaks.size()) - 1;
+            const int h = static_cast<int>(std::floor((sensibility - 1) / 2.0));
+            const double banda = m_channels.at(static_cast<size_t>(c)).banda;
+            std::vector<double> gain(static_cast<size_t>(count) + 1, 1.0);
+            for (int k = 1; k <= count; ++k) {
+                double sum = 0;
+                for (int i = k - h; i <= k + h; ++i)
+                    sum += std::abs(peaks[static_cast<size_t>(i >= 1 && i <= count ? i : k)]);
+                const double mean = sum / 9.0;
+                // A silent window (or none) keeps its lobe as it is.
+                gain[static_cast<size_t>(k)] = mean == 0 ? 1.0 : banda / mean / 2.0;
+            }
+            int lobe = 1;
+            previous = 0;
+            for (int32_t p = 0; p < n; ++p) {
+                const int32_t v = s[static_cast<size_t>(p)];
+                if (signOf(previous) * signOf(v) < 0)
+                    ++lobe;
+                s[static_cast<size_t>(p)] = Vb::clng(gain[static_cast<size_t>(lobe)] * v);
+                if (v != 0)
+                    previous = v;
+            }
+        }
+    });
+}
+
+SampleTable ClassFileOrvano::applyInstantaneousGainControl(int32_t samplesNumber, double scalingValue) const
+{
+    SampleTable result;
+    guarded("applyInstantaneousGainControl", [&] {
+        if (m_samples.isEmpty())
+            subscriptError();
+        const int64_t n = m_samples.sampleCount();
+        const int64_t half = Vb::clng(samplesNumber / 2.0);
+        std::vector<std::vector<double>> gained(static_cast<size_t>(m_numerocanali) + 1);
+        double largest = -30000, smallest = 30000;
+        for (int16_t c = 1; c <= m_numerocanali; ++c) {
+            std::span<const int32_t> s = m_samples.channel(c);
+            std::vector<double> &g = gained[static_cast<size_t>(c)];
+            g.resize(static_cast<size_t>(n));
+            double sum = 0;
+            int64_t w = 0;
+            const auto sq = [&](int64_t p) {
+                const double v = s[static_cast<size_t>(p)];
+                return v * v;
+            };
+            for (int64_t j = 0; j < n; ++j) {
+                if (j == 0) {
+                    for (int64_t p = 0; p <= half && p < n; ++p) {
+                        sum += sq(p);
+                        ++w;
+                    }
+                } else {
+                    if (j - half >= 0) {
+                        sum -= sq(j - half);
+                        --w;
+                    }
+                    if (j + half < n) {
+                        sum += sq(j + half);
+                        ++w;
+                    }
+                }
+                double factor = 0;
+                if (w > 0) {
+                    const double r = std::sqrt(std::max(sum, 0.0) / w);
+                    factor = r != 0 ? scalingValue / r : 0;
+                }
+                const double v = s[static_cast<size_t>(j)] * factor;
+                g[static_cast<size_t>(j)] = v;
+                largest = std::max(largest, v);
+                smallest = std::min(smallest, v);
+            }
+        }
+        const double top = std::max(std::abs(largest), std::abs(smallest));
+        const double k = top == 0 ? 1.0 : 2147483647.0 / top;
+        result = SampleTable(m_samples.channelCount(), static_cast<int32_t>(n));
+        for (int16_t c = 1; c <= m_numerocanali; ++c) {
+            std::span<int32_t> out = result.channel(c);
+            const std::vector<double> &g = gained[static_cast<size_t>(c)];
+            for (int64_t j = 0; j < n; ++j)
+                out[static_cast<size_t>(j)] = Vb::clng(k * g[static_cast<size_t>(j)]);
+        }
+    });
+    return result;
+}
+
+void ClassFileOrvano::applyMuting(int16_t channel, int32_t sample)
+{
+    guarded("applyMuting", [&] {
+        if (channel < 1 || channel > m_numerocanali)
+            return;
+        std::span<int32_t> s = m_samples.channel(channel);
+        if (sample >= static_cast<int64_t>(s.size()))
+            subscriptError();
+        const int32_t m = Vb::clng(ValoreMedio(channel));
+        for (int32_t p = 0; p <= sample; ++p)
+            s[static_cast<size_t>(p)] = m;
+    });
+}
+
+void ClassFileOrvano::stretchWaveform(int16_t channel, int32_t fromStartSample, int32_t fromEndSample,
+                                      int32_t toStartSample, int32_t toEndSample)
+{
+    guarded("stretchWaveform", [&] {
+        if (toEndSample == toStartSample)
+            return;
+        std::span<int32_t> s = m_samples.channel(channel);
+        const int64_t n = static_cast<int64_t>(s.size());
+        const auto inRange = [n](double p) { return p >= 0 && p < n; };
+        for (int64_t i = toStartSample; i < toEndSample; ++i) {
+            const double pos = fromStartSample
+                               + double(i - toStartSample) * double(int64_t(fromEndSample) - fromStartSample)
+                                     / double(int64_t(toEndSample) - toStartSample);
+            if (i < 0 || i >= n)
+                subscriptError();
+            int32_t &target = s[static_cast<size_t>(i)];
+            if (pos == std::floor(pos)) {
+                if (inRange(pos))
+                    target = s[static_cast<size_t>(pos)];
+                continue;
+            }
+            const double lo = std::floor(pos);
+            const double hi = lo + 1;
+            if (inRange(lo) && inRange(hi)) {
+                const int64_t diff = int64_t(s[static_cast<size_t>(hi)]) - s[static_cast<size_t>(lo)];
+                if (diff > std::numeric_limits<int32_t>::max() || diff < std::numeric_limits<int32_t>::min())
+                    throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
+                target = Vb::clng((pos - lo) * double(diff) + s[static_cast<size_t>(lo)]);
+            } else if (inRange(lo)) {
+                target = s[static_cast<size_t>(lo)];
+            } else if (inRange(hi)) {
+                target = s[static_cast<size_t>(hi)];
+            }
+        }
+    });
+}
+
+std::vector<double> ClassFileOrvano::stackingChannels() const
+{
+    std::vector<double> result;
+    guarded("stackingChannels", [&] {
+        if (m_samples.isEmpty())
+            subscriptError();
+        result.assign(static_cast<size_t>(m_samples.sampleCount()), 0.0);
+        for (int16_t c = 1; c <= m_numerocanali; ++c) {
+            std::span<const int32_t> s = m_samples.channel(c);
+            for (size_t j = 0; j < s.size(); ++j)
+                result[j] += s[j];
+        }
+    });
+    return result;
+}
+
+void ClassFileOrvano::autoPicking()
+{
+    guarded("autoPicking", [&] {
+        for (int16_t c = 1; c <= m_numerocanali; ++c) {
+            std::span<const int32_t> s = m_samples.channel(c);
+            for (size_t j = 1; j < s.size(); ++j) {
+                if (s[j - 1] < 0 && s[j] >= 0) {
+                    m_channels.at(static_cast<size_t>(c)).peak = Vb::str(static_cast<double>(j));
+                    break;
+                }
+            }
+        }
+    });
+}
+
+std::vector<int16_t> ClassFileOrvano::orderChannelsByCoordinates() const
+{
+    std::vector<int16_t> order(static_cast<size_t>(std::max<int16_t>(m_numerocanali, 0)) + 1, 0);
+    guarded("orderChannelsByCoordinates", [&] {
+        for (int16_t i = 1; i <= m_numerocanali; ++i)
+            order[static_cast<size_t>(i)] = i;
+        for (int16_t i = 1; i <= m_numerocanali; ++i) {
+            double d = getDistance(order[static_cast<size_t>(i)]);
+            for (int16_t j = i + 1; j <= m_numerocanali; ++j) {
+                const double e = getDistance(order[static_cast<size_t>(j)]);
+                if (d > e) {
+                    std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(j)]);
+                    d = e;
+                }
+            }
+        }
+    });
+    return order;
+}
+
+// ---- Distances and display references --------------------------------------
+
+void ClassFileOrvano::calcola_riferimenti()
+{
+    guarded("calcola_riferimenti", [&] {
+        const int32_t n = heldSampleCount();
+        for (int16_t c = 1; c <= m_numerocanali; ++c) {
+            double m = 0;
+            if (n > 0) {
+                for (int32_t v : m_samples.channel(c))
+                    m += static_cast<double>(v) / n;
+            }
+            m_channels.at(static_cast<size_t>(c)).channelMean = std::floor(m * 10) / 10;
+        }
+        const std::vector<double> band = CalcolaRiferimenti(0, n - 1);
+        for (int16_t c = 1; c <= m_numerocanali; ++c)
+            m_channels.at(static_cast<size_t>(c)).banda = band[static_cast<size_t>(c)];
+    });
+}
+
+std::vector<double> ClassFileOrvano::CalcolaRiferimenti(int32_t first, int32_t last)
+{
+    std::vector<double> result(static_cast<size_t>(m_numerocanali) + 1, 0.0);
+    const bool whole = first == 0 && last == heldSampleCount() - 1;
+    for (int16_t c = 1; c <= m_numerocanali; ++c) {
+        double band = 1.0, highest = -32768, lowest = 32767;
+        const double z = ValoreMedio(c);
+        if (last >= first) {
+            std::span<const int32_t> s = m_samples.channel(c);
+            for (int32_t j = first; j <= last; ++j) {
+                const double d = s[static_cast<size_t>(j)] - z;
+                if (d > highest)
+                    highest = d;
+                if (d < lowest)
+                    lowest = d;
+            }
+        }
+        const double taken = std::abs(highest) >= std::abs(lowest) ? std::abs(highest) : std::abs(lowest);
+        if (taken > band)
+            band = taken;
+        if (whole)
+            m_channels.at(static_cast<size_t>(c)).picco = std::floor(taken);
+        result[static_cast<size_t>(c)] = band * 2;
+    }
+    return result;
+}
