@@ -1,0 +1,70 @@
+#pragma once
+// Starts the instrument simulator (orvano-instrument-sim) for a test and stops it again.
+//
+//   testsupport::SimulatorLauncher sim;
+//   ASSERT_TRUE(sim.start({"--modules", "1-3:03.10", "--pty", "--sample-time", "0"})) << sim.errorText();
+//   link.setWinsockRemotePort(QString::number(sim.tcpPort()));   // or open sim.ptyPath()
+//   ...
+//   EXPECT_EQ(sim.loggedCommands(), (QStringList{"MV", "ON", "VE"}));
+//
+// "--port 0" and "--log <temporary file>" are added unless the arguments give them, so
+// parallel tests never share a port or a log. The simulator is killed on destruction.
+
+#include <QByteArray>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace testsupport {
+
+class SimulatorLauncher {
+public:
+    SimulatorLauncher();
+    ~SimulatorLauncher();
+    SimulatorLauncher(const SimulatorLauncher &) = delete;
+    SimulatorLauncher &operator=(const SimulatorLauncher &) = delete;
+
+    // Starts the simulator and waits for its "ready" line. False (see errorText) on failure.
+    bool start(const QStringList &arguments = {}, int timeoutMs = 15000);
+    // Stops it (also done by the destructor).
+    void stop();
+    bool isRunning() const;
+
+    quint16 tcpPort() const;
+    // The pseudo-terminal's current path (a new one after an injected disconnect), empty without --pty.
+    QString ptyPath() const;
+    QString logPath() const { return m_logPath; }
+    // A temporary folder that lives as long as this object (for --samples-out, --pty-link ...).
+    QString workFolder() const { return m_dir.path(); }
+    QString errorText() const { return m_error; }
+
+    // Frames received so far: the two letters of each, and the raw 8 bytes of each.
+    QStringList loggedCommands() const;
+    QList<QByteArray> loggedFrames() const;
+
+    // Sends a control line ("fault silence@VE#1", "clear-faults", "battery 11.0") and waits for
+    // its reply; true when the simulator answered "ok".
+    bool control(const QString &line, QString *reply = nullptr, int timeoutMs = 5000);
+
+    // Every line the simulator printed so far.
+    QStringList outputLines() const;
+
+    static QString executable();
+
+private:
+    void readOutput() const;
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<QProcess> m_process;
+    QString m_logPath;
+    QString m_error;
+    mutable QByteArray m_partial;
+    mutable QStringList m_lines;
+    mutable quint16 m_port = 0;
+    mutable QString m_pty;
+};
+
+} // namespace testsupport

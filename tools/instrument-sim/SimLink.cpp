@@ -1,0 +1,71 @@
+#include "SimLink.h"
+
+#include <algorithm>
+#include <cmath>
+
+SimLink::SimLink(bool pace, QObject *parent) : QObject(parent), m_pace(pace)
+{
+    m_clock.start();
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(1);
+    connect(&m_timer, &QTimer::timeout, this, &SimLink::pump);
+}
+
+SimLink::~SimLink() = default;
+
+void SimLink::send(const QByteArray &bytes, int delayMs, int baudRate, bool disconnectAfter)
+{
+    Chunk c;
+    c.bytes = bytes;
+    c.readyAtMs = m_clock.elapsed() + std::max(delayMs, 0);
+    c.bytesPerMs = baudRate / 10.0 / 1000.0; // 8 data bits, start and stop bit
+    c.disconnect = disconnectAfter;
+    m_queue.push_back(std::move(c));
+    pump();
+}
+
+void SimLink::discardQueue()
+{
+    m_queue.clear();
+    m_timer.stop();
+}
+
+void SimLink::pump()
+{
+    const qint64 now = m_clock.elapsed();
+    while (!m_queue.empty()) {
+        Chunk &c = m_queue.front();
+        if (now < c.readyAtMs)
+            break;
+        if (!m_pace || c.bytes.isEmpty()) {
+            if (c.sent < c.bytes.size())
+                writeRaw(c.bytes.mid(c.sent));
+            c.sent = int(c.bytes.size());
+        } else {
+            if (c.startAtMs < 0)
+                c.startAtMs = std::max(double(c.readyAtMs), m_lineFreeAtMs);
+            const double elapsed = now - c.startAtMs;
+            const int due = elapsed < 0 ? 0
+                                        : std::min<int>(int(c.bytes.size()),
+                                                        int(std::floor(elapsed * c.bytesPerMs)) + 1);
+            if (due > c.sent) {
+                writeRaw(c.bytes.mid(c.sent, due - c.sent));
+                c.sent = due;
+            }
+            if (c.sent < c.bytes.size())
+                break;
+            m_lineFreeAtMs = c.startAtMs + c.bytes.size() / c.bytesPerMs;
+        }
+        const bool drop = c.disconnect;
+        m_queue.pop_front();
+        if (drop) {
+            discardQueue();
+            dropLink();
+            return;
+        }
+    }
+    if (m_queue.empty())
+        m_timer.stop();
+    else if (!m_timer.isActive())
+        m_timer.start();
+}

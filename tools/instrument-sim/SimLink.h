@@ -1,0 +1,56 @@
+#pragma once
+// One connection of the program to the simulator (a TCP client or the pseudo-terminal).
+// Answers go out in order, each after its delay, optionally paced at the serial baud rate.
+
+#include "FrameParser.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <deque>
+
+class SimLink : public QObject {
+    Q_OBJECT
+public:
+    explicit SimLink(bool pace, QObject *parent = nullptr);
+    ~SimLink() override;
+
+    FrameParser &parser() { return m_parser; }
+
+    // Queues an answer: after delayMs, at baudRate when pacing; then drops the link when asked.
+    void send(const QByteArray &bytes, int delayMs, int baudRate, bool disconnectAfter);
+
+    // A name for messages ("tcp 127.0.0.1:40000", "pty /dev/pts/4").
+    virtual QString description() const = 0;
+
+signals:
+    void received(const QByteArray &bytes);
+    void closed();
+
+protected:
+    // Writes bytes now (the link buffers what it cannot write at once).
+    virtual void writeRaw(const QByteArray &bytes) = 0;
+    // Breaks the connection (the program sees it disappear).
+    virtual void dropLink() = 0;
+    // Forgets everything still queued (after a drop).
+    void discardQueue();
+
+private:
+    struct Chunk {
+        QByteArray bytes;
+        qint64 readyAtMs = 0;
+        double bytesPerMs = 0;
+        bool disconnect = false;
+        int sent = 0;
+        double startAtMs = -1;
+    };
+    void pump();
+
+    bool m_pace;
+    FrameParser m_parser;
+    std::deque<Chunk> m_queue;
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+    double m_lineFreeAtMs = 0;
+};

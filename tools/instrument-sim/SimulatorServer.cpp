@@ -1,0 +1,133 @@
+#include "SimulatorServer.h"
+
+#include "PtyLink.h"
+#include "TcpLink.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+SimulatorServer::SimulatorServer(SimOptions options, QObject *parent)
+    : QObject(parent), m_options(options), m_core(std::move(options))
+{
+    m_clock.start();
+    m_core.samplesServed = [this](int id, const std::vector<int32_t> &values) { writeSamples(id, values); };
+}
+
+SimulatorServer::~SimulatorServer() = default;
+
+bool SimulatorServer::start(QString &error)
+{
+    if (!m_log.open(m_options.logPath, error))
+        return false;
+    if (!m_options.samplesDir.isEmpty() && !QDir().mkpath(m_options.samplesDir)) {
+        error = "cannot create the samples folder " + m_options.samplesDir;
+        return false;
+    }
+    if (m_options.tcp) {
+        if (!m_server.listen(QHostAddress::LocalHost, quint16(m_options.port))) {
+            error = QString("cannot listen on 127.0.0.1:%1: %2").arg(m_options.port).arg(m_server.errorString());
+            return false;
+        }
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                auto *link = new TcpLink(socket, m_options.pace, this);
+                attach(link);
+                connect(link, &SimLink::closed, link, &QObject::deleteLater);
+            }
+        });
+        if (announce)
+            announce(QString("tcp-port %1").arg(m_server.serverPort()));
+    }
+    if (m_options.pty) {
+        m_pty = std::make_unique<PtyLink>(m_options.ptyLink, m_options.pace);
+        if (!m_pty->open(error))
+            return false;
+        attach(m_pty.get());
+        connect(m_pty.get(), &PtyLink::reopened, this, [this](const QString &path) {
+            if (announce)
+                announce("pty " + path);
+        });
+        if (announce)
+            announce("pty " + m_pty->slavePath());
+    }
+    return true;
+}
+
+quint16 SimulatorServer::tcpPort() const
+{
+    return m_server.isListening() ? m_server.serverPort() : 0;
+}
+
+QString SimulatorServer::ptyPath() const
+{
+    return m_pty ? m_pty->slavePath() : QString();
+}
+
+void SimulatorServer::attach(SimLink *link)
+{
+    connect(link, &SimLink::received, this, [this, link](const QByteArray &bytes) { onReceived(link, bytes); });
+}
+
+void SimulatorServer::onReceived(SimLink *link, const QByteArray &bytes)
+{
+    QPointer<SimLink> guard(link);
+    for (const FrameParser::Item &item : link->parser().feed(bytes)) {
+        if (!item.isFrame) {
+            m_log.garbage(item.bytes);
+            continue;
+        }
+        m_log.frame(item.bytes);
+        const int baud = m_core.baudRate(); // the answer to "BR" still goes at the old speed
+        const Reply reply = m_core.handle(item.bytes, m_clock.elapsed());
+        if (reply.answered || reply.disconnect)
+            link->send(reply.bytes, reply.delayMs, baud, reply.disconnect);
+        if (!guard || reply.disconnect)
+            return; // the rest of a dropped connection's bytes are lost with it
+    }
+}
+
+void SimulatorServer::writeSamples(int id, const std::vector<int32_t> &values)
+{
+    if (m_options.samplesDir.isEmpty())
+        return;
+    QByteArray text;
+    text.reserve(int(values.size()) * 8);
+    for (int32_t v : values)
+        text += QByteArray::number(v) + '\n';
+    QSaveFile file(QDir(m_options.samplesDir).filePath(QString("%1.txt").arg(id)));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(text);
+        file.commit();
+    }
+}
+
+QString SimulatorServer::control(const QString &line)
+{
+    const QString text = line.trimmed();
+    const QString word = text.section(' ', 0, 0);
+    const QString rest = text.section(' ', 1).trimmed();
+    if (word == "ping")
+        return "ok ping";
+    if (word == "fault") {
+        QString error;
+        auto rule = FaultRule::parse(rest, error);
+        if (!rule)
+            return "error " + error;
+        m_core.addFault(*rule);
+        return "ok fault " + rule->toString();
+    }
+    if (word == "clear-faults") {
+        m_core.clearFaults();
+        return "ok clear-faults";
+    }
+    if (word == "battery") {
+        bool ok = false;
+        const double v = rest.toDouble(&ok);
+        if (!ok || v < 0 || v > 60)
+            return "error battery needs volts from 0 to 60";
+        m_core.setBattery(v);
+        return "ok battery " + rest;
+    }
+    return "error unknown control line: " + text;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// A program connected over TCP.
+
+#include "SimLink.h"
+
+#include <QTcpSocket>
+
+class TcpLink : public SimLink {
+    Q_OBJECT
+public:
+    TcpLink(QTcpSocket *socket, bool pace, QObject *parent = nullptr);
+    QString description() const override;
+
+protected:
+    void writeRaw(const QByteArray &bytes) override;
+    void dropLink() override;
+
+private:
+    QTcpSocket *m_socket; // child of this link
+    QString m_peer;
+};
