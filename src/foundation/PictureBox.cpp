@@ -1,0 +1,1051 @@
+#include "PictureBox.h"
+
+#include "VbColor.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Nearest integer, halves to even, kept well inside the range the painter copes with.
+int toPixel(double v)
+{
+    if (!(v == v))
+        return 0;
+    v = std::clamp(v, -16777216.0, 16777216.0);
+    return static_cast<int>(std::nearbyint(v));
+}
+
+uint32_t opaque(const QColor &c)
+{
+    return 0xFF000000u | (c.rgb() & 0x00FFFFFFu);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Overlays
+
+PictureOverlay PictureOverlay::line(QPointF a, QPointF b, QColor color, int width, Qt::PenStyle style)
+{
+    PictureOverlay o;
+    o.shape = Shape::Line;
+    o.points = QPolygonF({a, b});
+    o.color = color;
+    o.width = width;
+    o.style = style;
+    return o;
+}
+
+PictureOverlay PictureOverlay::rectangle(QPointF a, QPointF b, QColor color, bool filled)
+{
+    PictureOverlay o;
+    o.shape = Shape::Rectangle;
+    o.points = QPolygonF({a, b});
+    o.color = color;
+    o.filled = filled;
+    o.fillColor = color;
+    return o;
+}
+
+PictureOverlay PictureOverlay::ellipse(QPointF centre, double rx, double ry, QColor color, bool filled)
+{
+    PictureOverlay o;
+    o.shape = Shape::Ellipse;
+    o.points = QPolygonF({centre - QPointF(rx, ry), centre + QPointF(rx, ry)});
+    o.color = color;
+    o.filled = filled;
+    o.fillColor = color;
+    return o;
+}
+
+PictureOverlay PictureOverlay::arrow(QPointF from, QPointF to, double headSize, QColor color)
+{
+    PictureOverlay o;
+    o.shape = Shape::Arrow;
+    o.points = QPolygonF({from, to});
+    o.color = color;
+    o.fillColor = color;
+    o.filled = true;
+    o.headSize = headSize;
+    return o;
+}
+
+// ---------------------------------------------------------------------------
+
+PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
+{
+    m_backColor = VbColor::fromVb(VbColor::vbButtonFace);
+    QWidget::setFont(defaultFont());
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+PictureBox::~PictureBox() = default;
+
+QFont PictureBox::defaultFont()
+{
+    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    f.setPointSizeF(8.0);
+    return f;
+}
+
+QString PictureBox::mapFontFamily(const QString &name)
+{
+    const QString n = name.trimmed().toLower();
+    if (n == QLatin1String("ms sans serif") || n == QLatin1String("microsoft sans serif") || n.isEmpty())
+        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    if (n == QLatin1String("courier new") || n == QLatin1String("courier"))
+        return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    return name;
+}
+
+void PictureBox::setFontName(const QString &name)
+{
+    QFont f = font();
+    f.setFamily(mapFontFamily(name));
+    if (name.trimmed().compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0)
+        f.setStyleHint(QFont::Monospace);
+    QWidget::setFont(f);
+}
+
+void PictureBox::setFontSize(double points)
+{
+    QFont f = font();
+    f.setPointSizeF(points > 0 ? points : 8.0);
+    QWidget::setFont(f);
+}
+
+void PictureBox::setFontBold(bool bold)
+{
+    QFont f = font();
+    f.setBold(bold);
+    QWidget::setFont(f);
+}
+
+// ---------------------------------------------------------------------------
+// Image
+
+void PictureBox::syncImageSize() const
+{
+    const QSize want = contentsRect().size().expandedTo(QSize(0, 0));
+    if (m_image.size() == want && !m_image.isNull())
+        return;
+    if (want.isEmpty()) {
+        if (!m_image.isNull())
+            m_image = QImage();
+        return;
+    }
+    QImage next(want, QImage::Format_RGB32);
+    next.fill(m_backColor);
+    if (!m_image.isNull()) {
+        QPainter p(&next);
+        p.drawImage(0, 0, m_image);
+    }
+    m_image = std::move(next);
+}
+
+QImage &PictureBox::image()
+{
+    syncImageSize();
+    return m_image;
+}
+
+const QImage &PictureBox::image() const
+{
+    syncImageSize();
+    return m_image;
+}
+
+QImage PictureBox::composedImage() const
+{
+    syncImageSize();
+    QImage out = m_image.copy();
+    if (!out.isNull()) {
+        QPainter p(&out);
+        paintOverlays(p);
+    }
+    return out;
+}
+
+int PictureBox::pixelWidth() const
+{
+    return std::max(0, contentsRect().width());
+}
+
+int PictureBox::pixelHeight() const
+{
+    return std::max(0, contentsRect().height());
+}
+
+void PictureBox::setPixelSize(int width, int height)
+{
+    const QMargins m = contentsMargins();
+    resize(width + m.left() + m.right(), height + m.top() + m.bottom());
+    syncImageSize();
+}
+
+void PictureBox::setBorderStyle(int style)
+{
+    m_borderStyle = style;
+    const int m = style ? 2 : 0;
+    setContentsMargins(m, m, m, m);
+    update();
+}
+
+void PictureBox::setBackColor(const QColor &c)
+{
+    m_backColor = c;
+    syncImageSize();
+    if (!m_image.isNull())
+        m_image.fill(m_backColor);
+    update();
+}
+
+// ---------------------------------------------------------------------------
+// Scales
+
+double PictureBox::unitsPerPixelX() const
+{
+    switch (m_scaleMode) {
+    case vbUser:
+        return pixelWidth() > 0 ? m_userWidth / pixelWidth() : m_userWidth;
+    case vbTwips:
+        return twipsPerPixel;
+    case vbPoints:
+        return twipsPerPixel / 20.0;
+    case vbPixels:
+        return 1.0;
+    case vbCharacters:
+        return twipsPerPixel / 120.0;
+    case vbInches:
+        return twipsPerPixel / 1440.0;
+    case vbMillimeters:
+        return twipsPerPixel * 25.4 / 1440.0;
+    case vbCentimeters:
+        return twipsPerPixel * 2.54 / 1440.0;
+    default:
+        return twipsPerPixel;
+    }
+}
+
+double PictureBox::unitsPerPixelY() const
+{
+    switch (m_scaleMode) {
+    case vbUser:
+        return pixelHeight() > 0 ? m_userHeight / pixelHeight() : m_userHeight;
+    case vbCharacters:
+        return twipsPerPixel / 240.0;
+    default:
+        return unitsPerPixelX();
+    }
+}
+
+void PictureBox::setScaleMode(int mode)
+{
+    if (mode == vbUser) {
+        if (m_scaleMode != vbUser) {
+            m_userLeft = scaleLeft();
+            m_userTop = scaleTop();
+            m_userWidth = scaleWidth();
+            m_userHeight = scaleHeight();
+        }
+        m_scaleMode = vbUser;
+        return;
+    }
+    if (mode < 0 || mode > vbCentimeters)
+        return;
+    m_scaleMode = mode;
+}
+
+double PictureBox::scaleLeft() const
+{
+    return m_scaleMode == vbUser ? m_userLeft : 0.0;
+}
+
+double PictureBox::scaleTop() const
+{
+    return m_scaleMode == vbUser ? m_userTop : 0.0;
+}
+
+double PictureBox::scaleWidth() const
+{
+    return m_scaleMode == vbUser ? m_userWidth : pixelWidth() * unitsPerPixelX();
+}
+
+double PictureBox::scaleHeight() const
+{
+    return m_scaleMode == vbUser ? m_userHeight : pixelHeight() * unitsPerPixelY();
+}
+
+void PictureBox::setScaleLeft(double v)
+{
+    setScaleMode(vbUser);
+    m_userLeft = v;
+}
+
+void PictureBox::setScaleTop(double v)
+{
+    setScaleMode(vbUser);
+    m_userTop = v;
+}
+
+void PictureBox::setScaleWidth(double v)
+{
+    if (v == 0)
+        return;
+    setScaleMode(vbUser);
+    m_userWidth = v;
+}
+
+void PictureBox::setScaleHeight(double v)
+{
+    if (v == 0)
+        return;
+    setScaleMode(vbUser);
+    m_userHeight = v;
+}
+
+void PictureBox::scale(double x1, double y1, double x2, double y2)
+{
+    if (x1 == x2 || y1 == y2)
+        return;
+    m_scaleMode = vbUser;
+    m_userLeft = x1;
+    m_userTop = y1;
+    m_userWidth = x2 - x1;
+    m_userHeight = y2 - y1;
+}
+
+void PictureBox::resetScale()
+{
+    m_scaleMode = vbTwips;
+}
+
+double PictureBox::toPixelX(double x) const
+{
+    return (x - scaleLeft()) / unitsPerPixelX();
+}
+
+double PictureBox::toPixelY(double y) const
+{
+    return (y - scaleTop()) / unitsPerPixelY();
+}
+
+double PictureBox::fromPixelX(double px) const
+{
+    return px * unitsPerPixelX() + scaleLeft();
+}
+
+double PictureBox::fromPixelY(double py) const
+{
+    return py * unitsPerPixelY() + scaleTop();
+}
+
+double PictureBox::widthToPixels(double w) const
+{
+    return w / unitsPerPixelX();
+}
+
+double PictureBox::heightToPixels(double h) const
+{
+    return h / unitsPerPixelY();
+}
+
+double PictureBox::pixelsToWidth(double px) const
+{
+    return px * unitsPerPixelX();
+}
+
+double PictureBox::pixelsToHeight(double py) const
+{
+    return py * unitsPerPixelY();
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+bool PictureBox::simplePen() const
+{
+    return m_drawWidth == 1 && (m_drawStyle == vbSolid || m_drawStyle == vbInsideSolid);
+}
+
+void PictureBox::setupPen(QPainter &p, const QColor &color) const
+{
+    QPen pen(color);
+    if (m_drawWidth <= 1) {
+        pen.setWidth(1);
+        pen.setCapStyle(Qt::SquareCap);
+        switch (m_drawStyle) {
+        case vbDash:
+            pen.setStyle(Qt::DashLine);
+            break;
+        case vbDot:
+            pen.setStyle(Qt::DotLine);
+            break;
+        case vbDashDot:
+            pen.setStyle(Qt::DashDotLine);
+            break;
+        case vbDashDotDot:
+            pen.setStyle(Qt::DashDotDotLine);
+            break;
+        case vbInvisible:
+            pen.setStyle(Qt::NoPen);
+            break;
+        default:
+            pen.setStyle(Qt::SolidLine);
+        }
+    } else {
+        // Wide pens draw solid with round ends, whatever the style (except invisible).
+        pen.setWidth(m_drawWidth);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        pen.setStyle(m_drawStyle == vbInvisible ? Qt::NoPen : Qt::SolidLine);
+    }
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+}
+
+void PictureBox::drawLinePixels(int x1, int y1, int x2, int y2, const QColor &color)
+{
+    syncImageSize();
+    if (m_image.isNull() || m_drawStyle == vbInvisible)
+        return;
+    if (x1 == x2 && y1 == y2 && m_drawWidth <= 1) {
+        if (m_image.rect().contains(x1, y1))
+            m_image.setPixel(x1, y1, opaque(color));
+    } else {
+        QPainter p(&m_image);
+        setupPen(p, color);
+        p.drawLine(x1, y1, x2, y2);
+    }
+    update();
+}
+
+void PictureBox::fillPixels(int x1, int y1, int x2, int y2, const QColor &color)
+{
+    syncImageSize();
+    if (m_image.isNull())
+        return;
+    const QRect r = QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)))
+                        .intersected(m_image.rect());
+    if (r.isEmpty())
+        return;
+    const uint32_t v = opaque(color);
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto *row = reinterpret_cast<uint32_t *>(m_image.scanLine(y));
+        std::fill(row + r.left(), row + r.right() + 1, v);
+    }
+    update();
+}
+
+void PictureBox::cls()
+{
+    syncImageSize();
+    if (!m_image.isNull())
+        m_image.fill(m_backColor);
+    m_currentX = 0;
+    m_currentY = 0;
+    update();
+}
+
+void PictureBox::line(double x1, double y1, double x2, double y2)
+{
+    line(x1, y1, x2, y2, m_foreColor);
+}
+
+void PictureBox::line(double x1, double y1, double x2, double y2, const QColor &color)
+{
+    drawLinePixels(toPixel(toPixelX(x1)), toPixel(toPixelY(y1)), toPixel(toPixelX(x2)), toPixel(toPixelY(y2)),
+                   color);
+    m_currentX = x2;
+    m_currentY = y2;
+}
+
+void PictureBox::lineTo(double x2, double y2)
+{
+    line(m_currentX, m_currentY, x2, y2, m_foreColor);
+}
+
+void PictureBox::lineTo(double x2, double y2, const QColor &color)
+{
+    line(m_currentX, m_currentY, x2, y2, color);
+}
+
+void PictureBox::box(double x1, double y1, double x2, double y2, bool filled)
+{
+    box(x1, y1, x2, y2, m_foreColor, filled);
+}
+
+void PictureBox::box(double x1, double y1, double x2, double y2, const QColor &color, bool filled)
+{
+    const int px1 = toPixel(toPixelX(x1)), py1 = toPixel(toPixelY(y1));
+    const int px2 = toPixel(toPixelX(x2)), py2 = toPixel(toPixelY(y2));
+    m_currentX = x2;
+    m_currentY = y2;
+    if (filled) {
+        fillPixels(px1, py1, px2, py2, color);
+        return;
+    }
+    syncImageSize();
+    if (m_image.isNull())
+        return;
+    const int l = std::min(px1, px2), r = std::max(px1, px2), t = std::min(py1, py2), b = std::max(py1, py2);
+    if (m_fillStyle != vbFSTransparent)
+        fillPixels(l, t, r, b, m_fillColor);
+    if (m_drawStyle == vbInvisible)
+        return;
+    QPainter p(&m_image);
+    setupPen(p, color);
+    if (l == r || t == b)
+        p.drawLine(l, t, r, b);
+    else
+        p.drawRect(QRect(l, t, r - l, b - t));
+    update();
+}
+
+void PictureBox::pset(double x, double y)
+{
+    pset(x, y, m_foreColor);
+}
+
+void PictureBox::pset(double x, double y, const QColor &color)
+{
+    m_currentX = x;
+    m_currentY = y;
+    syncImageSize();
+    if (m_image.isNull())
+        return;
+    const int px = toPixel(toPixelX(x)), py = toPixel(toPixelY(y));
+    if (m_drawWidth <= 1) {
+        if (m_image.rect().contains(px, py))
+            m_image.setPixel(px, py, opaque(color));
+    } else {
+        QPainter p(&m_image);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        const double r = m_drawWidth / 2.0;
+        p.drawEllipse(QPointF(px + 0.5, py + 0.5), r, r);
+    }
+    update();
+}
+
+int32_t PictureBox::point(double x, double y) const
+{
+    syncImageSize();
+    const int px = toPixel(toPixelX(x)), py = toPixel(toPixelY(y));
+    if (m_image.isNull() || !m_image.rect().contains(px, py))
+        return -1;
+    return VbColor::toVb(QColor(m_image.pixel(px, py)));
+}
+
+void PictureBox::circle(double x, double y, double r, const QColor &color)
+{
+    syncImageSize();
+    if (m_image.isNull())
+        return;
+    const double rp = std::abs(widthToPixels(r));
+    const QPointF c(toPixel(toPixelX(x)), toPixel(toPixelY(y)));
+    QPainter p(&m_image);
+    setupPen(p, color);
+    if (m_fillStyle != vbFSTransparent)
+        p.setBrush(m_fillColor);
+    p.drawEllipse(c, rp, rp);
+    m_currentX = x;
+    m_currentY = y;
+    update();
+}
+
+double PictureBox::textWidth(const QString &text) const
+{
+    syncImageSize();
+    const QFontMetrics fm = m_image.isNull() ? QFontMetrics(font()) : QFontMetrics(font(), &m_image);
+    int w = 0;
+    const QStringList lines = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
+    for (const QString &l : lines)
+        w = std::max(w, fm.horizontalAdvance(l));
+    return pixelsToWidth(w);
+}
+
+double PictureBox::textHeight(const QString &text) const
+{
+    syncImageSize();
+    const QFontMetrics fm = m_image.isNull() ? QFontMetrics(font()) : QFontMetrics(font(), &m_image);
+    const int lines = static_cast<int>(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).count(QLatin1Char('\n'))) + 1;
+    return pixelsToHeight(static_cast<double>(fm.height()) * lines);
+}
+
+void PictureBox::print(const QString &text, bool newLine)
+{
+    syncImageSize();
+    const QStringList lines =
+        QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
+    const QFontMetrics fm = m_image.isNull() ? QFontMetrics(font()) : QFontMetrics(font(), &m_image);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &l = lines[i];
+        if (!m_image.isNull() && !l.isEmpty()) {
+            const int px = toPixel(toPixelX(m_currentX)), py = toPixel(toPixelY(m_currentY));
+            QPainter p(&m_image);
+            p.setFont(font());
+            if (!m_fontTransparent)
+                p.fillRect(QRect(px, py, fm.horizontalAdvance(l), fm.height()), m_backColor);
+            p.setPen(m_foreColor);
+            p.drawText(QPoint(px, py + fm.ascent()), l);
+        }
+        const bool last = i == lines.size() - 1;
+        if (last && !newLine) {
+            m_currentX += pixelsToWidth(fm.horizontalAdvance(l));
+        } else {
+            m_currentX = scaleLeft();
+            m_currentY += pixelsToHeight(fm.height());
+        }
+    }
+    update();
+}
+
+void PictureBox::paintPicture(const QImage &picture, double x, double y)
+{
+    syncImageSize();
+    if (m_image.isNull() || picture.isNull())
+        return;
+    QPainter p(&m_image);
+    p.drawImage(QPoint(toPixel(toPixelX(x)), toPixel(toPixelY(y))), picture);
+    update();
+}
+
+// Points that share a pixel column draw one vertical span from their lowest to
+// their highest y, whatever their order: such a run keeps its first point, its
+// extremes and its last point, which draws the same pixels with a solid
+// one-pixel pen.
+static void decimateColumns(std::span<const QPoint> in, std::vector<QPoint> &out)
+{
+    out.clear();
+    out.reserve(std::min<size_t>(in.size(), 8192));
+    const size_t n = in.size();
+    size_t i = 0;
+    auto push = [&out](int x, int y) {
+        if (out.empty() || out.back().x() != x || out.back().y() != y)
+            out.emplace_back(x, y);
+    };
+    while (i < n) {
+        const int x = in[i].x();
+        const int first = in[i].y();
+        int mn = first, mx = first, last = first;
+        size_t j = i + 1;
+        while (j < n && in[j].x() == x) {
+            const int y = in[j].y();
+            mn = std::min(mn, y);
+            mx = std::max(mx, y);
+            last = y;
+            ++j;
+        }
+        push(x, first);
+        if (j - i > 1) {
+            // Visit the extreme nearer to the first point first.
+            if (first - mn <= mx - first) {
+                push(x, mn);
+                push(x, mx);
+            } else {
+                push(x, mx);
+                push(x, mn);
+            }
+            push(x, last);
+        }
+        i = j;
+    }
+}
+
+void PictureBox::drawPolylinePixels(std::span<const QPoint> points)
+{
+    syncImageSize();
+    if (points.empty() || m_image.isNull() || m_drawStyle == vbInvisible)
+        return;
+    QPainter p(&m_image);
+    setupPen(p, m_foreColor);
+    if (simplePen()) {
+        decimateColumns(points, m_scratch);
+        if (m_scratch.size() == 1)
+            p.drawPoint(m_scratch[0]);
+        else
+            p.drawPolyline(m_scratch.data(), static_cast<int>(m_scratch.size()));
+    } else if (points.size() == 1) {
+        p.drawPoint(points[0]);
+    } else {
+        p.drawPolyline(points.data(), static_cast<int>(points.size()));
+    }
+    p.end();
+    m_currentX = fromPixelX(points.back().x());
+    m_currentY = fromPixelY(points.back().y());
+    update();
+}
+
+void PictureBox::polyline(std::span<const QPoint> points)
+{
+    drawPolylinePixels(points);
+}
+
+void PictureBox::polylineTo(std::span<const QPoint> points)
+{
+    if (points.empty())
+        return;
+    std::vector<QPoint> all;
+    all.reserve(points.size() + 1);
+    all.emplace_back(toPixel(toPixelX(m_currentX)), toPixel(toPixelY(m_currentY)));
+    all.insert(all.end(), points.begin(), points.end());
+    drawPolylinePixels(all);
+}
+
+void PictureBox::extFloodFill(int px, int py, const QColor &color, FloodFillMode mode)
+{
+    syncImageSize();
+    if (m_image.isNull() || !m_image.rect().contains(px, py) || m_fillStyle == vbFSTransparent)
+        return;
+    const int w = m_image.width(), h = m_image.height();
+    auto *bits = reinterpret_cast<uint32_t *>(m_image.bits());
+    const size_t stride = static_cast<size_t>(m_image.bytesPerLine()) / 4;
+    const uint32_t target = opaque(color);
+    const uint32_t fill = opaque(m_fillColor);
+    const bool border = mode == FloodFillMode::Border;
+    if (!border && fill == target)
+        return; // the surface is already in the fill colour
+    // A border fill whose colour differs from the border needs marks: the filled
+    // pixels stay fillable and must not be visited again.
+    const bool useStamps = border && fill != target;
+    if (useStamps) {
+        const size_t need = static_cast<size_t>(w) * static_cast<size_t>(h);
+        if (m_fillStamp.size() != need) {
+            m_fillStamp.assign(need, 0);
+            m_stamp = 0;
+        }
+        if (++m_stamp == 0) {
+            std::fill(m_fillStamp.begin(), m_fillStamp.end(), 0);
+            m_stamp = 1;
+        }
+    }
+    const uint32_t stamp = m_stamp;
+    uint32_t *marks = useStamps ? m_fillStamp.data() : nullptr;
+
+    auto fillable = [&](int x, int y) -> bool {
+        const uint32_t v = bits[static_cast<size_t>(y) * stride + static_cast<size_t>(x)];
+        if (border) {
+            if (v == target)
+                return false;
+            return !marks || marks[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] != stamp;
+        }
+        return v == target;
+    };
+    if (!fillable(px, py))
+        return;
+
+    std::vector<QPoint> stack;
+    stack.reserve(256);
+    stack.emplace_back(px, py);
+    while (!stack.empty()) {
+        const QPoint s = stack.back();
+        stack.pop_back();
+        const int y = s.y();
+        if (!fillable(s.x(), y))
+            continue;
+        int xl = s.x(), xr = s.x();
+        while (xl > 0 && fillable(xl - 1, y))
+            --xl;
+        while (xr < w - 1 && fillable(xr + 1, y))
+            ++xr;
+        uint32_t *row = bits + static_cast<size_t>(y) * stride;
+        std::fill(row + xl, row + xr + 1, fill);
+        if (marks) {
+            uint32_t *mrow = marks + static_cast<size_t>(y) * static_cast<size_t>(w);
+            std::fill(mrow + xl, mrow + xr + 1, stamp);
+        }
+        for (int ny : {y - 1, y + 1}) {
+            if (ny < 0 || ny >= h)
+                continue;
+            bool inRun = false;
+            for (int x = xl; x <= xr; ++x) {
+                if (fillable(x, ny)) {
+                    if (!inRun) {
+                        stack.emplace_back(x, ny);
+                        inRun = true;
+                    }
+                } else {
+                    inRun = false;
+                }
+            }
+        }
+    }
+    update();
+}
+
+void PictureBox::floodFill(double x, double y, const QColor &fillColor, const QColor &borderColor)
+{
+    const int savedStyle = m_fillStyle;
+    const QColor savedColor = m_fillColor;
+    m_fillStyle = vbFSSolid;
+    m_fillColor = fillColor;
+    extFloodFill(toPixel(toPixelX(x)), toPixel(toPixelY(y)), borderColor, FloodFillMode::Border);
+    m_fillStyle = savedStyle;
+    m_fillColor = savedColor;
+}
+
+void PictureBox::refresh()
+{
+    if (isVisible())
+        repaint();
+}
+
+// ---------------------------------------------------------------------------
+// Overlays
+
+int PictureBox::addOverlay(const PictureOverlay &overlay)
+{
+    const int id = m_nextOverlayId++;
+    m_overlays[id] = overlay;
+    update();
+    return id;
+}
+
+void PictureBox::setOverlay(int id, const PictureOverlay &overlay)
+{
+    m_overlays[id] = overlay;
+    if (id >= m_nextOverlayId)
+        m_nextOverlayId = id + 1;
+    update();
+}
+
+void PictureBox::removeOverlay(int id)
+{
+    m_overlays.erase(id);
+    update();
+}
+
+void PictureBox::clearOverlays()
+{
+    m_overlays.clear();
+    update();
+}
+
+const PictureOverlay *PictureBox::overlay(int id) const
+{
+    const auto it = m_overlays.find(id);
+    return it == m_overlays.end() ? nullptr : &it->second;
+}
+
+void PictureBox::paintOverlays(QPainter &p) const
+{
+    for (const auto &[id, o] : m_overlays) {
+        if (!o.visible || o.points.isEmpty())
+            continue;
+        QPen pen(o.color, o.width, o.style);
+        p.setPen(pen);
+        p.setBrush(o.filled ? QBrush(o.fillColor) : QBrush(Qt::NoBrush));
+        switch (o.shape) {
+        case PictureOverlay::Shape::Line:
+            if (o.points.size() >= 2)
+                p.drawLine(o.points[0], o.points[1]);
+            break;
+        case PictureOverlay::Shape::Polyline:
+            p.drawPolyline(o.points);
+            break;
+        case PictureOverlay::Shape::Rectangle:
+            if (o.points.size() >= 2)
+                p.drawRect(QRectF(o.points[0], o.points[1]).normalized());
+            break;
+        case PictureOverlay::Shape::Ellipse:
+            if (o.points.size() >= 2)
+                p.drawEllipse(QRectF(o.points[0], o.points[1]).normalized());
+            break;
+        case PictureOverlay::Shape::Polygon:
+            p.drawPolygon(o.points);
+            break;
+        case PictureOverlay::Shape::Arrow: {
+            if (o.points.size() < 2)
+                break;
+            const QPointF a = o.points[0], b = o.points[1];
+            p.drawLine(a, b);
+            const QPointF d = b - a;
+            const double len = std::hypot(d.x(), d.y());
+            if (len <= 0)
+                break;
+            const QPointF u = d / len, n(-u.y(), u.x());
+            const QPointF base = b - u * o.headSize;
+            const QPolygonF head({b, base + n * (o.headSize / 2), base - n * (o.headSize / 2)});
+            p.setBrush(o.fillColor);
+            p.drawPolygon(head);
+            break;
+        }
+        case PictureOverlay::Shape::Text:
+            p.setFont(font());
+            p.drawText(QPointF(o.points[0].x(), o.points[0].y() + QFontMetricsF(font()).ascent()), o.text);
+            break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Events
+
+void PictureBox::paintEvent(QPaintEvent *)
+{
+    syncImageSize();
+    QPainter p(this);
+    const QRect c = contentsRect();
+    if (m_borderStyle) {
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        p.setPen(palette().color(QPalette::Light));
+        p.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
+    if (!m_image.isNull())
+        p.drawImage(c.topLeft(), m_image);
+    p.translate(c.topLeft());
+    p.setClipRect(QRect(QPoint(0, 0), c.size()));
+    paintOverlays(p);
+}
+
+void PictureBox::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    syncImageSize();
+    emit resized();
+}
+
+QPointF PictureBox::eventPoint(const QPointF &pos) const
+{
+    const QPointF local = pos - QPointF(contentsRect().topLeft());
+    return QPointF(fromPixelX(local.x()), fromPixelY(local.y()));
+}
+
+int PictureBox::vbButton(Qt::MouseButtons buttons)
+{
+    int b = 0;
+    if (buttons & Qt::LeftButton)
+        b |= 1;
+    if (buttons & Qt::RightButton)
+        b |= 2;
+    if (buttons & Qt::MiddleButton)
+        b |= 4;
+    return b;
+}
+
+int PictureBox::vbShift(Qt::KeyboardModifiers modifiers)
+{
+    int s = 0;
+    if (modifiers & Qt::ShiftModifier)
+        s |= 1;
+    if (modifiers & Qt::ControlModifier)
+        s |= 2;
+    if (modifiers & Qt::AltModifier)
+        s |= 4;
+    return s;
+}
+
+int PictureBox::vbKeyCode(int qtKey)
+{
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+        return qtKey; // same as ASCII capitals
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return qtKey;
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return 112 + (qtKey - Qt::Key_F1);
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+        return 9;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    case Qt::Key_Plus:
+        return 107;
+    case Qt::Key_Minus:
+        return 109;
+    case Qt::Key_Asterisk:
+        return 106;
+    case Qt::Key_Slash:
+        return 111;
+    case Qt::Key_Period:
+        return 190;
+    case Qt::Key_Comma:
+        return 188;
+    default:
+        return qtKey & 0xFFFF;
+    }
+}
+
+void PictureBox::mousePressEvent(QMouseEvent *event)
+{
+    const QPointF v = eventPoint(event->position());
+    m_pressed = true;
+    emit mouseDown(vbButton(event->button()), vbShift(event->modifiers()), v.x(), v.y());
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPointF v = eventPoint(event->position());
+    emit mouseMove(vbButton(event->buttons()), vbShift(event->modifiers()), v.x(), v.y());
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPointF v = eventPoint(event->position());
+    emit mouseUp(vbButton(event->button()), vbShift(event->modifiers()), v.x(), v.y());
+    if (m_pressed && rect().contains(event->position().toPoint()))
+        emit click();
+    m_pressed = false;
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QPointF v = eventPoint(event->position());
+    m_pressed = false;
+    emit mouseDown(vbButton(event->button()), vbShift(event->modifiers()), v.x(), v.y());
+    emit dblClick();
+}
+
+void PictureBox::keyPressEvent(QKeyEvent *event)
+{
+    emit keyDown(vbKeyCode(event->key()), vbShift(event->modifiers()));
+}
+
+void PictureBox::keyReleaseEvent(QKeyEvent *event)
+{
+    emit keyUp(vbKeyCode(event->key()), vbShift(event->modifiers()));
+}

@@ -1,0 +1,343 @@
+#include "PictureBox.h"
+#include "VbColor.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+QRgb px(const PictureBox &pb, int x, int y)
+{
+    return pb.image().pixel(x, y) | 0xFF000000u;
+}
+
+const QRgb white = qRgb(255, 255, 255);
+const QRgb black = qRgb(0, 0, 0);
+const QRgb red = qRgb(255, 0, 0);
+const QRgb blue = qRgb(0, 0, 255);
+
+class PictureBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pb.setPixelSize(100, 50);
+        pb.setBackColor(Qt::white);
+        pb.setScaleMode(PictureBox::vbPixels);
+    }
+    PictureBox pb;
+};
+
+} // namespace
+
+TEST_F(PictureBoxTest, ImageFollowsTheWidgetSizeAndKeepsItsDrawing)
+{
+    EXPECT_EQ(pb.image().size(), QSize(100, 50));
+    pb.pset(10, 10, Qt::red);
+    pb.setPixelSize(120, 60);
+    EXPECT_EQ(pb.image().size(), QSize(120, 60));
+    EXPECT_EQ(px(pb, 10, 10), red);
+    EXPECT_EQ(px(pb, 110, 55), white); // grown area takes the background colour
+}
+
+TEST_F(PictureBoxTest, LineDrawsBothEndPixels)
+{
+    pb.line(10, 5, 20, 5, Qt::black);
+    for (int x = 10; x <= 20; ++x)
+        EXPECT_EQ(px(pb, x, 5), black) << x;
+    EXPECT_EQ(px(pb, 9, 5), white);
+    EXPECT_EQ(px(pb, 21, 5), white);
+    pb.line(3, 3, 8, 13, Qt::black);
+    EXPECT_EQ(px(pb, 3, 3), black);
+    EXPECT_EQ(px(pb, 8, 13), black);
+    EXPECT_EQ(pb.currentX(), 8);
+    EXPECT_EQ(pb.currentY(), 13);
+}
+
+TEST_F(PictureBoxTest, ZeroLengthLineSetsOnePixel)
+{
+    pb.line(4, 4, 4, 4, Qt::red);
+    EXPECT_EQ(px(pb, 4, 4), red);
+    EXPECT_EQ(px(pb, 5, 4), white);
+}
+
+TEST_F(PictureBoxTest, FilledBoxCoversBothCornersInclusive)
+{
+    pb.box(61, 2, 79, 9, Qt::blue, true);
+    EXPECT_EQ(px(pb, 61, 2), blue);
+    EXPECT_EQ(px(pb, 79, 9), blue);
+    EXPECT_EQ(px(pb, 70, 5), blue);
+    EXPECT_EQ(px(pb, 60, 5), white);
+    EXPECT_EQ(px(pb, 80, 5), white);
+    EXPECT_EQ(px(pb, 70, 1), white);
+    EXPECT_EQ(px(pb, 70, 10), white);
+}
+
+TEST_F(PictureBoxTest, OutlineBoxLeavesTheInsideWhenTheFillIsTransparent)
+{
+    pb.box(10, 10, 20, 20, Qt::black, false);
+    EXPECT_EQ(px(pb, 10, 10), black);
+    EXPECT_EQ(px(pb, 20, 20), black);
+    EXPECT_EQ(px(pb, 20, 10), black);
+    EXPECT_EQ(px(pb, 15, 15), white);
+    pb.setFillStyle(PictureBox::vbFSSolid);
+    pb.setFillColor(Qt::red);
+    pb.box(30, 10, 40, 20, Qt::black, false);
+    EXPECT_EQ(px(pb, 35, 15), red);
+    EXPECT_EQ(px(pb, 30, 15), black);
+}
+
+TEST_F(PictureBoxTest, PointReadsBackBgrAndMinusOneOutside)
+{
+    pb.pset(5, 6, QColor(1, 2, 3));
+    EXPECT_EQ(pb.point(5, 6), VbColor::rgb(1, 2, 3));
+    EXPECT_EQ(pb.point(-1, 0), -1);
+    EXPECT_EQ(pb.point(100, 0), -1);
+}
+
+TEST_F(PictureBoxTest, ClsFillsWithBackColourAndResetsThePosition)
+{
+    pb.line(0, 0, 50, 20, Qt::black);
+    pb.cls();
+    EXPECT_EQ(px(pb, 25, 10), white);
+    EXPECT_EQ(pb.currentX(), 0);
+    EXPECT_EQ(pb.currentY(), 0);
+}
+
+TEST_F(PictureBoxTest, TwipsAreFifteenPerPixel)
+{
+    pb.setScaleMode(PictureBox::vbTwips);
+    EXPECT_DOUBLE_EQ(pb.scaleWidth(), 1500);
+    EXPECT_DOUBLE_EQ(pb.scaleHeight(), 750);
+    pb.pset(150, 300, Qt::red);
+    EXPECT_EQ(px(pb, 10, 20), red);
+    EXPECT_DOUBLE_EQ(pb.toPixelX(150), 10);
+}
+
+TEST_F(PictureBoxTest, UserScaleMapsCornersAndMayRunUpwards)
+{
+    pb.scale(0, 10, 10, 0); // y grows upwards
+    EXPECT_EQ(pb.scaleMode(), PictureBox::vbUser);
+    EXPECT_DOUBLE_EQ(pb.scaleHeight(), -10);
+    EXPECT_DOUBLE_EQ(pb.toPixelX(5), 50);
+    EXPECT_DOUBLE_EQ(pb.toPixelY(10), 0);
+    EXPECT_DOUBLE_EQ(pb.toPixelY(0), 50);
+    EXPECT_DOUBLE_EQ(pb.fromPixelY(25), 5);
+    pb.setScaleMode(PictureBox::vbPixels);
+    EXPECT_DOUBLE_EQ(pb.scaleLeft(), 0);
+    pb.setScaleLeft(-10);
+    EXPECT_EQ(pb.scaleMode(), PictureBox::vbUser);
+    EXPECT_DOUBLE_EQ(pb.scaleWidth(), 100);
+    EXPECT_DOUBLE_EQ(pb.toPixelX(0), 10);
+    pb.resetScale();
+    EXPECT_EQ(pb.scaleMode(), PictureBox::vbTwips);
+}
+
+TEST_F(PictureBoxTest, PrintPlacesTextAtCurrentPositionAndMovesDown)
+{
+    pb.setForeColor(Qt::black);
+    pb.setCurrentX(40);
+    pb.setCurrentY(10);
+    pb.print(QStringLiteral("W"));
+    const QImage &img = pb.image();
+    int minX = 1000, minY = 1000;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                minX = std::min(minX, x);
+                minY = std::min(minY, y);
+            }
+    EXPECT_GE(minX, 40);
+    EXPECT_LE(minX, 42);
+    EXPECT_GE(minY, 10);
+    EXPECT_LT(minY, 10 + pb.textHeight(QStringLiteral("W")));
+    EXPECT_DOUBLE_EQ(pb.currentX(), 0);
+    EXPECT_DOUBLE_EQ(pb.currentY(), 10 + pb.textHeight(QStringLiteral("W")));
+    pb.setCurrentX(5);
+    pb.print(QStringLiteral("ab"), false);
+    EXPECT_DOUBLE_EQ(pb.currentX(), 5 + pb.textWidth(QStringLiteral("ab")));
+}
+
+TEST_F(PictureBoxTest, TextSizesFollowTheScale)
+{
+    const double w = pb.textWidth(QStringLiteral("Frequency"));
+    const double h = pb.textHeight(QStringLiteral("Frequency"));
+    EXPECT_GT(w, 0);
+    EXPECT_GT(h, 0);
+    EXPECT_DOUBLE_EQ(pb.textHeight(QStringLiteral("a\r\nb")), 2 * h);
+    pb.setScaleMode(PictureBox::vbTwips);
+    EXPECT_DOUBLE_EQ(pb.textWidth(QStringLiteral("Frequency")), 15 * w);
+}
+
+TEST_F(PictureBoxTest, FontNamesOfTheWindowsMapToDefaultFamilies)
+{
+    EXPECT_EQ(PictureBox::mapFontFamily(QStringLiteral("MS Sans Serif")),
+              PictureBox::mapFontFamily(QStringLiteral("Microsoft Sans Serif")));
+    EXPECT_NE(PictureBox::mapFontFamily(QStringLiteral("Courier New")), QString());
+    EXPECT_EQ(PictureBox::mapFontFamily(QStringLiteral("Arial")), QStringLiteral("Arial"));
+}
+
+TEST_F(PictureBoxTest, FloodFillStopsAtItsBorder)
+{
+    pb.box(10, 10, 30, 30, Qt::blue, false);
+    pb.floodFill(20, 20, Qt::black, Qt::blue);
+    EXPECT_EQ(px(pb, 20, 20), black);
+    EXPECT_EQ(px(pb, 11, 11), black);
+    EXPECT_EQ(px(pb, 29, 29), black);
+    EXPECT_EQ(px(pb, 10, 20), blue); // the border stays
+    EXPECT_EQ(px(pb, 9, 20), white); // outside untouched
+    EXPECT_EQ(px(pb, 50, 40), white);
+    EXPECT_EQ(pb.fillStyle(), PictureBox::vbFSTransparent); // given back
+}
+
+TEST_F(PictureBoxTest, FloodFillAgainOnAFilledAreaEnds)
+{
+    pb.box(10, 10, 30, 30, Qt::blue, false);
+    pb.floodFill(20, 20, Qt::black, Qt::blue);
+    pb.floodFill(20, 20, Qt::black, Qt::blue);
+    pb.floodFill(20, 20, Qt::red, Qt::blue);
+    EXPECT_EQ(px(pb, 15, 25), red);
+}
+
+TEST_F(PictureBoxTest, FloodFillSeedOnBorderOrOutsideFillsNothing)
+{
+    pb.box(10, 10, 30, 30, Qt::blue, false);
+    pb.floodFill(10, 20, Qt::black, Qt::blue);
+    pb.floodFill(-5, 20, Qt::black, Qt::blue);
+    EXPECT_EQ(px(pb, 20, 20), white);
+    EXPECT_EQ(px(pb, 50, 40), white);
+}
+
+TEST_F(PictureBoxTest, FloodFillIsFourConnected)
+{
+    // A diagonal line is a wall for a four-connected fill.
+    for (int i = 0; i < 50; ++i)
+        pb.pset(i, i, Qt::blue);
+    pb.floodFill(40, 5, Qt::black, Qt::blue);
+    EXPECT_EQ(px(pb, 40, 5), black);
+    EXPECT_EQ(px(pb, 5, 40), white);
+}
+
+TEST_F(PictureBoxTest, SurfaceFillReplacesOnlyTheSeedColour)
+{
+    pb.box(0, 0, 49, 49, Qt::red, true);
+    pb.setFillStyle(PictureBox::vbFSSolid);
+    pb.setFillColor(Qt::black);
+    pb.extFloodFill(5, 5, Qt::red, PictureBox::FloodFillMode::Surface);
+    EXPECT_EQ(px(pb, 49, 49), black);
+    EXPECT_EQ(px(pb, 50, 49), white);
+    pb.extFloodFill(70, 5, Qt::red, PictureBox::FloodFillMode::Surface); // seed not red
+    EXPECT_EQ(px(pb, 70, 5), white);
+}
+
+TEST_F(PictureBoxTest, PolylineDrawsEveryPointAndEndsOnTheLast)
+{
+    const std::vector<QPoint> pts{{0, 25}, {1, 10}, {1, 40}, {1, 20}, {2, 30}, {50, 30}};
+    pb.polyline(pts);
+    for (int y = 10; y <= 40; ++y)
+        EXPECT_EQ(px(pb, 1, y), black) << y;
+    EXPECT_EQ(px(pb, 0, 25), black);
+    EXPECT_EQ(px(pb, 50, 30), black);
+    EXPECT_EQ(px(pb, 51, 30), white);
+    EXPECT_DOUBLE_EQ(pb.currentX(), 50);
+    EXPECT_DOUBLE_EQ(pb.currentY(), 30);
+}
+
+TEST_F(PictureBoxTest, DenseColumnsDrawTheSamePixelsAsEverySegment)
+{
+    // Many points per pixel column: the drawing must equal the one made segment by segment.
+    std::vector<QPoint> pts;
+    for (int i = 0; i < 3000; ++i)
+        pts.emplace_back(i / 31, 25 + static_cast<int>(20 * std::sin(i * 0.037) * std::cos(i * 0.0031)));
+    pb.polyline(pts);
+    QImage reference(100, 50, QImage::Format_RGB32);
+    reference.fill(Qt::white);
+    {
+        QPainter p(&reference);
+        p.setPen(QPen(Qt::black, 1));
+        // Repeated points make a zero-length last segment, after which the painter
+        // leaves the end pixel out; the reference goes through each point once.
+        std::vector<QPoint> distinct;
+        for (const QPoint &q : pts)
+            if (distinct.empty() || distinct.back() != q)
+                distinct.push_back(q);
+        p.drawPolyline(distinct.data(), static_cast<int>(distinct.size()));
+    }
+    int differing = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x)
+            differing += (pb.image().pixel(x, y) != reference.pixel(x, y));
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(PictureBoxTest, PolylineToStartsAtTheCurrentPosition)
+{
+    pb.setCurrentX(0);
+    pb.setCurrentY(0);
+    const std::vector<QPoint> pts{{0, 10}};
+    pb.polylineTo(pts);
+    for (int y = 0; y <= 10; ++y)
+        EXPECT_EQ(px(pb, 0, y), black);
+}
+
+TEST_F(PictureBoxTest, DottedStyleLeavesGaps)
+{
+    pb.setDrawStyle(PictureBox::vbDot);
+    pb.line(0, 5, 60, 5, Qt::black);
+    int blackCount = 0;
+    for (int x = 0; x <= 60; ++x)
+        blackCount += px(pb, x, 5) == black;
+    EXPECT_GT(blackCount, 10);
+    EXPECT_LT(blackCount, 50);
+}
+
+TEST_F(PictureBoxTest, WideDrawWidthDrawsAThickLine)
+{
+    pb.setDrawWidth(5);
+    pb.line(10, 20, 80, 20, Qt::black);
+    EXPECT_EQ(px(pb, 40, 18), black);
+    EXPECT_EQ(px(pb, 40, 22), black);
+    EXPECT_EQ(px(pb, 40, 25), white);
+}
+
+TEST_F(PictureBoxTest, OverlaysNeverTouchTheImage)
+{
+    const int id = pb.addOverlay(PictureOverlay::line({0, 10}, {99, 10}, Qt::red));
+    pb.addOverlay(PictureOverlay::arrow({10, 40}, {60, 40}, 8, Qt::blue));
+    EXPECT_EQ(px(pb, 50, 10), white);
+    const QImage shown = pb.composedImage();
+    EXPECT_EQ(shown.pixel(50, 10) | 0xFF000000u, red);
+    EXPECT_EQ(shown.pixel(58, 40) | 0xFF000000u, blue);
+    pb.removeOverlay(id);
+    EXPECT_EQ(pb.composedImage().pixel(50, 10) | 0xFF000000u, white);
+    EXPECT_EQ(pb.overlayCount(), 1);
+    pb.clearOverlays();
+    EXPECT_EQ(pb.overlayCount(), 0);
+}
+
+TEST_F(PictureBoxTest, SettingTheBackColourClearsThePicture)
+{
+    pb.pset(3, 3, Qt::black);
+    pb.setBackColor(Qt::red);
+    EXPECT_EQ(px(pb, 3, 3), red);
+}
+
+TEST(VbColorTest, ConvertsBgrValuesAndThePalette)
+{
+    EXPECT_EQ(VbColor::fromVb(0x0000FF), QColor(255, 0, 0));
+    EXPECT_EQ(VbColor::fromVb(0xFF0000), QColor(0, 0, 255));
+    EXPECT_EQ(VbColor::toVb(QColor(0, 0, 128)), 0x800000);
+    EXPECT_EQ(VbColor::rgb(1, 2, 3), 0x030201);
+    EXPECT_EQ(VbColor::qbColor(1), QColor(0, 0, 128));
+    EXPECT_EQ(VbColor::qbColor(12), QColor(255, 0, 0));
+    EXPECT_EQ(VbColor::qbColor(16), QColor(0, 0, 0));
+}
+
+TEST(PictureBoxKeys, KeyCodesOfTheWindows)
+{
+    EXPECT_EQ(PictureBox::vbKeyCode(Qt::Key_Return), 13);
+    EXPECT_EQ(PictureBox::vbKeyCode(Qt::Key_F1), 112);
+    EXPECT_EQ(PictureBox::vbKeyCode(Qt::Key_A), 65);
+    EXPECT_EQ(PictureBox::vbKeyCode(Qt::Key_Left), 37);
+    EXPECT_EQ(PictureBox::vbShift(Qt::ShiftModifier | Qt::ControlModifier), 3);
+}
