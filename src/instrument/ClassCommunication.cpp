@@ -1,0 +1,907 @@
+#include "ClassCommunication.h"
+
+#include "Clock.h"
+#include "SampleDecoding.h"
+#include "Vb.h"
+#include "WaitLoop.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSerialPort>
+#include <QSerialPortInfo>
+#include <QTcpSocket>
+#include <QThread>
+#include <algorithm>
+
+namespace {
+
+constexpr char kAck = '\x06';
+const char *const kHostProperty = "orvanoRemoteHost";
+const char *const kPortProperty = "orvanoRemotePort";
+
+QString textOf(const QByteArray &bytes) {
+    return QString::fromLatin1(bytes);
+}
+
+int byteOf(const QByteArray &answer, int position1) {
+    return position1 - 1 < answer.size() ? static_cast<uint8_t>(answer.at(position1 - 1)) : 0;
+}
+
+bool isAck(const QByteArray &answer) {
+    return answer.size() >= 1 && answer.at(0) == kAck;
+}
+
+// A port text as the socket takes it: a whole number 1..65535 (blanks allowed).
+bool parseRemotePort(const QString &text, int &port) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || v < 1 || v > 65535)
+        return false;
+    port = static_cast<int>(Vb::clng(v));
+    return true;
+}
+
+} // namespace
+
+// Marks the link busy for the life of one public operation.
+class ClassCommunication::Exchange {
+public:
+    explicit Exchange(ClassCommunication &link) : m_link(link), m_owner(!link.m_busy) {
+        if (m_owner) {
+            m_link.m_busy = true;
+            m_link.m_lostReported = false;
+        }
+    }
+    ~Exchange() {
+        if (m_owner)
+            m_link.m_busy = false;
+    }
+    bool refused() const { return !m_owner; }
+
+private:
+    ClassCommunication &m_link;
+    bool m_owner;
+};
+
+ClassCommunication::ClassCommunication(QObject *parent) : QObject(parent) {}
+
+ClassCommunication::~ClassCommunication() = default;
+
+void ClassCommunication::setControlForEthernet(QTcpSocket *socket) {
+    if (m_socket)
+        disconnect(m_socket, nullptr, this, nullptr);
+    m_socket = socket;
+    if (m_socket) {
+        connect(m_socket, &QTcpSocket::readyRead, this, &ClassCommunication::onReadyRead);
+        connect(m_socket, &QTcpSocket::bytesWritten, this, &ClassCommunication::onSendComplete);
+    }
+}
+
+void ClassCommunication::setControlForSerial(QSerialPort *port) {
+    if (m_serial)
+        disconnect(m_serial, nullptr, this, nullptr);
+    m_serial = port;
+    m_serialDevice.clear();
+    if (m_serial)
+        connect(m_serial, &QSerialPort::readyRead, this, &ClassCommunication::onReadyRead);
+}
+
+QString ClassCommunication::defaultRemoteHost() {
+    return QStringLiteral("192.168.1.100");
+}
+
+void ClassCommunication::setWinsockDefaultParameters(bool doSetRemoteHost, bool doSetRemotePort) {
+    if (doSetRemoteHost)
+        m_remoteHost = defaultRemoteHost();
+    if (doSetRemotePort)
+        m_remotePort = defaultRemotePort();
+}
+
+int32_t ClassCommunication::testWinsockControl() {
+    Exchange exchange(*this);
+    if (exchange.refused())
+        return resultBusy;
+    return lTestWinsockControl();
+}
+
+QString ClassCommunication::serialDeviceForPort(int portNumber) {
+    if (portNumber < 1)
+        return {};
+    if (qEnvironmentVariableIsSet("ORVANO_SERIAL_PORTS")) {
+        const QStringList devices = QString::fromLocal8Bit(qgetenv("ORVANO_SERIAL_PORTS"))
+                                        .split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        return portNumber <= devices.size() ? devices.at(portNumber - 1) : QString();
+    }
+    QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+    std::sort(ports.begin(), ports.end(),
+              [](const QSerialPortInfo &a, const QSerialPortInfo &b) { return a.portName() < b.portName(); });
+    return portNumber <= ports.size() ? ports.at(portNumber - 1).systemLocation() : QString();
+}
+
+// ---------------------------------------------------------------------------
+// Transport
+
+int32_t ClassCommunication::checkSetup() {
+    if (m_portType == portTcpIp) {
+        if (!m_socket)
+            return resultNoControl;
+        int port = 0;
+        if (!parseRemotePort(m_remotePort, port))
+            return resultBadRemotePort;
+        const int controlPort = m_socket->property(kPortProperty).toInt();
+        const QString controlHost = m_socket->property(kHostProperty).toString();
+        if (port != controlPort || m_remoteHost != controlHost)
+            return lTestWinsockControl();
+        return resultOk;
+    }
+    if (m_portType == portSerial)
+        return m_serial ? resultOk : resultNoControl;
+    return resultNoControl;
+}
+
+int32_t ClassCommunication::lTestWinsockControl() {
+    if (!m_socket)
+        return resultNoControl;
+    m_socket->abort();
+    m_receiveBuffer.clear();
+    m_socket->setProperty(kHostProperty, m_remoteHost);
+    int port = 0;
+    if (!parseRemotePort(m_remotePort, port))
+        return resultBadRemotePort;
+    m_socket->setProperty(kPortProperty, port);
+    return resultOk;
+}
+
+int32_t ClassCommunication::openCommunicationPort() {
+    if (m_portType == portTcpIp)
+        return openTcpIp();
+    if (m_portType == portSerial)
+        return openSerial();
+    return resultOk;
+}
+
+int32_t ClassCommunication::openTcpIp() {
+    // Let a close by the peer that has already happened show in the state.
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+    const auto state = m_socket->state();
+    if (state == QAbstractSocket::ConnectedState)
+        return resultOk;
+    if (state != QAbstractSocket::UnconnectedState)
+        return resultCannotOpen;
+    m_receiveBuffer.clear();
+    m_socket->connectToHost(m_socket->property(kHostProperty).toString(),
+                            static_cast<quint16>(m_socket->property(kPortProperty).toInt()));
+    const double t0 = Clock::timer();
+    for (;;) {
+        WaitLoop::pass(true);
+        if (!m_socket)
+            return resultNoControl;
+        if (m_socket->state() == QAbstractSocket::ConnectedState)
+            return resultOk;
+        // A refused connection ends the wait at once; a silent host after 1 s.
+        // Either way the attempt is dropped so that the next operation starts anew.
+        if (m_socket->state() == QAbstractSocket::UnconnectedState ||
+            Clock::elapsedSince(t0, Clock::timer()) > 1.0) {
+            m_socket->abort();
+            return resultCannotOpen;
+        }
+    }
+}
+
+bool ClassCommunication::serialPortTest() const {
+    if (!m_serial->isOpen())
+        return true;
+    const auto error = m_serial->error();
+    if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+        error == QSerialPort::WriteError)
+        return false;
+    const QString location = QSerialPortInfo(*m_serial).systemLocation();
+    return location.isEmpty() || QFileInfo::exists(location);
+}
+
+int32_t ClassCommunication::openSerial() {
+    const qint32 desired = m_baudrateChoice == 1 ? 230400 : 115200;
+    if (m_serial->baudRate() != desired) {
+        m_serial->close();
+        m_serial->setBaudRate(desired);
+    }
+    if (!serialPortTest())
+        m_serial->close();
+    m_serial->clearError();
+    bool errorFlag = false;
+    int32_t result = resultCannotOpen;
+    const QString device = serialDeviceForPort(m_serialPortNumber);
+    if (device != m_serialDevice || device.isEmpty()) {
+        m_serial->close();
+        m_serialDevice = device;
+        if (!device.isEmpty())
+            m_serial->setPortName(device);
+    }
+    if (device.isEmpty()) {
+        errorFlag = true;
+        result = resultPortNotFound;
+    } else if (!m_serial->isOpen()) {
+        m_serial->setDataBits(QSerialPort::Data8);
+        m_serial->setParity(QSerialPort::NoParity);
+        m_serial->setStopBits(QSerialPort::OneStop);
+        m_serial->setFlowControl(QSerialPort::NoFlowControl);
+        m_serial->setBaudRate(desired);
+        if (!m_serial->open(QIODevice::ReadWrite)) {
+            errorFlag = true;
+            switch (m_serial->error()) {
+            case QSerialPort::DeviceNotFoundError:
+                result = resultPortNotFound;
+                break;
+            case QSerialPort::PermissionError:
+            case QSerialPort::OpenError:
+                result = resultPortInUse;
+                break;
+            case QSerialPort::ResourceError:
+            case QSerialPort::ReadError:
+            case QSerialPort::WriteError:
+                result = resultPortFailed;
+                m_serial->close();
+                break;
+            default:
+                result = -static_cast<int32_t>(m_serial->error());
+                break;
+            }
+        }
+    }
+    if (m_serial->isOpen())
+        return resultOk;
+    return errorFlag ? result : resultCannotOpen;
+}
+
+int32_t ClassCommunication::prepare() {
+    int32_t r = checkSetup();
+    if (r == resultOk)
+        r = openCommunicationPort();
+    return r;
+}
+
+void ClassCommunication::onReadyRead() {
+    if (auto *device = qobject_cast<QIODevice *>(sender()))
+        m_receiveBuffer.append(device->readAll());
+}
+
+void ClassCommunication::onSendComplete() {
+    // Over TCP/IP the frame has gone: whatever came before belongs to an old answer.
+    m_receiveBuffer.clear();
+}
+
+int32_t ClassCommunication::sendCommandFrame(const QByteArray &frame) {
+    if (m_portType == portTcpIp) {
+        if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
+            return resultCannotOpen;
+        m_socket->readAll();
+        m_receiveBuffer.clear();
+        if (m_socket->write(frame) != frame.size())
+            return resultCannotOpen;
+        m_socket->flush();
+        return resultOk;
+    }
+    // Serial: discard every byte still waiting from earlier answers.
+    if (!m_serial || !m_serial->isOpen() || m_serial->error() == QSerialPort::ResourceError)
+        return resultPortFailed;
+    m_serial->clear(QSerialPort::Input);
+    m_serial->readAll();
+    m_receiveBuffer.clear();
+    if (m_serial->write(frame) != frame.size())
+        return resultPortFailed;
+    m_serial->flush();
+    if (m_serial->bytesToWrite() > 0)
+        m_serial->waitForBytesWritten(100);
+    return resultOk;
+}
+
+void ClassCommunication::pump() {
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (m_portType == portSerial && m_serial && m_serial->bytesAvailable() > 0)
+        m_receiveBuffer.append(m_serial->readAll());
+}
+
+bool ClassCommunication::linkLost() {
+    bool lost = false;
+    if (m_portType == portTcpIp)
+        lost = !m_socket || m_socket->state() != QAbstractSocket::ConnectedState;
+    else if (m_portType == portSerial)
+        lost = !m_serial || !m_serial->isOpen() || m_serial->error() == QSerialPort::ResourceError;
+    if (lost && !m_lostReported) {
+        m_lostReported = true;
+        emit connectionLost();
+    }
+    return lost;
+}
+
+int32_t ClassCommunication::waitAnswer(int32_t expectedLength, float timeout, bool keepPartial,
+                                       QByteArray &answer) {
+    answer.clear();
+    double tLast = Clock::timer();
+    qsizetype previous = 0;
+    const bool tcp = m_portType == portTcpIp;
+    for (;;) {
+        pump();
+        const qsizetype n = m_receiveBuffer.size();
+        if (n != previous) {
+            tLast = Clock::timer();
+            previous = n;
+            if (!tcp)
+                emit progressOfReception(static_cast<int>(n), expectedLength);
+        }
+        if (tcp)
+            emit progressOfReception(static_cast<int>(n), expectedLength);
+        if (n >= expectedLength) {
+            answer = m_receiveBuffer.left(expectedLength);
+            m_receiveBuffer.clear();
+            return resultOk;
+        }
+        // A dropped connection brings no more bytes: it ends the wait as a time-out would.
+        const bool lost = linkLost();
+        if (lost || Clock::elapsedSince(tLast, Clock::timer()) > timeout) {
+            if (keepPartial)
+                answer = m_receiveBuffer;
+            m_receiveBuffer.clear();
+            return resultTimeout;
+        }
+        QThread::msleep(1);
+    }
+}
+
+int32_t ClassCommunication::waitCompressedAnswer(int32_t expected, float timeout, QByteArray &answer,
+                                                 int32_t &received) {
+    answer.clear();
+    int32_t count = 0;
+    int32_t result = resultOk;
+    if (m_portType == portTcpIp) {
+        result = resultTimeout;
+    } else {
+        double tLast = Clock::timer();
+        answer.reserve(expected * 4 + 8);
+        for (;;) {
+            pump();
+            if (!m_receiveBuffer.isEmpty()) {
+                count += SampleDecoding::countCompressedValues(m_receiveBuffer.constData(),
+                                                               m_receiveBuffer.size(), answer.size());
+                answer.append(m_receiveBuffer);
+                m_receiveBuffer.clear();
+                emit progressOfReception(count, expected);
+                tLast = Clock::timer();
+            }
+            if (count >= expected)
+                break;
+            if (linkLost() || Clock::elapsedSince(tLast, Clock::timer()) > timeout) {
+                result = resultTimeout;
+                break;
+            }
+            QThread::msleep(1);
+        }
+    }
+    received = count;
+    m_downloadNumberOfSamples = count;
+    return result;
+}
+
+int32_t ClassCommunication::transact(const CommandFrames::Command &command, QByteArray &answer) {
+    answer.clear();
+    int32_t r = sendCommandFrame(command.frame);
+    if (r != resultOk || command.answerLength == 0)
+        return r;
+    r = waitAnswer(command.answerLength, command.timeout, false, answer);
+    if (r != resultOk)
+        answer.clear();
+    return r;
+}
+
+int32_t ClassCommunication::finish(int32_t result) {
+    m_lastResult = result;
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Operations
+
+int32_t ClassCommunication::getMasterVersion(QString &answer) {
+    answer.clear();
+    Exchange exchange(*this);
+    if (exchange.refused())
+        return resultBusy;
+    int32_t r = prepare();
+    if (r == resultOk) {
+        emit sendCommand(CommandFrames::opGetMasterVersion, 0);
+        QByteArray raw;
+        r = transact(CommandFrames::masterVersion(), raw);
+        if (r == resultOk)
+            answer = textOf(raw.left(5));
+    }
+    finish(r);
+    emit masterVersionChanged(r, answer);
+    return r;
+}
+
+int32_t ClassCommunication::getBoosterVersion(int indexBooster, QString &answer) {
+    answer.clear();
+    Exchange exchange(*this);
+    if (exchange.refused())
+        return resultBusy;
+    int32_t r = prepare();
+    if (r == resultOk) {
+        emit sendCommand(CommandFrames::opGetBoosterVersion, indexBooster);
+        QByteArray raw;
+        r = transact(CommandFrames::boosterVersion(indexBooster), raw);
+        if (r == resultOk)
+            answer = textOf(raw.left(5));
+    }
+    finish(r);
+    emit boosterVersionChanged(r, indexBooster, answer);
+    return r;
+}
+
+int32_t ClassCommunication::getChannelVersion(int indexChannel, QString &answer, bool &isBeginningOfSeries) {
+    answer.clear();
+    Exchange exchange(*this);
+    if (exchange.refused())
+        return resultBusy;
+    if (isBeginningOfSeries) {
+        emit beginNewSeries();
+        isBeginningOfSeries = false;
+    }
+    int32_t r = prepare();
+    if (r == resultOk) {
+        emit sendCommand(CommandFrames::opGetChannelVersion, indexChannel);
+        QByteArray raw;
+        r = transact(CommandFrames::channelVersion(indexChannel), raw);
+        if (r == resultOk)
+            answer = textOf(raw.mid(3, 2)) + QLatin1Char('.') + textOf(raw.mid(5, 2));
+    }
+    finish(r);
+    emit channelVersionChanged(r, indexChannel, answer);
+    return r;
+}
+
+int32_t ClassCommunication::calibrateChannelsOffset() {
+    Exchange exchange(*this);
+    if (exchange.refused())
+        return resultBusy;
+    int32_t r = prepare();
+    if (r == resultOk) {
+        emit sendCommand(CommandFrames::opCalibrateChannelsOffset, 0);
+        QByteArray raw;
+        r = transact(CommandFrames::calibrateChannelsOffset(), raw);
+    }
+    return finish(r);
+}
+
+int32_t ClassCommunication::poweronMaster(int masterVersionValue) {
+    Exchange exchange(*this);
+    if (exchange.refused())
+        return resultBusy;
+    // The head unit needs 5 s after a power-off before it can be powered on again.
+    if (m_lastMasterPoweroffTime >= 0) {
+        const double start = Clock::timer();
+        while (Clock::elapsedSince(m_lastMasterPoweroffTime, Clock::timer()) < 5.0 &&
+               Clock::elapsedSince(start, Clock::timer()) <= 5.0)
+            QThread::msleep(2);
+    }
+    int32_t r = prepare();
+    if (r == resultOk && masterVersionValue >= 200) {
+        emit sendCommand(CommandFrames::opPoweronMaster, 0);
+        QByteArray raw;
+        r = transact(CommandFrames::poweronMaster(), raw);
+        if (r == resultOk && !isAck(raw))
+            r = resultMasterNotAcknowledged;
+    }
+    return finish(r);
+}
+
+int32_t ClassCommunication::poweronBooster(int idBooster) {
+    Exchange exchange(*this);
+    if (exchange.refused())
+        return resultBusy;
+    int32_t r = prepare();
+    if (r == resultOk) {
+        QByteArray raw;
+        r = transact(CommandFrames::powerOnBooster(idBooster), raw);
+        emit sendCommand(CommandFrames::opPoweronBooster, idBooster);
+        if (r == resultOk && !isAck(raw))
+            r = resultBoosterNotAcknowledged;
+    }
+    return finish(r);
+}
+
+int32_t ClassCommunication::setBaudrate() {
+    Exchange exchange(*this);
+    if (exchange.refused())
+        return resultBusy;
+    int32_t r = prepare();
+    if (r == resultOk) {
+        emit sendCommand(CommandFrames::opSetBaudrate, 0);
+        QByteArray raw;
+        r = transact(CommandFrames::baudrate(), raw);
+        if (r == resultOk) {
+            if (isAck(raw))
+                m_baudrateChoice = 1;
+            else
+                r = resultBaudrateNotAcknowledged;
+        }
+    }
+    return finish(r);
+}
+
+int32_t ClassCommunication::getMasterHealth(int masterVersionValue, bool buzzer, QString &answer,
+                                            QString &internalVoltage, QString &temperature) {
+    answer.clear();
+    internalVoltage.clear();
+    temperature.clear();
+    Exchange exchange(*this);
+    if (exchange.refused())
+        return resultBusy;
+    int32_t r = prepare();
+    if (r == resultOk) {
+        emit sendCommand(CommandFrames::opGetMasterHealth, 0);
+        QByteArray raw;
+        r = transact(CommandFrames::masterHealth(buzzer), raw);
+        answer = textOf(raw);
+        if (r == resultOk) {
+            if (masterVersionValue > 0) {
+                const double rawTemperature = byteOf(raw, 2) * 256.0 + byteOf(raw, 1);
+                const double t = masterVersionValue > 209
+                                     ? rawTemperature / 10.0
+                                     : ((rawTemperature * 5.0 / 1024.0) - 0.464) / 0.00625;
+                temperature =
+                    Vb::format(t, QStringLiteral("0.0")).replace(QLatin1Char(','), QLatin1Char('.'));
+            }
+            const double v = (byteOf(raw, 6) * 256.0 + byteOf(raw, 5)) * 5.0 / 1024.0 * 4.3;
+            internalVoltage =
+                Vb::format(v, QStringLiteral("00.0")).replace(QLatin1Char(','), QLatin1Char('.'));
+        }
+    }
+    finish(r);
+    emit masterHealthChanged(r, answer, internalVoltage, temperature);
+    return r;
+}
+
+int32_t ClassCommunication::setBoosterId(int newId, QString &answer) {
+    answer.clear();
+    Exchange exchange(*this);
+    if (exchange.refused())
+        return resultBusy;
+    int32_t r = prepare();
+    if (r == resultOk) {
+        emit sendCommand(CommandFrames::opSetBoosterId, newId);
+        QByteArray raw;
+        r = transact(CommandFrames::setBoosterId(newId), raw);
+        answer = textOf(raw);
+        if (r == resultOk && !isAck(raw))
+            r = resultBoosterIdNotAcknowledged;
+    }
+    return finish(r);
+}
+
+int32_t ClassCommunication::setChannelId(int id, QString &answer) {
+    answer.clear();
+    Exchange exchange(*this);
+    if (exchange.refused())
+        return resultBusy;
+    int32_t r = prepare();
+    if (r == resultOk) {
+        emit sendCommand(CommandFrames::opSetChannelId, id);
+        QByteArray raw;
+        r = transact(CommandFrames::setChannelId(id), raw);
+        answer = textOf(raw);
+        if (r == resultOk && !isAck(raw))
+            r = resultChannelIdNotAcknowledged;
+    }
+    return finish(r);
+}
+
+int32_t ClassCommunication::changeChannelId(int idToChange, int newId, QString &answer) {
+    answer.clear();
+    Exchange exchange(*this);
+    if (exchange.refused())
+        return resultBusy;
+    int32_t r = prepare();
+    if (r == resultOk) {
+        emit sendCommand(CommandFrames::opChangeChannelId, idToChange);
+        QByteArray raw;
+        r = transact(CommandFrames::changeChannelId(idToChange, newId), raw);
+        answer = textOf(raw);
+        if (r == resultOk && !isAck(raw))
+            r = resultChannelIdNotAcknowledged;
+    }
+    return finish(r);
+}
+
+int32_t ClassCommunication::getBoosterHealth(int id, QString &answer, QString &temperature,
+                                             QString &voltage) {
+    answer.clear();
+    temperature.clear();
+    voltage.clear();
+    Exchange exchange(*this);
+    if (exchange.refused())
+        return resultBusy;
+    int32_t r = prepare();
+    if (r == resultOk) {
+        emit sendCommand(CommandFrames::opGetBoosterHealth, id);
+        QByteArray raw;
+        r = transact(CommandFrames::boosterHealth(id), raw);
+        answer = textOf(raw);
+        if (r == resultOk) {
+            const double t = (byteOf(raw, 2) * 256.0 + byteOf(raw, 1)) / 10.0;
+            const double v = (byteOf(raw, 6) * 256.0 + byteOf(raw, 5)) * 5.0 / 1024.0 * 4.3;
+            temperature = Vb::format(t, QStringLiteral("0.0")).replace(QLatin1Char(','), QLatin1Char('.'));
+            voltage = Vb::format(v, QStringLiteral("0.0")).replace(QLatin1Char(','), QLatin1Char('.'));
+        }
+    }
+    finish(r);
+    emit boosterHealthChanged(r, id, answer, temperature, voltage);
+    return r;
+}
+
+int32_t ClassCommunication::getChannelHealth(int indexChannel, QString &answer, QString &voltage,
+                                             bool &isBeginningOfSeries) {
+    answer.clear();
+    voltage.clear();
+    Exchange exchange(*this);
+    if (exchange.refused())
+        return resultBusy;
+    if (isBeginningOfSeries) {
+        emit beginNewSeries();
+        isBeginningOfSeries = false;
+    }
+    int32_t r = prepare();
+    if (r == resultOk) {
+        emit sendCommand(CommandFrames::opGetChannelHealth, indexChannel);
+        QByteArray raw;
+        r = transact(CommandFrames::channelHealth(indexChannel), raw);
+        answer = textOf(raw);
+        if (r == resultOk) {
+            const double v = byteOf(raw, 1) * 5.0 / 256.0 * 4.4 + 0.7;
+            voltage = Vb::format(v, QStringLiteral("0.0")).replace(QLatin1Char(','), QLatin1Char('.'));
+        }
+    }
+    finish(r);
+    emit channelHealthChanged(r, indexChannel, answer, voltage);
+    return r;
+}
+
+int32_t ClassCommunication::setChannelGain(int channelid, int gain1, int gain2, bool &isBeginningOfSeries) {
+    Exchange exchange(*this);
+    if (exchange.refused())
+        return resultBusy;
+    if (isBeginningOfSeries) {
+        emit beginNewSeries();
+        isBeginningOfSeries = false;
+    }
+    int32_t r = prepare();
+    if (r == resultOk) {
+        emit sendCommand(CommandFrames::opSetChannelGain, channelid);
+        QByteArray raw;
+        r = transact(CommandFrames::channelGain(channelid, gain1, gain2), raw);
+        if (r == resultOk && !isAck(raw))
+            r = resultGainNotAcknowledged;
+    }
+    finish(r);
+    emit channelGainSet(r, channelid);
+    return r;
+}
+
+int32_t ClassCommunication::getNoiseLevel(int channelid, int answerLen, int32_t &answer) {
+    answer = 0;
+    Exchange exchange(*this);
+    if (exchange.refused())
+        return resultBusy;
+    int32_t r = prepare();
+    if (r == resultOk) {
+        emit sendCommand(CommandFrames::opGetNoiseLevel, channelid);
+        QByteArray raw;
+        r = transact(CommandFrames::noiseLevel(channelid, answerLen), raw);
+        if (r == resultOk) {
+            if (byteOf(raw, 1) != 130) {
+                r = resultBadNoiseAnswer;
+            } else if (answerLen == 4) {
+                const int b4 = byteOf(raw, 4);
+                const int low = byteOf(raw, 2) + 128 * (b4 & 1);
+                const int high = byteOf(raw, 3) + 128 * ((b4 >> 1) & 1);
+                const int v = high * 256 + low;
+                answer = v >= 32768 ? v - 65536 : v;
+            } else if (answerLen == 5) {
+                const int b5 = byteOf(raw, 5);
+                const int low = byteOf(raw, 2) + 128 * (b5 & 1);
+                const int middle = byteOf(raw, 3) + 128 * ((b5 >> 1) & 1);
+                const int high = byteOf(raw, 4) + 128 * ((b5 >> 2) & 1);
+                answer = high * 65536 + middle * 256 + low;
+            } else {
+                r = resultNoControl;
+            }
+        }
+    }
+    finish(r);
+    emit channelNoiseLevelChanged(r, channelid, answer);
+    return r;
+}
+
+int32_t ClassCommunication::setRecordingDelay(int32_t sps, const QString &delay) {
+    Exchange exchange(*this);
+    if (exchange.refused())
+        return resultBusy;
+    int32_t r = prepare();
+    if (r == resultOk) {
+        emit sendCommand(CommandFrames::opSetRecordingDelay, 0);
+        QByteArray raw;
+        r = transact(CommandFrames::recordingDelay(sps, delay), raw);
+    }
+    return finish(r);
+}
+
+int32_t ClassCommunication::pretrigger(int32_t sps, int32_t numberOfSamples) {
+    Exchange exchange(*this);
+    if (exchange.refused())
+        return resultBusy;
+    const int32_t r = prepare();
+    if (r == resultOk) {
+        emit sendCommand(CommandFrames::opPretrigger, 0);
+        QByteArray raw;
+        transact(CommandFrames::pretrigger(sps, numberOfSamples), raw);
+    }
+    return finish(r);
+}
+
+int32_t ClassCommunication::shotFromPC() {
+    Exchange exchange(*this);
+    if (exchange.refused())
+        return resultBusy;
+    const int32_t r = prepare();
+    if (r == resultOk) {
+        emit sendCommand(CommandFrames::opShotFromPC, 0);
+        QByteArray raw;
+        transact(CommandFrames::shotFromPC(), raw);
+    }
+    return finish(r);
+}
+
+int32_t ClassCommunication::doesShot() {
+    Exchange exchange(*this);
+    if (exchange.refused())
+        return resultBusy;
+    QString answer;
+    int32_t r = prepare();
+    if (r == resultOk) {
+        emit sendCommand(CommandFrames::opDoesShot, 0);
+        QByteArray raw;
+        r = transact(CommandFrames::isWaitingShot(), raw);
+        answer = textOf(raw);
+        if (r == resultOk) {
+            const int b = byteOf(raw, 1);
+            r = b == 6 ? resultShotAwaited : b == 0 ? resultOk : resultBadShotAnswer;
+        }
+    }
+    finish(r);
+    emit doShot(r, answer);
+    return r;
+}
+
+int32_t ClassCommunication::isEndedSampling(int channelid) {
+    Exchange exchange(*this);
+    if (exchange.refused())
+        return resultBusy;
+    int32_t r = prepare();
+    if (r == resultOk) {
+        emit sendCommand(CommandFrames::opIsEndedSampling, 0);
+        QByteArray raw;
+        r = transact(CommandFrames::channelVersion(channelid), raw);
+    }
+    return finish(r);
+}
+
+int32_t ClassCommunication::sendCommandDownload(bool compressed, int channelId, int32_t answerLength,
+                                                int32_t baudFlag, QByteArray &answer) {
+    const CommandFrames::Command command = CommandFrames::download(channelId, baudFlag, answerLength);
+    answer.clear();
+    m_downloadNumberOfSamples = 0;
+    m_downloadSps = 0;
+    m_downloadLen = 0;
+    int32_t received = 0;
+    int32_t r = resultOk;
+    if (compressed && m_portType == portTcpIp) {
+        // Compressed blocks are read over the serial port only. The request is not
+        // sent: a block streamed back nobody reads would spoil the next answers.
+        r = waitCompressedAnswer(answerLength, command.timeout, answer, received);
+    } else {
+        r = sendCommandFrame(command.frame);
+        if (r != resultOk)
+            return r;
+        if (compressed) {
+            r = waitCompressedAnswer(answerLength, command.timeout, answer, received);
+        } else {
+            r = waitAnswer(answerLength, command.timeout, true, answer);
+            received = static_cast<int32_t>(answer.size());
+        }
+    }
+    if (r != resultOk) {
+        SampleDecoding::padShortBlock(answer, answerLength, received, compressed);
+        r = SampleDecoding::isPartial(answerLength, received) ? resultPartialDownload : resultTimeout;
+    }
+    return r;
+}
+
+int32_t ClassCommunication::getChannelSamples(int indexOfChannel, int numberOfChannels, int channelid,
+                                              int bytesForSample, bool compressed, int32_t numberOfSamples,
+                                              int32_t baudrate, std::vector<int32_t> &answer, int32_t sps,
+                                              bool &isBeginningOfSeries) {
+    answer.assign(static_cast<size_t>(std::max<int32_t>(numberOfSamples, 0)) + 1, 0);
+    Exchange exchange(*this);
+    if (exchange.refused())
+        return resultBusy;
+    if (isBeginningOfSeries) {
+        emit beginNewSeries();
+        isBeginningOfSeries = false;
+    }
+    int32_t rate = 0;
+    int32_t length = 0;
+    int32_t r = prepare();
+    if (r == resultOk) {
+        const int64_t answerLength = static_cast<int64_t>(bytesForSample) * numberOfSamples + 4;
+        emit sendCommand(CommandFrames::opGetChannelSamples, channelid);
+        QByteArray raw;
+        r = sendCommandDownload(compressed, channelid, static_cast<int32_t>(answerLength), baudrate, raw);
+        if (!raw.isEmpty()) {
+            rate = SampleDecoding::headerRate(raw);
+            length = SampleDecoding::headerLength(raw);
+            if (r == resultOk && (rate != sps || length != numberOfSamples))
+                r = resultHeaderMismatch;
+            SampleDecoding::decode(raw, bytesForSample, compressed, numberOfSamples, answer);
+        }
+    }
+    finish(r);
+    emit channelSamplesReceived(r, channelid, indexOfChannel, numberOfChannels);
+    m_downloadSps = rate;
+    m_downloadLen = length;
+    return r;
+}
+
+int32_t ClassCommunication::reset() {
+    Exchange exchange(*this);
+    if (exchange.refused())
+        return resultBusy;
+    int32_t r = prepare();
+    if (r == resultOk) {
+        emit sendCommand(CommandFrames::opReset, 0);
+        QByteArray raw;
+        r = transact(CommandFrames::reset(), raw);
+    }
+    return finish(r);
+}
+
+int32_t ClassCommunication::poweroffBoosters() {
+    Exchange exchange(*this);
+    if (exchange.refused())
+        return resultBusy;
+    int32_t r = prepare();
+    if (r == resultOk) {
+        emit sendCommand(CommandFrames::opPoweroffBoosters, 0);
+        QByteArray raw;
+        r = transact(CommandFrames::poweroffBoosters(), raw);
+    }
+    return finish(r);
+}
+
+int32_t ClassCommunication::poweroffMaster() {
+    Exchange exchange(*this);
+    if (exchange.refused())
+        return resultBusy;
+    int32_t r = prepare();
+    if (r == resultOk) {
+        emit sendCommand(CommandFrames::opPoweroffMaster, 0);
+        const CommandFrames::Command command = CommandFrames::poweroffMaster();
+        r = sendCommandFrame(command.frame);
+        m_lastMasterPoweroffTime = Clock::timer();
+        if (r == resultOk) {
+            QByteArray raw;
+            r = waitAnswer(command.answerLength, command.timeout, false, raw);
+        }
+    }
+    return finish(r);
+}
