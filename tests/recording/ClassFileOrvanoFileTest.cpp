@@ -1,48 +1,532 @@
-// Reading and writing of recording files: byte layout, header text, round trips.
+// The recording file: header text composed and parsed by its rules, byte layout,
+// round trips, damaged and oversized files, and safe replacement on write.
 
-#include "ClassFileOrvano.h"
-#include "TestSupport.h"
+#include "RecordingFixture.h"
 
-#include <QFile>
-#include <gtest/gtest.h>
+#include "TextFile.h"
+#include "Vb.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
-void fill(ClassFileOrvano &r, int16_t channels, int32_t samples)
+QByteArray headerBytesOf(const QString &file)
 {
-    r.setTypeAsAcquisition();
-    r.setData(QStringLiteral("05/03/2014"));
-    r.setOra(QStringLiteral("14:07:09"));
-    r.setSps(1000);
-    r.initialize(channels, samples);
-    for (int16_t c = 1; c <= channels; ++c) {
-        r.setAbilitato(c, true);
-        r.setDescrizione(c, QStringLiteral("ch %1").arg(c));
-        auto s = r.channelSamples(c);
-        for (size_t j = 0; j < s.size(); ++j)
-            s[j] = static_cast<int32_t>(c * 100000 + static_cast<int32_t>(j) * (j % 2 ? -1 : 1));
-    }
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    return f.read(ClassFileOrvano::kHeaderSize);
 }
+
+void writeRaw(const QString &file, const QString &headerText, const QByteArray &after = QByteArray())
+{
+    QByteArray bytes = Vb::toCp1252(headerText);
+    bytes.append(QByteArray(ClassFileOrvano::kHeaderSize - bytes.size(), '\0'));
+    bytes.append(after);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray le32(std::initializer_list<int32_t> values)
+{
+    QByteArray b;
+    for (int32_t v : values) {
+        const uint32_t u = static_cast<uint32_t>(v);
+        for (int i = 0; i < 4; ++i)
+            b.append(static_cast<char>((u >> (8 * i)) & 0xff));
+    }
+    return b;
+}
+
+const QString kValidTop = QStringLiteral("tipo=Acquisizione  \r\ndata=05/03/2014\r\nora=14:07:09\r\nsps=1000\r\n"
+                                         "numero campioni=3\r\n");
 
 } // namespace
 
-TEST(ClassFileOrvanoFile, WriteThenReadRoundTrip)
+class ClassFileOrvanoFile : public RecordingFixture {};
+
+TEST_F(ClassFileOrvanoFile, ComposesTheHeaderLineByLine)
 {
-    testsupport::TempProgramFolder home;
-    testsupport::ScriptedDialogs dialogs;
+    ClassFileOrvano r;
+    r.setTypeAsAcquisition();
+    r.setData(QDateTime(QDate(2014, 3, 5), QTime(14, 7, 9)));
+    r.setOra(QStringLiteral("14:07:09"));
+    r.setSps(1000);
+    r.setLabel(QStringLiteral("Proces_2014-03-05_14-07-09"));
+    r.setShotX(QStringLiteral("-1"));
+    r.setShotY(QStringLiteral("0"));
+    r.setShotZ(QStringLiteral("0"));
+    r.setMode24Bit(true);
+    r.setQvOffset(2.5);
+    r.setNote(QStringLiteral("line one\r\nline=two"));
+    r.initialize(2, 4);
+    r.setCoordinataX(1, QStringLiteral("0"));
+    r.setCoordinataX(2, QStringLiteral("2.5"));
+    r.setRitardo(1, QStringLiteral("0"));
+    r.setDescrizione(1, QStringLiteral("Geofono è"));
+    r.setGuadagno(1, QStringLiteral("24"));
+    r.setPeak(1, QStringLiteral(" 57"));
+    r.setAbilitato(1, true);
+    r.setInvertito(1, QStringLiteral("No"));
+    r.setInvertito(2, QStringLiteral("Si"));
+    r.setOffset(2, QStringLiteral("-3"));
+    r.setChannelShotX(2, QStringLiteral("7"));
+    r.setDescrizione(0, QStringLiteral("spare"));
+
+    const QString expected = QStringLiteral(
+        "tipo=Acquisizione  \r\ndata=05/03/2014\r\nora=14:07:09\r\nsps=1000\r\nnumero campioni=4\r\n"
+        "etichetta=Proces_2014-03-05_14-07-09\r\nShot X=-1\r\nShot Y=0\r\nShot Z=0\r\nAdvanced Mode=1\r\n"
+        "QVOffset= 2.5\r\nPretrigger=\r\nnumero canali=2\r\nnote=line one\r\nnote=line=two\r\n"
+        "canale=1\r\ncoordinata x=0\r\ncoordinata y=\r\ncoordinata z=\r\nritardo=0\r\ndescrizione=Geofono è\r\n"
+        "guadagno=24\r\nintervallo=\r\npick= 57\r\nabilitato=Vero\r\ninvertito=No\r\n"
+        "Channel shot X=\r\nChannel shot Y=\r\nChannel shot Z=\r\n"
+        "canale=2\r\ncoordinata x=2.5\r\ncoordinata y=\r\ncoordinata z=\r\nritardo=\r\ndescrizione=\r\n"
+        "guadagno=\r\nintervallo=\r\npick=\r\nabilitato=Falso\r\ninvertito=Si\r\noffset x=-3\r\n"
+        "Channel shot X=7\r\nChannel shot Y=\r\nChannel shot Z=\r\n");
+    EXPECT_EQ(r.header(), expected);
+
+    r.setNome(path(QStringLiteral("h.orv")));
+    ASSERT_TRUE(r.crea());
+    ASSERT_TRUE(r.Scrivi());
+    const QByteArray head = headerBytesOf(r.Nome());
+    ASSERT_EQ(head.size(), 50000);
+    QByteArray want = Vb::toCp1252(expected);
+    EXPECT_EQ(head.left(want.size()), want);
+    EXPECT_EQ(head.mid(want.size()), QByteArray(50000 - want.size(), '\0'));
+    EXPECT_EQ(QFileInfo(r.Nome()).size(), 50000 + 4 * 2 * 4);
+}
+
+TEST_F(ClassFileOrvanoFile, NewObjectComposesThirteenEmptyLinesAndOneNote)
+{
+    ClassFileOrvano r;
+    EXPECT_EQ(r.header(), QStringLiteral("tipo=\r\ndata=\r\nora=\r\nsps=\r\nnumero campioni=\r\netichetta=\r\n"
+                                         "Shot X=\r\nShot Y=\r\nShot Z=\r\nAdvanced Mode=\r\nQVOffset=\r\n"
+                                         "Pretrigger=\r\nnumero canali=\r\nnote=\r\n"));
+    EXPECT_TRUE(r.headerModificato());
+    EXPECT_FALSE(r.HeaderOk());
+    EXPECT_EQ(r.versione(), QStringLiteral("classFileOrvano v.01.09 (13-10-2014)"));
+}
+
+TEST_F(ClassFileOrvanoFile, FileSizes)
+{
+    ClassFileOrvano r;
+    fillRecording(r, 12, 1000);
+    r.setNome(path(QStringLiteral("a.orv")));
+    r.crea();
+    r.Scrivi();
+    EXPECT_EQ(QFileInfo(r.Nome()).size(), 98000);
+
+    ClassFileOrvano o;
+    fillRecording(o, 12, 1000, true);
+    EXPECT_EQ(o.heldSampleCount(), 2000);
+    o.setNome(path(QStringLiteral("o.orv")));
+    o.crea();
+    o.Scrivi();
+    EXPECT_EQ(QFileInfo(o.Nome()).size(), 146000);
+}
+
+TEST_F(ClassFileOrvanoFile, SampleBlockIsLittleEndianChannelAfterChannel)
+{
+    ClassFileOrvano r;
+    r.setTypeAsAcquisition();
+    r.initialize(2, 2);
+    r.setCampione(1, 0, 1);
+    r.setCampione(1, 1, -2);
+    r.setCampione(2, 0, 0x01020304);
+    r.setCampione(2, 1, std::numeric_limits<int32_t>::min());
+    r.setNome(path(QStringLiteral("le.orv")));
+    r.crea();
+    ASSERT_TRUE(r.Scrivi());
+    QByteArray all;
+    ASSERT_TRUE(TextFile::readBytes(r.Nome(), all));
+    EXPECT_EQ(all.mid(50000), le32({1, -2, 0x01020304, std::numeric_limits<int32_t>::min()}));
+}
+
+struct RoundTripCase {
+    int16_t channels;
+    bool overlapped;
+    bool mode24;
+};
+
+class ClassFileOrvanoRoundTrip : public RecordingFixture, public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(ClassFileOrvanoRoundTrip, WriteThenReadGivesTheSameRecording)
+{
+    const RoundTripCase c = GetParam();
     ClassFileOrvano w;
-    fill(w, 12, 1000);
-    w.setNome(home.file(QStringLiteral("a.orv")));
+    fillRecording(w, c.channels, 300, c.overlapped, c.mode24);
+    w.setNome(path(QStringLiteral("rt.orv")));
     ASSERT_TRUE(w.crea());
     ASSERT_TRUE(w.Scrivi());
-    EXPECT_EQ(QFile(w.Nome()).size(), 98000);
+    EXPECT_EQ(QFileInfo(w.Nome()).size(), 50000 + 4LL * c.channels * w.heldSampleCount());
 
     ClassFileOrvano r;
     r.setNome(w.Nome());
     ASSERT_TRUE(r.leggi());
     EXPECT_TRUE(r.HeaderOk());
     EXPECT_EQ(r.header(), w.header());
+    EXPECT_EQ(r.heldSampleCount(), c.overlapped ? 600 : 300);
     EXPECT_EQ(r.campioni(), w.campioni());
     EXPECT_FALSE(r.headerModificato());
+    EXPECT_EQ(r.isOverlappedType(), c.overlapped);
+    for (int16_t ch = 1; ch <= c.channels; ++ch) {
+        ASSERT_EQ(r.abilitato(ch), w.abilitato(ch));
+        ASSERT_EQ(r.offset(ch), w.offset(ch));
+        ASSERT_EQ(r.peak(ch), w.peak(ch));
+    }
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ClassFileOrvanoRoundTrip,
+                         ::testing::Values(RoundTripCase{1, false, false}, RoundTripCase{24, false, false},
+                                           RoundTripCase{255, false, false}, RoundTripCase{1, false, true},
+                                           RoundTripCase{24, false, true}, RoundTripCase{255, false, true},
+                                           RoundTripCase{1, true, false}, RoundTripCase{24, true, false},
+                                           RoundTripCase{255, true, true}));
+
+TEST_F(ClassFileOrvanoFile, ManyChannelsUseTheCompactHeader)
+{
+    ClassFileOrvano w;
+    fillRecording(w, 255, 10);
+    ASSERT_GT(Vb::toCp1252(w.header()).size(), 50000);
+    w.setNome(path(QStringLiteral("c.orv")));
+    w.crea();
+    ASSERT_TRUE(w.Scrivi());
+    const QString text = Vb::fromCp1252(headerBytesOf(w.Nome()));
+    EXPECT_FALSE(text.contains(QStringLiteral("intervallo=")));
+    EXPECT_TRUE(text.contains(QStringLiteral("canale=255\r\ncoordinata x=510\r\n")));
+    EXPECT_FALSE(w.headerModificato());
+}
+
+TEST_F(ClassFileOrvanoFile, AHeaderThatCannotFitIsRefusedAndTheOldFileStays)
+{
+    ClassFileOrvano first;
+    fillRecording(first, 2, 10);
+    first.setNome(path(QStringLiteral("big.orv")));
+    first.crea();
+    ASSERT_TRUE(first.Scrivi());
+    QByteArray before;
+    TextFile::readBytes(first.Nome(), before);
+
+    ClassFileOrvano w;
+    fillRecording(w, 255, 10);
+    for (int16_t c = 1; c <= 255; ++c)
+        w.setDescrizione(c, QString(250, QLatin1Char('d')));
+    w.setNome(first.Nome());
+    EXPECT_TRUE(w.crea());
+    dialogs.answerMessage(Dialogs::vbIgnore);
+    EXPECT_FALSE(w.Scrivi());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("does not fit")));
+    EXPECT_TRUE(w.lastError().contains(QStringLiteral("does not fit")));
+    QByteArray after;
+    TextFile::readBytes(first.Nome(), after);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files).size(), 1) << "no temporary file left behind";
+}
+
+TEST_F(ClassFileOrvanoFile, AFailedWriteIsReportedAndLeavesTheOldFile)
+{
+    // A name so long that no temporary file can be made beside it: the write fails
+    // whatever the rights of the user running the test.
+    ClassFileOrvano first;
+    fillRecording(first, 3, 10);
+    first.setNome(path(QString(250, QLatin1Char('n')) + QStringLiteral(".orv")));
+    {
+        QFile f(first.Nome());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old content");
+    }
+    QByteArray before;
+    TextFile::readBytes(first.Nome(), before);
+
+    dialogs.answerMessage(Dialogs::vbIgnore);
+    EXPECT_TRUE(first.crea());
+    EXPECT_FALSE(first.Scrivi());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("could not be saved")));
+    EXPECT_FALSE(first.lastError().isEmpty());
+    EXPECT_TRUE(first.headerModificato());
+    QByteArray after;
+    TextFile::readBytes(first.Nome(), after);
+    EXPECT_EQ(after, before);
+
+    dialogs.clear();
+    dialogs.answerMessage(Dialogs::vbIgnore);
+    EXPECT_FALSE(first.ScriviHeader());
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+    TextFile::readBytes(first.Nome(), after);
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(ClassFileOrvanoFile, WritingWithoutTheFileDoesNothing)
+{
+    ClassFileOrvano w;
+    fillRecording(w, 2, 10);
+    w.setNome(path(QStringLiteral("none.orv")));
+    EXPECT_FALSE(w.Scrivi());
+    EXPECT_FALSE(w.ScriviHeader());
+    EXPECT_FALSE(QFile::exists(w.Nome()));
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_TRUE(w.headerModificato());
+}
+
+TEST_F(ClassFileOrvanoFile, CreaOnAnExistingFileKeepsItUntilTheNewOneIsWritten)
+{
+    ClassFileOrvano w;
+    fillRecording(w, 2, 100);
+    w.setNome(path(QStringLiteral("k.orv")));
+    w.crea();
+    w.Scrivi();
+    ClassFileOrvano again;
+    fillRecording(again, 1, 5);
+    again.setNome(w.Nome());
+    EXPECT_TRUE(again.crea());
+    EXPECT_EQ(QFileInfo(w.Nome()).size(), 50000 + 800);
+    EXPECT_TRUE(again.Scrivi());
+    EXPECT_EQ(QFileInfo(w.Nome()).size(), 50000 + 20);
+}
+
+TEST_F(ClassFileOrvanoFile, HeaderOnlyWriteKeepsTheSamples)
+{
+    ClassFileOrvano w;
+    fillRecording(w, 3, 50);
+    w.setNome(path(QStringLiteral("h.orv")));
+    w.crea();
+    w.Scrivi();
+
+    ClassFileOrvano r;
+    r.setNome(w.Nome());
+    ASSERT_TRUE(r.leggi());
+    EXPECT_FALSE(r.headerModificato());
+    r.setNote(QStringLiteral("changed"));
+    EXPECT_TRUE(r.headerModificato());
+    r.setCampione(1, 0, 999); // not saved by the header-only write
+    ASSERT_TRUE(r.ScriviHeader());
+    EXPECT_FALSE(r.headerModificato());
+
+    ClassFileOrvano back;
+    back.setNome(w.Nome());
+    ASSERT_TRUE(back.leggi());
+    EXPECT_EQ(back.note(), QStringLiteral("changed"));
+    EXPECT_EQ(back.campioni(), w.campioni());
+}
+
+// ---- Reading rules ----------------------------------------------------------
+
+TEST_F(ClassFileOrvanoFile, ReadingRules)
+{
+    const QString text = kValidTop
+                         + QStringLiteral("etichetta=a=b=c\r\nnumero canali=4\r\nsps=999\r\nnote=one\r\n"
+                                          "canale=1\r\nabilitato=0\r\ninvertito=Si\r\n"
+                                          "canale=  2\r\nabilitato=Vero\r\npeak=12\r\noffset x=5\r\n"
+                                          "canale=3\r\nAbilitato=Falso\r\npick=7\r\npeak=9\r\n"
+                                          "canale=2\r\ndescrizione=second block\r\noffset x=99\r\n"
+                                          "canale=4\r\nabilitato=False\r\nnote=two\r\n"
+                                          "stray line without equals\r\nsps=1\nx=2\r\n");
+    writeRaw(path(QStringLiteral("r.orv")), text);
+    ClassFileOrvano r;
+    r.setNome(path(QStringLiteral("r.orv")));
+    ASSERT_TRUE(r.leggi());
+    EXPECT_EQ(r.Label(), QStringLiteral("a=b=c"));
+    EXPECT_EQ(r.sps(), 1000) << "the first line of a key counts";
+    EXPECT_EQ(r.mode24BitText(), QStringLiteral("0")) << "no Advanced Mode reads as 0";
+    EXPECT_EQ(r.shotX(), QString());
+    EXPECT_EQ(r.numerocanali(), 4);
+    EXPECT_FALSE(r.abilitato(1));
+    EXPECT_EQ(r.invertito(1), QStringLiteral("Si"));
+    EXPECT_TRUE(r.abilitato(2));
+    EXPECT_EQ(r.peak(2), QStringLiteral("12")) << "older files carry the pick as peak";
+    EXPECT_EQ(r.offset(2), QStringLiteral("5"));
+    EXPECT_EQ(r.Descrizione(2), QStringLiteral("second block"));
+    EXPECT_TRUE(r.abilitato(3)) << "a key differing in case is another key";
+    EXPECT_EQ(r.peak(3), QStringLiteral("7"));
+    EXPECT_FALSE(r.abilitato(4));
+    EXPECT_EQ(r.note(), QStringLiteral("one\r\ntwo"));
+    EXPECT_EQ(r.heldSampleCount(), 3);
+    for (int16_t c = 1; c <= 4; ++c)
+        for (int j = 0; j < 3; ++j)
+            EXPECT_EQ(r.campione(c, j), 0) << "a file of exactly 50000 bytes reads zeros";
+}
+
+TEST_F(ClassFileOrvanoFile, EnabledDecoding)
+{
+    const struct {
+        const char *text;
+        bool present;
+        bool enabled;
+    } cases[] = {{"0", true, false},   {"Falso", true, false}, {"False", true, false}, {"Vero", true, true},
+                 {"1", true, true},    {"-1", true, true},     {"True", true, true},   {"maybe", true, true},
+                 {"", true, true},     {"", false, true},      {" 0 ", true, false},   {"0.0", true, false}};
+    for (const auto &c : cases) {
+        QString text = kValidTop + QStringLiteral("numero canali=1\r\ncanale=1\r\n");
+        if (c.present)
+            text += QStringLiteral("abilitato=") + QString::fromLatin1(c.text) + QStringLiteral("\r\n");
+        writeRaw(path(QStringLiteral("e.orv")), text);
+        ClassFileOrvano r;
+        r.setNome(path(QStringLiteral("e.orv")));
+        ASSERT_TRUE(r.LeggiHeader());
+        EXPECT_EQ(r.abilitato(1), c.enabled) << c.text << " present " << c.present;
+    }
+}
+
+TEST_F(ClassFileOrvanoFile, ValidityNeedsTheSixKeys)
+{
+    const QStringList keys = {QStringLiteral("tipo"), QStringLiteral("data"), QStringLiteral("ora"),
+                              QStringLiteral("sps"), QStringLiteral("numero campioni"),
+                              QStringLiteral("numero canali")};
+    for (const QString &missing : keys) {
+        QString text;
+        for (const QString &k : keys)
+            if (k != missing)
+                text += k + QStringLiteral("=1\r\n");
+        writeRaw(path(QStringLiteral("v.orv")), text);
+        ClassFileOrvano r;
+        r.setNome(path(QStringLiteral("v.orv")));
+        EXPECT_FALSE(r.LeggiHeader()) << missing.toStdString();
+        EXPECT_FALSE(r.leggi()) << missing.toStdString();
+        EXPECT_FALSE(r.HeaderOk());
+        EXPECT_FALSE(r.samplesDimensioned());
+        EXPECT_FALSE(r.headerModificato()) << "the parsed header is the last header";
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(ClassFileOrvanoFile, MissingFileAndNoChannels)
+{
+    ClassFileOrvano r;
+    r.setNome(path(QStringLiteral("missing.orv")));
+    EXPECT_FALSE(r.esiste());
+    EXPECT_FALSE(r.leggi());
+    EXPECT_FALSE(r.LeggiHeader());
+    EXPECT_FALSE(r.HeaderOk());
+
+    writeRaw(path(QStringLiteral("z.orv")), kValidTop + QStringLiteral("numero canali=0\r\n"));
+    r.setNome(path(QStringLiteral("z.orv")));
+    EXPECT_FALSE(r.leggi());
+    EXPECT_TRUE(r.HeaderOk());
+    EXPECT_FALSE(r.LeggiCampioni());
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(ClassFileOrvanoFile, AShortFileReadsItsMissingSamplesAsZero)
+{
+    // 2 channels of 3: the file ends inside channel 2, with a partial value.
+    QByteArray samples = le32({1, 2, 3, 4});
+    samples.append("\x05\x00", 2);
+    writeRaw(path(QStringLiteral("s.orv")), kValidTop + QStringLiteral("numero canali=2\r\n"), samples);
+    ClassFileOrvano r;
+    r.setNome(path(QStringLiteral("s.orv")));
+    ASSERT_TRUE(r.leggi());
+    EXPECT_EQ(r.getChannelSamples(1), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(r.getChannelSamples(2), (std::vector<int32_t>{4, 0, 0}));
+    r.setCampione(2, 2, 8);
+    r.restoreOriginalSamples();
+    EXPECT_EQ(r.campione(2, 2), 0);
+}
+
+TEST_F(ClassFileOrvanoFile, ExtraBytesAfterTheSampleBlockAreIgnored)
+{
+    writeRaw(path(QStringLiteral("x.orv")), kValidTop + QStringLiteral("numero canali=1\r\n"),
+             le32({7, 8, 9, 10, 11}));
+    ClassFileOrvano r;
+    r.setNome(path(QStringLiteral("x.orv")));
+    ASSERT_TRUE(r.leggi());
+    EXPECT_EQ(r.getChannelSamples(1), (std::vector<int32_t>{7, 8, 9}));
+}
+
+TEST_F(ClassFileOrvanoFile, DamagedCountsAreRefusedWithAClearError)
+{
+    const struct {
+        const char *counts;
+        const char *expected;
+    } cases[] = {
+        {"numero campioni=-5\r\nnumero canali=2\r\n", "negative number of samples"},
+        {"numero campioni=5\r\nnumero canali=-2\r\n", "negative number of channels"},
+        {"numero campioni=2000000000\r\nnumero canali=200\r\n", "more than the program can hold"},
+        {"numero campioni=5\r\nnumero canali=40000\r\n", "Overflow"},
+    };
+    for (const auto &c : cases) {
+        writeRaw(path(QStringLiteral("d.orv")), QStringLiteral("tipo=Acquisizione  \r\ndata=1\r\nora=1\r\nsps=1\r\n")
+                                                    + QString::fromLatin1(c.counts));
+        ClassFileOrvano r;
+        r.setNome(path(QStringLiteral("d.orv")));
+        dialogs.clear();
+        dialogs.answerMessage(Dialogs::vbIgnore);
+        EXPECT_FALSE(r.leggi()) << c.counts;
+        ASSERT_EQ(dialogs.shown().size(), 1u) << c.counts;
+        EXPECT_TRUE(dialogs.shown()[0].text.contains(QString::fromLatin1(c.expected)))
+            << dialogs.shown()[0].text.toStdString();
+        EXPECT_FALSE(r.samplesDimensioned());
+    }
+}
+
+TEST_F(ClassFileOrvanoFile, ZeroSamplesReadAsEmptyChannels)
+{
+    writeRaw(path(QStringLiteral("e.orv")), QStringLiteral("tipo=Acquisizione  \r\ndata=1\r\nora=1\r\nsps=1\r\n"
+                                                           "numero campioni=0\r\nnumero canali=2\r\n"));
+    ClassFileOrvano r;
+    r.setNome(path(QStringLiteral("e.orv")));
+    EXPECT_TRUE(r.leggi());
+    EXPECT_EQ(r.heldSampleCount(), 0);
+    EXPECT_TRUE(r.getChannelSamples(1).empty());
+}
+
+TEST_F(ClassFileOrvanoFile, ReadingRaisesTheChannelEvents)
+{
+    ClassFileOrvano w;
+    fillRecording(w, 3, 4);
+    w.setNome(path(QStringLiteral("ev.orv")));
+    w.crea();
+    w.Scrivi();
+    ClassFileOrvano r;
+    int counts = 0;
+    QList<int> picks;
+    QObject::connect(&r, &ClassFileOrvano::impostaNumeroCanali, [&] { ++counts; });
+    QObject::connect(&r, &ClassFileOrvano::primoArrivo, [&](qint16 c) { picks << c; });
+    r.setNome(w.Nome());
+    ASSERT_TRUE(r.leggi());
+    EXPECT_EQ(counts, 1);
+    EXPECT_EQ(picks, (QList<int>{1, 2, 3}));
+}
+
+TEST_F(ClassFileOrvanoFile, SpsTextIsKeptUntilSetAgain)
+{
+    writeRaw(path(QStringLiteral("p.orv")), QStringLiteral("tipo=Acquisizione  \r\ndata=1\r\nora=1\r\nsps=500.7\r\n"
+                                                           "numero campioni=1\r\nnumero canali=1\r\n"
+                                                           "QVOffset= 2.5\r\n"));
+    ClassFileOrvano r;
+    r.setNome(path(QStringLiteral("p.orv")));
+    ASSERT_TRUE(r.leggi());
+    EXPECT_EQ(r.sps(), 501);
+    EXPECT_DOUBLE_EQ(r.getQvOffset(), 2.5);
+    EXPECT_TRUE(r.header().contains(QStringLiteral("\r\nsps=500.7\r\n")));
+    r.setSps(500);
+    EXPECT_TRUE(r.header().contains(QStringLiteral("\r\nsps=500\r\n")));
+}
+
+TEST_F(ClassFileOrvanoFile, LeggiCampioniIntoACallerDimensionedTable)
+{
+    ClassFileOrvano w;
+    fillRecording(w, 2, 20);
+    w.setNome(path(QStringLiteral("lc.orv")));
+    w.crea();
+    w.Scrivi();
+    ClassFileOrvano r;
+    r.setNome(w.Nome());
+    ASSERT_TRUE(r.LeggiHeader());
+    EXPECT_FALSE(r.samplesDimensioned());
+    r.inizializzaCampioni();
+    ASSERT_TRUE(r.LeggiCampioni());
+    EXPECT_EQ(r.campioni(), w.campioni());
+}
+
+TEST_F(ClassFileOrvanoFile, ImpostaNomeJoinsFolderAndName)
+{
+    ClassFileOrvano r;
+    r.ImpostaNome(QStringLiteral("/data"), QStringLiteral("a.orv"));
+    EXPECT_EQ(r.Nome(), QStringLiteral("/data/a.orv"));
+    r.ImpostaNome(QStringLiteral("/data/"), QStringLiteral("a.orv"));
+    EXPECT_EQ(r.Nome(), QStringLiteral("/data/a.orv"));
 }
