@@ -28,6 +28,91 @@ uint32_t opaque(const QColor &c)
     return 0xFF000000u | (c.rgb() & 0x00FFFFFFu);
 }
 
+// Points that share a pixel column draw one vertical span from their lowest to
+// their highest y, whatever their order: such a run keeps its first point, its
+// extremes and its last point, which draws the same pixels with a solid
+// one-pixel pen.
+void decimateColumns(std::span<const QPoint> in, std::vector<QPoint> &out)
+{
+    out.clear();
+    out.reserve(std::min<size_t>(in.size(), 8192));
+    const size_t n = in.size();
+    size_t i = 0;
+    auto push = [&out](int x, int y) {
+        if (out.empty() || out.back().x() != x || out.back().y() != y)
+            out.emplace_back(x, y);
+    };
+    while (i < n) {
+        const int x = in[i].x();
+        const int first = in[i].y();
+        int mn = first, mx = first, last = first;
+        size_t j = i + 1;
+        while (j < n && in[j].x() == x) {
+            const int y = in[j].y();
+            mn = std::min(mn, y);
+            mx = std::max(mx, y);
+            last = y;
+            ++j;
+        }
+        push(x, first);
+        if (j - i > 1) {
+            // Visit the extreme nearer to the first point first.
+            if (first - mn <= mx - first) {
+                push(x, mn);
+                push(x, mx);
+            } else {
+                push(x, mx);
+                push(x, mn);
+            }
+            push(x, last);
+        }
+        i = j;
+    }
+}
+
+// One-pixel solid segment, both ends included, straight into the image bits.
+// Segments that stick out of the picture are checked pixel by pixel; very long
+// ones that do are left to the painter, which clips them.
+bool rasterSegment(uint32_t *bits, size_t stride, int w, int h, QPoint a, QPoint b, uint32_t value)
+{
+    int x0 = a.x(), y0 = a.y();
+    const int x1 = b.x(), y1 = b.y();
+    const bool inside = x0 >= 0 && x0 < w && y0 >= 0 && y0 < h && x1 >= 0 && x1 < w && y1 >= 0 && y1 < h;
+    if (!inside) {
+        if (std::max(x0, x1) < 0 || std::min(x0, x1) >= w || std::max(y0, y1) < 0 || std::min(y0, y1) >= h)
+            return true; // wholly outside: nothing to draw
+        if (std::abs(static_cast<int64_t>(x1) - x0) + std::abs(static_cast<int64_t>(y1) - y0) > 4 * (w + h))
+            return false;
+    }
+    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+    if (dx == 0 && inside) {
+        // Vertical: the common case of dense traces.
+        const int top = std::min(y0, y1), bottom = std::max(y0, y1);
+        uint32_t *p = bits + static_cast<size_t>(top) * stride + static_cast<size_t>(x0);
+        for (int y = top; y <= bottom; ++y, p += stride)
+            *p = value;
+        return true;
+    }
+    int err = dx + dy;
+    for (;;) {
+        if (inside || (x0 >= 0 && x0 < w && y0 >= 0 && y0 < h))
+            bits[static_cast<size_t>(y0) * stride + static_cast<size_t>(x0)] = value;
+        if (x0 == x1 && y0 == y1)
+            break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -419,7 +504,11 @@ void PictureBox::drawLinePixels(int x1, int y1, int x2, int y2, const QColor &co
     syncImageSize();
     if (m_image.isNull() || m_drawStyle == vbInvisible)
         return;
-    if (x1 == x2 && y1 == y2 && m_drawWidth <= 1) {
+    if (simplePen() && rasterSegment(reinterpret_cast<uint32_t *>(m_image.bits()),
+                                     static_cast<size_t>(m_image.bytesPerLine()) / 4, m_image.width(),
+                                     m_image.height(), QPoint(x1, y1), QPoint(x2, y2), opaque(color))) {
+        // drawn
+    } else if (x1 == x2 && y1 == y2 && m_drawWidth <= 1) {
         if (m_image.rect().contains(x1, y1))
             m_image.setPixel(x1, y1, opaque(color));
     } else {
@@ -621,62 +710,34 @@ void PictureBox::paintPicture(const QImage &picture, double x, double y)
     update();
 }
 
-// Points that share a pixel column draw one vertical span from their lowest to
-// their highest y, whatever their order: such a run keeps its first point, its
-// extremes and its last point, which draws the same pixels with a solid
-// one-pixel pen.
-static void decimateColumns(std::span<const QPoint> in, std::vector<QPoint> &out)
-{
-    out.clear();
-    out.reserve(std::min<size_t>(in.size(), 8192));
-    const size_t n = in.size();
-    size_t i = 0;
-    auto push = [&out](int x, int y) {
-        if (out.empty() || out.back().x() != x || out.back().y() != y)
-            out.emplace_back(x, y);
-    };
-    while (i < n) {
-        const int x = in[i].x();
-        const int first = in[i].y();
-        int mn = first, mx = first, last = first;
-        size_t j = i + 1;
-        while (j < n && in[j].x() == x) {
-            const int y = in[j].y();
-            mn = std::min(mn, y);
-            mx = std::max(mx, y);
-            last = y;
-            ++j;
-        }
-        push(x, first);
-        if (j - i > 1) {
-            // Visit the extreme nearer to the first point first.
-            if (first - mn <= mx - first) {
-                push(x, mn);
-                push(x, mx);
-            } else {
-                push(x, mx);
-                push(x, mn);
-            }
-            push(x, last);
-        }
-        i = j;
-    }
-}
-
 void PictureBox::drawPolylinePixels(std::span<const QPoint> points)
 {
     syncImageSize();
     if (points.empty() || m_image.isNull() || m_drawStyle == vbInvisible)
         return;
-    QPainter p(&m_image);
-    setupPen(p, m_foreColor);
     if (simplePen()) {
         decimateColumns(points, m_scratch);
+        auto *bits = reinterpret_cast<uint32_t *>(m_image.bits());
+        const size_t stride = static_cast<size_t>(m_image.bytesPerLine()) / 4;
+        const int w = m_image.width(), h = m_image.height();
+        const uint32_t value = opaque(m_foreColor);
         if (m_scratch.size() == 1)
-            p.drawPoint(m_scratch[0]);
-        else
-            p.drawPolyline(m_scratch.data(), static_cast<int>(m_scratch.size()));
-    } else if (points.size() == 1) {
+            rasterSegment(bits, stride, w, h, m_scratch[0], m_scratch[0], value);
+        for (size_t i = 1; i < m_scratch.size(); ++i) {
+            if (!rasterSegment(bits, stride, w, h, m_scratch[i - 1], m_scratch[i], value)) {
+                QPainter p(&m_image);
+                setupPen(p, m_foreColor);
+                p.drawLine(m_scratch[i - 1], m_scratch[i]);
+            }
+        }
+        m_currentX = fromPixelX(points.back().x());
+        m_currentY = fromPixelY(points.back().y());
+        update();
+        return;
+    }
+    QPainter p(&m_image);
+    setupPen(p, m_foreColor);
+    if (points.size() == 1) {
         p.drawPoint(points[0]);
     } else {
         p.drawPolyline(points.data(), static_cast<int>(points.size()));

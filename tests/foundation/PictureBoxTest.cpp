@@ -245,29 +245,27 @@ TEST_F(PictureBoxTest, PolylineDrawsEveryPointAndEndsOnTheLast)
 
 TEST_F(PictureBoxTest, DenseColumnsDrawTheSamePixelsAsEverySegment)
 {
-    // Many points per pixel column: the drawing must equal the one made segment by segment.
+    // Many points per pixel column: the polyline must equal the same points drawn
+    // one segment at a time with the line operation.
     std::vector<QPoint> pts;
     for (int i = 0; i < 3000; ++i)
         pts.emplace_back(i / 31, 25 + static_cast<int>(20 * std::sin(i * 0.037) * std::cos(i * 0.0031)));
     pb.polyline(pts);
-    QImage reference(100, 50, QImage::Format_RGB32);
-    reference.fill(Qt::white);
-    {
-        QPainter p(&reference);
-        p.setPen(QPen(Qt::black, 1));
-        // Repeated points make a zero-length last segment, after which the painter
-        // leaves the end pixel out; the reference goes through each point once.
-        std::vector<QPoint> distinct;
-        for (const QPoint &q : pts)
-            if (distinct.empty() || distinct.back() != q)
-                distinct.push_back(q);
-        p.drawPolyline(distinct.data(), static_cast<int>(distinct.size()));
-    }
-    int differing = 0;
-    for (int y = 0; y < 50; ++y)
-        for (int x = 0; x < 100; ++x)
-            differing += (pb.image().pixel(x, y) != reference.pixel(x, y));
-    EXPECT_EQ(differing, 0);
+    const QImage fast = pb.image().copy();
+    pb.cls();
+    for (size_t i = 1; i < pts.size(); ++i)
+        pb.line(pts[i - 1].x(), pts[i - 1].y(), pts[i].x(), pts[i].y(), Qt::black);
+    EXPECT_EQ(fast, pb.image());
+}
+
+TEST_F(PictureBoxTest, SegmentsOutsideThePictureAreClipped)
+{
+    const std::vector<QPoint> pts{{-500, 25}, {500, 25}, {50, -100000000}, {50, 100000000}};
+    pb.polyline(pts);
+    EXPECT_EQ(px(pb, 0, 25), black);
+    EXPECT_EQ(px(pb, 99, 25), black);
+    EXPECT_EQ(px(pb, 50, 0), black);
+    EXPECT_EQ(px(pb, 50, 49), black);
 }
 
 TEST_F(PictureBoxTest, PolylineToStartsAtTheCurrentPosition)
