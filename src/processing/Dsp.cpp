@@ -34,7 +34,46 @@ struct FftwBuffer {
     fftw_complex *data;
 };
 
+std::vector<Complex> toStd(std::span<const ::Complex> in)
+{
+    std::vector<Complex> out(in.size());
+    for (size_t i = 0; i < in.size(); ++i)
+        out[i] = Complex(in[i].realPart, in[i].imaginaryPart);
+    return out;
+}
+
+void fromStd(std::span<::Complex> out, const std::vector<Complex> &in)
+{
+    for (size_t i = 0; i < out.size() && i < in.size(); ++i)
+        out[i] = {in[i].real(), in[i].imag()};
+}
+
 } // namespace
+
+void fourierTransform(std::span<::Complex> out, std::span<const ::Complex> in, Direction direction)
+{
+    requireSize(out.size(), in.size());
+    std::vector<Complex> work = toStd(in);
+    fourierTransform(work, work, direction);
+    fromStd(out, work);
+}
+
+void fftModulus(std::span<double> out, std::span<const ::Complex> spectrum, const FftParameters &parameters)
+{
+    const std::vector<Complex> work = toStd(spectrum);
+    fftModulus(out, work, parameters);
+}
+
+void complexMultiply(std::span<::Complex> out, std::span<const ::Complex> a, std::span<const ::Complex> b)
+{
+    requireSize(a.size(), out.size());
+    requireSize(b.size(), out.size());
+    for (size_t k = 0; k < out.size(); ++k) {
+        const ::Complex x = a[k], y = b[k];
+        out[k] = {x.realPart * y.realPart - x.imaginaryPart * y.imaginaryPart,
+                  x.realPart * y.imaginaryPart + x.imaginaryPart * y.realPart};
+    }
+}
 
 double tukeyWindow(std::span<double> samples, double fraction)
 {

@@ -4,6 +4,8 @@
 // Every routine works on contiguous arrays of plain numbers; the transforms run
 // through FFTW.
 
+#include "Complex.h"
+
 #include <complex>
 #include <cstdint>
 #include <span>
@@ -11,6 +13,8 @@
 
 namespace Dsp {
 
+// Inside the layer complex values are std::complex; the overloads on the
+// program's own ::Complex copy in and out.
 using Complex = std::complex<double>;
 
 // What a spectrum computation needs to know about its transform: the transform
@@ -35,15 +39,19 @@ double tukeyWindow(std::span<double> samples, double fraction);
 // exponent, divided by n, so that inverse(forward(x)) == x.
 enum class Direction { Forward = 0, Inverse = 1 };
 void fourierTransform(std::span<Complex> out, std::span<const Complex> in, Direction direction);
+// The same on the program's own complex values (real part, imaginary part).
+void fourierTransform(std::span<::Complex> out, std::span<const ::Complex> in, Direction direction);
 
 // The frequency in hertz of each of the first length / 2 bins: k * rate / length.
 void fftFrequencies(std::span<double> out, const FftParameters &parameters);
 // The amplitude of each of the first length / 2 bins of a spectrum: the one-sided
 // amplitude |X(k)| * 2 / length (|X(0)| / length at DC), times the taper correction.
 void fftModulus(std::span<double> out, std::span<const Complex> spectrum, const FftParameters &parameters);
+void fftModulus(std::span<double> out, std::span<const ::Complex> spectrum, const FftParameters &parameters);
 
 // Element-wise helpers; out may alias an input.
 void complexMultiply(std::span<Complex> out, std::span<const Complex> a, std::span<const Complex> b);
+void complexMultiply(std::span<::Complex> out, std::span<const ::Complex> a, std::span<const ::Complex> b);
 // out = a / b. Returns 0 when done; 1, with out untouched, when some element of b is 0.
 int divide(std::span<double> out, std::span<const double> a, std::span<const double> b);
 // Base-10 logarithm; a value that is not positive gives 0.

@@ -1,0 +1,25 @@
+#pragma once
+// The sample arithmetic of the combined recordings: overlapped (two traces
+// interleaved) and difference (first minus second) channels.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace ModuleElaborazioniFormeDOnda {
+
+// out(2k) = first(k), out(2k + 1) = second(k) for k < count.
+std::vector<int32_t> interleaveTraces(std::span<const int32_t> first, std::span<const int32_t> second,
+                                      size_t count);
+// first(k) - second(k) for k < count, formed in 64 bits. A difference that does
+// not fit 32 bits is a run-time error (6 "Overflow"); nothing is wrapped.
+std::vector<int32_t> differenceOfTraces(std::span<const int32_t> first, std::span<const int32_t> second,
+                                        size_t count);
+
+// The sample rescaling that follows IAGC: every sample times g, where g makes the
+// channel's largest deviation from its zero line half the given amplitude (1 when
+// the channel does not deviate). Whole samples, ties to even; a result beyond
+// 32 bits is a run-time error (6 "Overflow") that leaves the channel unchanged.
+void scaleToAmplitude(std::span<int32_t> samples, double zeroLine, double amplitude);
+
+} // namespace ModuleElaborazioniFormeDOnda
