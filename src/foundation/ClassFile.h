@@ -54,7 +54,9 @@ public:
     // Sets the name; the file then holds exactly the text.
     bool writeFile(const QString &fileName, const QString &stringToWrite);
     // Writes the text over the start of the existing file without shortening it.
-    // False (and nothing created) when the file does not exist.
+    // False (and nothing created) when the file does not exist. To replace a
+    // file's content prefer writeFile: crea followed by Scrivi leaves an empty
+    // file behind when the second step fails.
     bool Scrivi(const QString &text);
     // Creates the file when missing, then adds the text after its last byte.
     bool append(const QString &text);

@@ -199,6 +199,10 @@ TEST(Vb, ValStopsAtCarriageReturnAndReadsHugeExponents) {
 TEST(Vb, ConversionsIgnoreTheDecimalCommaOfTheLocale) {
     const char *previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous ? previous : "C";
+    struct Restore {
+        std::string name;
+        ~Restore() { std::setlocale(LC_NUMERIC, name.c_str()); }
+    } restore{saved};
     const char *candidates[] = {"it_IT.UTF-8", "it_IT.utf8", "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"};
     bool switched = false;
     for (const char *name : candidates)
@@ -227,5 +231,4 @@ TEST(Vb, ConversionsIgnoreTheDecimalCommaOfTheLocale) {
     EXPECT_EQ(Vb::cstr(-2.25), QStringLiteral("-2.25"));
     EXPECT_DOUBLE_EQ(Vb::val(QStringLiteral("3.5")), 3.5);
     EXPECT_DOUBLE_EQ(Vb::val(QStringLiteral("3,5")), 3);
-    std::setlocale(LC_NUMERIC, saved.c_str());
 }
