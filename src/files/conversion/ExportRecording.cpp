@@ -1,0 +1,66 @@
+#include "ExportRecording.h"
+
+#include "ClassFileOrvano.h"
+#include "ModuleError.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace ModuleConversion {
+
+ExportView::ExportView(ClassFileOrvano &recording) {
+    recording.calcola_riferimenti();
+
+    ExportRecording &v = m_view;
+    v.tipo = recording.tipo();
+    v.data = recording.Data();
+    v.ora = recording.ora();
+    v.label = recording.Label();
+    v.note = recording.note();
+    v.shotX = recording.shotX();
+    v.shotY = recording.shotY();
+    v.shotZ = recording.shotZ();
+    v.sps = recording.sps();
+    v.sampleCount = std::max<int32_t>(0, recording.NumeroCampioni());
+    // The held table is dimensioned by the trimmed tag, so the layout follows it too.
+    v.stride = recording.tipo().trimmed() == QLatin1String("Overlapped") ? 2 : 1;
+    v.qvOffset = recording.getQvOffset();
+
+    const int16_t n = std::max<int16_t>(0, recording.numerocanali());
+    const size_t needed = static_cast<size_t>(v.sampleCount) * static_cast<size_t>(v.stride);
+    v.channels.resize(static_cast<size_t>(n));
+    m_padded.resize(static_cast<size_t>(n));
+    for (int16_t c = 1; c <= n; ++c) {
+        ExportChannel &ch = v.channels[static_cast<size_t>(c - 1)];
+        ch.descrizione = recording.Descrizione(c);
+        ch.guadagno = recording.Guadagno(c);
+        ch.intervallo = recording.intervallo(c);
+        ch.peak = recording.peak(c);
+        ch.enabledString = recording.enabledString(c);
+        ch.invertito = recording.invertito(c);
+        ch.coordinataX = recording.CoordinataX(c);
+        ch.coordinataY = recording.CoordinataY(c);
+        ch.coordinataZ = recording.CoordinataZ(c);
+        ch.valoreMedio = recording.ValoreMedio(c);
+        std::span<const int32_t> held;
+        if (recording.samplesDimensioned()) {
+            // The table may have fewer channels than the header when the count was
+            // changed after dimensioning; such a channel exports as zeros.
+            try {
+                held = std::as_const(recording).channelSamples(c);
+            } catch (const ModuleError::RuntimeError &) {
+                held = {};
+            }
+        }
+        if (held.size() >= needed) {
+            ch.samples = held;
+        } else {
+            std::vector<int32_t> &own = m_padded[static_cast<size_t>(c - 1)];
+            own.assign(needed, 0);
+            std::copy(held.begin(), held.end(), own.begin());
+            ch.samples = own;
+        }
+    }
+}
+
+} // namespace ModuleConversion

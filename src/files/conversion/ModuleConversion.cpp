@@ -1,0 +1,188 @@
+#include "ModuleConversion.h"
+
+#include "ClassFileOrvano.h"
+#include "DialogService.h"
+#include "ModuleError.h"
+#include "Seg2Writer.h"
+#include "SegyWriter.h"
+#include "TextExport.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <functional>
+
+namespace ModuleConversion {
+
+namespace {
+
+const QString kObject = QStringLiteral("Module - ModuleConversion");
+
+QString pick(int16_t language, const QString &english, const QString &italian) {
+    return language == 1 ? italian : english;
+}
+
+// The hourglass while a writer runs.
+class WaitCursor {
+public:
+    WaitCursor() {
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            m_set = true;
+        }
+    }
+    ~WaitCursor() {
+        if (m_set)
+            QGuiApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool m_set = false;
+};
+
+struct Conversion {
+    const char *procedure;
+    // True when the format cannot hold the recording (looked at before the samples).
+    std::function<bool(const ClassFileOrvano &)> notCompatible;
+    std::function<QString(const QString &)> target;
+    std::function<bool(ClassFileOrvano &, const QString &)> writer;
+};
+
+int16_t convert(const Conversion &c, const QString &recordingPath, int16_t language, bool ask) {
+    ModuleError::Trace trace(kObject, QString::fromLatin1(c.procedure));
+    ClassFileOrvano recording;
+    recording.setNome(recordingPath);
+    if (!recording.LeggiHeader())
+        return ConversionFailed;
+    if (c.notCompatible && c.notCompatible(recording))
+        return ConversionNotCompatible;
+    recording.inizializzaCampioni();
+    if (!recording.LeggiCampioni())
+        return ConversionFailed;
+
+    QString target = c.target(recordingPath);
+    if (ask)
+        target = callSelectFileNameToSave(target, QStringLiteral("*.*"), QString(), false, language);
+    if (target.isEmpty())
+        return ConversionCancelled;
+
+    WaitCursor wait;
+    bool written = false;
+    // A run-time error while writing asks Abort/Retry/Ignore; after Ignore nothing
+    // was written, and the result says so.
+    if (!trace.step(1, [&] { written = c.writer(recording, target); }))
+        return ConversionFailed;
+    return written ? ConversionDone : ConversionFailed;
+}
+
+} // namespace
+
+QString getFileNameWithoutExtension(const QString &fullPath) {
+    const QString path = QDir::fromNativeSeparators(fullPath);
+    const qsizetype nameStart = path.lastIndexOf(QLatin1Char('/')) + 1;
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    // A leading "." names a file, it does not start an extension.
+    if (dot > nameStart)
+        return path.left(dot);
+    return path;
+}
+
+QString csvTargetName(const QString &recordingPath) {
+    return getFileNameWithoutExtension(recordingPath) + QStringLiteral(".csv");
+}
+
+QString safTargetName(const QString &recordingPath) {
+    return getFileNameWithoutExtension(recordingPath) + QStringLiteral(".saf");
+}
+
+QString seg2TargetName(const QString &recordingPath, const QString &extension) {
+    return getFileNameWithoutExtension(recordingPath) + QStringLiteral("_SEG2.") + extension;
+}
+
+QString segyTargetName(const QString &recordingPath, const QString &extension) {
+    return getFileNameWithoutExtension(recordingPath) + QStringLiteral("_SEGY.") + extension;
+}
+
+int16_t ConversioneToCsv(const QString &recordingPath, int16_t language, bool ask) {
+    return convert({"ConversioneToCsv", nullptr, csvTargetName, createCsvFile}, recordingPath, language, ask);
+}
+
+int16_t convertToSaf(const QString &recordingPath, bool allChannels, int16_t language, bool ask) {
+    // Every caller asks for all channels, and the SAF file holds every channel.
+    Q_UNUSED(allChannels);
+    return convert({"convertToSaf", nullptr, safTargetName, createSafFile}, recordingPath, language, ask);
+}
+
+int16_t convertToSeg2(const QString &recordingPath, const QString &extension, bool ask, int16_t language) {
+    return convert({"convertToSeg2", [](const ClassFileOrvano &r) { return r.isOverlappedType(); },
+                    [&](const QString &p) { return seg2TargetName(p, extension); }, createSeg2File},
+                   recordingPath, language, ask);
+}
+
+int16_t convertToSegy(const QString &recordingPath, const QString &extension, bool ask, int16_t language) {
+    return convert({"convertToSegy",
+                    [](const ClassFileOrvano &r) { return r.NumeroCampioni() > kSegyMaxSamples; },
+                    [&](const QString &p) { return segyTargetName(p, extension); }, createSegyFile},
+                   recordingPath, language, ask);
+}
+
+void visualizzaRisultatoConversioneOrv2Csv(int16_t flags, int16_t language) {
+    showConversionResult(flags, language, QStringLiteral("CSV"));
+}
+
+void visualizzaRisultatoConversioneOrv2Saf(int16_t flags, int16_t language) {
+    showConversionResult(flags, language, QStringLiteral("SAF"));
+}
+
+void visualizzaRisultatoConversioneOrv2Seg2(int16_t flags, int16_t language) {
+    showConversionResult(flags, language, QStringLiteral("SEG2"));
+}
+
+void visualizzaRisultatoConversioneOrv2Segy(int16_t flags, int16_t language) {
+    showConversionResult(flags, language, QStringLiteral("SEGY"));
+}
+
+void showConversionResult(int16_t flags, int16_t language, const QString &formatWord) {
+    ModuleError::Trace trace(kObject, QStringLiteral("showConversionResult"));
+    const QString title =
+        pick(language, QStringLiteral("Conversion to ") + formatWord + QStringLiteral(" format"),
+             QStringLiteral("Conversione in formato ") + formatWord);
+    if (flags == 0) {
+        Dialogs::msgBox(pick(language, QStringLiteral("Done."), QStringLiteral("Fatto.")),
+                        Dialogs::vbInformation, title);
+        return;
+    }
+    QStringList lines;
+    if (flags & ConversionCancelled)
+        lines << pick(language, QStringLiteral("The conversion of one or more file/s is aborted by user"),
+                      QStringLiteral("La conversione di uno o più file è stata annullata dall'operatore."));
+    if (flags & ConversionNotCompatible)
+        lines << pick(language,
+                      QStringLiteral("The file/s to convert is/are not compatible with the selected format."),
+                      QStringLiteral("Il file non è compatibile con il formato selezionato."));
+    if (flags & ConversionFailed)
+        lines << pick(language, QStringLiteral("The conversion of one or more file/s failed."),
+                      QStringLiteral("La conversione di uno o più file non è riuscita."));
+    Dialogs::msgBox(lines.join(QStringLiteral("\r\n")), Dialogs::vbOKOnly | Dialogs::vbCritical, title);
+}
+
+QString callSelectFileNameToSave(const QString &proposedName, const QString &pattern,
+                                 const QString &extension, bool onlyFileName, int16_t language) {
+    const QFileInfo proposed(proposedName);
+    Dialogs::FileDialogRequest request;
+    request.title = pick(language, QStringLiteral("Save"), QStringLiteral("Salva"));
+    request.folder = proposed.absolutePath();
+    request.fileName = proposedName;
+    request.filter = pattern.isEmpty() ? QStringLiteral("*.*") : pattern;
+    QString chosen = Dialogs::service().saveFile(request);
+    if (chosen.isEmpty())
+        return QString();
+    if (onlyFileName)
+        chosen = QDir(proposed.absolutePath()).filePath(QFileInfo(chosen).fileName());
+    if (!extension.isEmpty() && !chosen.endsWith(extension, Qt::CaseInsensitive))
+        chosen += extension;
+    return chosen;
+}
+
+} // namespace ModuleConversion

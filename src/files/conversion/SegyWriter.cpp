@@ -1,0 +1,128 @@
+#include "SegyWriter.h"
+
+#include "ExportFile.h"
+#include "ExportRecording.h"
+#include "ModuleError.h"
+#include "Vb.h"
+
+#include <QIODevice>
+#include <QtEndian>
+#include <cmath>
+#include <cstring>
+
+namespace ModuleConversion {
+
+namespace {
+
+constexpr int kTextHeader = 3200;
+constexpr int kBinaryHeader = 400;
+constexpr int kTraceHeader = 240;
+
+void put16(char *p, int pos1, uint16_t v) // pos1: byte position counted from 1
+{
+    qToBigEndian<uint16_t>(v, p + pos1 - 1);
+}
+
+void put32(char *p, int pos1, int32_t v) {
+    qToBigEndian<int32_t>(v, p + pos1 - 1);
+}
+
+// Sample minus zero line, rounded half to even, as a 32-bit value.
+void convertTrace(const ExportRecording &r, const ExportChannel &c, char *out) {
+    const int32_t count = r.sampleCount;
+    const size_t stride = static_cast<size_t>(r.stride);
+    const int32_t *src = c.samples.data();
+    const double zero = c.valoreMedio;
+    const double whole = std::floor(zero);
+    if (whole == zero && std::fabs(zero) < 2147483648.0) {
+        // An integral zero line: plain integer arithmetic.
+        const int64_t z = static_cast<int64_t>(zero);
+        for (int32_t j = 0; j < count; ++j) {
+            const int64_t v = static_cast<int64_t>(src[static_cast<size_t>(j) * stride]) - z;
+            if (v < INT32_MIN || v > INT32_MAX)
+                throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
+            qToBigEndian<int32_t>(static_cast<int32_t>(v), out + 4 * static_cast<size_t>(j));
+        }
+        return;
+    }
+    for (int32_t j = 0; j < count; ++j) {
+        const double v = std::nearbyint(static_cast<double>(src[static_cast<size_t>(j) * stride]) - zero);
+        if (!(v >= -2147483648.0 && v <= 2147483647.0))
+            throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
+        qToBigEndian<int32_t>(static_cast<int32_t>(v), out + 4 * static_cast<size_t>(j));
+    }
+}
+
+} // namespace
+
+QByteArray decimale2esadecimale(int32_t value) {
+    QByteArray bytes(4, '\0');
+    qToBigEndian<int32_t>(value, bytes.data());
+    return bytes;
+}
+
+int32_t segyCoordinate(const QString &text) {
+    return Vb::clng(Vb::val(text));
+}
+
+int32_t segySampleInterval(int32_t samplesPerSecond) {
+    if (samplesPerSecond <= 0)
+        return 0;
+    return 1000000 / samplesPerSecond;
+}
+
+bool writeSegy(QIODevice &out, const ExportRecording &r) {
+    const int32_t interval = segySampleInterval(r.sps);
+    if (interval <= 0 || interval > 65535 || r.sampleCount < 0 || r.sampleCount > 65535)
+        return false;
+    const auto n = static_cast<int32_t>(r.channels.size());
+    const auto samples = static_cast<uint16_t>(r.sampleCount);
+
+    // The coordinates first: a text that cannot be written stops the export before
+    // anything reaches the device.
+    const int32_t shotX = segyCoordinate(r.shotX);
+    const int32_t shotY = segyCoordinate(r.shotY);
+    const int32_t shotZ = segyCoordinate(r.shotZ);
+
+    BulkWriter w(out);
+    char *head = w.reserve(kTextHeader + kBinaryHeader);
+    std::memset(head, 0, kTextHeader + kBinaryHeader);
+    head[0] = 'C';
+    put16(head, 3213, static_cast<uint16_t>(n));
+    put16(head, 3217, static_cast<uint16_t>(interval));
+    put16(head, 3219, static_cast<uint16_t>(interval));
+    put16(head, 3221, samples);
+    put16(head, 3223, samples);
+    put16(head, 3225, 2); // 4-byte two's-complement integers
+    put16(head, 3229, 1); // as recorded
+
+    const qsizetype dataBytes = 4 * static_cast<qsizetype>(r.sampleCount);
+    for (const ExportChannel &c : r.channels) {
+        char *t = w.reserve(kTraceHeader + dataBytes);
+        std::memset(t, 0, kTraceHeader);
+        put32(t, 9, 1);  // original field record number
+        put16(t, 29, 1); // seismic data
+        put32(t, 41, segyCoordinate(c.coordinataZ));
+        put32(t, 45, shotZ);
+        put32(t, 73, shotX);
+        put32(t, 77, shotY);
+        put32(t, 81, segyCoordinate(c.coordinataX));
+        put32(t, 85, segyCoordinate(c.coordinataY));
+        put16(t, 115, samples);
+        put16(t, 117, static_cast<uint16_t>(interval));
+        put16(t, 171, 1);
+        put16(t, 173, 1);
+        convertTrace(r, c, t + kTraceHeader);
+        if (!w.ok())
+            return false;
+    }
+    return w.flush();
+}
+
+bool createSegyFile(ClassFileOrvano &recording, const QString &fileName) {
+    ModuleError::Trace trace(QStringLiteral("Module - ModuleConversion"), QStringLiteral("createSegyFile"));
+    const ExportView view(recording);
+    return writeFileAtomically(fileName, [&](QIODevice &out) { return writeSegy(out, view.recording()); });
+}
+
+} // namespace ModuleConversion
