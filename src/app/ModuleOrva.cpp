@@ -1,5 +1,6 @@
 #include "ModuleOrva.h"
 
+#include "ClassCommunication.h"
 #include "ModuleError.h"
 #include "ProgramFolder.h"
 #include "TextFile.h"
@@ -77,8 +78,8 @@ bool textToBoolean(const QString &t, bool &ok)
 
 } // namespace
 
-QString defaultRemoteHost() { return QStringLiteral("192.168.0.100"); }
-QString defaultRemotePort() { return QStringLiteral("10001"); }
+QString defaultRemoteHost() { return ClassCommunication::defaultRemoteHost(); }
+QString defaultRemotePort() { return ClassCommunication::defaultRemotePort(); }
 
 State &state()
 {
@@ -261,6 +262,22 @@ void chooseTransport(State &s)
         s.link.communicationPortType = 2;
         s.link.serialPortNumber = Vb::cint(Vb::val(s.settingCommunicationPort.mid(3)));
     }
+}
+
+void applyLinkSettings(const State &s, ClassCommunication &link)
+{
+    link.setCommunicationPortType(s.link.communicationPortType);
+    link.setSerialPortNumber(static_cast<int16_t>(s.link.serialPortNumber));
+    link.setWinsockRemoteHost(s.link.winsockRemoteHost);
+    link.setWinsockRemotePort(s.link.winsockRemotePort);
+}
+
+void readLinkSettings(State &s, const ClassCommunication &link)
+{
+    s.link.communicationPortType = link.communicationPortType();
+    s.link.serialPortNumber = link.serialPortNumber();
+    s.link.winsockRemoteHost = link.winsockRemoteHost();
+    s.link.winsockRemotePort = link.winsockRemotePort();
 }
 
 QString versionInfoText()

@@ -2,8 +2,16 @@
 // The application module: start-up and the program-wide state (settings of
 // "orvano.ini", the work file "work.ini") shared by the windows.
 
+#include "GainTable.h"
+#include "ModuleConfiguration.h"
+#include "SamplingTables.h"
+
 #include <QString>
 #include <functional>
+#include <memory>
+
+class ClassCommunication;
+class ClassSystem;
 
 namespace ModuleOrva {
 
@@ -51,6 +59,14 @@ struct State {
     QString lastSelectedFileName;
 
     LinkSettings link;
+
+    // Program-wide objects: the link and the recognised instrument (created by
+    // start-up, never replaced), the tables and the configurations folder.
+    ClassCommunication *globalCommunication = nullptr;
+    ClassSystem *globalSystem = nullptr;
+    GainTable gainTable;
+    SamplingTables samplingTables;
+    ModuleConfiguration configurations;
 };
 
 // The one state of the running program.
@@ -79,6 +95,10 @@ QString getWorkFolderFromFile();
 
 // The transport chosen at start from settingCommunicationPort.
 void chooseTransport(State &s);
+
+// Copies the link settings into the link object and back.
+void applyLinkSettings(const State &s, ClassCommunication &link);
+void readLinkSettings(State &s, const ClassCommunication &link);
 
 // The text of the "?" version box.
 QString versionInfoText();
