@@ -6,7 +6,11 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <ostream>
 #include <stdexcept>
+
+// Readable failure output for texts.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace configtest {
 
