@@ -38,19 +38,6 @@ Cpx blt(Cpx s)
     return cDiv(cAdd(two, s), cSub(two, s));
 }
 
-Cpx eval(const std::vector<Cpx> &c, int n, Cpx z)
-{
-    Cpx sum{0.0, 0.0};
-    for (int i = n; i >= 0; --i)
-        sum = cAdd(cMul(sum, z), c[static_cast<size_t>(i)]);
-    return sum;
-}
-
-Cpx evaluate(const std::vector<Cpx> &top, int nz, const std::vector<Cpx> &bottom, int np, Cpx z)
-{
-    return cDiv(eval(top, nz, z), eval(bottom, np, z));
-}
-
 void multIn(Cpx w, int n, std::vector<Cpx> &c)
 {
     const Cpx v = cNeg(w);
@@ -173,8 +160,18 @@ IirCoefficients IIR_design(const QString &type, double frequency, int order, int
     const std::vector<Cpx> top = expand(zZeros);
     const std::vector<Cpx> bottom = expand(zPoles);
     const int n = static_cast<int>(zPoles.size());
-    const Cpx response = evaluate(top, static_cast<int>(zZeros.size()), bottom, n,
-                                  lowPass ? Cpx{1.0, 0.0} : Cpx{-1.0, 0.0});
+    // The normalising gain is the response at DC (low-pass) or Nyquist (high-pass).
+    // Both polynomials are monic, so the response is the ratio of the root
+    // products; evaluating it from the expanded coefficients instead cancels
+    // badly when the poles crowd z = 1 (a low-pass far below the sampling rate
+    // came out up to a fifth off at order 8).
+    const Cpx at = lowPass ? Cpx{1.0, 0.0} : Cpx{-1.0, 0.0};
+    Cpx numerator{1.0, 0.0}, denominator{1.0, 0.0};
+    for (const Cpx &z : zZeros)
+        numerator = cMul(numerator, cSub(at, z));
+    for (const Cpx &p : zPoles)
+        denominator = cMul(denominator, cSub(at, p));
+    const Cpx response = cDiv(numerator, denominator);
 
     IirCoefficients result;
     result.order = n;

@@ -1,0 +1,167 @@
+"""Holds the processing cores against numpy and scipy.
+
+Usage: oracle_check.py TOOL CHECK, CHECK one of butter, filter, detrend,
+levinson, correlate, fft, konno, tukey. Exits 1 on any mismatch.
+"""
+import subprocess
+import sys
+
+import numpy as np
+from scipy import linalg, signal
+
+TOOL = sys.argv[1]
+failures = []
+
+
+def run(args, numbers=()):
+    text = " ".join("%.17g" % v for v in numbers)
+    out = subprocess.run([TOOL] + [str(a) for a in args], input=text, capture_output=True, text=True, check=True)
+    return out.stdout
+
+
+def values(args, numbers=()):
+    return np.array([float(v) for v in run(args, numbers).split()])
+
+
+def close(name, got, want, rtol, atol=0.0):
+    got, want = np.asarray(got, float), np.asarray(want, float)
+    if got.shape != want.shape or not np.allclose(got, want, rtol=rtol, atol=atol):
+        err = np.max(np.abs(got - want)) if got.shape == want.shape else "shape %s vs %s" % (got.shape, want.shape)
+        failures.append("%s: max difference %s" % (name, err))
+
+
+def check_butter():
+    cases = []
+    for band, btype in (("BULP", "low"), ("BUHP", "high")):
+        for order in range(1, 9):
+            for rate in (200, 1000, 8000, 50000):
+                for frac in (0.003, 0.05, 0.2, 0.24):
+                    f = frac * rate
+                    if btype == "high" and f < 0.05:
+                        continue
+                    cases.append((band, btype, f, order, rate))
+    text = "\n".join("%s %.17g %d %d" % (c[0], c[2], c[3], c[4]) for c in cases)
+    out = subprocess.run([TOOL, "butter"], input=text, capture_output=True, text=True, check=True).stdout
+    for case, line in zip(cases, out.strip().split("\n")):
+        left, right = line.split("|")
+        b = np.array([float(v) for v in left.split()])
+        a = np.array([float(v) for v in right.split()])
+        # The analog Butterworth prototype, prewarped and mapped by the bilinear transform.
+        wb, wa = signal.butter(case[3], case[2], btype=case[1], analog=False, fs=case[4])
+        scale = max(1.0, np.max(np.abs(wa)))
+        close("butter %s a" % (case,), a, wa, rtol=1e-9, atol=1e-9 * scale)
+        close("butter %s b" % (case,), b, wb, rtol=1e-9, atol=0)
+    if len(cases) < 100:
+        failures.append("too few butter cases")
+
+
+def design(band, f, order, rate):
+    line = run(["butter"], ()) if False else subprocess.run(
+        [TOOL, "butter"], input="%s %.17g %d %d" % (band, f, order, rate), capture_output=True, text=True,
+        check=True).stdout
+    left, right = line.split("|")
+    return np.array([float(v) for v in left.split()]), np.array([float(v) for v in right.split()])
+
+
+def check_filter():
+    rng = np.random.default_rng(4)
+    x = np.round(rng.normal(0, 20000, 3000) + 5000 * np.sin(np.arange(3000) * 0.02))
+    x[0] = 12.0
+    rate = 1000
+    for zp in (0, 1):
+        lpf, lpo, hpf, hpo = 80.0, 4, 3.0, 4
+        got = values(["filter", 1, 1, zp, lpf, lpo, hpf, hpo, rate], x)
+        # Orders are halved for the two-way run, cut-offs unchanged here.
+        o_lp, o_hp = (2, 2) if zp else (lpo, hpo)
+        bl, al = design("BULP", lpf, o_lp, rate)
+        bh, ah = design("BUHP", hpf, o_hp, rate)
+        pad = 4 * rate
+        buf = np.concatenate([np.zeros(pad), x - x.mean(), np.zeros(pad)])
+        buf = signal.lfilter(bl, al, signal.lfilter(bh, ah, buf))
+        if zp:
+            buf = signal.lfilter(bl, al, signal.lfilter(bh, ah, buf[::-1]))[::-1]
+        want = buf[pad:pad + len(x)]
+        close("filter zero phase %d" % zp, got, want, rtol=0, atol=1e-8 * np.max(np.abs(want)))
+
+
+def check_detrend():
+    rng = np.random.default_rng(5)
+    for n, degree in ((50, 1), (400, 1), (400, 2), (1000, 2), (300, 3)):
+        j = np.arange(n, dtype=float)
+        y = np.round(rng.normal(0, 1000, n) + 3 * j - 0.002 * j * j + 500)
+        got = values(["detrend", degree], y)
+        want = np.polyval(np.polyfit(j, y, degree), j)
+        close("detrend n=%d d=%d" % (n, degree), got, want, rtol=0, atol=1e-5 * np.max(np.abs(y)))
+
+
+def check_levinson():
+    rng = np.random.default_rng(6)
+    for n in (1, 2, 5, 20, 60):
+        x = rng.normal(0, 1000, 500)
+        r = np.array([np.dot(x[: 500 - k], x[k:]) for k in range(n)])
+        r[0] *= 1.003
+        g = rng.normal(0, 1e6, n)
+        got = values(["levinson", n], np.concatenate([r, g]))
+        want = linalg.solve_toeplitz(r, g)
+        close("levinson n=%d" % n, got, want, rtol=1e-8, atol=1e-12 * np.max(np.abs(want)))
+
+
+def check_correlate():
+    rng = np.random.default_rng(7)
+    for la, lb in ((1, 1), (3, 5), (5, 3), (100, 100), (257, 64), (64, 300)):
+        a = rng.normal(0, 100, la)
+        b = rng.normal(0, 100, lb)
+        m = max(la, lb) - 1
+        full = np.correlate(a, b, mode="full")  # lags -(lb - 1) .. la - 1
+        want = np.zeros(2 * m + 1)
+        # u(k) = sum a(j + k - m) b(j): lag k - m.
+        for idx, lag in enumerate(range(-(lb - 1), la)):
+            want[lag + m] = full[idx]
+        got = values(["xcorr", la, 0], np.concatenate([a, b]))
+        close("xcorr %d %d" % (la, lb), got, want, rtol=1e-9, atol=1e-9 * np.max(np.abs(want)))
+        got_trim = values(["xcorr", la, 1], np.concatenate([a, b]))
+        close("xcorr trim %d %d" % (la, lb), got_trim, full, rtol=1e-9, atol=1e-9 * np.max(np.abs(want)))
+
+
+def check_fft():
+    rng = np.random.default_rng(8)
+    for n in (1, 8, 100, 1024):
+        x = rng.normal(0, 1, n) + 1j * rng.normal(0, 1, n)
+        j = np.arange(n)
+        want = np.array([np.sum(x * np.exp(-2j * np.pi * j * k / n)) for k in range(n)])
+        got = values(["fft"], np.column_stack([x.real, x.imag]).ravel())
+        close("fft %d" % n, got[0::2] + 1j * got[1::2], want, rtol=0, atol=1e-9 * n)
+
+
+def check_konno():
+    rng = np.random.default_rng(9)
+    v = rng.uniform(0.1, 5, 2048)
+    for b, first, last in ((40.0, 2, 2047), (10.0, 5, 900)):
+        got = values(["konno", b, first, last], v)
+        want = v.copy()
+        k = np.arange(first, last + 1, dtype=float)
+        for c in range(max(first, 1), last + 1):
+            with np.errstate(divide="ignore", invalid="ignore"):
+                x = b * np.log10(k / c)
+                w = np.where(x == 0, 1.0, (np.sin(x) / x) ** 4)
+            w[np.abs(x) >= np.pi] = 0.0
+            want[c] = np.sum(w * v[first:last + 1]) / np.sum(w)
+        close("konno b=%g" % b, got, want, rtol=1e-10)
+
+
+def check_tukey():
+    for n, alpha in ((100, 0.05), (1000, 0.05), (64, 0.5), (33, 1.0)):
+        got = values(["tukey", alpha], np.ones(n))
+        close("tukey %d %g" % (n, alpha), got, signal.windows.tukey(n, alpha), rtol=0, atol=1e-12)
+
+
+CHECKS = {
+    "butter": check_butter, "filter": check_filter, "detrend": check_detrend, "levinson": check_levinson,
+    "correlate": check_correlate, "fft": check_fft, "konno": check_konno, "tukey": check_tukey,
+}
+
+CHECKS[sys.argv[2]]()
+for f in failures:
+    print(f)
+print("%s: %s" % (sys.argv[2], "failed" if failures else "ok"))
+sys.exit(1 if failures else 0)
