@@ -1,0 +1,672 @@
+// The link's operations over a real local TCP connection to an in-process head
+// unit: what each operation sends and announces, how it reads the answer, its
+// result codes, the inactivity time-outs and the refusal of re-entry.
+#include "ClassCommunication.h"
+#include "Clock.h"
+#include "FakeHeadUnit.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using R = ClassCommunication;
+
+QByteArray hex(const char *text) {
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+class RunningClock {
+public:
+    explicit RunningClock(const QDateTime &start) {
+        m_timer.start();
+        Clock::setSource([start, this] { return start.addMSecs(m_timer.elapsed() + m_offsetMs); });
+    }
+    ~RunningClock() { Clock::setSource({}); }
+    void jump(double seconds) { m_offsetMs += static_cast<qint64>(seconds * 1000); }
+
+private:
+    QElapsedTimer m_timer;
+    qint64 m_offsetMs = 0;
+};
+
+class LinkOverTcp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        link.setControlForEthernet(&socket);
+        link.setCommunicationPortType(R::portTcpIp);
+        link.setWinsockRemoteHost(QStringLiteral("127.0.0.1"));
+        link.setWinsockRemotePort(QString::number(unit.port()));
+    }
+
+    FakeHeadUnit unit;
+    QTcpSocket socket;
+    ClassCommunication link;
+};
+
+// ---------------------------------------------------------------------------
+// What every operation sends and announces.
+
+struct OperationCase {
+    const char *name;
+    std::function<int32_t(ClassCommunication &)> run;
+    const char *frameHex;
+    int code;
+    int id;
+};
+
+class OperationTable : public LinkOverTcp, public ::testing::WithParamInterface<OperationCase> {};
+
+TEST_P(OperationTable, SendsItsFrameAndAnnouncesItsCode) {
+    const OperationCase &c = GetParam();
+    unit.setResponder([](const QByteArray &frame) -> QList<FakeAnswer> {
+        const QByteArray letters = frame.mid(1, 2);
+        if (letters == "MV" || letters == "BV")
+            return {{"02.20   ", 0}};
+        if (letters == "VE")
+            return {{QByteArray("VE") + frame.at(3) + "0310\r", 0}};
+        if (letters == "SH" || letters == "BS" || letters == "CH")
+            return {{QByteArray(8, '\x10'), 0}};
+        if (letters == "NM")
+            return {{hex("82 01 02 00 00"), 0}};
+        if (letters == "SP")
+            return {{hex("00"), 0}};
+        if (letters == "DL")
+            return {{hex("E8 03 02 00 01 00 02 00"), 0}};
+        if (letters == "DE" || letters == "PT" || letters == "SM" || letters == "RS" || letters == "AO")
+            return {};
+        return {{hex("06"), 0}};
+    });
+    QSignalSpy spy(&link, &ClassCommunication::sendCommand);
+    EXPECT_EQ(c.run(link), 0) << c.name;
+    ASSERT_EQ(spy.count(), 1) << c.name;
+    EXPECT_EQ(spy.at(0).at(0).toInt(), c.code) << c.name;
+    EXPECT_EQ(spy.at(0).at(1).toInt(), c.id) << c.name;
+    // The frames without an answer are read after a moment.
+    for (int i = 0; i < 50 && unit.frames().isEmpty(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(unit.frames().size(), 1) << c.name;
+    EXPECT_EQ(unit.frames().at(0).toHex(' '), hex(c.frameHex).toHex(' ')) << c.name;
+    EXPECT_EQ(link.lastResult(), 0) << c.name;
+}
+
+const OperationCase kOperations[] = {
+    {"poweronBooster", [](R &l) { return l.poweronBooster(3); }, "24 42 49 03 00 00 00 0D", 1, 3},
+    {"poweroffBoosters", [](R &l) { return l.poweroffBoosters(); }, "24 42 4F 00 00 00 00 0D", 2, 0},
+    {"getBoosterHealth",
+     [](R &l) {
+         QString a, t, v;
+         return l.getBoosterHealth(2, a, t, v);
+     },
+     "24 42 53 02 00 00 00 0D", 3, 2},
+    {"getBoosterVersion",
+     [](R &l) {
+         QString a;
+         return l.getBoosterVersion(4, a);
+     },
+     "24 42 56 04 00 00 00 0D", 4, 4},
+    {"getChannelHealth",
+     [](R &l) {
+         QString a, v;
+         bool s = false;
+         return l.getChannelHealth(9, a, v, s);
+     },
+     "24 43 48 09 00 00 00 0D", 5, 9},
+    {"setRecordingDelay", [](R &l) { return l.setRecordingDelay(1000, QStringLiteral("0.5")); },
+     "24 44 45 00 F4 01 00 0D", 6, 0},
+    {"getChannelSamples",
+     [](R &l) {
+         std::vector<int32_t> s;
+         bool b = false;
+         return l.getChannelSamples(1, 1, 12, 2, false, 2, 1, s, 1000, b);
+     },
+     "24 44 4C 0C 01 00 00 0D", 7, 12},
+    {"setChannelGain",
+     [](R &l) {
+         bool s = false;
+         return l.setChannelGain(5, 1, 2, s);
+     },
+     "24 47 41 05 01 02 00 0D", 8, 5},
+    {"getMasterVersion",
+     [](R &l) {
+         QString a;
+         return l.getMasterVersion(a);
+     },
+     "24 4D 56 2D 2D 2D 2D 0D", 9, 0},
+    {"poweroffMaster", [](R &l) { return l.poweroffMaster(); }, "24 4F 46 2D 2D 2D 2D 0D", 10, 0},
+    {"poweronMaster", [](R &l) { return l.poweronMaster(200); }, "24 4F 4E 2D 2D 2D 2D 0D", 11, 0},
+    {"pretrigger", [](R &l) { return l.pretrigger(1000, 2048); }, "24 50 54 E8 03 00 08 0D", 12, 0},
+    {"reset", [](R &l) { return l.reset(); }, "24 52 53 2D 2D 2D 2D 0D", 13, 0},
+    {"getMasterHealth",
+     [](R &l) {
+         QString a, v, t;
+         return l.getMasterHealth(220, true, a, v, t);
+     },
+     "24 53 48 FF 2D 2D 2D 0D", 14, 0},
+    {"shotFromPC", [](R &l) { return l.shotFromPC(); }, "24 53 4D 2D 2D 2D 2D 0D", 15, 0},
+    {"doesShot", [](R &l) { return l.doesShot(); }, "24 53 50 00 00 00 00 0D", 16, 0},
+    {"getChannelVersion",
+     [](R &l) {
+         QString a;
+         bool s = false;
+         return l.getChannelVersion(7, a, s);
+     },
+     "24 56 45 07 00 00 00 0D", 17, 7},
+    {"isEndedSampling", [](R &l) { return l.isEndedSampling(5); }, "24 56 45 05 00 00 00 0D", 18, 0},
+    {"calibrateChannelsOffset", [](R &l) { return l.calibrateChannelsOffset(); }, "24 41 4F 00 00 00 00 0D",
+     19, 0},
+    {"getNoiseLevel",
+     [](R &l) {
+         int32_t level = 0;
+         return l.getNoiseLevel(6, 5, level);
+     },
+     "24 4E 4D 06 08 00 00 0D", 20, 6},
+    {"setBoosterId",
+     [](R &l) {
+         QString a;
+         return l.setBoosterId(4, a);
+     },
+     "24 42 44 00 04 00 00 0D", 21, 4},
+    {"setChannelId",
+     [](R &l) {
+         QString a;
+         return l.setChannelId(7, a);
+     },
+     "24 49 44 07 0B 16 21 0D", 22, 7},
+    {"changeChannelId",
+     [](R &l) {
+         QString a;
+         return l.changeChannelId(3, 40, a);
+     },
+     "24 4D 44 03 28 2C 37 0D", 23, 3},
+    {"setBaudrate", [](R &l) { return l.setBaudrate(); }, "24 42 52 2D 2D 2D 2D 0D", 24, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(AllOperations, OperationTable, ::testing::ValuesIn(kOperations));
+
+// ---------------------------------------------------------------------------
+// Settings and transport.
+
+TEST(LinkSetup, WithoutAPortTypeEveryOperationGivesSixAndSendsNothing) {
+    ClassCommunication link;
+    QSignalSpy spy(&link, &ClassCommunication::sendCommand);
+    QSignalSpy version(&link, &ClassCommunication::masterVersionChanged);
+    QString answer;
+    EXPECT_EQ(link.getMasterVersion(answer), 6);
+    EXPECT_EQ(link.poweroffMaster(), 6);
+    std::vector<int32_t> samples;
+    bool series = true;
+    EXPECT_EQ(link.getChannelSamples(1, 1, 3, 2, false, 10, 0, samples, 1000, series), 6);
+    EXPECT_EQ(samples, std::vector<int32_t>(11, 0));
+    EXPECT_EQ(link.downloadSps(), 0);
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(version.count(), 1);
+    EXPECT_EQ(version.at(0).at(0).toInt(), 6);
+    EXPECT_EQ(link.lastResult(), 6);
+}
+
+TEST(LinkSetup, ChosenTransportWithoutItsControlGivesSix) {
+    ClassCommunication link;
+    link.setCommunicationPortType(R::portSerial);
+    EXPECT_EQ(link.reset(), 6);
+    link.setCommunicationPortType(R::portTcpIp);
+    EXPECT_EQ(link.reset(), 6);
+    EXPECT_EQ(link.testWinsockControl(), 6);
+}
+
+TEST_F(LinkOverTcp, ARemotePortThatIsNoNumberGivesTwenty) {
+    link.setWinsockRemotePort(QStringLiteral("port"));
+    EXPECT_EQ(link.testWinsockControl(), 20);
+    QString answer;
+    EXPECT_EQ(link.getMasterVersion(answer), 20);
+    link.setWinsockRemotePort(QStringLiteral("70000"));
+    EXPECT_EQ(link.getMasterVersion(answer), 20);
+    EXPECT_TRUE(unit.frames().isEmpty());
+}
+
+TEST_F(LinkOverTcp, DefaultParametersSetHostAndPortOnRequest) {
+    link.setWinsockDefaultParameters(false, true);
+    EXPECT_EQ(link.winsockRemotePort(), QStringLiteral("10001"));
+    EXPECT_EQ(link.winsockRemoteHost(), QStringLiteral("127.0.0.1"));
+    link.setWinsockDefaultParameters(true, false);
+    EXPECT_EQ(link.winsockRemoteHost(), ClassCommunication::defaultRemoteHost());
+    EXPECT_EQ(link.version(), QStringLiteral("01.00"));
+}
+
+TEST_F(LinkOverTcp, AnOpenConnectionIsReusedAndANewPortReconnects) {
+    unit.answerAlways("02.20   ");
+    QString answer;
+    ASSERT_EQ(link.getMasterVersion(answer), 0);
+    ASSERT_EQ(link.getMasterVersion(answer), 0);
+    EXPECT_EQ(unit.connections(), 1);
+    FakeHeadUnit other;
+    other.answerAlways("02.15   ");
+    link.setWinsockRemotePort(QString::number(other.port()));
+    ASSERT_EQ(link.getMasterVersion(answer), 0);
+    EXPECT_EQ(answer, QStringLiteral("02.15"));
+    EXPECT_EQ(other.connections(), 1);
+}
+
+TEST_F(LinkOverTcp, NobodyListeningGivesOneWithinAboutASecond) {
+    FakeHeadUnit *closed = new FakeHeadUnit;
+    const quint16 port = closed->port();
+    delete closed;
+    link.setWinsockRemotePort(QString::number(port));
+    QElapsedTimer t;
+    t.start();
+    QString answer;
+    EXPECT_EQ(link.getMasterVersion(answer), 1);
+    EXPECT_LT(t.elapsed(), 5000);
+}
+
+TEST_F(LinkOverTcp, ADroppedConnectionIsReportedAndTheNextOperationReconnects) {
+    unit.setResponder([this](const QByteArray &frame) -> QList<FakeAnswer> {
+        if (unit.frames().size() == 2) {
+            unit.dropClient();
+            return {};
+        }
+        return {{"02.20   ", 0}};
+    });
+    QSignalSpy lost(&link, &ClassCommunication::connectionLost);
+    QString answer;
+    ASSERT_EQ(link.getMasterVersion(answer), 0);
+    EXPECT_EQ(link.getMasterVersion(answer), 5);
+    EXPECT_EQ(lost.count(), 1);
+    EXPECT_EQ(link.getMasterVersion(answer), 0);
+    EXPECT_EQ(unit.connections(), 2);
+}
+
+// ---------------------------------------------------------------------------
+// Waits.
+
+TEST_F(LinkOverTcp, AnAnswerThatKeepsComingWithinTheTimeOutSucceeds) {
+    unit.setResponder([](const QByteArray &) -> QList<FakeAnswer> { return {{"02.20  ", 0}, {" ", 150}}; });
+    QString answer;
+    EXPECT_EQ(link.getMasterVersion(answer), 0);
+    EXPECT_EQ(answer, QStringLiteral("02.20"));
+}
+
+TEST_F(LinkOverTcp, APauseLongerThanTheTimeOutGivesFiveAndAnEmptyAnswer) {
+    unit.setResponder([](const QByteArray &) -> QList<FakeAnswer> { return {{"02.20  ", 0}, {" ", 400}}; });
+    QSignalSpy version(&link, &ClassCommunication::masterVersionChanged);
+    QString answer;
+    EXPECT_EQ(link.getMasterVersion(answer), 5);
+    EXPECT_TRUE(answer.isEmpty());
+    ASSERT_EQ(version.count(), 1);
+    EXPECT_EQ(version.at(0).at(0).toInt(), 5);
+    EXPECT_TRUE(version.at(0).at(1).toString().isEmpty());
+}
+
+TEST_F(LinkOverTcp, AnAnswerLongerThanAskedGivesTheAskedBytes) {
+    unit.answerAlways("VE\x07"
+                      "0310\rXYZ");
+    QString answer;
+    bool series = false;
+    EXPECT_EQ(link.getChannelVersion(7, answer, series), 0);
+    EXPECT_EQ(answer, QStringLiteral("03.10"));
+}
+
+TEST_F(LinkOverTcp, WaitsAcrossMidnight) {
+    RunningClock clock(QDateTime(QDate(2026, 12, 12), QTime(23, 59, 59, 900)));
+    unit.setResponder([](const QByteArray &frame) -> QList<FakeAnswer> {
+        if (frame.mid(1, 2) == "MV")
+            return {{"02.2", 0}, {"0   ", 180}};
+        return {};
+    });
+    QString answer;
+    EXPECT_EQ(link.getMasterVersion(answer), 0);
+    EXPECT_EQ(answer, QStringLiteral("02.20"));
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(link.doesShot(), 5); // silence ends at its time-out, not a day later
+    EXPECT_LT(t.elapsed(), 5000);
+}
+
+TEST_F(LinkOverTcp, ProgressIsReportedWhileWaiting) {
+    unit.setResponder([](const QByteArray &) -> QList<FakeAnswer> { return {{"02.2", 0}, {"0   ", 30}}; });
+    QSignalSpy progress(&link, &ClassCommunication::progressOfReception);
+    QString answer;
+    ASSERT_EQ(link.getMasterVersion(answer), 0);
+    ASSERT_GE(progress.count(), 2);
+    EXPECT_EQ(progress.last().at(0).toInt(), 8);
+    EXPECT_EQ(progress.last().at(1).toInt(), 8);
+}
+
+TEST_F(LinkOverTcp, AnOperationStartedDuringAWaitIsRefused) {
+    unit.setResponder([](const QByteArray &) -> QList<FakeAnswer> { return {{"02.20   ", 100}}; });
+    int32_t inner = -1;
+    QString innerAnswer = QStringLiteral("x");
+    QTimer::singleShot(20, &link, [&] {
+        EXPECT_TRUE(link.isBusy());
+        inner = link.getMasterVersion(innerAnswer);
+    });
+    QString answer;
+    EXPECT_EQ(link.getMasterVersion(answer), 0);
+    EXPECT_EQ(inner, R::resultBusy);
+    EXPECT_TRUE(innerAnswer.isEmpty());
+    EXPECT_EQ(unit.frames().size(), 1);
+    EXPECT_EQ(link.lastResult(), 0);
+    EXPECT_FALSE(link.isBusy());
+}
+
+// ---------------------------------------------------------------------------
+// Reading of the answers.
+
+TEST_F(LinkOverTcp, VersionsKeepTheirFiveCharacters) {
+    unit.answerAlways("01.10xyz");
+    QSignalSpy spy(&link, &ClassCommunication::boosterVersionChanged);
+    QString answer;
+    EXPECT_EQ(link.getBoosterVersion(2, answer), 0);
+    EXPECT_EQ(answer, QStringLiteral("01.10"));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(1).toInt(), 2);
+    EXPECT_EQ(spy.at(0).at(2).toString(), QStringLiteral("01.10"));
+}
+
+struct MasterHealthCase {
+    int versionValue;
+    const char *answerHex;
+    const char *voltage;
+    const char *temperature;
+};
+
+class MasterHealth : public LinkOverTcp, public ::testing::WithParamInterface<MasterHealthCase> {};
+
+TEST_P(MasterHealth, TemperatureAndVoltageTexts) {
+    unit.answerAlways(hex(GetParam().answerHex));
+    QString answer, voltage, temperature;
+    QSignalSpy spy(&link, &ClassCommunication::masterHealthChanged);
+    EXPECT_EQ(link.getMasterHealth(GetParam().versionValue, false, answer, voltage, temperature), 0);
+    EXPECT_EQ(voltage, QString::fromLatin1(GetParam().voltage));
+    EXPECT_EQ(temperature, QString::fromLatin1(GetParam().temperature));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(2).toString(), voltage);
+    EXPECT_EQ(spy.at(0).at(3).toString(), temperature);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formulas, MasterHealth,
+                         ::testing::Values(
+                             // 451 * 5 / 1024 * 4.3 = 9.47: at least two integer digits.
+                             MasterHealthCase{0, "FA 00 00 00 C3 01 00 00", "09.5", ""},
+                             // 209: ((250 * 5 / 1024) - 0.464) / 0.00625 = 121.07
+                             MasterHealthCase{209, "FA 00 00 00 C3 01 00 00", "09.5", "121.1"},
+                             MasterHealthCase{210, "FA 00 00 00 C3 01 00 00", "09.5", "25.0"},
+                             // 600 raw: 12.6 V
+                             MasterHealthCase{220, "05 01 00 00 58 02 00 00", "12.6", "26.1"}));
+
+TEST_F(LinkOverTcp, BoosterHealthWritesOneIntegerDigitAtLeast) {
+    unit.answerAlways(hex("FA 00 00 00 C3 01 00 00"));
+    QString answer, temperature, voltage;
+    EXPECT_EQ(link.getBoosterHealth(1, answer, temperature, voltage), 0);
+    EXPECT_EQ(voltage, QStringLiteral("9.5"));
+    EXPECT_EQ(temperature, QStringLiteral("25.0"));
+}
+
+TEST_F(LinkOverTcp, ChannelHealthVoltage) {
+    unit.answerAlways(hex("96 00 00 00 00 00 00 00"));
+    QString answer, voltage;
+    bool series = false;
+    QSignalSpy spy(&link, &ClassCommunication::channelHealthChanged);
+    EXPECT_EQ(link.getChannelHealth(4, answer, voltage, series), 0);
+    EXPECT_EQ(voltage, QStringLiteral("13.6"));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(3).toString(), QStringLiteral("13.6"));
+}
+
+TEST_F(LinkOverTcp, FailedHealthLeavesTheTextsEmptyAndStillRaisesTheEvent) {
+    QString answer, voltage, temperature;
+    QSignalSpy spy(&link, &ClassCommunication::masterHealthChanged);
+    EXPECT_EQ(link.getMasterHealth(220, true, answer, voltage, temperature), 5);
+    EXPECT_TRUE(voltage.isEmpty());
+    EXPECT_TRUE(temperature.isEmpty());
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 5);
+}
+
+struct NoiseCase {
+    int answerLen;
+    const char *answerHex;
+    int32_t result;
+    int32_t level;
+};
+
+class NoiseLevel : public LinkOverTcp, public ::testing::WithParamInterface<NoiseCase> {};
+
+TEST_P(NoiseLevel, Decoding) {
+    unit.answerAlways(hex(GetParam().answerHex));
+    int32_t level = 77;
+    QSignalSpy spy(&link, &ClassCommunication::channelNoiseLevelChanged);
+    EXPECT_EQ(link.getNoiseLevel(3, GetParam().answerLen, level), GetParam().result);
+    EXPECT_EQ(level, GetParam().level);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), GetParam().result);
+    EXPECT_EQ(spy.at(0).at(1).toInt(), 3);
+    EXPECT_EQ(spy.at(0).at(2).toInt(), GetParam().level);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, NoiseLevel,
+    ::testing::Values(NoiseCase{4, "82 7F 7F 03", 0, -1}, NoiseCase{4, "82 00 00 02", 0, -32768},
+                      NoiseCase{4, "82 10 01 00", 0, 272}, NoiseCase{4, "81 7F 7F 03", 13, 0},
+                      NoiseCase{5, "82 01 02 03 07", 0, 0x838281},
+                      NoiseCase{5, "82 7F 7F 7F 00", 0, 0x7F7F7F}, NoiseCase{6, "82 01 02 03 04 05", 6, 0}));
+
+struct ShotCase {
+    const char *answerHex;
+    int32_t result;
+};
+
+class ShotAnswer : public LinkOverTcp, public ::testing::WithParamInterface<ShotCase> {};
+
+TEST_P(ShotAnswer, Result) {
+    unit.answerAlways(hex(GetParam().answerHex));
+    QSignalSpy spy(&link, &ClassCommunication::doShot);
+    EXPECT_EQ(link.doesShot(), GetParam().result);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, ShotAnswer,
+                         ::testing::Values(ShotCase{"06", 14}, ShotCase{"00", 0}, ShotCase{"15", 11}));
+
+TEST_F(LinkOverTcp, ShotPollTimeOutCarriesAnEmptyAnswer) {
+    QSignalSpy spy(&link, &ClassCommunication::doShot);
+    EXPECT_EQ(link.doesShot(), 5);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_TRUE(spy.at(0).at(1).toString().isEmpty());
+}
+
+struct AckCase {
+    const char *name;
+    std::function<int32_t(ClassCommunication &)> run;
+    int32_t notAcknowledged;
+};
+
+class Acknowledgements : public LinkOverTcp, public ::testing::WithParamInterface<AckCase> {};
+
+TEST_P(Acknowledgements, AnythingButAckIsRefused) {
+    unit.answerAlways(hex("15"));
+    EXPECT_EQ(GetParam().run(link), GetParam().notAcknowledged) << GetParam().name;
+    unit.answerAlways(hex("06"));
+    EXPECT_EQ(GetParam().run(link), 0) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, Acknowledgements,
+                         ::testing::Values(AckCase{"ON", [](R &l) { return l.poweronMaster(250); }, 7},
+                                           AckCase{"BI", [](R &l) { return l.poweronBooster(1); }, 8},
+                                           AckCase{"GA",
+                                                   [](R &l) {
+                                                       bool s = false;
+                                                       return l.setChannelGain(1, 2, 3, s);
+                                                   },
+                                                   10},
+                                           AckCase{"BD",
+                                                   [](R &l) {
+                                                       QString a;
+                                                       return l.setBoosterId(2, a);
+                                                   },
+                                                   15},
+                                           AckCase{"ID",
+                                                   [](R &l) {
+                                                       QString a;
+                                                       return l.setChannelId(2, a);
+                                                   },
+                                                   16},
+                                           AckCase{"MD",
+                                                   [](R &l) {
+                                                       QString a;
+                                                       return l.changeChannelId(2, 3, a);
+                                                   },
+                                                   16},
+                                           AckCase{"BR", [](R &l) { return l.setBaudrate(); }, 17},
+                                           // The power-offs wait for their byte but do not judge it.
+                                           AckCase{"BO", [](R &l) { return l.poweroffBoosters(); }, 0}));
+
+TEST_F(LinkOverTcp, GainWithoutAckStillRaisesItsEvent) {
+    unit.answerAlways(hex("00"));
+    QSignalSpy spy(&link, &ClassCommunication::channelGainSet);
+    bool series = false;
+    EXPECT_EQ(link.setChannelGain(9, 1, 1, series), 10);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 10);
+    EXPECT_EQ(spy.at(0).at(1).toInt(), 9);
+}
+
+TEST_F(LinkOverTcp, BaudRateSwitchChoosesTheFastRate) {
+    unit.answerAlways(hex("06"));
+    EXPECT_EQ(link.serialBaudrate(), 0);
+    EXPECT_EQ(link.setBaudrate(), 0);
+    EXPECT_EQ(link.serialBaudrate(), 1);
+}
+
+TEST_F(LinkOverTcp, SeriesFlagRaisesBeginNewSeriesOnce) {
+    unit.setResponder([](const QByteArray &frame) -> QList<FakeAnswer> {
+        return {{QByteArray("VE") + frame.at(3) + "0310\r", 0}};
+    });
+    QSignalSpy spy(&link, &ClassCommunication::beginNewSeries);
+    bool series = true;
+    QString answer;
+    for (int id = 1; id <= 3; ++id)
+        EXPECT_EQ(link.getChannelVersion(id, answer, series), 0);
+    EXPECT_FALSE(series);
+    EXPECT_EQ(spy.count(), 1);
+}
+
+TEST_F(LinkOverTcp, IsEndedSamplingTimesOutWhileTheModuleIsSilent) {
+    QSignalSpy spy(&link, &ClassCommunication::sendCommand);
+    EXPECT_EQ(link.isEndedSampling(5), 5);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 18);
+    EXPECT_EQ(spy.at(0).at(1).toInt(), 0);
+}
+
+TEST_F(LinkOverTcp, OldHeadUnitsAreNotPoweredOn) {
+    unit.answerAlways(hex("06"));
+    QSignalSpy spy(&link, &ClassCommunication::sendCommand);
+    EXPECT_EQ(link.poweronMaster(199), 0);
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_TRUE(unit.frames().isEmpty());
+}
+
+TEST_F(LinkOverTcp, BoosterPowerOnIsAnnouncedAfterItsAnswer) {
+    unit.answerAlways(hex("06"));
+    int framesWhenAnnounced = -1;
+    QObject::connect(&link, &ClassCommunication::sendCommand, &link,
+                     [&](int, int) { framesWhenAnnounced = static_cast<int>(unit.frames().size()); });
+    EXPECT_EQ(link.poweronBooster(2), 0);
+    EXPECT_EQ(framesWhenAnnounced, 1);
+}
+
+TEST_F(LinkOverTcp, PowerOnWaitsFiveSecondsAfterAPowerOff) {
+    RunningClock clock(QDateTime(QDate(2026, 12, 12), QTime(23, 59, 58)));
+    unit.answerAlways(hex("06"));
+    ASSERT_EQ(link.poweroffMaster(), 0);
+    clock.jump(3.0); // 3 s later, across midnight
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(link.poweronMaster(220), 0);
+    EXPECT_GE(t.elapsed(), 1800);
+    EXPECT_LT(t.elapsed(), 4500);
+    clock.jump(10.0);
+    ASSERT_EQ(link.poweroffMaster(), 0);
+    clock.jump(10.0);
+    t.restart();
+    EXPECT_EQ(link.poweronMaster(220), 0);
+    EXPECT_LT(t.elapsed(), 1500);
+}
+
+// ---------------------------------------------------------------------------
+// Downloads over TCP/IP.
+
+QByteArray twoByteBlock(int rate, int n, int shortBy = 0) {
+    QByteArray b;
+    b.append(char(rate & 0xFF)).append(char(rate >> 8)).append(char(n & 0xFF)).append(char(n >> 8));
+    for (int k = 1; k <= n; ++k) {
+        const int v = (k * 37) % 65536 - 32768;
+        b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+    }
+    b.chop(shortBy);
+    return b;
+}
+
+TEST_F(LinkOverTcp, CompleteTwoByteBlock) {
+    unit.answerAlways(twoByteBlock(1000, 1000));
+    std::vector<int32_t> samples;
+    bool series = true;
+    QSignalSpy begin(&link, &ClassCommunication::beginNewSeries);
+    QSignalSpy done(&link, &ClassCommunication::channelSamplesReceived);
+    EXPECT_EQ(link.getChannelSamples(2, 5, 12, 2, false, 1000, 0, samples, 1000, series), 0);
+    ASSERT_EQ(samples.size(), 1001u);
+    EXPECT_EQ(samples[0], 0);
+    EXPECT_EQ(samples[1], 37 - 32768);
+    EXPECT_EQ(samples[1000], (1000 * 37) % 65536 - 32768);
+    EXPECT_EQ(begin.count(), 1);
+    EXPECT_FALSE(series);
+    ASSERT_EQ(done.count(), 1);
+    EXPECT_EQ(done.at(0), (QList<QVariant>{0, 12, 2, 5}));
+    EXPECT_EQ(link.downloadSps(), 1000);
+    EXPECT_EQ(link.downloadLen(), 1000);
+    EXPECT_EQ(link.downloadNumberOfSamples(), 0);
+}
+
+TEST_F(LinkOverTcp, HeaderThatDiffersFromTheRequestGivesEighteen) {
+    unit.answerAlways(twoByteBlock(2000, 1000));
+    std::vector<int32_t> samples;
+    bool series = false;
+    EXPECT_EQ(link.getChannelSamples(1, 1, 1, 2, false, 1000, 0, samples, 1000, series), 18);
+    EXPECT_EQ(samples[1], 37 - 32768); // decoded all the same
+    EXPECT_EQ(link.downloadSps(), 2000);
+}
+
+TEST_F(LinkOverTcp, OneByteShortIsPartialAndTwoAreATimeOut) {
+    unit.answerAlways(twoByteBlock(1000, 1000, 1));
+    std::vector<int32_t> samples;
+    bool series = false;
+    EXPECT_EQ(link.getChannelSamples(1, 1, 1, 2, false, 1000, 0, samples, 1000, series), 9);
+    EXPECT_EQ(samples[1000], ((1000 * 37) % 65536 - 32768) & 0xFF);
+    unit.answerAlways(twoByteBlock(1000, 1000, 2));
+    EXPECT_EQ(link.getChannelSamples(1, 1, 1, 2, false, 1000, 0, samples, 1000, series), 5);
+    EXPECT_EQ(samples[999], (999 * 37) % 65536 - 32768);
+    EXPECT_EQ(samples[1000], 0);
+    EXPECT_EQ(link.lastResult(), 5);
+}
+
+TEST_F(LinkOverTcp, CompressedDownloadOverTcpIsRefusedWithoutSending) {
+    std::vector<int32_t> samples;
+    bool series = false;
+    QSignalSpy progress(&link, &ClassCommunication::progressOfReception);
+    QSignalSpy done(&link, &ClassCommunication::channelSamplesReceived);
+    EXPECT_EQ(link.getChannelSamples(1, 1, 3, 1, true, 100, 1, samples, 1000, series), 5);
+    EXPECT_EQ(progress.count(), 0);
+    EXPECT_EQ(samples, std::vector<int32_t>(101, 0));
+    EXPECT_EQ(link.downloadSps(), 32896);
+    EXPECT_EQ(link.downloadLen(), 32896);
+    EXPECT_EQ(done.count(), 1);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(unit.letters().contains(QStringLiteral("DL")));
+}
+
+} // namespace
