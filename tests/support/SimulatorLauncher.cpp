@@ -88,6 +88,9 @@ void SimulatorLauncher::readOutput() const
 {
     if (!m_process)
         return;
+    // Pull whatever the pipe holds even when no event loop runs.
+    if (m_process->state() == QProcess::Running)
+        m_process->waitForReadyRead(0);
     m_partial += m_process->readAllStandardOutput();
     int eol;
     while ((eol = int(m_partial.indexOf('\n'))) >= 0) {

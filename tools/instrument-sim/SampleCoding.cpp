@@ -18,6 +18,11 @@ int32_t fullScale(Kind kind)
     return kind == Kind::Compressed24 ? 8388607 : 32767;
 }
 
+int32_t codingLimit(Kind kind)
+{
+    return kind == Kind::Bits16 ? 32767 : 8388607;
+}
+
 QByteArray header(int samplingRate, int numberOfSamples)
 {
     QByteArray out;
@@ -50,7 +55,7 @@ static void appendCompressed(QByteArray &out, int32_t value)
 
 void appendSample(QByteArray &out, Kind kind, int32_t value)
 {
-    const int32_t top = fullScale(kind);
+    const int32_t top = codingLimit(kind);
     value = std::clamp(value, -top - 1, top);
     switch (kind) {
     case Kind::Bits16:

@@ -17,13 +17,16 @@ enum class Kind {
 // The coding a module uses, from its firmware version value (e.g. 310 for "03.10").
 Kind kindForVersion(int versionValue);
 
-// Largest magnitude a sample of the kind can hold (32767 or 8388607).
+// Full scale of the signal a module of the kind records (32767 or 8388607).
 int32_t fullScale(Kind kind);
+
+// Largest value the coding itself can carry: 16 bits for 2 bytes, 24 bits otherwise.
+int32_t codingLimit(Kind kind);
 
 // Header: sampling rate and number of samples, 16 bits each, low byte first.
 QByteArray header(int samplingRate, int numberOfSamples);
 
-// One sample in the coding of the kind; values are clipped to the kind's range.
+// One sample in the coding of the kind; values beyond the coding are clipped.
 void appendSample(QByteArray &out, Kind kind, int32_t value);
 
 // The whole block: header then every sample.
