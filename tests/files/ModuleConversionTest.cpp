@@ -1,0 +1,210 @@
+#include "ModuleConversion.h"
+#include "RecordingFixture.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ModuleConversion;
+using namespace filestest;
+using testsupport::ScriptedDialogs;
+using testsupport::ShownDialog;
+
+namespace {
+
+class ConversionTest : public ::testing::Test {
+protected:
+    QString recording(const QString &name, int channels = 2, int samples = 10, bool overlapped = false) {
+        auto r = makeRecording(channels, samples, 1000, [](int c, int j) { return c * 10 + j; });
+        if (overlapped) {
+            r->setTypeAsOverlapped();
+            r->inizializzaCampioni();
+        }
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(saveRecording(*r, path));
+        return path;
+    }
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+    ScriptedDialogs m_dialogs;
+};
+
+} // namespace
+
+TEST(ConversionNames, TargetsBesideTheRecording) {
+    const struct {
+        const char *source;
+        const char *base;
+    } cases[] = {{"C:/survey/shot12.orv", "C:/survey/shot12"},
+                 {"/data/run.2/shot", "/data/run.2/shot"}, // a "." in a folder is not an extension
+                 {"/data/run.2/shot.orv", "/data/run.2/shot"},
+                 {"/data/a.b.orv", "/data/a.b"},
+                 {"/data/.orv", "/data/.orv"},
+                 {"shot.orv", "shot"},
+                 {"shot", "shot"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(getFileNameWithoutExtension(QString::fromLatin1(c.source)), QString::fromLatin1(c.base))
+            << c.source;
+    const QString src = QStringLiteral("C:/survey/shot12.orv");
+    EXPECT_EQ(csvTargetName(src), QStringLiteral("C:/survey/shot12.csv"));
+    EXPECT_EQ(safTargetName(src), QStringLiteral("C:/survey/shot12.saf"));
+    EXPECT_EQ(seg2TargetName(src, QStringLiteral("dat")), QStringLiteral("C:/survey/shot12_SEG2.dat"));
+    EXPECT_EQ(segyTargetName(src, QStringLiteral("sgy")), QStringLiteral("C:/survey/shot12_SEGY.sgy"));
+    EXPECT_EQ(seg2TargetName(src, QString()), QStringLiteral("C:/survey/shot12_SEG2."));
+}
+
+TEST_F(ConversionTest, AutomaticConversionWritesBothCopiesWithoutAsking) {
+    const QString orv = recording(QStringLiteral("auto.orv"));
+    EXPECT_EQ(convertToSeg2(orv, QStringLiteral("dat"), false, 0), ConversionDone);
+    EXPECT_EQ(convertToSegy(orv, QStringLiteral("sgy"), false, 0), ConversionDone);
+    EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("auto_SEG2.dat"))));
+    EXPECT_EQ(QFileInfo(file(QStringLiteral("auto_SEGY.sgy"))).size(), 3600 + 2 * (240 + 40));
+    EXPECT_TRUE(m_dialogs.shown().empty());
+}
+
+TEST_F(ConversionTest, EveryFormatWritesItsFile) {
+    const QString orv = recording(QStringLiteral("all.orv"));
+    EXPECT_EQ(ConversioneToCsv(orv, 0, false), ConversionDone);
+    EXPECT_EQ(convertToSaf(orv, true, 0, false), ConversionDone);
+    EXPECT_TRUE(readAll(file(QStringLiteral("all.csv"))).startsWith("tipo=Acquisizione  \r\n"));
+    EXPECT_TRUE(readAll(file(QStringLiteral("all.saf"))).startsWith("SESAME ASCII data format (saf) v. 1"));
+}
+
+TEST_F(ConversionTest, ExistingTargetIsReplacedWithoutAQuestion) {
+    const QString orv = recording(QStringLiteral("r.orv"));
+    {
+        QFile old(file(QStringLiteral("r.csv")));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(300000, 'x'));
+    }
+    EXPECT_EQ(ConversioneToCsv(orv, 0, false), ConversionDone);
+    EXPECT_LT(QFileInfo(file(QStringLiteral("r.csv"))).size(), 2000);
+    EXPECT_TRUE(m_dialogs.shown().empty());
+}
+
+TEST_F(ConversionTest, SaveQuestionProposesTheTargetAndTakesTheAnswer) {
+    const QString orv = recording(QStringLiteral("ask.orv"));
+    const QString chosen = file(QStringLiteral("elsewhere.sgy"));
+    m_dialogs.answerFile(chosen);
+    EXPECT_EQ(convertToSegy(orv, QStringLiteral("sgy"), true, 1), ConversionDone);
+    ASSERT_EQ(m_dialogs.shown().size(), 1u);
+    const ShownDialog &d = m_dialogs.shown()[0];
+    EXPECT_EQ(d.kind, ShownDialog::SaveFile);
+    EXPECT_EQ(d.title, QStringLiteral("Salva"));
+    EXPECT_TRUE(QFileInfo::exists(chosen));
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("ask_SEGY.sgy"))));
+}
+
+TEST_F(ConversionTest, CancelledSaveQuestionWritesNothing) {
+    const QString orv = recording(QStringLiteral("c.orv"));
+    m_dialogs.answerFile(QString());
+    EXPECT_EQ(ConversioneToCsv(orv, 0, true), ConversionCancelled);
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("c.csv"))));
+}
+
+TEST_F(ConversionTest, SegyTakesUpTo32000Samples) {
+    const QString ok = recording(QStringLiteral("ok.orv"), 1, 32000);
+    const QString big = recording(QStringLiteral("big.orv"), 1, 32001);
+    EXPECT_EQ(convertToSegy(ok, QStringLiteral("sgy"), false, 0), ConversionDone);
+    EXPECT_EQ(QFileInfo(file(QStringLiteral("ok_SEGY.sgy"))).size(), 3600 + 240 + 4 * 32000);
+    // Refused before any question.
+    EXPECT_EQ(convertToSegy(big, QStringLiteral("sgy"), true, 0), ConversionNotCompatible);
+    EXPECT_TRUE(m_dialogs.shown().empty());
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("big_SEGY.sgy"))));
+}
+
+TEST_F(ConversionTest, OverlappedRecordingIsRefusedBySeg2Only) {
+    const QString orv = recording(QStringLiteral("ov.orv"), 2, 10, true);
+    EXPECT_EQ(convertToSeg2(orv, QStringLiteral("dat"), true, 0), ConversionNotCompatible);
+    EXPECT_TRUE(m_dialogs.shown().empty());
+    EXPECT_EQ(convertToSegy(orv, QStringLiteral("sgy"), false, 0), ConversionDone);
+    EXPECT_EQ(QFileInfo(file(QStringLiteral("ov_SEGY.sgy"))).size(), 3600 + 2 * (240 + 40));
+}
+
+TEST_F(ConversionTest, UnreadableRecordingFails) {
+    EXPECT_EQ(ConversioneToCsv(file(QStringLiteral("gone.orv")), 0, true), ConversionFailed);
+    EXPECT_EQ(convertToSeg2(file(QStringLiteral("gone.orv")), QStringLiteral("dat"), true, 0),
+              ConversionFailed);
+    EXPECT_TRUE(m_dialogs.shown().empty());
+    QFile junk(file(QStringLiteral("junk.orv")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a recording");
+    junk.close();
+    EXPECT_EQ(convertToSaf(junk.fileName(), true, 0, false), ConversionFailed);
+}
+
+TEST_F(ConversionTest, UnwritableTargetFailsAndLeavesNoFile) {
+    const QString orv = recording(QStringLiteral("w.orv"));
+    const QString target = file(QStringLiteral("no/such/folder/w.csv"));
+    m_dialogs.answerFile(target);
+    EXPECT_EQ(ConversioneToCsv(orv, 0, true), ConversionFailed);
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+TEST_F(ConversionTest, RunTimeErrorWhileWritingAsksAndIgnoreMeansFailed) {
+    auto r = makeRecording(1, 4, 1000, [](int, int) { return 0; });
+    r->setCoordinataX(1, QStringLiteral("3e9")); // beyond a 4-byte SEG-Y field
+    const QString orv = file(QStringLiteral("err.orv"));
+    ASSERT_TRUE(saveRecording(*r, orv));
+    m_dialogs.answerMessage(Dialogs::vbIgnore);
+    EXPECT_EQ(convertToSegy(orv, QStringLiteral("sgy"), false, 0), ConversionFailed);
+    ASSERT_EQ(m_dialogs.shown().size(), 1u);
+    EXPECT_EQ(m_dialogs.shown()[0].buttons & 0x0F, Dialogs::vbAbortRetryIgnore);
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("err_SEGY.sgy"))));
+}
+
+TEST_F(ConversionTest, BatchOfDoneRefusedAndCancelledGivesOneErrorBox) {
+    const QString done = recording(QStringLiteral("a.orv"));
+    const QString overlapped = recording(QStringLiteral("b.orv"), 2, 10, true);
+    const QString cancelled = recording(QStringLiteral("c.orv"));
+    int16_t flags = 0;
+    m_dialogs.answerFile(seg2TargetName(done, QStringLiteral("dat")));
+    flags |= convertToSeg2(done, QStringLiteral("dat"), true, 0);
+    flags |= convertToSeg2(overlapped, QStringLiteral("dat"), true, 0);
+    m_dialogs.answerFile(QString());
+    flags |= convertToSeg2(cancelled, QStringLiteral("dat"), true, 0);
+    EXPECT_EQ(flags, 3);
+    m_dialogs.clear();
+    visualizzaRisultatoConversioneOrv2Seg2(flags, 0);
+    ASSERT_EQ(m_dialogs.shown().size(), 1u);
+    const ShownDialog &d = m_dialogs.shown()[0];
+    EXPECT_EQ(d.title, QStringLiteral("Conversion to SEG2 format"));
+    EXPECT_EQ(d.buttons, Dialogs::vbOKOnly | Dialogs::vbCritical);
+    EXPECT_EQ(d.text,
+              QStringLiteral("The conversion of one or more file/s is aborted by user\r\n"
+                             "The file/s to convert is/are not compatible with the selected format."));
+}
+
+TEST_F(ConversionTest, ResultMessages) {
+    const struct {
+        int16_t flags;
+        int16_t language;
+        void (*show)(int16_t, int16_t);
+        const char *title;
+        const char *text;
+        int buttons;
+    } cases[] = {
+        {0, 0, visualizzaRisultatoConversioneOrv2Csv, "Conversion to CSV format", "Done.",
+         Dialogs::vbInformation},
+        {0, 1, visualizzaRisultatoConversioneOrv2Saf, "Conversione in formato SAF", "Fatto.",
+         Dialogs::vbInformation},
+        {4, 0, visualizzaRisultatoConversioneOrv2Segy, "Conversion to SEGY format",
+         "The conversion of one or more file/s failed.", Dialogs::vbCritical},
+        {7, 1, visualizzaRisultatoConversioneOrv2Seg2, "Conversione in formato SEG2",
+         "La conversione di uno o più file è stata annullata dall'operatore.\r\n"
+         "Il file non è compatibile con il formato selezionato.\r\n"
+         "La conversione di uno o più file non è riuscita.",
+         Dialogs::vbCritical},
+    };
+    for (const auto &c : cases) {
+        m_dialogs.clear();
+        c.show(c.flags, c.language);
+        ASSERT_EQ(m_dialogs.shown().size(), 1u);
+        EXPECT_EQ(m_dialogs.shown()[0].title, QString::fromUtf8(c.title));
+        EXPECT_EQ(m_dialogs.shown()[0].text, QString::fromUtf8(c.text));
+        EXPECT_EQ(m_dialogs.shown()[0].buttons, c.buttons);
+    }
+}
