@@ -1,5 +1,6 @@
 #include "ModuleChannel.h"
 
+#include "ClassFileOrvano.h"
 #include "DialogService.h"
 #include "ModuleError.h"
 
@@ -8,6 +9,32 @@ const QString kObject = QStringLiteral("Module - ModuleChannel");
 }
 
 namespace ModuleChannel {
+
+void switchChannels(ClassFileOrvano &recording, int16_t a, int16_t b)
+{
+    ModuleError::Trace t(kObject, QStringLiteral("switchChannels"));
+    const bool enabled = recording.abilitato(a);
+    recording.setAbilitato(a, recording.abilitato(b));
+    recording.setAbilitato(b, enabled);
+    auto swapText = [&](QString (ClassFileOrvano::*get)(int16_t) const,
+                        void (ClassFileOrvano::*set)(int16_t, const QString &)) {
+        const QString kept = (recording.*get)(a);
+        (recording.*set)(a, (recording.*get)(b));
+        (recording.*set)(b, kept);
+    };
+    swapText(&ClassFileOrvano::Descrizione, &ClassFileOrvano::setDescrizione);
+    swapText(&ClassFileOrvano::Guadagno, &ClassFileOrvano::setGuadagno);
+    swapText(&ClassFileOrvano::intervallo, &ClassFileOrvano::setIntervallo);
+    swapText(&ClassFileOrvano::invertito, &ClassFileOrvano::setInvertito);
+    swapText(&ClassFileOrvano::peak, &ClassFileOrvano::setPeak);
+    swapText(&ClassFileOrvano::offset, &ClassFileOrvano::setOffset);
+    swapText(&ClassFileOrvano::CoordinataX, &ClassFileOrvano::setCoordinataX);
+    swapText(&ClassFileOrvano::CoordinataY, &ClassFileOrvano::setCoordinataY);
+    swapText(&ClassFileOrvano::CoordinataZ, &ClassFileOrvano::setCoordinataZ);
+    const std::vector<int32_t> kept = recording.getChannelSamples(a);
+    recording.setChannelSamples(a, recording.getChannelSamples(b));
+    recording.setChannelSamples(b, kept);
+}
 
 ChannelPtr getChannelObjectByOrder(const ChannelList &channels, int position)
 {

@@ -5,8 +5,16 @@
 #include "classChannelOrvano.h"
 
 #include <QString>
+#include <cstdint>
+
+class ClassFileOrvano;
 
 namespace ModuleChannel {
+
+// Swaps two channels of a recording: enabling, description, gain, interval,
+// inversion, pick, offset, coordinates and samples. The delay and the channel's
+// shot position stay with the channel number.
+void switchChannels(ClassFileOrvano &recording, int16_t channelA, int16_t channelB);
 
 // The record at a 1-based position of a channels collection, or null.
 ChannelPtr getChannelObjectByOrder(const ChannelList &channels, int position);

@@ -1,10 +1,12 @@
 #include "ModuleConfiguration.h"
 
 #include "ClassFile.h"
+#include "ClassFileOrvano.h"
 #include "DialogService.h"
 #include "ModuleChannel.h"
 #include "ModuleError.h"
 #include "ModuleStrings.h"
+#include "ModuleVariable.h"
 #include "ProgramFolder.h"
 #include "SamplingTables.h"
 #include "TextFile.h"
@@ -42,26 +44,6 @@ QString commaToCaret(const QString &text)
     QString s = text;
     s.replace(QLatin1Char(','), QLatin1Char('^'));
     return s;
-}
-
-// Key and value of a line split at every "=": the first two parts, the rest lost.
-struct SplitLine {
-    QString key;
-    QString value;
-};
-
-std::vector<SplitLine> splitAtEveryEquals(const QString &text)
-{
-    std::vector<SplitLine> rows;
-    if (text.isEmpty())
-        return rows;
-    const QStringList lines = text.split(kCrLf);
-    for (const QString &line : lines) {
-        const QStringList parts = line.split(QLatin1Char('='));
-        if (parts.size() >= 2)
-            rows.push_back({parts.at(0), parts.at(1)});
-    }
-    return rows;
 }
 
 [[noreturn]] void subscriptOutOfRange()
@@ -361,32 +343,35 @@ StructConfiguration ModuleConfiguration::caricaConfigurazione(const QString &nam
                 ModuleChannel::AggiungiCanale(r);
             }
             int c = 0;
-            for (const SplitLine &row : splitAtEveryEquals(text)) {
-                if (row.key == channelKey) {
+            // Split at every "=": a channel value loses everything from a second "=" on.
+            for (const ModuleVariable::DictionaryRow &row : ModuleVariable::getDictionary(text)) {
+                const QString &key = row[0];
+                const QString &val = row[1];
+                if (key == channelKey) {
                     // A channel number that does not fit leaves its values unplaced.
                     c = 0;
-                    t.step(170, [&] { c = number16(row.value); });
+                    t.step(170, [&] { c = number16(val); });
                     continue;
                 }
                 if (c < 1 || c > blocks)
                     continue;
                 StructChannel &ch = r.channels[static_cast<size_t>(c)];
-                if (row.key == QLatin1String("Description"))
-                    ch.description = caretToComma(row.value).trimmed();
-                else if (row.key == QLatin1String("Gain"))
-                    t.step(180, [&] { ch.gain = number16(row.value); });
-                else if (row.key == QLatin1String("Enabled"))
-                    ch.enabled = row.value;
-                else if (row.key == QLatin1String("Location X"))
-                    ch.locationX = row.value;
-                else if (row.key == QLatin1String("Location Y"))
-                    ch.locationY = row.value;
-                else if (row.key == QLatin1String("Location Z"))
-                    ch.locationZ = row.value;
-                else if (row.key == QLatin1String("Delay"))
-                    ch.delay = row.value;
-                else if (row.key == QLatin1String("Spacing"))
-                    ch.spacing = caretToComma(row.value).trimmed();
+                if (key == QLatin1String("Description"))
+                    ch.description = caretToComma(val).trimmed();
+                else if (key == QLatin1String("Gain"))
+                    t.step(180, [&] { ch.gain = number16(val); });
+                else if (key == QLatin1String("Enabled"))
+                    ch.enabled = val;
+                else if (key == QLatin1String("Location X"))
+                    ch.locationX = val;
+                else if (key == QLatin1String("Location Y"))
+                    ch.locationY = val;
+                else if (key == QLatin1String("Location Z"))
+                    ch.locationZ = val;
+                else if (key == QLatin1String("Delay"))
+                    ch.delay = val;
+                else if (key == QLatin1String("Spacing"))
+                    ch.spacing = caretToComma(val).trimmed();
             }
         } else {
             for (int n = 1; n <= blocks; ++n) {
@@ -652,4 +637,18 @@ void ModuleConfiguration::copyClassConfiguration2StructConfiguration(const Class
         e.version = ch->channelVersion();
         e.description = ch->description();
     }
+}
+
+std::unique_ptr<ClassConfiguration> ModuleConfiguration::getConfigurationFromFileOrvano(const ClassFileOrvano &recording)
+{
+    ModuleError::Trace t(kObject, QStringLiteral("getConfigurationFromFileOrvano"));
+    auto c = std::make_unique<ClassConfiguration>();
+    c->setShotCoordinateX(recording.shotX());
+    for (int16_t n = 1; n <= recording.numerocanali(); ++n) {
+        auto channel = std::make_shared<classChannelOrvano>();
+        channel->init(n, recording.abilitato(n), 0, recording.CoordinataX(n), QString(), QString(),
+                      recording.Descrizione(n), 0, QString());
+        c->addChannel(channel);
+    }
+    return c;
 }

@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <memory>
 
+class ClassFileOrvano;
+
 class ModuleConfiguration {
 public:
     enum class SaveResult {
@@ -67,6 +69,10 @@ public:
                                                            ClassConfiguration &configuration);
     static void copyClassConfiguration2StructConfiguration(const ClassConfiguration &configuration,
                                                            StructConfiguration &record);
+
+    // A new configuration from a recording's header: the shot X, and per channel
+    // the enabling, the X coordinate and the description (IDs 1 to n, gain row 0).
+    static std::unique_ptr<ClassConfiguration> getConfigurationFromFileOrvano(const ClassFileOrvano &recording);
 
     // "The configuration is changed." / "Do you want save it?": 6 Yes, 7 No, 2 Cancel.
     static int16_t doYouWantSaveTheConfiguration(int language);

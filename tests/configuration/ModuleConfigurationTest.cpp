@@ -764,3 +764,44 @@ TEST(ModuleConfigurationLengths, OlderLengthTable)
 }
 
 } // namespace
+
+#include "ClassFileOrvano.h"
+
+namespace {
+
+TEST(ModuleConfigurationFromRecording, TakesShotXAndChannelsOnly)
+{
+    ClassFileOrvano r;
+    r.initialize(12, 10);
+    r.setShotX(QStringLiteral("-3"));
+    r.setShotY(QStringLiteral("4"));
+    r.setSps(1000);
+    for (int16_t c = 1; c <= 12; ++c) {
+        r.setAbilitato(c, c != 7);
+        r.setCoordinataX(c, QString::number(c * 2));
+        r.setCoordinataY(c, QStringLiteral("9"));
+        r.setDescrizione(c, QStringLiteral("ch%1").arg(c));
+        r.setGuadagno(c, QStringLiteral("36"));
+    }
+    auto c = ModuleConfiguration::getConfigurationFromFileOrvano(r);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->shotCoordinateX(), QStringLiteral("-3"));
+    EXPECT_EQ(c->shotCoordinateY(), QString());
+    EXPECT_EQ(c->sps(), 0);
+    EXPECT_TRUE(c->automaticOffsetApplied());
+    ASSERT_EQ(c->getNumberOfChannels(), 12);
+    for (int i = 1; i <= 12; ++i) {
+        SCOPED_TRACE(i);
+        const ChannelPtr ch = c->getChannel(i);
+        EXPECT_EQ(ch->id(), i);
+        EXPECT_EQ(ch->enabling(), i != 7);
+        EXPECT_EQ(ch->gain(), 0);
+        EXPECT_EQ(ch->coordinateX(), QString::number(i * 2));
+        EXPECT_EQ(ch->coordinateY(), QString());
+        EXPECT_EQ(ch->description(), QStringLiteral("ch%1").arg(i));
+    }
+    ClassFileOrvano empty;
+    EXPECT_EQ(ModuleConfiguration::getConfigurationFromFileOrvano(empty)->getNumberOfChannels(), 0);
+}
+
+} // namespace
