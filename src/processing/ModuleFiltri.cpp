@@ -2,6 +2,7 @@
 
 #include "ModuleError.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -233,11 +234,16 @@ void runRecursion(std::span<double> buffer, const IirCoefficients &c, bool backw
     }
 }
 
-void filterTrace(std::span<double> trace, const FilterSettings &settings, int32_t samplingRate)
+namespace {
+
+// Filters the trace into a padded scratch buffer and returns the filtered trace
+// inside it. The buffer is kept between calls: fresh pages for every channel
+// cost more than the filtering itself.
+template <typename Sample>
+std::span<const double> filterPadded(std::span<Sample> trace, const FilterSettings &settings,
+                                     int32_t samplingRate)
 {
     const size_t n = trace.size();
-    if (n == 0)
-        return;
     const EffectiveFilter e = effectiveFilter(settings, samplingRate);
     const IirCoefficients lowPass =
         IIR_design(QStringLiteral("BULP"), e.lowPassFrequency, e.lowPassOrder, samplingRate);
@@ -246,24 +252,39 @@ void filterTrace(std::span<double> trace, const FilterSettings &settings, int32_
 
     // Four seconds of zeros at each end; the buffer takes whatever length that needs.
     const size_t pad = static_cast<size_t>(std::nearbyint(static_cast<double>(samplingRate) * 4.0));
-    if (trace[0] == 0.0 && n > 1)
+    if (trace[0] == 0 && n > 1)
         trace[0] = trace[1];
     double sum = 0.0;
-    for (double v : trace)
-        sum += v;
+    for (const Sample v : trace)
+        sum += static_cast<double>(v);
     const double mean = sum / static_cast<double>(n);
 
-    std::vector<double> buffer(2 * pad + n, 0.0);
+    thread_local std::vector<double> scratch;
+    const size_t length = 2 * pad + n;
+    if (scratch.size() < length)
+        scratch.resize(length);
+    const std::span<double> buffer(scratch.data(), length);
+    std::fill(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(pad), 0.0);
     for (size_t i = 0; i < n; ++i)
-        buffer[pad + i] = trace[i] - mean;
+        buffer[pad + i] = static_cast<double>(trace[i]) - mean;
+    std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(pad + n), buffer.end(), 0.0);
     runRecursion(buffer, highPass, false);
     runRecursion(buffer, lowPass, false);
     if (settings.zeroPhase) {
         runRecursion(buffer, highPass, true);
         runRecursion(buffer, lowPass, true);
     }
-    for (size_t i = 0; i < n; ++i)
-        trace[i] = buffer[pad + i];
+    return buffer.subspan(pad, n);
+}
+
+} // namespace
+
+void filterTrace(std::span<double> trace, const FilterSettings &settings, int32_t samplingRate)
+{
+    if (trace.empty())
+        return;
+    const auto filtered = filterPadded(trace, settings, samplingRate);
+    std::copy(filtered.begin(), filtered.end(), trace.begin());
 }
 
 void apply_filter(std::span<int32_t> samples, const FilterSettings &settings, int32_t samplingRate)
@@ -271,15 +292,18 @@ void apply_filter(std::span<int32_t> samples, const FilterSettings &settings, in
     ModuleError::Trace trace(QStringLiteral("Module - ModuleFiltri"), QStringLiteral("apply_filter"));
     if (samples.empty())
         return;
-    std::vector<double> work(samples.begin(), samples.end());
-    filterTrace(work, settings, samplingRate);
-    for (double &v : work) {
-        v = std::nearbyint(v);
-        if (!(v >= -2147483648.0 && v <= 2147483647.0))
+    const int32_t first = samples[0];
+    const auto filtered = filterPadded(samples, settings, samplingRate);
+    // Check the whole trace before writing, so that an overflow leaves it as it was.
+    for (const double v : filtered) {
+        const double r = std::nearbyint(v);
+        if (!(r >= -2147483648.0 && r <= 2147483647.0)) {
+            samples[0] = first;
             throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
+        }
     }
     for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<int32_t>(work[i]);
+        samples[i] = static_cast<int32_t>(std::nearbyint(filtered[i]));
 }
 
 } // namespace ModuleFiltri

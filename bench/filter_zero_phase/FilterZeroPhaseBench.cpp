@@ -1,0 +1,68 @@
+// Zero-phase filtering of a whole recording (96 channels of 65536 samples at
+// 1000 samples per second, low-pass 100 Hz and high-pass 5 Hz, order 4 each, so
+// order 2 in each direction) against scipy.signal.filtfilt with the same
+// two-way orders on the same samples. Prints the two times and, last, the ratio.
+
+#include "ModuleFiltri.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QFile>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    constexpr int channels = 96, count = 65536, rate = 1000;
+    constexpr double lowHz = 100, highHz = 5;
+    constexpr int order = 4;
+
+    std::mt19937 gen(1);
+    std::normal_distribution<double> noise(0, 50000);
+    std::vector<std::vector<int32_t>> recording(channels, std::vector<int32_t>(count));
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < count; ++i)
+            recording[c][i] = int32_t(noise(gen) + 200000 * std::sin(2 * M_PI * (3 + c % 40) * i / rate));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("samples.bin"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    for (const auto &ch : recording)
+        file.write(reinterpret_cast<const char *>(ch.data()), qint64(ch.size() * sizeof(int32_t)));
+    file.close();
+
+    const ModuleFiltri::FilterSettings settings{true, true, true, lowHz, order, highHz, order};
+    const auto start = std::chrono::steady_clock::now();
+    for (auto &ch : recording)
+        ModuleFiltri::apply_filter(ch, settings, rate);
+    const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    QProcess peer;
+    peer.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral(ORVANO_BENCH_PEER_SCRIPT), path, QString::number(channels), QString::number(count),
+                QString::number(rate), QString::number(lowHz), QString::number(order / 2),
+                QString::number(highHz), QString::number(order / 2)});
+    if (!peer.waitForFinished(600000) || peer.exitCode() != 0) {
+        std::fprintf(stderr, "peer failed: %s\n", peer.readAllStandardError().constData());
+        return 1;
+    }
+    const double theirs = peer.readAllStandardOutput().trimmed().toDouble();
+    long checksum = 0;
+    for (const auto &ch : recording)
+        checksum += ch[count / 2];
+    std::printf("recording: %d channels x %d samples at %d samples/s, low-pass %g Hz, high-pass %g Hz, zero phase\n",
+                channels, count, rate, lowHz, highHz);
+    std::printf("ours: %.4f s (checksum %ld)\n", ours, checksum);
+    std::printf("scipy filtfilt: %.4f s\n", theirs);
+    std::printf("ratio: %.3f\n", theirs > 0 ? ours / theirs : 0.0);
+    return 0;
+}
