@@ -5,6 +5,7 @@
 #include "Vb.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 
@@ -126,9 +127,10 @@ VelocitySpectrumResult velocitySpectrum(const std::vector<std::span<const int32_
     const bool sumMode = parameters.mode == 0 || parameters.mode == 2;
     const bool powerMode = parameters.mode == 2;
     // Prefix sums per channel make every window sum two look-ups; integers keep
-    // them exact whatever the window length.
+    // them exact whatever the window length (squares need 128 bits).
     const size_t stride = static_cast<size_t>(n) + 1;
-    std::vector<__int128> prefix, prefixSquares;
+    std::vector<int64_t> prefix;
+    std::vector<__int128> prefixSquares;
     try {
         if (sumMode)
             prefix.assign(c * stride, 0);
@@ -142,7 +144,7 @@ VelocitySpectrumResult velocitySpectrum(const std::vector<std::span<const int32_
         const auto &trace = channels[ch];
         if (static_cast<int64_t>(trace.size()) < n)
             throw ModuleError::RuntimeError(9, QStringLiteral("Subscript out of range"));
-        __int128 *p = prefix.data() + ch * stride;
+        int64_t *p = prefix.data() + ch * stride;
         __int128 *q = powerMode ? prefixSquares.data() + ch * stride : nullptr;
         for (int64_t k = 0; k < n; ++k) {
             const int64_t v = trace[static_cast<size_t>(k)];
@@ -159,50 +161,79 @@ VelocitySpectrumResult velocitySpectrum(const std::vector<std::span<const int32_
     bool broken = false;
     const auto &velocities = result.spectrum.velocities();
     const auto &times = result.spectrum.times();
-    for (size_t ti = 0; ti < times.size() && !broken; ++ti) {
-        const double t0 = times[ti] / 1000.0;
-        for (size_t vi = 0; vi < velocities.size(); ++vi) {
-            const double v = velocities[vi];
-            double value = 0.0;
-            if (sumMode) {
-                __int128 sum = 0, squares = 0;
-                for (size_t ch = 0; ch < c; ++ch) {
-                    const double q = distances[ch] / (v * t0);
-                    const double time = t0 + t0 * (std::sqrt(q * q + 1.0) - 1.0);
-                    const double centre = std::nearbyint(time * s);
-                    if (!(centre - static_cast<double>(h) <= static_cast<double>(n - 1)))
+    const size_t nv = velocities.size();
+    // Rows of times are computed a block at a time, channel by channel, so that
+    // one channel's prefix sums stay in cache; the values are then taken row by
+    // row in time order, where progress and break are served.
+    constexpr size_t kBlock = 64;
+    std::vector<int64_t> blockSums(sumMode ? nv * kBlock : 0);
+    std::vector<__int128> blockSquares(powerMode ? nv * kBlock : 0);
+    std::array<double, kBlock> squaredTimes{}, centres{};
+    // Adding and removing 1.5 * 2^52 rounds to the nearest whole number, ties to
+    // even, in a form the compiler can run on several values at once.
+    constexpr double kRounding = 6755399441055744.0;
+    const double beyond = static_cast<double>(n - 1 + h);
+    for (size_t tb = 0; tb < times.size() && !broken; tb += kBlock) {
+        const size_t te = std::min(times.size(), tb + kBlock);
+        const size_t rows = te - tb;
+        std::fill(blockSums.begin(), blockSums.end(), 0);
+        std::fill(blockSquares.begin(), blockSquares.end(), 0);
+        for (size_t r = 0; r < rows; ++r) {
+            const double t0 = times[tb + r] / 1000.0;
+            squaredTimes[r] = t0 * t0;
+        }
+        for (size_t ch = 0; ch < c && sumMode; ++ch) {
+            const int64_t *p = prefix.data() + ch * stride;
+            const __int128 *qq = powerMode ? prefixSquares.data() + ch * stride : nullptr;
+            const double x = distances[ch];
+            for (size_t vi = 0; vi < nv; ++vi) {
+                // The hyperbola time sqrt(t0^2 + x^2 / v^2) as a sample index.
+                const double moveout = x / velocities[vi];
+                const double a = moveout * moveout;
+                for (size_t r = 0; r < rows; ++r) {
+                    const double y = std::sqrt(squaredTimes[r] + a) * s;
+                    centres[r] = y < 1e15 ? (y + kRounding) - kRounding : y;
+                }
+                int64_t *sums = blockSums.data() + vi * kBlock;
+                __int128 *squares = powerMode ? blockSquares.data() + vi * kBlock : nullptr;
+                for (size_t r = 0; r < rows; ++r) {
+                    if (!(centres[r] <= beyond))
                         continue;
-                    const int64_t kc = static_cast<int64_t>(centre);
+                    const int64_t kc = static_cast<int64_t>(centres[r]);
                     const int64_t lo = std::max<int64_t>(kc - h, 0), hi = std::min<int64_t>(kc + h, n - 1);
                     if (hi < lo)
                         continue;
-                    const __int128 *p = prefix.data() + ch * stride;
-                    sum += p[hi + 1] - p[lo];
-                    if (powerMode) {
-                        const __int128 *qq = prefixSquares.data() + ch * stride;
-                        squares += qq[hi + 1] - qq[lo];
-                    }
+                    sums[r] += p[hi + 1] - p[lo];
+                    if (squares)
+                        squares[r] += qq[hi + 1] - qq[lo];
                 }
-                const double sigma = static_cast<double>(sum);
-                if (powerMode) {
-                    const double qd = static_cast<double>(squares);
-                    value = qd == 0.0 ? 0.0 : sigma * sigma / (static_cast<double>(c) * qd);
-                } else {
-                    value = sigma;
-                }
-            }
-            result.spectrum.setCell(vi, ti, value);
-            if (value < lowest)
-                lowest = value;
-            if (value > highest)
-                highest = value;
-            if (breakRequested && breakRequested()) {
-                broken = true;
-                break;
             }
         }
-        if (!broken && progress)
-            emit progress->processing(times[ti], 1, lengthMs);
+        for (size_t ti = tb; ti < te && !broken; ++ti) {
+            for (size_t vi = 0; vi < nv; ++vi) {
+                double value = 0.0;
+                if (sumMode) {
+                    const double sigma = static_cast<double>(blockSums[vi * kBlock + (ti - tb)]);
+                    if (powerMode) {
+                        const double qd = static_cast<double>(blockSquares[vi * kBlock + (ti - tb)]);
+                        value = qd == 0.0 ? 0.0 : sigma * sigma / (static_cast<double>(c) * qd);
+                    } else {
+                        value = sigma;
+                    }
+                }
+                result.spectrum.setCell(vi, ti, value);
+                if (value < lowest)
+                    lowest = value;
+                if (value > highest)
+                    highest = value;
+                if (breakRequested && breakRequested()) {
+                    broken = true;
+                    break;
+                }
+            }
+            if (!broken && progress)
+                emit progress->processing(times[ti], 1, lengthMs);
+        }
     }
     if (broken) {
         result = VelocitySpectrumResult{};
