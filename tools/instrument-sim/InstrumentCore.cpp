@@ -175,10 +175,7 @@ QByteArray InstrumentCore::sampleBlock(const Module &module)
         values.assign(std::max(m_numberOfSamples, 0), 0); // never shot: the memory holds nothing
     if (samplesServed)
         samplesServed(module.id, values);
-    QByteArray out = SampleCoding::block(module.kind, m_samplingRate, values);
-    // The header carries the requested count even when it does not fit 16 bits.
-    out.replace(0, 4, SampleCoding::header(m_samplingRate, m_numberOfSamples));
-    return out;
+    return SampleCoding::block(module.kind, m_samplingRate, values);
 }
 
 Reply InstrumentCore::answer(const QByteArray &frame, qint64 nowMs)

@@ -69,6 +69,32 @@ bool PtyLink::open(QString &error)
     return true;
 }
 
+int PtyLink::lineSpeed() const
+{
+    // The master reads the terminal settings that the program made on the slave side.
+    termios t{};
+    if (m_master < 0 || ::tcgetattr(m_master, &t) != 0)
+        return 0;
+    switch (::cfgetospeed(&t)) {
+    case B9600:
+        return 9600;
+    case B19200:
+        return 19200;
+    case B38400:
+        return 38400;
+    case B57600:
+        return 57600;
+    case B115200:
+        return 115200;
+    case B230400:
+        return 230400;
+    case B460800:
+        return 460800;
+    default:
+        return 0; // a speed we cannot name: accept it
+    }
+}
+
 void PtyLink::closeTerminal()
 {
     m_readNotifier.reset();

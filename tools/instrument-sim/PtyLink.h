@@ -18,6 +18,7 @@ public:
     bool open(QString &error);
     QString slavePath() const { return m_slavePath; }
     QString description() const override;
+    int lineSpeed() const override;
 
 signals:
     // A new terminal replaced the old one after a drop.

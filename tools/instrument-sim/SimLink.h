@@ -24,6 +24,9 @@ public:
     // A name for messages ("tcp 127.0.0.1:40000", "pty /dev/pts/4").
     virtual QString description() const = 0;
 
+    // The speed the program set on its serial line, in baud; 0 when the link has none (TCP).
+    virtual int lineSpeed() const { return 0; }
+
 signals:
     void received(const QByteArray &bytes);
     void closed();

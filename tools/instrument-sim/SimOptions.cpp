@@ -92,6 +92,8 @@ QString SimOptions::usage()
         "  --pty-link PATH        symlink PATH to the pseudo-terminal (implies --pty)\n"
         "  --pace                 send at the serial baud rate (115200, 230400 after \"BR\")\n"
         "  --latency MS           delay before every answer (default 0)\n"
+        "  --check-baud           over the pseudo-terminal, frames sent at another speed than the\n"
+        "                         head unit's (115200, 230400 after \"BR\") are not understood\n"
         "  --no-stdin             do not read control lines from standard input\n"
         "  --head-version V       head-unit firmware (default 02.20; 220 also accepted)\n"
         "  --boosters LIST        booster IDs 1-8 with optional versions: 1,2 or 1-2:01.10 (default none)\n"
@@ -129,7 +131,7 @@ std::optional<SimOptions> SimOptions::parse(const QStringList &arguments, QStrin
                                 "auto-shot",   "fault",          "log",           "samples-out"};
     for (const QString &name : valued)
         p.addOption(QCommandLineOption(name, name, "value"));
-    for (const char *flag : {"no-tcp", "pty", "pace", "no-stdin", "help"})
+    for (const char *flag : {"no-tcp", "pty", "pace", "no-stdin", "check-baud", "help"})
         p.addOption(QCommandLineOption(flag));
     if (!p.parse(QStringList{"orvano-instrument-sim"} + arguments)) {
         error = p.errorText();
@@ -172,6 +174,7 @@ std::optional<SimOptions> SimOptions::parse(const QStringList &arguments, QStrin
     if (!o.tcp && !o.pty)
         return fail("nothing to serve: --no-tcp without --pty");
     o.pace = p.isSet("pace");
+    o.checkBaud = p.isSet("check-baud");
     o.readStdin = !p.isSet("no-stdin");
     if (!integer("latency", o.latencyMs, 0, 600000))
         return std::nullopt;

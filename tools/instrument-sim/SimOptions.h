@@ -24,6 +24,7 @@ struct SimOptions {
     bool pace = false;     // send at the serial baud rate
     int latencyMs = 0;     // added before every answer
     bool readStdin = true; // control lines on stdin
+    bool checkBaud = false; // over the terminal, ignore frames sent at another speed than the head unit's
 
     // Instrument
     QString headVersion = "02.20";

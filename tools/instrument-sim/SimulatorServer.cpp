@@ -77,8 +77,14 @@ void SimulatorServer::onReceived(SimLink *link, const QByteArray &bytes)
             m_log.garbage(item.bytes);
             continue;
         }
-        m_log.frame(item.bytes);
         const int baud = m_core.baudRate(); // the answer to "BR" still goes at the old speed
+        const int speed = link->lineSpeed();
+        if (m_options.checkBaud && speed != 0 && speed != baud) {
+            // At the wrong speed the head unit sees noise, not a frame.
+            m_log.garbage(item.bytes);
+            continue;
+        }
+        m_log.frame(item.bytes);
         const Reply reply = m_core.handle(item.bytes, m_clock.elapsed());
         if (reply.answered || reply.disconnect)
             link->send(reply.bytes, reply.delayMs, baud, reply.disconnect);

@@ -52,6 +52,14 @@ public:
             ::close(m_fd);
     }
     bool isOpen() const { return m_fd >= 0; }
+    void setSpeed(speed_t speed)
+    {
+        termios t{};
+        ::tcgetattr(m_fd, &t);
+        ::cfsetispeed(&t, speed);
+        ::cfsetospeed(&t, speed);
+        ::tcsetattr(m_fd, TCSANOW, &t);
+    }
     void write(const QByteArray &bytes) { ASSERT_EQ(::write(m_fd, bytes.constData(), bytes.size()), bytes.size()); }
     // Up to n bytes; stops early on a hang-up or 5 s of silence. hungUp tells which.
     QByteArray read(int n, bool *hungUp = nullptr)
@@ -217,4 +225,48 @@ TEST(SimulatorProcess, PseudoTerminalDisconnectOpensANewOne)
     ASSERT_TRUE(tty.isOpen());
     tty.write(simFrame("MV", "----"));
     EXPECT_EQ(tty.read(8), QByteArray("02.20   "));
+}
+
+TEST(SimulatorProcess, HeadUnitUnderstandsOnlyItsOwnSpeed)
+{
+    testsupport::SimulatorLauncher sim;
+    ASSERT_TRUE(sim.start(modules + QStringList{"--no-tcp", "--pty", "--check-baud"}))
+        << sim.errorText().toStdString();
+    Terminal tty(sim.ptyPath());
+    ASSERT_TRUE(tty.isOpen());
+    const QByteArray mv = simFrame("MV", "----");
+
+    // The speed is changed only once the simulator has taken the frame, as the program does.
+    auto waitLogged = [&](int lines) {
+        QDeadlineTimer deadline(5000);
+        while (!deadline.hasExpired()) {
+            QFile log(sim.logPath());
+            if (log.open(QIODevice::ReadOnly) && log.readAll().count('\n') >= lines)
+                return true;
+            QThread::msleep(5);
+        }
+        return false;
+    };
+    tty.setSpeed(B230400);
+    tty.write(mv); // not understood
+    ASSERT_TRUE(waitLogged(1));
+    tty.setSpeed(B115200);
+    tty.write(mv);
+    EXPECT_EQ(tty.read(8), QByteArray("02.20   "));
+    tty.write(simFrame("BR", "----"));
+    EXPECT_EQ(tty.read(1), QByteArray(1, 6));
+    tty.write(mv); // the head unit now talks at 230400
+    ASSERT_TRUE(waitLogged(4));
+    tty.setSpeed(B230400);
+    tty.write(mv);
+    EXPECT_EQ(tty.read(8), QByteArray("02.20   "));
+
+    EXPECT_EQ(sim.loggedCommands(), (QStringList{"MV", "BR", "MV"}));
+    QFile log(sim.logPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], "?? " + mv.toHex().toUpper());
+    EXPECT_EQ(lines[1], "MV " + mv.toHex().toUpper());
+    EXPECT_EQ(lines[3], "?? " + mv.toHex().toUpper());
 }
