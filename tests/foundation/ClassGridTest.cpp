@@ -1,0 +1,242 @@
+#include "ClassGrid.h"
+#include "FlexGrid.h"
+#include "ModuleError.h"
+#include "TestSupport.h"
+
+#include <QKeyEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+class ClassGridTest : public ::testing::Test {
+protected:
+    void SetUp() override { ModuleError::resetForTests(); }
+    FlexGrid grid;
+    ClassGrid wrapper;
+    testsupport::ScriptedDialogs dialogs;
+};
+
+using Modify = std::tuple<int, int, int>;
+
+} // namespace
+
+TEST_F(ClassGridTest, InitializeWithOnlyTheTitleRow)
+{
+    wrapper.initialize(&grid, 1, 1, 3, 0, true, true, false, true, true);
+    EXPECT_EQ(grid.rows(), 1);
+    EXPECT_EQ(grid.fixedRows(), 1);
+    EXPECT_EQ(grid.cols(), 3);
+    EXPECT_EQ(grid.fixedCols(), 0);
+    EXPECT_EQ(grid.flexSelectionMode(), 1);
+    EXPECT_EQ(grid.scrollBars(), 2);
+    EXPECT_EQ(grid.focusRect(), 0);
+    EXPECT_TRUE(grid.scrollTrack());
+    wrapper.setNumberOfRows(4);
+    EXPECT_EQ(grid.rows(), 4);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(ClassGridTest, NoSelectionSwitchesHighlightOffAndKeepsTheMode)
+{
+    wrapper.initialize(&grid, 5, 1, 2, 0, false, true, true, true, false);
+    EXPECT_EQ(grid.highLight(), 0);
+    EXPECT_EQ(grid.flexSelectionMode(), 0);
+    EXPECT_EQ(grid.scrollBars(), 3);
+    EXPECT_FALSE(grid.isEnabled());
+}
+
+TEST_F(ClassGridTest, ColumnHeaderAlignmentAndWidthInFifteenTwipSteps)
+{
+    wrapper.initialize(&grid, 3, 1, 3, 0, true, false, false, false, true);
+    wrapper.initializeColumn(0, QStringLiteral("ID"), -1, 1000);
+    wrapper.initializeColumn(1, QStringLiteral("Gain"), 1, 14);
+    grid.setColAlignment(2, FlexGrid::flexAlignCenterBottom);
+    wrapper.initializeColumn(2, QStringLiteral("X"), 2, 600);
+    EXPECT_EQ(grid.textMatrix(0, 0), QStringLiteral("ID"));
+    EXPECT_EQ(grid.colWidth(0), 990);
+    EXPECT_EQ(grid.colAlignment(0), FlexGrid::flexAlignLeftCenter);
+    EXPECT_EQ(grid.colWidth(1), 0);
+    EXPECT_EQ(grid.colAlignment(1), FlexGrid::flexAlignRightCenter);
+    EXPECT_EQ(grid.colAlignment(2), FlexGrid::flexAlignCenterBottom); // code 2 leaves it
+    EXPECT_EQ(grid.colWidth(2), 600);
+}
+
+TEST_F(ClassGridTest, CellsByRunningNumber)
+{
+    wrapper.initialize(&grid, 3, 1, 4, 0, true, false, false, false, true);
+    grid.setRow(2);
+    grid.setCol(3);
+    wrapper.setCellBackcolorByIndex(1, Qt::red);
+    wrapper.setCellBackcolorByIndex(6, Qt::green);
+    EXPECT_EQ(grid.cellBackColorAt(0, 0), QColor(Qt::red));
+    EXPECT_EQ(grid.cellBackColorAt(1, 1), QColor(Qt::green));
+    EXPECT_EQ(grid.row(), 2); // the current cell is given back
+    EXPECT_EQ(grid.col(), 3);
+    wrapper.printOnCellByIndex(8, QStringLiteral("x"));
+    EXPECT_EQ(grid.textMatrix(1, 3), QStringLiteral("x"));
+}
+
+TEST_F(ClassGridTest, UnchangedTextIsNotRewrittenNorRepainted)
+{
+    wrapper.initialize(&grid, 3, 1, 2, 0, true, false, false, false, true);
+    wrapper.printOnCell(1, 1, QStringLiteral("5"));
+    const int after = grid.refreshCount();
+    wrapper.printOnCell(1, 1, QStringLiteral("5"));
+    EXPECT_EQ(grid.refreshCount(), after);
+    wrapper.printOnCell(1, 1, QStringLiteral("6"));
+    EXPECT_EQ(grid.refreshCount(), after + 1);
+}
+
+TEST_F(ClassGridTest, UsableWidth)
+{
+    wrapper.initialize(&grid, 3, 1, 4, 0, true, false, false, true, true);
+    grid.setWidthTwips(3000);
+    EXPECT_DOUBLE_EQ(wrapper.getGridWidth(), 3000 - 60 - 350 - 90);
+    grid.setScrollBars(1);
+    EXPECT_DOUBLE_EQ(wrapper.getGridWidth(), 3000 - 60 - 90);
+    wrapper.setColumnsAlignmentWidth();
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(grid.colWidth(c), 705); // 2850 / 4 = 712.5, cut to 47 steps
+        EXPECT_EQ(grid.colAlignment(c), FlexGrid::flexAlignCenterCenter);
+    }
+}
+
+TEST_F(ClassGridTest, GridDimensionsFollowTheCells)
+{
+    wrapper.initialize(&grid, 3, 1, 2, 0, true, false, false, false, true);
+    grid.setColWidth(0, 600);
+    grid.setColWidth(1, 900);
+    wrapper.setGridDimensions();
+    EXPECT_EQ(grid.widthTwips(), 1590);
+    int h = 0;
+    for (int r = 0; r < 3; ++r)
+        h += grid.rowHeightTwips(r);
+    EXPECT_EQ(grid.heightTwips(), h + 90);
+}
+
+TEST_F(ClassGridTest, FindRowsAndAvailableRows)
+{
+    wrapper.initialize(&grid, 5, 1, 2, 0, true, false, false, false, true);
+    grid.setTextMatrix(0, 1, QStringLiteral("a"));
+    grid.setTextMatrix(3, 1, QStringLiteral("a"));
+    EXPECT_EQ(wrapper.getRow(1, QStringLiteral("a")), 3);
+    EXPECT_EQ(wrapper.getRow(1, QStringLiteral("A")), -1);
+    EXPECT_EQ(wrapper.getRow(-1, QStringLiteral("a")), -1);
+    EXPECT_EQ(wrapper.getRow(2, QStringLiteral("a")), -1);
+    EXPECT_EQ(wrapper.getFirstAvailableRow(7), 4);
+    EXPECT_EQ(wrapper.getFirstAvailableRow(2), 2);
+    EXPECT_EQ(wrapper.getFirstAvailableRow(-3), -3);
+}
+
+TEST_F(ClassGridTest, AddRowSplitsAtTabs)
+{
+    wrapper.initialize(&grid, 2, 1, 3, 0, true, false, false, false, true);
+    wrapper.addRow(1, QStringLiteral("a\tb\tc"));
+    EXPECT_EQ(grid.rows(), 3);
+    EXPECT_EQ(grid.textMatrix(1, 2), QStringLiteral("c"));
+}
+
+TEST_F(ClassGridTest, HighlightSwitchesOffOnATitleOnlyGrid)
+{
+    wrapper.initialize(&grid, 4, 1, 3, 0, true, true, false, false, true);
+    wrapper.hightlightRow(2);
+    EXPECT_EQ(grid.row(), 2);
+    EXPECT_EQ(grid.colSel(), 2);
+    EXPECT_EQ(grid.highLight(), 1);
+    EXPECT_TRUE(grid.isCellHighlighted(2, 1));
+    wrapper.setNumberOfRows(1);
+    wrapper.hightlightRow(0);
+    EXPECT_EQ(grid.highLight(), 0);
+}
+
+TEST_F(ClassGridTest, DoubleClickAndEnterAskToModify)
+{
+    wrapper.initialize(&grid, 8, 1, 3, 0, true, true, false, true, true);
+    std::vector<Modify> asked;
+    QObject::connect(&wrapper, &ClassGrid::modifyCell,
+                     [&](int a, int b, int c) { asked.emplace_back(a, b, c); });
+    grid.setRow(0);
+    emit grid.dblClick();
+    EXPECT_TRUE(asked.empty()); // title row
+    grid.setRow(5);
+    grid.setCol(1);
+    emit grid.dblClick();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], Modify(5, 5, 1));
+    grid.setRowSel(2);
+    emit grid.keyDown(13, 1); // Shift+Enter: the range in ascending order
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1], Modify(2, 5, 1));
+    emit grid.keyDown(13, 0);
+    EXPECT_EQ(asked[2], Modify(5, 5, 1));
+    emit grid.keyDown(65, 0);
+    EXPECT_EQ(asked.size(), 3u);
+}
+
+TEST_F(ClassGridTest, KeyboardOnTheWidgetRaisesTheEvent)
+{
+    wrapper.initialize(&grid, 8, 1, 3, 0, true, true, false, true, true);
+    std::vector<Modify> asked;
+    QObject::connect(&wrapper, &ClassGrid::modifyCell,
+                     [&](int a, int b, int c) { asked.emplace_back(a, b, c); });
+    grid.setRow(3);
+    grid.setCol(0);
+    QTest::keyClick(&grid, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(grid.rowSel(), 4);
+    QTest::keyClick(&grid, Qt::Key_Return, Qt::ShiftModifier);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], Modify(3, 4, 0));
+}
+
+TEST_F(ClassGridTest, ShowRowScrollsUntilVisible)
+{
+    wrapper.initialize(&grid, 60, 1, 2, 0, true, true, false, true, true);
+    grid.resize(200, 120);
+    grid.show();
+    QCoreApplication::processEvents();
+    grid.setRow(50);
+    wrapper.showRow();
+    EXPECT_TRUE(grid.rowIsVisible(50));
+    grid.setRow(1);
+    wrapper.showRow();
+    EXPECT_TRUE(grid.rowIsVisible(1));
+}
+
+TEST_F(ClassGridTest, OutOfRangeCellGoesToTheErrorBox)
+{
+    wrapper.initialize(&grid, 3, 1, 2, 0, true, false, false, false, true);
+    dialogs.answerMessage(Dialogs::vbIgnore);
+    wrapper.printOnCell(9, 0, QStringLiteral("x"));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("Class - ClassGrid")));
+}
+
+TEST(FlexGridTest, TitleRowAndColumnKeepTheirTextsWhenFixedChanges)
+{
+    FlexGrid g;
+    g.setFixedRows(0);
+    g.setFixedCols(0);
+    g.setRows(3);
+    g.setCols(3);
+    g.setTextMatrix(0, 0, QStringLiteral("c"));
+    g.setTextMatrix(0, 1, QStringLiteral("t1"));
+    g.setTextMatrix(1, 0, QStringLiteral("r1"));
+    g.setTextMatrix(2, 2, QStringLiteral("d"));
+    g.setFixedRows(1);
+    g.setFixedCols(1);
+    EXPECT_EQ(g.rows(), 3);
+    EXPECT_EQ(g.cols(), 3);
+    EXPECT_EQ(g.textMatrix(0, 0), QStringLiteral("c"));
+    EXPECT_EQ(g.textMatrix(0, 1), QStringLiteral("t1"));
+    EXPECT_EQ(g.textMatrix(1, 0), QStringLiteral("r1"));
+    EXPECT_EQ(g.textMatrix(2, 2), QStringLiteral("d"));
+    g.setFixedRows(0);
+    g.setFixedCols(0);
+    EXPECT_EQ(g.textMatrix(0, 0), QStringLiteral("c"));
+    EXPECT_EQ(g.textMatrix(0, 1), QStringLiteral("t1"));
+    EXPECT_EQ(g.textMatrix(1, 0), QStringLiteral("r1"));
+    EXPECT_THROW(g.textMatrix(3, 0), ModuleError::RuntimeError);
+}
