@@ -1,0 +1,104 @@
+#pragma once
+// Starts the instrument simulator and points the program's link at it, over TCP
+// (a real socket on 127.0.0.1) or over its pseudo-terminal (a real serial port).
+
+#include "ClassCommunication.h"
+#include "ClassSystem.h"
+#include "SimulatorLauncher.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSerialPort>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+namespace e2e {
+
+enum class Transport { Tcp, Serial };
+
+inline const char *transportName(Transport t) {
+    return t == Transport::Tcp ? "tcp" : "serial";
+}
+
+class SimulatedInstrument {
+public:
+    // Starts the simulator with `arguments` and sets the link up for `transport`.
+    bool start(Transport transport, QStringList arguments) {
+        m_transport = transport;
+        if (transport == Transport::Serial) {
+            m_ptyLink = QDir(sim.workFolder()).filePath(QStringLiteral("ttyORVANO0"));
+            arguments << QStringLiteral("--pty-link") << m_ptyLink;
+        }
+        if (!sim.start(arguments))
+            return false;
+        if (transport == Transport::Tcp) {
+            link.setControlForEthernet(&socket);
+            link.setCommunicationPortType(ClassCommunication::portTcpIp);
+            link.setWinsockRemoteHost(QStringLiteral("127.0.0.1"));
+            link.setWinsockRemotePort(QString::number(sim.tcpPort()));
+        } else {
+            qputenv("ORVANO_SERIAL_PORTS", m_ptyLink.toLocal8Bit());
+            link.setControlForSerial(&serial);
+            link.setCommunicationPortType(ClassCommunication::portSerial);
+            link.setSerialPortNumber(1);
+        }
+        return true;
+    }
+
+    ~SimulatedInstrument() {
+        serial.close();
+        socket.abort();
+        qunsetenv("ORVANO_SERIAL_PORTS");
+    }
+
+    // Frames the simulator has logged (it writes each line as the frame arrives).
+    QStringList commands() const {
+        QCoreApplication::processEvents();
+        return sim.loggedCommands();
+    }
+
+    QString ptyLink() const { return m_ptyLink; }
+    Transport transport() const { return m_transport; }
+
+    // The samples the simulator sent for a module (--samples-out).
+    static std::vector<int32_t> sentSamples(const QString &folder, int id) {
+        std::vector<int32_t> out{0};
+        QFile f(QDir(folder).filePath(QStringLiteral("%1.txt").arg(id)));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        for (const QByteArray &line : f.readAll().split('\n'))
+            if (!line.trimmed().isEmpty())
+                out.push_back(line.trimmed().toInt());
+        return out;
+    }
+
+    testsupport::SimulatorLauncher sim;
+    QTcpSocket socket;
+    QSerialPort serial;
+    ClassCommunication link;
+    ClassSystem system;
+
+private:
+    Transport m_transport = Transport::Tcp;
+    QString m_ptyLink;
+};
+
+// Arms, shoots from the PC and waits for the end of sampling of `id`.
+inline int32_t recordShot(ClassCommunication &link, int32_t sps, int32_t samples, int id) {
+    int32_t r = link.pretrigger(sps, samples);
+    if (r != 0)
+        return r;
+    r = link.shotFromPC();
+    if (r != 0)
+        return r;
+    for (int i = 0; i < 100; ++i) {
+        r = link.isEndedSampling(id);
+        if (r == 0)
+            return 0;
+    }
+    return r;
+}
+
+} // namespace e2e

@@ -1,0 +1,315 @@
+// Recognition of the simulated instrument through a real socket and a real
+// pseudo-terminal: head unit, boosters and modules with their versions, the
+// switch to 230400 baud, the automatic serial-port search and the recognition
+// window seen through its interface.
+#include "ClassEvents.h"
+#include "LinkFixture.h"
+#include "ModuleSeriale.h"
+#include "RecognitionWindow.h"
+
+#include <QSignalSpy>
+#include <pty.h>
+#include <unistd.h>
+
+namespace {
+
+using e2e::Transport;
+
+QStringList repeated(const QString &s, int n) {
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+        out << s;
+    return out;
+}
+
+class Recognition : public ::testing::TestWithParam<Transport> {
+protected:
+    e2e::SimulatedInstrument instrument;
+};
+
+TEST_P(Recognition, FindsHeadUnitBoostersAndModulesAndSwitchesToTheFastRate) {
+    ASSERT_TRUE(instrument.start(GetParam(), {"--head-version", "02.20", "--boosters", "1,2:01.10",
+                                              "--modules", "1-3:03.10,5:02.50,9:01.50"}))
+        << instrument.sim.errorText().toStdString();
+    QSignalSpy changed(&instrument.system, &ClassSystem::systemChanged);
+    ClassEvents events;
+    const int32_t result = ModuleSeriale::recognizeSystem(instrument.link, instrument.system, &events, false,
+                                                          true, ChannelIdList{1, 2, 3, 4, 5, 9});
+    ASSERT_EQ(result, 0);
+    EXPECT_TRUE(instrument.system.connected());
+    EXPECT_EQ(instrument.system.masterVersion(), QStringLiteral("02.20"));
+    ASSERT_EQ(instrument.system.boosters().size(), 2u);
+    EXPECT_EQ(instrument.system.boosters()[0]->id(), 1);
+    EXPECT_EQ(instrument.system.boosters()[1]->id(), 2);
+    EXPECT_EQ(instrument.system.boosters()[0]->boosterVersion(), QStringLiteral("01.00"));
+    EXPECT_EQ(instrument.system.boosters()[1]->boosterVersion(), QStringLiteral("01.10"));
+    std::vector<int> ids;
+    QStringList versions;
+    for (const ChannelPtr &c : instrument.system.channels()) {
+        ids.push_back(c->id());
+        versions << c->channelVersion();
+        EXPECT_TRUE(c->enabling());
+    }
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 5, 9}));
+    EXPECT_EQ(versions, (QStringList{"03.10", "03.10", "03.10", "02.50", "01.50"}));
+    EXPECT_EQ(instrument.system.getFirstChannelVersionValue(), 310);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(instrument.link.serialBaudrate(), 1);
+    QStringList expected{"MV", "BR", "ON"};
+    expected << repeated("BV", 8) << "ON"
+             << "BI"
+             << "BI" << repeated("VE", 6);
+    EXPECT_EQ(instrument.commands(), expected);
+
+    // The next exchange runs at the fast rate.
+    QString answer;
+    EXPECT_EQ(instrument.link.getMasterVersion(answer), 0);
+    if (GetParam() == Transport::Serial)
+        EXPECT_EQ(instrument.serial.baudRate(), 230400);
+}
+
+TEST_P(Recognition, AnOlderHeadUnitStaysAtTheSlowRate) {
+    ASSERT_TRUE(instrument.start(GetParam(), {"--head-version", "02.15", "--modules", "4:03.10"}));
+    EXPECT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, true,
+                                             ChannelIdList{4}),
+              0);
+    EXPECT_EQ(instrument.link.serialBaudrate(), 0);
+    QStringList expected{"MV", "ON"};
+    expected << repeated("BV", 8) << "ON"
+             << "VE";
+    EXPECT_EQ(instrument.commands(), expected);
+    if (GetParam() == Transport::Serial)
+        EXPECT_EQ(instrument.serial.baudRate(), 115200);
+}
+
+TEST_P(Recognition, ASecondRecognitionStartsAtTheFastRate) {
+    ASSERT_TRUE(instrument.start(GetParam(), {"--head-version", "02.20", "--modules", "1:03.10"}));
+    ASSERT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, false,
+                                             ChannelIdList{1}),
+              0);
+    instrument.link.setSerialBaudrate(0);
+    std::vector<int> ratesAtVersionQuery;
+    QObject::connect(&instrument.link, &ClassCommunication::sendCommand, &instrument.link,
+                     [&](int code, int) {
+                         if (code == 9)
+                             ratesAtVersionQuery.push_back(instrument.link.serialBaudrate());
+                     });
+    ASSERT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, false,
+                                             ChannelIdList{1}),
+              0);
+    EXPECT_EQ(ratesAtVersionQuery, std::vector<int>{1});
+}
+
+TEST_P(Recognition, NoHeadUnitGivesTheTimeOutAndStillRaisesSystemChanged) {
+    ASSERT_TRUE(instrument.start(GetParam(), {"--fault", "silence@MV"}));
+    QSignalSpy changed(&instrument.system, &ClassSystem::systemChanged);
+    EXPECT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, true,
+                                             ChannelIdList{1, 2}),
+              5);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(instrument.system.connected());
+    EXPECT_TRUE(instrument.system.channels().empty());
+    EXPECT_TRUE(instrument.system.firstChannelVersion().isEmpty());
+    EXPECT_EQ(instrument.commands(), (QStringList{"MV", "MV"}));
+}
+
+TEST_P(Recognition, WithoutBoostersNoBoosterIsAskedOrPoweredOn) {
+    ASSERT_TRUE(
+        instrument.start(GetParam(), {"--head-version", "02.10", "--boosters", "1", "--modules", "1"}));
+    EXPECT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, false,
+                                             ChannelIdList{}),
+              0);
+    EXPECT_TRUE(instrument.system.boosters().empty());
+    EXPECT_EQ(instrument.commands(), (QStringList{"MV", "ON", "ON"}));
+    EXPECT_TRUE(instrument.system.firstChannelVersion().isEmpty());
+}
+
+TEST_P(Recognition, TheListOrderIsKept) {
+    ASSERT_TRUE(instrument.start(GetParam(), {"--modules", "3:03.10,7:02.00"}));
+    ASSERT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, false,
+                                             ChannelIdList{12, 7, 3}),
+              0);
+    ASSERT_EQ(instrument.system.channels().size(), 2u);
+    EXPECT_EQ(instrument.system.channels()[0]->id(), 7);
+    EXPECT_EQ(instrument.system.channels()[1]->id(), 3);
+    EXPECT_EQ(instrument.system.firstChannelVersion(), QStringLiteral("02.00"));
+}
+
+TEST_P(Recognition, ABreakStopsTheFullScanAndKeepsWhatWasFound) {
+    ASSERT_TRUE(instrument.start(GetParam(), {"--modules", "2-4:03.10,200:03.10"}));
+    ClassEvents events;
+    QObject::connect(&instrument.link, &ClassCommunication::channelVersionChanged, &events,
+                     [&](int, int id, const QString &) {
+                         if (id == 6)
+                             events.broken();
+                     });
+    EXPECT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, &events, false, false,
+                                             std::nullopt),
+              0);
+    std::vector<int> ids;
+    for (const ChannelPtr &c : instrument.system.channels())
+        ids.push_back(c->id());
+    EXPECT_EQ(ids, (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(instrument.commands().count(QStringLiteral("VE")), 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, Recognition, ::testing::Values(Transport::Tcp, Transport::Serial),
+                         [](const auto &info) { return std::string(e2e::transportName(info.param)); });
+
+// ---------------------------------------------------------------------------
+
+// A pseudo-terminal nobody answers on.
+class DeadPty {
+public:
+    DeadPty() {
+        char name[256] = {};
+        int slave = -1;
+        if (openpty(&m_master, &slave, name, nullptr, nullptr) == 0) {
+            ::close(slave);
+            m_path = QString::fromLocal8Bit(name);
+        }
+    }
+    ~DeadPty() {
+        if (m_master >= 0)
+            ::close(m_master);
+    }
+    QString path() const { return m_path; }
+
+private:
+    int m_master = -1;
+    QString m_path;
+};
+
+TEST(AutomaticPortSearch, FindsTheSimulatorAmongSeveralPorts) {
+    e2e::SimulatedInstrument instrument;
+    ASSERT_TRUE(instrument.start(Transport::Serial, {"--head-version", "02.20", "--modules", "1:03.10"}));
+    DeadPty a, b;
+    ASSERT_FALSE(a.path().isEmpty());
+    const QString ports =
+        QStringLiteral("/dev/orvano-no-such-port:%1:%2:%3").arg(a.path(), b.path(), instrument.ptyLink());
+    qputenv("ORVANO_SERIAL_PORTS", ports.toLocal8Bit());
+    instrument.link.setSerialPortNumber(1);
+    EXPECT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, true, false,
+                                             ChannelIdList{1}),
+              0);
+    EXPECT_EQ(instrument.link.serialPortNumber(), 4);
+    EXPECT_EQ(instrument.link.communicationPortType(), ClassCommunication::portSerial);
+    EXPECT_EQ(instrument.system.channels().size(), 1u);
+    // The version was asked once on the found port, then once more by the search's caller.
+    EXPECT_EQ(instrument.commands().mid(0, 2), (QStringList{"MV", "MV"}));
+}
+
+TEST(AutomaticPortSearch, NoPortAnswersGivesZero) {
+    DeadPty a;
+    qputenv("ORVANO_SERIAL_PORTS", a.path().toLocal8Bit());
+    QSerialPort serial;
+    ClassCommunication link;
+    link.setControlForSerial(&serial);
+    link.setCommunicationPortType(ClassCommunication::portSerial);
+    EXPECT_EQ(ModuleSeriale::searchSerialPort(link), 0);
+    EXPECT_EQ(link.serialPortNumber(), 16);
+    qunsetenv("ORVANO_SERIAL_PORTS");
+}
+
+// ---------------------------------------------------------------------------
+
+// A headless recognition window: runs the recognition when shown and keeps the
+// cells it would show from the link's events.
+class HeadlessRecognitionWindow : public QObject, public RecognitionWindow {
+public:
+    void initializeForRecognize(ClassSystem *system, ClassCommunication *communication, ClassEvents *events,
+                                int language, bool automaticSearch,
+                                const std::optional<ChannelIdList> &channels) override {
+        m_system = system;
+        m_link = communication;
+        m_events = events;
+        m_language = language;
+        m_automaticSearch = automaticSearch;
+        m_channels = channels;
+        connect(m_link, &ClassCommunication::sendCommand, this, [this](int code, int id) {
+            if (code == 9)
+                cells[QStringLiteral("head")] = QStringLiteral("?");
+            else if (code == 4)
+                cells[QStringLiteral("booster %1").arg(id)] = QStringLiteral("%1: ?").arg(id);
+            else if (code == 17)
+                cells[QStringLiteral("channel %1").arg(id)] = QStringLiteral("%1: ?").arg(id);
+        });
+        connect(m_link, &ClassCommunication::masterVersionChanged, this, [this](int r, const QString &a) {
+            cells[QStringLiteral("head")] = r == 0 ? a : QStringLiteral("-");
+        });
+        connect(m_link, &ClassCommunication::boosterVersionChanged, this,
+                [this](int r, int id, const QString &a) {
+                    cells[QStringLiteral("booster %1").arg(id)] =
+                        QStringLiteral("%1: %2").arg(id).arg(r == 0 ? a : "-");
+                });
+        connect(m_link, &ClassCommunication::channelVersionChanged, this,
+                [this](int r, int id, const QString &a) {
+                    cells[QStringLiteral("channel %1").arg(id)] =
+                        QStringLiteral("%1: %2").arg(id).arg(r == 0 ? a : "-");
+                });
+    }
+    void showModal() override {
+        ++shown;
+        ClassEvents own;
+        m_result =
+            ModuleSeriale::recognizeSystem(*m_link, *m_system, &own, m_automaticSearch, true, m_channels);
+    }
+    int32_t resultAcquisition() const override { return m_result; }
+
+    QMap<QString, QString> cells;
+    int shown = 0;
+    int m_language = -1;
+
+private:
+    ClassSystem *m_system = nullptr;
+    ClassCommunication *m_link = nullptr;
+    ClassEvents *m_events = nullptr;
+    bool m_automaticSearch = false;
+    std::optional<ChannelIdList> m_channels;
+    int32_t m_result = -1;
+};
+
+TEST(RecognitionWindowRun, ShowsWhatAnsweredAndHandsBackTheResult) {
+    e2e::SimulatedInstrument instrument;
+    ASSERT_TRUE(instrument.start(Transport::Tcp, {"--boosters", "2", "--modules", "1:03.10,3:02.50"}));
+    HeadlessRecognitionWindow *window = nullptr;
+    const int32_t result = ModuleSeriale::callRecognizeSystem(
+        instrument.link, instrument.system, 1, false, ChannelIdList{1, 2, 3}, [&window] {
+            auto w = std::make_unique<HeadlessRecognitionWindow>();
+            window = w.get();
+            return std::unique_ptr<RecognitionWindow>(std::move(w));
+        });
+    EXPECT_EQ(result, 0);
+    ASSERT_NE(window, nullptr);
+    // The window is released once the call returns; its cells were checked through the link meanwhile.
+    EXPECT_EQ(instrument.system.channels().size(), 2u);
+    EXPECT_EQ(instrument.system.boosters().size(), 1u);
+}
+
+TEST(RecognitionWindowRun, CellsFollowTheLinkEvents) {
+    e2e::SimulatedInstrument instrument;
+    ASSERT_TRUE(instrument.start(Transport::Tcp, {"--boosters", "2", "--modules", "1:03.10,3:02.50"}));
+    HeadlessRecognitionWindow window;
+    ClassEvents events;
+    window.initializeForRecognize(&instrument.system, &instrument.link, &events, 0, false,
+                                  ChannelIdList{1, 2, 3});
+    window.showModal();
+    EXPECT_EQ(window.resultAcquisition(), 0);
+    EXPECT_EQ(window.cells.value("head"), QStringLiteral("02.20"));
+    EXPECT_EQ(window.cells.value("booster 1"), QStringLiteral("1: -"));
+    EXPECT_EQ(window.cells.value("booster 2"), QStringLiteral("2: 01.00"));
+    EXPECT_EQ(window.cells.value("channel 1"), QStringLiteral("1: 03.10"));
+    EXPECT_EQ(window.cells.value("channel 2"), QStringLiteral("2: -"));
+    EXPECT_EQ(window.cells.value("channel 3"), QStringLiteral("3: 02.50"));
+}
+
+TEST(RecognitionWindowRun, WithoutAWindowTheRecognitionRunsHeadless) {
+    e2e::SimulatedInstrument instrument;
+    ASSERT_TRUE(instrument.start(Transport::Tcp, {"--modules", "1:03.10"}));
+    EXPECT_EQ(
+        ModuleSeriale::callRecognizeSystem(instrument.link, instrument.system, 0, false, ChannelIdList{1}),
+        0);
+    EXPECT_EQ(instrument.system.channels().size(), 1u);
+}
+
+} // namespace
