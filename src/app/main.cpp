@@ -1,21 +1,15 @@
-// Orvano: start-up of the seismograph management program.
-#include "DialogService.h"
+// Orvano: the seismograph management program.
+#include "AppWindows.h"
 #include "FrmLingua.h"
-#include "ModuleError.h"
 #include "ModuleOrva.h"
+#include "StartUp.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvano"));
-    auto &s = ModuleOrva::state();
-    if (argc == 2 && QString::fromLocal8Bit(argv[1]) == QLatin1String("?"))
-        Dialogs::msgBox(ModuleOrva::versionInfoText(), Dialogs::vbOKOnly | Dialogs::vbInformation,
-                        QStringLiteral("Info"));
-    ModuleError::setRunningInIde();
     ModuleOrva::setLanguageChooser([](ModuleOrva::State &st, int language) {
         FrmLingua dialog;
         dialog.initialize(language);
@@ -23,12 +17,10 @@ int main(int argc, char **argv)
         if (dialog.chosenLanguage() >= 0)
             st.settingLanguage = dialog.chosenLanguage();
     });
-    ModuleOrva::initializeDefault(s);
-    ModuleOrva::readIni(s);
-    ModuleOrva::chooseTransport(s);
-    QMainWindow window;
-    window.setWindowTitle(Dialogs::applicationTitle());
-    window.resize(1024, 700);
-    window.show();
+    ModuleOrva::installDefaultWindows();
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    if (!ModuleOrva::Main(ModuleOrva::state(), arguments))
+        return 1;
     return QApplication::exec();
 }

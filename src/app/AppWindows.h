@@ -1,0 +1,52 @@
+#pragma once
+// The windows and checks that the main window opens, reached through one table
+// so that start-up wires the real windows and tests put in their own answers.
+
+#include <QString>
+#include <functional>
+
+class ClassCommunication;
+class ClassConfiguration;
+class ClassSystem;
+
+namespace ModuleOrva {
+
+struct State;
+
+struct Windows {
+    std::function<void(int language)> showRecordingsLog;
+    // The channel-positions dialog: values in, evenly spaced values out, or empty on Cancel.
+    std::function<QString(const QString &positions, int language)> editPositions;
+    std::function<void(ClassConfiguration &configuration, int language)> editGains;
+    std::function<void(ClassConfiguration &configuration, int language, ClassSystem *system,
+                       ClassCommunication *communication)>
+        showSystemStatus;
+    std::function<void(State &state, int language, const QString &workFolder, int hideDisabledChannels,
+                       const QString &configurationName)>
+        showFileSetup;
+    std::function<void(State &state, int language)> showGraphicSetup;
+    std::function<void(ClassConfiguration &configuration, int language)> showRecordingSetup;
+    std::function<void(ClassSystem &system, ClassConfiguration &configuration, int language)>
+        checkToMatchChannels;
+};
+
+// The table in use; installDefaultWindows() fills it with the program's windows.
+Windows &windows();
+void installDefaultWindows();
+
+void showRecordingsLog(int language);
+QString editPositions(const QString &positions, int language);
+void editGains(ClassConfiguration &configuration, int language);
+void showSystemStatus(ClassConfiguration &configuration, int language, ClassSystem *system,
+                      ClassCommunication *communication);
+void showFileSetup(State &state, int language, const QString &workFolder, int hideDisabledChannels,
+                   const QString &configurationName);
+void showGraphicSetup(State &state, int language);
+void showRecordingSetup(ClassConfiguration &configuration, int language);
+void checkToMatchChannels(ClassSystem &system, ClassConfiguration &configuration, int language);
+
+// The closing command sequence of an acquisition: shot from the PC, reset,
+// boosters off, head unit off; results ignored.
+void endAcquisition(ClassCommunication &communication);
+
+} // namespace ModuleOrva

@@ -1,0 +1,197 @@
+#pragma once
+// The main window: connection and instrument health, the named configurations
+// and the work folder, the sampling setup, recording options, and the channel
+// and shot grids of the current configuration.
+
+#include "ModuleGauges.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <memory>
+
+class ClassCommunication;
+class ClassConfiguration;
+class ClassControls;
+class ClassGrid;
+class ClassString;
+class ClassSystem;
+class PictureBox;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSerialPort;
+class FlexGrid;
+class QTcpSocket;
+class QTimer;
+class QAction;
+class QMenu;
+class ShapeControl;
+class classForm;
+
+namespace ModuleOrva {
+struct State;
+}
+
+class FormMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit FormMain(ModuleOrva::State &state, QWidget *parent = nullptr);
+    ~FormMain() override;
+
+    // Sets the window's language (0 English, 1 Italian) before it is loaded.
+    void initialize(int language);
+    // Loads the window (also done by the first show).
+    void Form_Load();
+    bool isLoaded() const { return m_loaded; }
+
+    ClassConfiguration &configuration() { return *lConfiguration; }
+    int language() const;
+    QString workFolder() const;
+    int hideDisabledChannels() const;
+    QString configurationName() const;
+
+    // Controls, named as the operator's manual names them (tests drive them).
+    QGroupBox *fraCommunication, *fraWorkFolder, *fraSamplingSetup, *fraRecording, *fraChannelSetup;
+    QPushButton *cmdConnect, *cmdDisconnect, *cmdHealthSystem;
+    ShapeControl *ShapeC;
+    std::array<ShapeControl *, 5> Shape2{};
+    std::array<ShapeControl *, 8> shpBooster{};
+    QLabel *Label14, *lblTensione, *lblBooster1, *lblBooster8;
+    QCheckBox *chkPowerBoosters;
+    QLineEdit *TextWorksFolder;
+    QPushButton *CmdChange, *CmdSave;
+    QLabel *Label7, *Label3, *Label1, *lblSeconds, *lblHz, *LblFiltri, *LblSamplingMemory;
+    QComboBox *CboGainconfiguration, *CboLen, *CboSps, *CboPeriod;
+    QPushButton *CmdNuovaconfigurazione, *CommandSalvaconNome, *cmdDeleteConfig, *cmdRenameConfig;
+    QPushButton *CmdPresetMicrotremor, *CmdPresetMASW, *CmdPresetRefraction, *CmdPresetReflection;
+    PictureBox *graMemory;
+    QPushButton *CmdRecordingOptions;
+    QCheckBox *ChkStartfrompc, *ChkNoiseMonitor;
+    QLabel *Label10, *Label6;
+    QLineEdit *TxtLabel;
+    QPlainTextEdit *TxtNote;
+    QPushButton *CmdAggiungi, *CmdElimina;
+    QLabel *Label2, *lblCanali;
+    QCheckBox *ChkNascondiCanaliDisabilitati;
+    FlexGrid *grdBattuta, *grdCanali;
+    QTimer *TmrMaster;
+    QMenu *mnuSetup, *mnuAbout;
+    QAction *mnuSetupfile, *mnuSetupWaveformdisplay, *mnuSetupProgramLanguage, *mnuSetupRecording,
+        *mnuAboutAbout;
+
+    ClassGrid *gridChannels() const { return m_gridChannels.get(); }
+    ClassGrid *gridShot() const { return m_gridShot.get(); }
+
+    // Window procedures.
+    void recognizeSystem();
+    void updateHealthSystem();
+    void resetCommunicationControls();
+    void updateConfigurationsList();
+    void CaricaLavoro();
+    void carica_parametri();
+    bool configurazioneEsiste(const QString &name, int mode);
+    void updateLabelNumberOfChannels();
+    void updateGraMemory(double sps, double samplingLen);
+    void changePresetParameters(const QString &len, const QString &sps, int gain, bool startFromPc,
+                                const QString &presetName);
+    void initializeChannelsGrid();
+    void updateChannelsGrid();
+    void AggiornaGrdBattuta();
+    void impostaGuadagni(int gain);
+    void modifyChannelByGrid(int channelId, int column);
+    void modifyShotByGrid(int column);
+
+public slots:
+    void cmdConnect_Click();
+    void cmdDisconnect_Click();
+    void cmdHealthSystem_Click();
+    void chkPowerBoosters_Click();
+    void TmrMaster_Timer();
+    void CboGainconfiguration_Click();
+    void CmdNuovaconfigurazione_Click();
+    void cmdRenameConfig_Click();
+    void cmdDeleteConfig_Click();
+    void cmdSave_Click();
+    void CommandSalvaconNome_Click();
+    void cmdChange_Click();
+    void cboSps_Click();
+    void CboLen_Click();
+    void CboPeriod_Click();
+    void ChkStartfrompc_Click();
+    void ChkNoiseMonitor_Click();
+    void TxtLabel_Change();
+    void TxtNote_Validate();
+    void CmdRecordingOptions_Click();
+    void ChkNascondiCanaliDisabilitati_Click();
+    void CmdAggiungi_Click();
+    void CmdElimina_Click();
+    void gridChannels_modifyCell(int fromRow, int toRow, int column);
+    void gridShot_modifyCell(int fromRow, int toRow, int column);
+    void mnuSetupfile_Click();
+    void mnuSetupWaveformdisplay_Click();
+    void mnuSetupProgramLanguage_Click();
+    void mnuSetupRecording_Click();
+    void mnuAboutAbout_Click();
+
+    // Link, system and configuration events.
+    void lCommunication_masterVersionChanged(int communicationResult, const QString &answer);
+    void lCommunication_masterHealthChanged(int communicationResult, const QString &answer,
+                                            const QString &internalVoltage, const QString &temperature);
+    void lCommunication_boosterHealthChanged(int communicationResult, int id, const QString &answer,
+                                             const QString &temperature, const QString &voltage);
+    void lCommunication_boosterVersionChanged(int communicationResult, int id, const QString &answer);
+    void lSystem_disconnected();
+    void lSystem_systemChanged();
+    void lConfiguration_spsChanged(int32_t sps);
+    void lConfiguration_samplingLenChanged(double samplingLen);
+    void lConfiguration_startFromPcChanged(bool value);
+    void lConfiguration_noiseMonitorChanged(bool value);
+    void lConfiguration_memoLabelChanged(const QString &value);
+    void lConfiguration_noteChanged(const QString &value);
+    void lConfiguration_filtersChanged(bool filters, bool highPass, bool lowPass);
+    void lConfiguration_shotCoordinateChanged(const QString &x, const QString &y, const QString &z);
+    void lConfiguration_numberOfChannelsChanged();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void SetLingua();
+    void Form_Activate();
+    void Form_Deactivate();
+    void Form_Unload();
+    void saveSettings();
+    void saveConfiguration(bool ask);
+    void keyOfChannelGrid(int key);
+
+    ModuleOrva::State &m_state;
+    ClassCommunication *lCommunication = nullptr;
+    ClassSystem *lSystem = nullptr;
+    std::unique_ptr<ClassConfiguration> lConfiguration;
+    std::unique_ptr<ClassString> m_language;
+    std::unique_ptr<ClassControls> m_controls;
+    std::unique_ptr<classForm> m_position;
+    std::unique_ptr<ClassGrid> m_gridChannels;
+    std::unique_ptr<ClassGrid> m_gridShot;
+    QSerialPort *comBoard = nullptr;
+    QTcpSocket *WinsockMaster = nullptr;
+    bool controlEventsEnabled = false;
+    bool channelEventsEnabled = false;
+    bool m_loaded = false;
+    bool m_unloaded = false;
+    int initialWidth = 0;
+    int initialHeight = 0;
+    QColor connectBackColor;
+    QColor disconnectBackColor;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// The battery gauge and the memory gauge of the main window, shared with the
+// other windows that show a head-unit reading.
+
+#include <QColor>
+#include <QString>
+#include <array>
+
+class PictureBox;
+class QLabel;
+class ShapeControl;
+
+namespace ModuleGauges {
+
+// The three palette colours the gauges use.
+enum PaletteCode { Grey = 8, LightGreen = 10, LightRed = 12 };
+QColor paletteColor(int code);
+
+using BatteryBars = std::array<ShapeControl *, 5>;
+
+// Sets the fill colour of each shape to the palette colour with that code.
+void colorShapes(const BatteryBars &bars, const std::array<int, 5> &codes);
+// The colour codes of the five bars for a voltage.
+std::array<int, 5> batteryCodes(double voltage);
+// Shows one head-unit reading; a failed answer shows no reading.
+void updateBatteryStatus(int communicationResult, const QString &voltageText, QLabel *voltageLabel,
+                         QLabel *batteryLabel, const BatteryBars &bars);
+// Shows that there is no reading: grey bars, "?" and greyed labels.
+void resetMasterHealthControls(const BatteryBars &bars, QLabel *voltageLabel, QLabel *batteryLabel);
+
+// The memory one channel module needs for a rate and a length: rate x length x
+// bytes per sample / 2, rounded; -1 when it exceeds the 30000 of a module.
+int getEnoughMemory(double sps, double samplingLen, int bytesForSample);
+// Draws the memory gauge: red with "out of memory" for -1, else a light blue
+// bar from 0 to the value over light green, with "used memory".
+void drawGraMemory(PictureBox *picture, QLabel *caption, int value, int language);
+
+} // namespace ModuleGauges
