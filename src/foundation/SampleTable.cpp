@@ -11,18 +11,33 @@ namespace {
 }
 } // namespace
 
-SampleTable::SampleTable(int channels, int32_t samples)
+SampleTable::SampleTable(int channels, int32_t samples) { allocate(channels, samples, true); }
+
+SampleTable SampleTable::uninitialized(int channels, int32_t samples)
+{
+    SampleTable t;
+    t.allocate(channels, samples, false);
+    return t;
+}
+
+void SampleTable::allocate(int channels, int32_t samples, bool zero)
 {
     if (channels < 0 || samples < 0)
         subscriptError();
+    const size_t count = static_cast<size_t>(channels) * static_cast<size_t>(samples);
     try {
-        m_channels.resize(static_cast<size_t>(channels));
-        for (auto &c : m_channels)
-            c.assign(static_cast<size_t>(samples), 0);
+        if (zero)
+            m_values.assign(count, 0);
+        else
+            m_values.resize(count);
     } catch (const std::bad_alloc &) {
-        m_channels.clear();
+        m_values = {};
+        throw ModuleError::RuntimeError(7, QStringLiteral("Out of memory"));
+    } catch (const std::length_error &) {
+        m_values = {};
         throw ModuleError::RuntimeError(7, QStringLiteral("Out of memory"));
     }
+    m_channelCount = channels;
     m_samples = samples;
 }
 
@@ -36,30 +51,26 @@ int32_t SampleTable::at(int channel, int32_t sample) const
 {
     if (!contains(channel, sample))
         subscriptError();
-    return m_channels[static_cast<size_t>(channel - 1)][static_cast<size_t>(sample)];
+    return m_values[index(channel, sample)];
 }
 
 void SampleTable::set(int channel, int32_t sample, int32_t value)
 {
     if (!contains(channel, sample))
         subscriptError();
-    m_channels[static_cast<size_t>(channel - 1)][static_cast<size_t>(sample)] = value;
+    m_values[index(channel, sample)] = value;
 }
 
 std::span<int32_t> SampleTable::channel(int channel)
 {
     checkChannel(channel);
-    return m_channels[static_cast<size_t>(channel - 1)];
+    return {m_values.data() + index(channel, 0), static_cast<size_t>(m_samples)};
 }
 
 std::span<const int32_t> SampleTable::channel(int channel) const
 {
     checkChannel(channel);
-    return m_channels[static_cast<size_t>(channel - 1)];
+    return {m_values.data() + index(channel, 0), static_cast<size_t>(m_samples)};
 }
 
-void SampleTable::clear()
-{
-    for (auto &c : m_channels)
-        std::fill(c.begin(), c.end(), 0);
-}
+void SampleTable::clear() { std::fill(m_values.begin(), m_values.end(), 0); }

@@ -1,10 +1,11 @@
 #pragma once
-// The samples of a recording: one contiguous array of 32-bit values per channel,
-// channels numbered from 1, sample positions from 0. Callers reach a value by
-// (channel, position) or a whole channel as a span for heavy loops; the storage
-// behind it is not part of the interface.
+// The samples of a recording: 32-bit values by channel and position, channels
+// numbered from 1, positions from 0; each channel's values are contiguous.
+// Callers reach a value by (channel, position) or a whole channel as a span for
+// heavy loops; the storage behind it is not part of the interface.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -14,10 +15,13 @@ public:
     // channels x samples values, all 0. Throws ModuleError::RuntimeError 7 when the
     // memory cannot be had, 9 for a negative size.
     SampleTable(int channels, int32_t samples);
+    // The same shape with the values left unset, for a reader that fills every
+    // value itself.
+    static SampleTable uninitialized(int channels, int32_t samples);
 
-    int channelCount() const { return static_cast<int>(m_channels.size()); }
+    int channelCount() const { return m_channelCount; }
     int32_t sampleCount() const { return m_samples; }
-    bool isEmpty() const { return m_channels.empty(); }
+    bool isEmpty() const { return m_channelCount == 0; }
 
     bool contains(int channel, int32_t sample) const
     {
@@ -37,8 +41,27 @@ public:
     bool operator==(const SampleTable &other) const = default;
 
 private:
+    // Leaves new elements unset when no value is given (resize without zeroing).
+    template <class T> struct DefaultInitAllocator : std::allocator<T> {
+        template <class U> struct rebind {
+            using other = DefaultInitAllocator<U>;
+        };
+        using std::allocator<T>::allocator;
+        template <class U> void construct(U *p) noexcept { ::new (static_cast<void *>(p)) U; }
+        template <class U, class... Args> void construct(U *p, Args &&...args)
+        {
+            ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    void allocate(int channels, int32_t samples, bool zero);
     void checkChannel(int channel) const;
+    size_t index(int channel, int32_t sample) const
+    {
+        return static_cast<size_t>(channel - 1) * static_cast<size_t>(m_samples) + static_cast<size_t>(sample);
+    }
 
-    std::vector<std::vector<int32_t>> m_channels; // index channel - 1
+    // Channel after channel in one block, as in the recording file.
+    std::vector<int32_t, DefaultInitAllocator<int32_t>> m_values;
+    int m_channelCount = 0;
     int32_t m_samples = 0;
 };

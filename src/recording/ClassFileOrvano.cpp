@@ -7,11 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <map>
 
@@ -420,15 +421,35 @@ void ClassFileOrvano::inizializzaCampioni()
 {
     guarded("inizializzaCampioni", [&] {
         m_samples = SampleTable();
-        m_original = SampleTable();
+        takeOriginal();
         const int32_t m = heldCountFromHeader();
         if (m_numerocanali <= 0)
             throw ModuleError::RuntimeError(
                 9, QStringLiteral("A recording without channels cannot hold samples."));
         checkHeldSize(m_numerocanali, m);
         m_samples = SampleTable(m_numerocanali, m);
-        m_original = m_samples;
+        takeOriginal();
     });
+}
+
+void ClassFileOrvano::takeOriginal()
+{
+    m_original = SampleTable();
+    m_originalShared = true;
+}
+
+void ClassFileOrvano::detachOriginal()
+{
+    if (m_originalShared) {
+        m_original = m_samples;
+        m_originalShared = false;
+    }
+}
+
+std::span<int32_t> ClassFileOrvano::channelSamples(int16_t canale)
+{
+    detachOriginal();
+    return m_samples.channel(canale);
 }
 
 bool ClassFileOrvano::readHeader()
@@ -482,10 +503,11 @@ bool ClassFileOrvano::leggi()
             return;
         }
         m_samples = SampleTable();
-        m_original = SampleTable();
+        takeOriginal();
         const int32_t m = heldCountFromHeader();
         checkHeldSize(m_numerocanali, m);
-        m_samples = SampleTable(m_numerocanali, m);
+        // Every value is set by the read below (0 where the file ends early).
+        m_samples = SampleTable::uninitialized(m_numerocanali, m);
         ok = readSamplesFromFile();
     });
     if (!done) {
@@ -527,8 +549,10 @@ bool ClassFileOrvano::readSamplesFromFile()
     for (int c = 1; c <= channels; ++c) {
         std::span<int32_t> dest = m_samples.channel(c);
         const qint64 start = kHeaderSize + qint64(4) * m * (c - 1);
-        if (start >= size)
-            break;
+        if (start >= size) {
+            std::fill(dest.begin(), dest.end(), 0);
+            continue;
+        }
         const qint64 wanted = std::min<qint64>(qint64(4) * m, size - start);
         if (!f.seek(start))
             throw ModuleError::RuntimeError(75, QStringLiteral("Path/File access error: %1").arg(f.errorString()));
@@ -542,7 +566,7 @@ bool ClassFileOrvano::readSamplesFromFile()
         // A partial value at the very end of the file is not a sample.
         std::fill(dest.begin() + got / 4, dest.end(), 0);
     }
-    m_original = m_samples;
+    takeOriginal();
     return true;
 }
 
@@ -593,14 +617,16 @@ bool ClassFileOrvano::writeFile(bool withSamples)
         }
     }
 
-    QSaveFile out(m_nome);
-    out.setDirectWriteFallback(false);
+    // The new content goes to a temporary file beside the target, which replaces
+    // the target only once it is complete.
+    const QFileInfo target(m_nome);
+    QTemporaryFile out(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
     const auto fail = [&](const QString &why) {
-        out.cancelWriting();
+        out.close();
         m_lastError = QStringLiteral("The recording %1 could not be saved: %2").arg(m_nome, why);
         throw ModuleError::RuntimeError(75, m_lastError);
     };
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open())
         fail(out.errorString());
     if (out.write(head) != head.size())
         fail(out.errorString());
@@ -623,10 +649,18 @@ bool ClassFileOrvano::writeFile(bool withSamples)
     } else if (!rest.isEmpty() && out.write(rest) != rest.size()) {
         fail(out.errorString());
     }
-    if (!out.commit()) {
-        m_lastError = QStringLiteral("The recording %1 could not be saved: %2").arg(m_nome, out.errorString());
-        throw ModuleError::RuntimeError(75, m_lastError);
-    }
+    if (!out.flush())
+        fail(out.errorString());
+    out.close();
+    // The temporary file is private to its owner; the recording gets the rights
+    // of the file it replaces.
+    out.setPermissions(QFile::permissions(target.absoluteFilePath()));
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(out.fileName().toStdWString()),
+                            std::filesystem::path(target.absoluteFilePath().toStdWString()), ec);
+    if (ec)
+        fail(QString::fromStdString(ec.message()));
+    out.setAutoRemove(false);
     m_replacePending = false;
     m_lastHeader = composed;
     return true;
@@ -767,7 +801,12 @@ int16_t ClassFileOrvano::getXPositionOfShot() const
 
 void ClassFileOrvano::setCampione(int16_t canale, int32_t numero, int32_t value)
 {
-    guarded("campione", [&] { m_samples.set(canale, numero, value); });
+    guarded("campione", [&] {
+        if (!m_samples.contains(canale, numero))
+            subscriptError();
+        detachOriginal();
+        m_samples.set(canale, numero, value);
+    });
 }
 
 SampleTable ClassFileOrvano::campioni() const
@@ -787,6 +826,7 @@ void ClassFileOrvano::setCampioni(const SampleTable &table)
         if (m_samples.isEmpty() || table.channelCount() < m_samples.channelCount()
             || table.sampleCount() < m_samples.sampleCount())
             subscriptError();
+        detachOriginal();
         for (int c = 1; c <= m_samples.channelCount(); ++c) {
             auto src = table.channel(c).first(static_cast<size_t>(m_samples.sampleCount()));
             std::copy(src.begin(), src.end(), m_samples.channel(c).begin());
@@ -819,12 +859,18 @@ void ClassFileOrvano::setChannelSamples(int16_t indexOfChannel, std::span<const 
     if (indexOfChannel < 1 || indexOfChannel > m_numerocanali || indexOfChannel > m_samples.channelCount()
         || static_cast<qint64>(samples.size()) != m_samples.sampleCount())
         return;
+    detachOriginal();
     std::copy(samples.begin(), samples.end(), m_samples.channel(indexOfChannel).begin());
 }
 
 void ClassFileOrvano::restoreOriginalSamples()
 {
-    guarded("restoreOriginalSamples", [&] { m_samples = m_original; });
+    guarded("restoreOriginalSamples", [&] {
+        if (!m_originalShared) {
+            m_samples = std::move(m_original);
+            takeOriginal();
+        }
+    });
 }
 
 double ClassFileOrvano::getLowestSampleOfChannel(int16_t channelIndex) const
@@ -910,12 +956,13 @@ void ClassFileOrvano::computeShiftedWaveform(int trace, int16_t first, int16_t l
     const int64_t p0 = trace == 1 ? 1 : 0;
     if (m_samples.isEmpty())
         subscriptError();
+    detachOriginal();
     const int64_t n = m_samples.sampleCount();
     std::vector<int32_t> scratch;
     for (int16_t c = first; c <= last; ++c) {
         const int64_t s = m_channels.at(static_cast<size_t>(c)).shift[trace];
         const double m = ValoreMedio(c);
-        std::span<const int32_t> src = fromOriginal ? m_original.channel(c) : m_samples.channel(c);
+        std::span<const int32_t> src = fromOriginal ? original().channel(c) : m_samples.channel(c);
         scratch.clear();
         for (int64_t j = p0; j < n; j += step) {
             const int64_t k = j - s * step;
@@ -995,10 +1042,10 @@ void ClassFileOrvano::copy(const ClassFileOrvano &source)
     guarded("copy", [&] {
         setHeader(source.header());
         inizializzaCampioni();
-        if (source.m_samples.isEmpty())
+        if (source.m_samples.isEmpty() || m_samples.isEmpty())
             subscriptError();
         setCampioni(source.m_samples);
-        m_original = m_samples;
+        takeOriginal();
         setNome(source.Nome());
     });
 }
@@ -1036,7 +1083,7 @@ void ClassFileOrvano::copyWithChannels(const ClassFileOrvano &sourceFileOrvano, 
             const std::vector<int32_t> samples = sourceFileOrvano.getChannelSamples(s);
             setChannelSamples(static_cast<int16_t>(i), samples);
         }
-        m_original = m_samples;
+        takeOriginal();
         m_nome = sourceFileOrvano.Nome();
     });
 }
@@ -1205,6 +1252,7 @@ void ClassFileOrvano::applyDinamicGain(int16_t sensibility)
 {
     guarded("applyDinamicGain", [&] {
         const int32_t n = std::min(NumeroCampioni(), heldSampleCount());
+        detachOriginal();
         for (int16_t c = 1; c <= m_numerocanali; ++c) {
             std::span<int32_t> s = m_samples.channel(c);
             std::vector<double> peaks(1, 0.0); // numbered from 1
@@ -1316,6 +1364,7 @@ void ClassFileOrvano::applyMuting(int16_t channel, int32_t sample)
         std::span<int32_t> s = m_samples.channel(channel);
         if (sample >= static_cast<int64_t>(s.size()))
             subscriptError();
+        detachOriginal();
         const int32_t m = Vb::clng(ValoreMedio(channel));
         for (int32_t p = 0; p <= sample; ++p)
             s[static_cast<size_t>(p)] = m;
@@ -1328,7 +1377,7 @@ void ClassFileOrvano::stretchWaveform(int16_t channel, int32_t fromStartSample, 
     guarded("stretchWaveform", [&] {
         if (toEndSample == toStartSample)
             return;
-        std::span<int32_t> s = m_samples.channel(channel);
+        std::span<int32_t> s = channelSamples(channel);
         const int64_t n = static_cast<int64_t>(s.size());
         const auto inRange = [n](double p) { return p >= 0 && p < n; };
         for (int64_t i = toStartSample; i < toEndSample; ++i) {

@@ -190,9 +190,9 @@ public:
     void setCampioni(const SampleTable &table);
     // Direct access to a channel for heavy loops (writes change only the shown
     // samples, never the unshifted ones).
-    std::span<int32_t> channelSamples(int16_t canale) { return m_samples.channel(canale); }
+    std::span<int32_t> channelSamples(int16_t canale);
     std::span<const int32_t> channelSamples(int16_t canale) const { return m_samples.channel(canale); }
-    std::span<const int32_t> originalChannelSamples(int16_t canale) const { return m_original.channel(canale); }
+    std::span<const int32_t> originalChannelSamples(int16_t canale) const { return original().channel(canale); }
     std::vector<int32_t> getChannelSamples(int16_t indexOfChannel) const;
     std::vector<double> getChannelSamplesAsDouble(int16_t indexOfChannel) const;
     // Ignored (nothing reported) for a bad channel or an array of the wrong length.
@@ -278,6 +278,11 @@ private:
     const Channel *channelForGet(int16_t canale, const char *procedure) const;
     Channel *channelForSet(int16_t canale, const char *procedure);
 
+    // The unshifted samples. Right after a read or a copy they equal the samples,
+    // and are only copied out when the samples are first changed.
+    const SampleTable &original() const { return m_originalShared ? m_samples : m_original; }
+    void takeOriginal();
+    void detachOriginal();
     bool readHeader();
     // Parses a header text into the fields; true when the header is valid.
     bool parseHeaderText(const QString &text);
@@ -312,6 +317,7 @@ private:
     std::vector<Channel> m_channels; // 0 .. numerocanali
     SampleTable m_samples;
     SampleTable m_original;
+    bool m_originalShared = false;
     double m_qvMiddleValue = 0;
     std::vector<double> m_qvDeviation;
     std::vector<double> m_qvDifference;

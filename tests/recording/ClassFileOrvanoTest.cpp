@@ -244,3 +244,24 @@ TEST_F(ClassFileOrvanoTest, HeaderSetReplacesEverythingButNameAndSamples)
     EXPECT_EQ(r.campione(1, 1), 5);
     EXPECT_FALSE(r.HeaderOk());
 }
+
+TEST_F(ClassFileOrvanoTest, UnshiftedSamplesSurviveChangesThroughTheChannelSpan)
+{
+    ClassFileOrvano w;
+    fillRecording(w, 2, 8);
+    w.setNome(path(QStringLiteral("u.orv")));
+    w.crea();
+    ASSERT_TRUE(w.Scrivi());
+    ClassFileOrvano r;
+    r.setNome(w.Nome());
+    ASSERT_TRUE(r.leggi());
+    const std::vector<int32_t> read = r.getChannelSamples(2);
+    auto span = r.channelSamples(2);
+    std::fill(span.begin(), span.end(), 5);
+    EXPECT_EQ(std::vector<int32_t>(r.originalChannelSamples(2).begin(), r.originalChannelSamples(2).end()), read);
+    r.restoreOriginalSamples();
+    EXPECT_EQ(r.getChannelSamples(2), read);
+    r.applyMuting(2, 7);
+    r.restoreOriginalSamples();
+    EXPECT_EQ(r.getChannelSamples(2), read);
+}
