@@ -7,21 +7,18 @@ namespace testsupport {
 
 SimulatorLauncher::SimulatorLauncher() = default;
 
-SimulatorLauncher::~SimulatorLauncher()
-{
+SimulatorLauncher::~SimulatorLauncher() {
     stop();
 }
 
-QString SimulatorLauncher::executable()
-{
+QString SimulatorLauncher::executable() {
     const QByteArray overridden = qgetenv("ORVANO_INSTRUMENT_SIM");
     if (!overridden.isEmpty())
         return QString::fromLocal8Bit(overridden);
     return QStringLiteral(ORVANO_INSTRUMENT_SIM_EXE);
 }
 
-bool SimulatorLauncher::start(const QStringList &arguments, int timeoutMs)
-{
+bool SimulatorLauncher::start(const QStringList &arguments, int timeoutMs) {
     stop();
     m_error.clear();
     m_lines.clear();
@@ -34,7 +31,8 @@ bool SimulatorLauncher::start(const QStringList &arguments, int timeoutMs)
     }
     QStringList args = arguments;
     if (!args.contains("--port") && !args.contains("--no-tcp"))
-        args << "--port" << "0";
+        args << "--port"
+             << "0";
     const int logIndex = int(args.indexOf("--log"));
     if (logIndex >= 0 && logIndex + 1 < args.size()) {
         m_logPath = args[logIndex + 1];
@@ -55,7 +53,8 @@ bool SimulatorLauncher::start(const QStringList &arguments, int timeoutMs)
     while (!m_lines.contains("ready")) {
         if (m_process->state() != QProcess::Running || deadline.hasExpired()) {
             m_process->waitForFinished(100);
-            m_error = "the simulator did not start: " + QString::fromLocal8Bit(m_process->readAllStandardError());
+            m_error =
+                "the simulator did not start: " + QString::fromLocal8Bit(m_process->readAllStandardError());
             stop();
             return false;
         }
@@ -65,8 +64,7 @@ bool SimulatorLauncher::start(const QStringList &arguments, int timeoutMs)
     return true;
 }
 
-void SimulatorLauncher::stop()
-{
+void SimulatorLauncher::stop() {
     if (!m_process)
         return;
     if (m_process->state() != QProcess::NotRunning) {
@@ -79,13 +77,11 @@ void SimulatorLauncher::stop()
     m_process.reset();
 }
 
-bool SimulatorLauncher::isRunning() const
-{
+bool SimulatorLauncher::isRunning() const {
     return m_process && m_process->state() == QProcess::Running;
 }
 
-void SimulatorLauncher::readOutput() const
-{
+void SimulatorLauncher::readOutput() const {
     if (!m_process)
         return;
     // Pull whatever the pipe holds even when no event loop runs.
@@ -104,26 +100,22 @@ void SimulatorLauncher::readOutput() const
     }
 }
 
-quint16 SimulatorLauncher::tcpPort() const
-{
+quint16 SimulatorLauncher::tcpPort() const {
     readOutput();
     return m_port;
 }
 
-QString SimulatorLauncher::ptyPath() const
-{
+QString SimulatorLauncher::ptyPath() const {
     readOutput();
     return m_pty;
 }
 
-QStringList SimulatorLauncher::outputLines() const
-{
+QStringList SimulatorLauncher::outputLines() const {
     readOutput();
     return m_lines;
 }
 
-QList<QByteArray> SimulatorLauncher::loggedFrames() const
-{
+QList<QByteArray> SimulatorLauncher::loggedFrames() const {
     QList<QByteArray> frames;
     QFile file(m_logPath);
     if (!file.open(QIODevice::ReadOnly))
@@ -135,16 +127,14 @@ QList<QByteArray> SimulatorLauncher::loggedFrames() const
     return frames;
 }
 
-QStringList SimulatorLauncher::loggedCommands() const
-{
+QStringList SimulatorLauncher::loggedCommands() const {
     QStringList commands;
     for (const QByteArray &frame : loggedFrames())
         commands << QString::fromLatin1(frame.mid(1, 2));
     return commands;
 }
 
-bool SimulatorLauncher::control(const QString &line, QString *reply, int timeoutMs)
-{
+bool SimulatorLauncher::control(const QString &line, QString *reply, int timeoutMs) {
     if (!isRunning())
         return false;
     readOutput();

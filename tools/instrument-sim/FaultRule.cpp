@@ -14,8 +14,7 @@ constexpr KindName kindNames[] = {
 };
 } // namespace
 
-std::optional<FaultRule> FaultRule::parse(const QString &spec, QString &error)
-{
+std::optional<FaultRule> FaultRule::parse(const QString &spec, QString &error) {
     static const QRegularExpression pattern(
         R"(^([a-z]+)(?:=(-?\d+))?(?:@([A-Za-z]{2})(?:/(\d+))?)?(?:#(\d+)(\+)?)?$)");
     const auto m = pattern.match(spec.trimmed());
@@ -47,7 +46,8 @@ std::optional<FaultRule> FaultRule::parse(const QString &spec, QString &error)
         error = "delay needs a number of milliseconds (delay=300)";
         return std::nullopt;
     }
-    if ((rule.kind == Kind::Short || rule.kind == Kind::Disconnect) && rule.hasArgument && rule.argument < 0) {
+    if ((rule.kind == Kind::Short || rule.kind == Kind::Disconnect) && rule.hasArgument &&
+        rule.argument < 0) {
         error = "short and disconnect take a count of bytes, not below 0";
         return std::nullopt;
     }
@@ -70,8 +70,7 @@ std::optional<FaultRule> FaultRule::parse(const QString &spec, QString &error)
     return rule;
 }
 
-QString FaultRule::toString() const
-{
+QString FaultRule::toString() const {
     QString s;
     for (const auto &k : kindNames)
         if (k.kind == kind)
@@ -87,8 +86,7 @@ QString FaultRule::toString() const
     return s;
 }
 
-bool FaultRule::hits(const QByteArray &frame)
-{
+bool FaultRule::hits(const QByteArray &frame) {
     if (!command.isEmpty() && frame.mid(1, 2) != command)
         return false;
     if (id >= 0 && (frame.size() < 4 || uint8_t(frame[3]) != id))
@@ -99,13 +97,11 @@ bool FaultRule::hits(const QByteArray &frame)
     return onward ? seen >= occurrence : seen == occurrence;
 }
 
-static int positionIn(const QByteArray &bytes, int pos)
-{
+static int positionIn(const QByteArray &bytes, int pos) {
     return pos < 0 ? bytes.size() + pos : pos;
 }
 
-bool applyFault(const FaultRule &rule, Reply &reply)
-{
+bool applyFault(const FaultRule &rule, Reply &reply) {
     switch (rule.kind) {
     case FaultRule::Kind::Silence:
         reply = Reply{};

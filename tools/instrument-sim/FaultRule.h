@@ -23,7 +23,7 @@ struct FaultRule {
     int id = -1;        // -1: any
     int occurrence = 0; // 0: every matching frame
     bool onward = false;
-    int seen = 0;       // matching frames counted so far
+    int seen = 0; // matching frames counted so far
 
     static std::optional<FaultRule> parse(const QString &spec, QString &error);
     QString toString() const;
@@ -34,7 +34,7 @@ struct FaultRule {
 
 // What goes back for one frame.
 struct Reply {
-    bool answered = false;   // false: nothing is sent
+    bool answered = false; // false: nothing is sent
     QByteArray bytes;
     int delayMs = 0;         // before the first byte
     bool disconnect = false; // drop the link after the bytes

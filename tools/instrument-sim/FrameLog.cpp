@@ -2,8 +2,7 @@
 
 #include "FrameParser.h"
 
-bool FrameLog::open(const QString &path, QString &error)
-{
+bool FrameLog::open(const QString &path, QString &error) {
     if (path.isEmpty())
         return true;
     m_file.setFileName(path);
@@ -14,21 +13,18 @@ bool FrameLog::open(const QString &path, QString &error)
     return true;
 }
 
-QByteArray FrameLog::line(const QByteArray &bytes, bool isFrame)
-{
+QByteArray FrameLog::line(const QByteArray &bytes, bool isFrame) {
     return (isFrame ? FrameParser::letters(bytes) : QByteArray("??")) + ' ' + bytes.toHex().toUpper() + '\n';
 }
 
-void FrameLog::frame(const QByteArray &bytes)
-{
+void FrameLog::frame(const QByteArray &bytes) {
     if (m_file.isOpen()) {
         m_file.write(line(bytes, true));
         m_file.flush();
     }
 }
 
-void FrameLog::garbage(const QByteArray &bytes)
-{
+void FrameLog::garbage(const QByteArray &bytes) {
     if (m_file.isOpen()) {
         m_file.write(line(bytes, false));
         m_file.flush();

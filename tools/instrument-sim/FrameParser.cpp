@@ -4,18 +4,15 @@ namespace {
 constexpr int frameLength = 8;
 }
 
-bool FrameParser::isFrame(const QByteArray &bytes)
-{
+bool FrameParser::isFrame(const QByteArray &bytes) {
     return bytes.size() == frameLength && bytes[0] == '$' && bytes[frameLength - 1] == '\r';
 }
 
-QByteArray FrameParser::letters(const QByteArray &frame)
-{
+QByteArray FrameParser::letters(const QByteArray &frame) {
     return isFrame(frame) ? frame.mid(1, 2) : QByteArray("??");
 }
 
-std::vector<FrameParser::Item> FrameParser::feed(const QByteArray &bytes)
-{
+std::vector<FrameParser::Item> FrameParser::feed(const QByteArray &bytes) {
     std::vector<Item> out;
     m_buffer.append(bytes);
     QByteArray skipped;

@@ -5,35 +5,29 @@
 
 namespace {
 
-int byteAt(const QByteArray &frame, int i)
-{
+int byteAt(const QByteArray &frame, int i) {
     return int(uint8_t(frame[i]));
 }
 
-QByteArray versionAnswer(const QString &version)
-{
+QByteArray versionAnswer(const QString &version) {
     // The version text, then blanks up to the 8 bytes of the answer.
     QByteArray out = version.toLatin1().left(8);
     out.append(QByteArray(8 - out.size(), ' '));
     return out;
 }
 
-int clampWord(double v)
-{
+int clampWord(double v) {
     return int(std::clamp(std::lround(v), 0L, 65535L));
 }
 
 // Battery reading of the head unit and the boosters: volts = raw * 5 / 1024 * 4.3.
-int voltageRaw(double volts)
-{
+int voltageRaw(double volts) {
     return clampWord(volts * 1024.0 / (5.0 * 4.3));
 }
 
 } // namespace
 
-InstrumentCore::InstrumentCore(SimOptions options)
-    : m_options(std::move(options)), m_generator(m_options)
-{
+InstrumentCore::InstrumentCore(SimOptions options) : m_options(std::move(options)), m_generator(m_options) {
     m_headVersionValue = SimVersion::value(m_options.headVersion);
     int index = 0;
     for (const SimUnit &u : m_options.modules) {
@@ -48,24 +42,21 @@ InstrumentCore::InstrumentCore(SimOptions options)
         m_boosters.push_back({u.id, u.version});
 }
 
-InstrumentCore::Module *InstrumentCore::findModule(int id)
-{
+InstrumentCore::Module *InstrumentCore::findModule(int id) {
     for (Module &m : m_modules)
         if (m.id == id)
             return &m;
     return nullptr;
 }
 
-InstrumentCore::Booster *InstrumentCore::findBooster(int id)
-{
+InstrumentCore::Booster *InstrumentCore::findBooster(int id) {
     for (Booster &b : m_boosters)
         if (b.id == id)
             return &b;
     return nullptr;
 }
 
-qint64 InstrumentCore::sampleTimeMs() const
-{
+qint64 InstrumentCore::sampleTimeMs() const {
     if (m_options.sampleTimeMs >= 0)
         return m_options.sampleTimeMs;
     if (m_samplingRate <= 0)
@@ -73,28 +64,24 @@ qint64 InstrumentCore::sampleTimeMs() const
     return qint64(std::ceil(1000.0 * m_numberOfSamples / m_samplingRate));
 }
 
-void InstrumentCore::advance(qint64 nowMs)
-{
+void InstrumentCore::advance(qint64 nowMs) {
     if (m_armed && !m_shotTimeMs && m_options.autoShotMs >= 0 && nowMs >= m_armTimeMs + m_options.autoShotMs)
         m_shotTimeMs = m_armTimeMs + m_options.autoShotMs;
 }
 
-InstrumentCore::Phase InstrumentCore::phase(qint64 nowMs)
-{
+InstrumentCore::Phase InstrumentCore::phase(qint64 nowMs) {
     advance(nowMs);
     if (m_shotTimeMs)
         return nowMs < *m_shotTimeMs + sampleTimeMs() ? Phase::Sampling : Phase::Ready;
     return m_armed ? Phase::Armed : Phase::Idle;
 }
 
-bool InstrumentCore::modulesBusy(qint64 nowMs)
-{
+bool InstrumentCore::modulesBusy(qint64 nowMs) {
     const Phase p = phase(nowMs);
     return p == Phase::Armed || p == Phase::Sampling;
 }
 
-Reply InstrumentCore::handle(const QByteArray &frame, qint64 nowMs)
-{
+Reply InstrumentCore::handle(const QByteArray &frame, qint64 nowMs) {
     std::vector<const FaultRule *> hit;
     for (FaultRule &rule : m_options.faults)
         if (rule.hits(frame))
@@ -111,11 +98,10 @@ Reply InstrumentCore::handle(const QByteArray &frame, qint64 nowMs)
     return reply;
 }
 
-QByteArray InstrumentCore::masterHealthAnswer() const
-{
+QByteArray InstrumentCore::masterHealthAnswer() const {
     const double t = m_options.temperature;
-    const int tempRaw = m_headVersionValue > 209 ? clampWord(t * 10.0)
-                                                 : clampWord((t * 0.00625 + 0.464) * 1024.0 / 5.0);
+    const int tempRaw =
+        m_headVersionValue > 209 ? clampWord(t * 10.0) : clampWord((t * 0.00625 + 0.464) * 1024.0 / 5.0);
     const int voltRaw = voltageRaw(m_options.battery);
     QByteArray out(8, '\0');
     out[0] = char(tempRaw & 0xFF);
@@ -125,8 +111,7 @@ QByteArray InstrumentCore::masterHealthAnswer() const
     return out;
 }
 
-QByteArray InstrumentCore::boosterHealthAnswer() const
-{
+QByteArray InstrumentCore::boosterHealthAnswer() const {
     const int tempRaw = clampWord(m_options.temperature * 10.0);
     const int voltRaw = voltageRaw(m_options.boosterBattery);
     QByteArray out(8, '\0');
@@ -137,16 +122,14 @@ QByteArray InstrumentCore::boosterHealthAnswer() const
     return out;
 }
 
-QByteArray InstrumentCore::channelHealthAnswer() const
-{
+QByteArray InstrumentCore::channelHealthAnswer() const {
     // volts = b1 * 5 / 256 * 4.4 + 0.7
     QByteArray out(8, '\0');
     out[0] = char(std::clamp(std::lround((m_options.moduleVoltage - 0.7) / 4.4 * 256.0 / 5.0), 0L, 255L));
     return out;
 }
 
-QByteArray InstrumentCore::noiseAnswer(int32_t level, int length)
-{
+QByteArray InstrumentCore::noiseAnswer(int32_t level, int length) {
     // 130, then 7 bits per byte; the eighth bits travel together in the last byte.
     QByteArray out;
     out.append(char(130));
@@ -162,8 +145,7 @@ QByteArray InstrumentCore::noiseAnswer(int32_t level, int length)
     return out;
 }
 
-QByteArray InstrumentCore::sampleBlock(const Module &module)
-{
+QByteArray InstrumentCore::sampleBlock(const Module &module) {
     if (m_shotTimeMs && !m_recorded.count(module.chainIndex))
         m_recorded[module.chainIndex] =
             m_generator.samples(module.chainIndex, module.id, module.kind, m_samplingRate, m_numberOfSamples,
@@ -178,8 +160,7 @@ QByteArray InstrumentCore::sampleBlock(const Module &module)
     return SampleCoding::block(module.kind, m_samplingRate, values);
 }
 
-Reply InstrumentCore::answer(const QByteArray &frame, qint64 nowMs)
-{
+Reply InstrumentCore::answer(const QByteArray &frame, qint64 nowMs) {
     Reply r;
     if (!FrameParser::isFrame(frame))
         return r;

@@ -10,24 +10,19 @@
 #include <unistd.h>
 
 PtyLink::PtyLink(QString symlinkPath, bool pace, QObject *parent)
-    : SimLink(pace, parent), m_symlinkPath(std::move(symlinkPath))
-{
-}
+    : SimLink(pace, parent), m_symlinkPath(std::move(symlinkPath)) {}
 
-PtyLink::~PtyLink()
-{
+PtyLink::~PtyLink() {
     closeTerminal();
     if (!m_symlinkPath.isEmpty())
         QFile::remove(m_symlinkPath);
 }
 
-QString PtyLink::description() const
-{
+QString PtyLink::description() const {
     return "pty " + m_slavePath;
 }
 
-bool PtyLink::open(QString &error)
-{
+bool PtyLink::open(QString &error) {
     m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0) {
         error = QString("cannot open a pseudo-terminal: %1").arg(std::strerror(errno));
@@ -69,8 +64,7 @@ bool PtyLink::open(QString &error)
     return true;
 }
 
-int PtyLink::lineSpeed() const
-{
+int PtyLink::lineSpeed() const {
     // The master reads the terminal settings that the program made on the slave side.
     termios t{};
     if (m_master < 0 || ::tcgetattr(m_master, &t) != 0)
@@ -95,8 +89,7 @@ int PtyLink::lineSpeed() const
     }
 }
 
-void PtyLink::closeTerminal()
-{
+void PtyLink::closeTerminal() {
     m_readNotifier.reset();
     m_writeNotifier.reset();
     m_pending.clear();
@@ -107,8 +100,7 @@ void PtyLink::closeTerminal()
     m_slave = m_master = -1;
 }
 
-void PtyLink::readMaster()
-{
+void PtyLink::readMaster() {
     QByteArray got;
     char buffer[4096];
     for (;;) {
@@ -133,14 +125,12 @@ void PtyLink::readMaster()
         emit received(got);
 }
 
-void PtyLink::writeRaw(const QByteArray &bytes)
-{
+void PtyLink::writeRaw(const QByteArray &bytes) {
     m_pending.append(bytes);
     flushPending();
 }
 
-void PtyLink::flushPending()
-{
+void PtyLink::flushPending() {
     while (!m_pending.isEmpty() && m_master >= 0) {
         const ssize_t n = ::write(m_master, m_pending.constData(), size_t(m_pending.size()));
         if (n > 0) {
@@ -155,8 +145,7 @@ void PtyLink::flushPending()
         m_writeNotifier->setEnabled(!m_pending.isEmpty());
 }
 
-void PtyLink::dropLink()
-{
+void PtyLink::dropLink() {
     // Let the program read what was sent, then pull the cable.
     QTimer::singleShot(50, this, [this] {
         closeTerminal();

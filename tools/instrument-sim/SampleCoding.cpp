@@ -4,8 +4,7 @@
 
 namespace SampleCoding {
 
-Kind kindForVersion(int versionValue)
-{
+Kind kindForVersion(int versionValue) {
     if (versionValue < 200)
         return Kind::Bits16;
     if (versionValue < 300)
@@ -13,18 +12,15 @@ Kind kindForVersion(int versionValue)
     return Kind::Compressed24;
 }
 
-int32_t fullScale(Kind kind)
-{
+int32_t fullScale(Kind kind) {
     return kind == Kind::Compressed24 ? 8388607 : 32767;
 }
 
-int32_t codingLimit(Kind kind)
-{
+int32_t codingLimit(Kind kind) {
     return kind == Kind::Bits16 ? 32767 : 8388607;
 }
 
-QByteArray header(int samplingRate, int numberOfSamples)
-{
+QByteArray header(int samplingRate, int numberOfSamples) {
     QByteArray out;
     out.append(char(samplingRate & 0xFF));
     out.append(char((samplingRate >> 8) & 0xFF));
@@ -33,8 +29,7 @@ QByteArray header(int samplingRate, int numberOfSamples)
     return out;
 }
 
-static void appendCompressed(QByteArray &out, int32_t value)
-{
+static void appendCompressed(QByteArray &out, int32_t value) {
     // Each byte carries 7 bits, most significant group first; bit 7 marks the last byte.
     // One to three bytes hold 7-, 14- and 21-bit two's complement numbers; four bytes hold 24 bits.
     int groups = 4;
@@ -53,8 +48,7 @@ static void appendCompressed(QByteArray &out, int32_t value)
     }
 }
 
-void appendSample(QByteArray &out, Kind kind, int32_t value)
-{
+void appendSample(QByteArray &out, Kind kind, int32_t value) {
     const int32_t top = codingLimit(kind);
     value = std::clamp(value, -top - 1, top);
     switch (kind) {
@@ -73,8 +67,7 @@ void appendSample(QByteArray &out, Kind kind, int32_t value)
     }
 }
 
-QByteArray block(Kind kind, int samplingRate, std::span<const int32_t> samples)
-{
+QByteArray block(Kind kind, int samplingRate, std::span<const int32_t> samples) {
     QByteArray out = header(samplingRate, int(samples.size()));
     out.reserve(4 + int(samples.size()) * 3);
     for (int32_t v : samples)
@@ -82,8 +75,7 @@ QByteArray block(Kind kind, int samplingRate, std::span<const int32_t> samples)
     return out;
 }
 
-bool decode(Kind kind, const QByteArray &data, int &samplingRate, std::vector<int32_t> &samples)
-{
+bool decode(Kind kind, const QByteArray &data, int &samplingRate, std::vector<int32_t> &samples) {
     samples.clear();
     if (data.size() < 4)
         return false;

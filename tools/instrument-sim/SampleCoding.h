@@ -9,9 +9,9 @@
 namespace SampleCoding {
 
 enum class Kind {
-    Bits16,         // firmware below 200: 2 bytes per sample
-    Advanced16,     // firmware 200 to 299: 3 bytes per sample
-    Compressed24    // firmware 300 and above: 1 to 4 bytes per sample
+    Bits16,      // firmware below 200: 2 bytes per sample
+    Advanced16,  // firmware 200 to 299: 3 bytes per sample
+    Compressed24 // firmware 300 and above: 1 to 4 bytes per sample
 };
 
 // The coding a module uses, from its firmware version value (e.g. 310 for "03.10").

@@ -11,16 +11,14 @@ class Noise {
 public:
     explicit Noise(uint64_t seed) : m_state(seed) {}
     double uniform() { return double(next() >> 11) * (1.0 / 9007199254740992.0); }
-    double gaussian()
-    {
+    double gaussian() {
         const double u1 = std::max(uniform(), 1e-300);
         const double u2 = uniform();
         return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
     }
 
 private:
-    uint64_t next()
-    {
+    uint64_t next() {
         uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
@@ -29,8 +27,7 @@ private:
     uint64_t m_state;
 };
 
-double dampedSine(double t, double frequency, double decay)
-{
+double dampedSine(double t, double frequency, double decay) {
     if (t < 0)
         return 0.0;
     return std::exp(-t * decay) * std::sin(2.0 * std::numbers::pi * frequency * t);
@@ -38,20 +35,17 @@ double dampedSine(double t, double frequency, double decay)
 
 } // namespace
 
-double ShotGenerator::distance(int chainIndex) const
-{
+double ShotGenerator::distance(int chainIndex) const {
     return std::abs(chainIndex * m_options.spacing - m_options.shotPosition);
 }
 
-double ShotGenerator::firstArrival(int chainIndex) const
-{
+double ShotGenerator::firstArrival(int chainIndex) const {
     return distance(chainIndex) / m_options.velocity;
 }
 
 std::vector<int32_t> ShotGenerator::samples(int chainIndex, int moduleId, SampleCoding::Kind kind,
                                             int samplingRate, int numberOfSamples, int delaySamples,
-                                            int shotNumber) const
-{
+                                            int shotNumber) const {
     std::vector<int32_t> out(std::max(numberOfSamples, 0), 0);
     const int32_t top = SampleCoding::fullScale(kind);
     switch (m_options.waveform) {
@@ -84,8 +78,7 @@ std::vector<int32_t> ShotGenerator::samples(int chainIndex, int moduleId, Sample
     return out;
 }
 
-int32_t ShotGenerator::noiseLevel(int moduleId, SampleCoding::Kind kind, int reading) const
-{
+int32_t ShotGenerator::noiseLevel(int moduleId, SampleCoding::Kind kind, int reading) const {
     const double sigma = m_options.noisePercent / 100.0 * SampleCoding::fullScale(kind);
     Noise noise(uint64_t(m_options.seed) * 7919ull + uint64_t(moduleId) * 131ull + uint64_t(reading));
     return int32_t(std::max(1.0, std::round(sigma * (0.8 + 0.4 * noise.uniform()))));

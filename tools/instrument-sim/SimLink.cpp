@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-SimLink::SimLink(bool pace, QObject *parent) : QObject(parent), m_pace(pace)
-{
+SimLink::SimLink(bool pace, QObject *parent) : QObject(parent), m_pace(pace) {
     m_clock.start();
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(1);
@@ -13,8 +12,7 @@ SimLink::SimLink(bool pace, QObject *parent) : QObject(parent), m_pace(pace)
 
 SimLink::~SimLink() = default;
 
-void SimLink::send(const QByteArray &bytes, int delayMs, int baudRate, bool disconnectAfter)
-{
+void SimLink::send(const QByteArray &bytes, int delayMs, int baudRate, bool disconnectAfter) {
     Chunk c;
     c.bytes = bytes;
     c.readyAtMs = m_clock.elapsed() + std::max(delayMs, 0);
@@ -24,14 +22,12 @@ void SimLink::send(const QByteArray &bytes, int delayMs, int baudRate, bool disc
     pump();
 }
 
-void SimLink::discardQueue()
-{
+void SimLink::discardQueue() {
     m_queue.clear();
     m_timer.stop();
 }
 
-void SimLink::pump()
-{
+void SimLink::pump() {
     const qint64 now = m_clock.elapsed();
     while (!m_queue.empty()) {
         Chunk &c = m_queue.front();
@@ -45,9 +41,9 @@ void SimLink::pump()
             if (c.startAtMs < 0)
                 c.startAtMs = std::max(double(c.readyAtMs), m_lineFreeAtMs);
             const double elapsed = now - c.startAtMs;
-            const int due = elapsed < 0 ? 0
-                                        : std::min<int>(int(c.bytes.size()),
-                                                        int(std::floor(elapsed * c.bytesPerMs)) + 1);
+            const int due =
+                elapsed < 0 ? 0
+                            : std::min<int>(int(c.bytes.size()), int(std::floor(elapsed * c.bytesPerMs)) + 1);
             if (due > c.sent) {
                 writeRaw(c.bytes.mid(c.sent, due - c.sent));
                 c.sent = due;

@@ -6,8 +6,7 @@
 
 namespace SimVersion {
 
-QString normalize(const QString &text)
-{
+QString normalize(const QString &text) {
     static const QRegularExpression dotted(R"(^\d\d\.\d\d$)");
     static const QRegularExpression plain(R"(^\d{1,4}$)");
     const QString t = text.trimmed();
@@ -20,8 +19,7 @@ QString normalize(const QString &text)
     return {};
 }
 
-int value(const QString &version)
-{
+int value(const QString &version) {
     if (version.size() != 5)
         return 0;
     return version.left(2).toInt() * 100 + version.right(2).toInt();
@@ -31,15 +29,13 @@ int value(const QString &version)
 
 namespace {
 
-bool toDouble(const QString &text, double &out)
-{
+bool toDouble(const QString &text, double &out) {
     bool ok = false;
     out = text.toDouble(&ok);
     return ok;
 }
 
-bool toInt(const QString &text, int &out, int low, int high)
-{
+bool toInt(const QString &text, int &out, int low, int high) {
     bool ok = false;
     out = text.toInt(&ok);
     return ok && out >= low && out <= high;
@@ -47,8 +43,7 @@ bool toInt(const QString &text, int &out, int low, int high)
 
 // "1-12:03.10,20:150" -> units; without a version the default one is used.
 bool parseUnits(const QString &spec, int maxId, const QString &defaultVersion, std::vector<SimUnit> &out,
-                QString &error)
-{
+                QString &error) {
     static const QRegularExpression item(R"(^(\d+)(?:-(\d+))?(?::(.+))?$)");
     std::set<int> used;
     for (const QString &part : spec.split(',', Qt::SkipEmptyParts)) {
@@ -82,8 +77,7 @@ bool parseUnits(const QString &spec, int maxId, const QString &defaultVersion, s
 
 } // namespace
 
-QString SimOptions::usage()
-{
+QString SimOptions::usage() {
     return QStringLiteral(
         "usage: orvano-instrument-sim [options]\n"
         "  --port N               TCP port on 127.0.0.1 (default 10001, 0 = any free port)\n"
@@ -120,15 +114,32 @@ QString SimOptions::usage()
         "  --samples-out DIR      write the samples of every download to DIR/<id>.txt\n");
 }
 
-std::optional<SimOptions> SimOptions::parse(const QStringList &arguments, QString &error)
-{
+std::optional<SimOptions> SimOptions::parse(const QStringList &arguments, QString &error) {
     QCommandLineParser p;
-    const QStringList valued = {"port",        "pty-link",       "latency",       "head-version",
-                                "boosters",    "booster-version", "modules",      "module-version",
-                                "battery",     "temperature",    "booster-battery", "module-voltage",
-                                "waveform",    "velocity",       "spacing",       "shot-position",
-                                "noise",       "seed",           "sample-time",   "shot-after",
-                                "auto-shot",   "fault",          "log",           "samples-out"};
+    const QStringList valued = {"port",
+                                "pty-link",
+                                "latency",
+                                "head-version",
+                                "boosters",
+                                "booster-version",
+                                "modules",
+                                "module-version",
+                                "battery",
+                                "temperature",
+                                "booster-battery",
+                                "module-voltage",
+                                "waveform",
+                                "velocity",
+                                "spacing",
+                                "shot-position",
+                                "noise",
+                                "seed",
+                                "sample-time",
+                                "shot-after",
+                                "auto-shot",
+                                "fault",
+                                "log",
+                                "samples-out"};
     for (const QString &name : valued)
         p.addOption(QCommandLineOption(name, name, "value"));
     for (const char *flag : {"no-tcp", "pty", "pace", "no-stdin", "check-baud", "help"})

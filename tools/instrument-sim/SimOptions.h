@@ -21,9 +21,9 @@ struct SimOptions {
     int port = 10001; // 0 = any free port
     bool pty = false;
     QString ptyLink;
-    bool pace = false;     // send at the serial baud rate
-    int latencyMs = 0;     // added before every answer
-    bool readStdin = true; // control lines on stdin
+    bool pace = false;      // send at the serial baud rate
+    int latencyMs = 0;      // added before every answer
+    bool readStdin = true;  // control lines on stdin
     bool checkBaud = false; // over the terminal, ignore frames sent at another speed than the head unit's
 
     // Instrument
@@ -37,14 +37,14 @@ struct SimOptions {
 
     // Shot
     Waveform waveform = Waveform::Shot;
-    double velocity = 400.0;     // m/s of the first arrivals
-    double spacing = 2.0;        // m between modules along the chain
-    double shotPosition = -1.0;  // m, on the line of the modules (the first module is at 0)
-    double noisePercent = 0.2;   // noise, percent of full scale
+    double velocity = 400.0;    // m/s of the first arrivals
+    double spacing = 2.0;       // m between modules along the chain
+    double shotPosition = -1.0; // m, on the line of the modules (the first module is at 0)
+    double noisePercent = 0.2;  // noise, percent of full scale
     quint32 seed = 1;
-    int sampleTimeMs = -1;       // time to sample after the shot; -1 = the recording length
-    int shotAfterPolls = 0;      // "SP" polls answered "waiting" before the shot
-    int autoShotMs = -1;         // external shot this long after arming; -1 = none
+    int sampleTimeMs = -1;  // time to sample after the shot; -1 = the recording length
+    int shotAfterPolls = 0; // "SP" polls answered "waiting" before the shot
+    int autoShotMs = -1;    // external shot this long after arming; -1 = none
 
     // Faults and outputs
     std::vector<FaultRule> faults;

@@ -8,16 +8,14 @@
 #include <QSaveFile>
 
 SimulatorServer::SimulatorServer(SimOptions options, QObject *parent)
-    : QObject(parent), m_options(options), m_core(std::move(options))
-{
+    : QObject(parent), m_options(options), m_core(std::move(options)) {
     m_clock.start();
     m_core.samplesServed = [this](int id, const std::vector<int32_t> &values) { writeSamples(id, values); };
 }
 
 SimulatorServer::~SimulatorServer() = default;
 
-bool SimulatorServer::start(QString &error)
-{
+bool SimulatorServer::start(QString &error) {
     if (!m_log.open(m_options.logPath, error))
         return false;
     if (!m_options.samplesDir.isEmpty() && !QDir().mkpath(m_options.samplesDir)) {
@@ -26,7 +24,8 @@ bool SimulatorServer::start(QString &error)
     }
     if (m_options.tcp) {
         if (!m_server.listen(QHostAddress::LocalHost, quint16(m_options.port))) {
-            error = QString("cannot listen on 127.0.0.1:%1: %2").arg(m_options.port).arg(m_server.errorString());
+            error =
+                QString("cannot listen on 127.0.0.1:%1: %2").arg(m_options.port).arg(m_server.errorString());
             return false;
         }
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
@@ -54,23 +53,20 @@ bool SimulatorServer::start(QString &error)
     return true;
 }
 
-quint16 SimulatorServer::tcpPort() const
-{
+quint16 SimulatorServer::tcpPort() const {
     return m_server.isListening() ? m_server.serverPort() : 0;
 }
 
-QString SimulatorServer::ptyPath() const
-{
+QString SimulatorServer::ptyPath() const {
     return m_pty ? m_pty->slavePath() : QString();
 }
 
-void SimulatorServer::attach(SimLink *link)
-{
-    connect(link, &SimLink::received, this, [this, link](const QByteArray &bytes) { onReceived(link, bytes); });
+void SimulatorServer::attach(SimLink *link) {
+    connect(link, &SimLink::received, this,
+            [this, link](const QByteArray &bytes) { onReceived(link, bytes); });
 }
 
-void SimulatorServer::onReceived(SimLink *link, const QByteArray &bytes)
-{
+void SimulatorServer::onReceived(SimLink *link, const QByteArray &bytes) {
     QPointer<SimLink> guard(link);
     for (const FrameParser::Item &item : link->parser().feed(bytes)) {
         if (!item.isFrame) {
@@ -93,8 +89,7 @@ void SimulatorServer::onReceived(SimLink *link, const QByteArray &bytes)
     }
 }
 
-void SimulatorServer::writeSamples(int id, const std::vector<int32_t> &values)
-{
+void SimulatorServer::writeSamples(int id, const std::vector<int32_t> &values) {
     if (m_options.samplesDir.isEmpty())
         return;
     QByteArray text;
@@ -108,8 +103,7 @@ void SimulatorServer::writeSamples(int id, const std::vector<int32_t> &values)
     }
 }
 
-QString SimulatorServer::control(const QString &line)
-{
+QString SimulatorServer::control(const QString &line) {
     const QString text = line.trimmed();
     const QString word = text.section(' ', 0, 0);
     const QString rest = text.section(' ', 1).trimmed();

@@ -1,7 +1,6 @@
 #include "TcpLink.h"
 
-TcpLink::TcpLink(QTcpSocket *socket, bool pace, QObject *parent) : SimLink(pace, parent), m_socket(socket)
-{
+TcpLink::TcpLink(QTcpSocket *socket, bool pace, QObject *parent) : SimLink(pace, parent), m_socket(socket) {
     m_socket->setParent(this);
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_peer = QString("tcp %1:%2").arg(m_socket->peerAddress().toString()).arg(m_socket->peerPort());
@@ -12,21 +11,18 @@ TcpLink::TcpLink(QTcpSocket *socket, bool pace, QObject *parent) : SimLink(pace,
     });
 }
 
-QString TcpLink::description() const
-{
+QString TcpLink::description() const {
     return m_peer;
 }
 
-void TcpLink::writeRaw(const QByteArray &bytes)
-{
+void TcpLink::writeRaw(const QByteArray &bytes) {
     if (m_socket->state() == QAbstractSocket::ConnectedState) {
         m_socket->write(bytes);
         m_socket->flush();
     }
 }
 
-void TcpLink::dropLink()
-{
+void TcpLink::dropLink() {
     // The bytes already written still go out before the connection closes.
     m_socket->disconnectFromHost();
 }

@@ -6,8 +6,7 @@
 
 namespace {
 
-InstrumentCore coreWithFaults(const QStringList &faults)
-{
+InstrumentCore coreWithFaults(const QStringList &faults) {
     QStringList args = {"--modules", "1:01.50,2:01.50", "--waveform", "ramp", "--sample-time", "0"};
     for (const QString &f : faults)
         args << "--fault" << f;
@@ -22,8 +21,7 @@ const QByteArray headVersion("02.20   ");
 
 } // namespace
 
-TEST(FaultRule, ParsesEveryForm)
-{
+TEST(FaultRule, ParsesEveryForm) {
     struct Case {
         const char *spec;
         FaultRule::Kind kind;
@@ -57,26 +55,23 @@ TEST(FaultRule, ParsesEveryForm)
     }
 }
 
-TEST(FaultRule, RefusesMalformedSpecs)
-{
-    for (const char *spec : {"", "explode", "delay", "delay=-5", "silence=3", "short=-1", "drop@MVX", "corrupt#0",
-                             "drop@DL/256", "delay=10@MV#", "disconnect=-1"}) {
+TEST(FaultRule, RefusesMalformedSpecs) {
+    for (const char *spec : {"", "explode", "delay", "delay=-5", "silence=3", "short=-1", "drop@MVX",
+                             "corrupt#0", "drop@DL/256", "delay=10@MV#", "disconnect=-1"}) {
         QString error;
         EXPECT_FALSE(FaultRule::parse(spec, error).has_value()) << spec;
         EXPECT_FALSE(error.isEmpty()) << spec;
     }
 }
 
-TEST(FaultRule, SilenceIgnoresTheFrame)
-{
+TEST(FaultRule, SilenceIgnoresTheFrame) {
     InstrumentCore core = coreWithFaults({"silence@PT"});
     core.handle(simFrame("PT", {0xE8, 0x03, 0x0A, 0x00}), 0);
     EXPECT_EQ(core.phase(0), InstrumentCore::Phase::Idle); // never armed
     EXPECT_TRUE(core.handle(simFrame("VE", {1, 0, 0, 0}), 0).answered);
 }
 
-TEST(FaultRule, OccurrenceAndIdLimitTheFault)
-{
+TEST(FaultRule, OccurrenceAndIdLimitTheFault) {
     InstrumentCore core = coreWithFaults({"silence@MV#2", "silence@VE/2#1+"});
     EXPECT_TRUE(core.handle(mv, 0).answered);
     EXPECT_FALSE(core.handle(mv, 0).answered);
@@ -87,8 +82,7 @@ TEST(FaultRule, OccurrenceAndIdLimitTheFault)
     }
 }
 
-TEST(FaultRule, EachFaultShapesTheAnswer)
-{
+TEST(FaultRule, EachFaultShapesTheAnswer) {
     struct Case {
         const char *fault;
         QByteArray bytes;
@@ -115,8 +109,7 @@ TEST(FaultRule, EachFaultShapesTheAnswer)
     }
 }
 
-TEST(FaultRule, ShortSampleBlockOfTheSecondDownload)
-{
+TEST(FaultRule, ShortSampleBlockOfTheSecondDownload) {
     InstrumentCore core = coreWithFaults({"short=2@DL#2"});
     core.handle(simFrame("PT", {0xE8, 0x03, 0xE8, 0x03}), 0);
     core.handle(simFrame("SM", "----"), 0);
@@ -125,16 +118,14 @@ TEST(FaultRule, ShortSampleBlockOfTheSecondDownload)
     EXPECT_EQ(core.handle(simFrame("DL", {1, 0, 0, 0}), 0).bytes.size(), 2004);
 }
 
-TEST(FaultRule, DisconnectOnACommandWithoutAnswer)
-{
+TEST(FaultRule, DisconnectOnACommandWithoutAnswer) {
     InstrumentCore core = coreWithFaults({"disconnect@SM"});
     const Reply r = core.handle(simFrame("SM", "----"), 0);
     EXPECT_FALSE(r.answered);
     EXPECT_TRUE(r.disconnect);
 }
 
-TEST(FaultRule, LatencyAddsToEveryAnswer)
-{
+TEST(FaultRule, LatencyAddsToEveryAnswer) {
     QString error;
     auto options = SimOptions::parse({"--latency", "20", "--fault", "delay=100@MV#1"}, error);
     ASSERT_TRUE(options.has_value());
@@ -144,8 +135,7 @@ TEST(FaultRule, LatencyAddsToEveryAnswer)
     EXPECT_FALSE(core.handle(simFrame("PT", {0, 0, 0, 0}), 0).answered);
 }
 
-TEST(FaultRule, FaultsAddedAndClearedAtRunTime)
-{
+TEST(FaultRule, FaultsAddedAndClearedAtRunTime) {
     InstrumentCore core = coreWithFaults({});
     QString error;
     core.addFault(*FaultRule::parse("silence@MV", error));

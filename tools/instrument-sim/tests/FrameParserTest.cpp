@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(FrameParser, CutsFramesArrivingInPieces)
-{
+TEST(FrameParser, CutsFramesArrivingInPieces) {
     FrameParser p;
     const QByteArray two = simFrame("MV", "----") + simFrame("VE", {3, 0, 0, 0});
     std::vector<FrameParser::Item> items;
@@ -18,8 +17,7 @@ TEST(FrameParser, CutsFramesArrivingInPieces)
     EXPECT_TRUE(p.pending().isEmpty());
 }
 
-TEST(FrameParser, DollarInsideParametersIsPartOfTheFrame)
-{
+TEST(FrameParser, DollarInsideParametersIsPartOfTheFrame) {
     FrameParser p;
     const QByteArray f = simFrame("VE", {0x24, 0, 0, 0}); // module 36
     auto items = p.feed(f);
@@ -27,8 +25,7 @@ TEST(FrameParser, DollarInsideParametersIsPartOfTheFrame)
     EXPECT_EQ(items[0].bytes, f);
 }
 
-TEST(FrameParser, SkipsGarbageAndResynchronises)
-{
+TEST(FrameParser, SkipsGarbageAndResynchronises) {
     FrameParser p;
     auto items = p.feed(QByteArray("xy$AB12345") + simFrame("SH", {255, '-', '-', '-'}));
     ASSERT_EQ(items.size(), 2u);
@@ -38,8 +35,7 @@ TEST(FrameParser, SkipsGarbageAndResynchronises)
     EXPECT_EQ(FrameParser::letters(items[1].bytes), QByteArray("SH"));
 }
 
-TEST(FrameParser, HoldsAnIncompleteFrame)
-{
+TEST(FrameParser, HoldsAnIncompleteFrame) {
     FrameParser p;
     EXPECT_TRUE(p.feed("$MV--").empty());
     EXPECT_EQ(p.pending(), QByteArray("$MV--"));

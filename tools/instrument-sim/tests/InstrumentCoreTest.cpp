@@ -7,45 +7,41 @@
 
 namespace {
 
-InstrumentCore makeCore(const QStringList &args)
-{
+InstrumentCore makeCore(const QStringList &args) {
     QString error;
     auto options = SimOptions::parse(args, error);
     EXPECT_TRUE(options.has_value()) << error.toStdString();
     return InstrumentCore(options ? *options : SimOptions{});
 }
 
-QByteArray hex(const char *text)
-{
+QByteArray hex(const char *text) {
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
 
 // What the program makes of a health word: raw * 5 / 1024 * 4.3.
-double batteryVolts(const QByteArray &a, int low)
-{
+double batteryVolts(const QByteArray &a, int low) {
     return (uint8_t(a[low + 1]) * 256 + uint8_t(a[low])) * 5.0 / 1024.0 * 4.3;
 }
 
-const QStringList standard = {"--head-version", "02.20", "--boosters", "1,3:01.20",
-                              "--modules",      "5:01.50,7:02.10,9:03.10,11:01.20"};
+const QStringList standard = {"--head-version", "02.20",     "--boosters",
+                              "1,3:01.20",      "--modules", "5:01.50,7:02.10,9:03.10,11:01.20"};
 
 } // namespace
 
-TEST(InstrumentCore, RecognitionAnswersByteForByte)
-{
+TEST(InstrumentCore, RecognitionAnswersByteForByte) {
     InstrumentCore core = makeCore(standard);
     struct Case {
         QByteArray frame;
         const char *answer; // hex; nullptr = no answer
     } cases[] = {
-        {simFrame("MV", "----"), "30 32 2E 32 30 20 20 20"},         // "02.20   "
-        {simFrame("BV", {1, 0, 0, 0}), "30 31 2E 30 30 20 20 20"},    // default booster version
+        {simFrame("MV", "----"), "30 32 2E 32 30 20 20 20"},       // "02.20   "
+        {simFrame("BV", {1, 0, 0, 0}), "30 31 2E 30 30 20 20 20"}, // default booster version
         {simFrame("BV", {3, 0, 0, 0}), "30 31 2E 32 30 20 20 20"},
-        {simFrame("BV", {2, 0, 0, 0}), nullptr},                      // no booster 2
+        {simFrame("BV", {2, 0, 0, 0}), nullptr}, // no booster 2
         {simFrame("ON", "----"), "06"},
         {simFrame("BI", {3, 0, 0, 0}), "06"},
         {simFrame("BI", {4, 0, 0, 0}), nullptr},
-        {simFrame("VE", {5, 0, 0, 0}), "56 45 05 30 31 35 30 0D"},    // b4..b7 = "0150"
+        {simFrame("VE", {5, 0, 0, 0}), "56 45 05 30 31 35 30 0D"}, // b4..b7 = "0150"
         {simFrame("VE", {7, 0, 0, 0}), "56 45 07 30 32 31 30 0D"},
         {simFrame("VE", {9, 0, 0, 0}), "56 45 09 30 33 31 30 0D"},
         {simFrame("VE", {6, 0, 0, 0}), nullptr},
@@ -68,15 +64,13 @@ TEST(InstrumentCore, RecognitionAnswersByteForByte)
     EXPECT_EQ(core.delaySamples(), 500);
 }
 
-TEST(InstrumentCore, VersionTextsAcceptNumbers)
-{
+TEST(InstrumentCore, VersionTextsAcceptNumbers) {
     InstrumentCore core = makeCore({"--head-version", "205", "--modules", "3:1240"});
     EXPECT_EQ(core.handle(simFrame("MV", "----"), 0).bytes.left(5), QByteArray("02.05"));
     EXPECT_EQ(core.handle(simFrame("VE", {3, 0, 0, 0}), 0).bytes.mid(3, 4), QByteArray("1240"));
 }
 
-TEST(InstrumentCore, HeadUnitCommandsDependOnItsVersion)
-{
+TEST(InstrumentCore, HeadUnitCommandsDependOnItsVersion) {
     struct Case {
         const char *version;
         bool answersOn, answersSp, answersBr;
@@ -95,13 +89,15 @@ TEST(InstrumentCore, HeadUnitCommandsDependOnItsVersion)
     }
 }
 
-TEST(InstrumentCore, HeadUnitHealthReadsBackAsConfigured)
-{
+TEST(InstrumentCore, HeadUnitHealthReadsBackAsConfigured) {
     // Battery and temperature as the program computes them from the answer.
     struct Case {
         const char *version;
         double battery, temperature;
-    } cases[] = {{"02.20", 12.6, 25.0}, {"02.20", 9.46, -0.0}, {"02.10", 13.8, 31.5}, {"02.09", 12.0, 25.0},
+    } cases[] = {{"02.20", 12.6, 25.0},
+                 {"02.20", 9.46, -0.0},
+                 {"02.10", 13.8, 31.5},
+                 {"02.09", 12.0, 25.0},
                  {"01.50", 11.2, 40.0}};
     for (const auto &c : cases) {
         InstrumentCore core = makeCore({"--head-version", c.version, "--battery", QString::number(c.battery),
@@ -110,8 +106,8 @@ TEST(InstrumentCore, HeadUnitHealthReadsBackAsConfigured)
         ASSERT_EQ(a.size(), 8);
         EXPECT_NEAR(batteryVolts(a, 4), c.battery, 0.011) << c.version;
         const int raw = uint8_t(a[1]) * 256 + uint8_t(a[0]);
-        const double t = SimVersion::value(c.version) > 209 ? raw / 10.0
-                                                            : ((raw * 5.0 / 1024.0) - 0.464) / 0.00625;
+        const double t =
+            SimVersion::value(c.version) > 209 ? raw / 10.0 : ((raw * 5.0 / 1024.0) - 0.464) / 0.00625;
         EXPECT_NEAR(t, c.temperature, 0.4) << c.version;
         EXPECT_EQ(a[2], 0);
         EXPECT_EQ(a[3], 0);
@@ -123,11 +119,9 @@ TEST(InstrumentCore, HeadUnitHealthReadsBackAsConfigured)
               hex("FA 00 00 00 58 02 00 00").toHex(' '));
 }
 
-TEST(InstrumentCore, BoosterAndModuleHealth)
-{
-    InstrumentCore core =
-        makeCore({"--boosters", "2", "--booster-battery", "11.9", "--temperature", "18.5", "--modules", "4:03.10",
-                  "--module-voltage", "13.6"});
+TEST(InstrumentCore, BoosterAndModuleHealth) {
+    InstrumentCore core = makeCore({"--boosters", "2", "--booster-battery", "11.9", "--temperature", "18.5",
+                                    "--modules", "4:03.10", "--module-voltage", "13.6"});
     const QByteArray bs = core.handle(simFrame("BS", {2, 0, 0, 0}), 0).bytes;
     ASSERT_EQ(bs.size(), 8);
     EXPECT_EQ(uint8_t(bs[1]) * 256 + uint8_t(bs[0]), 185);
@@ -140,8 +134,7 @@ TEST(InstrumentCore, BoosterAndModuleHealth)
     EXPECT_FALSE(core.handle(simFrame("CH", {5, 0, 0, 0}), 0).answered);
 }
 
-TEST(InstrumentCore, NoiseAnswersHaveTheModulesLength)
-{
+TEST(InstrumentCore, NoiseAnswersHaveTheModulesLength) {
     InstrumentCore core = makeCore({"--modules", "1:01.20,2:01.21,3:01.99,4:02.00,5:03.10"});
     EXPECT_FALSE(core.handle(simFrame("NM", {1, 8, 0, 0}), 0).answered);
     const int lengths[] = {4, 4, 5, 5};
@@ -155,8 +148,7 @@ TEST(InstrumentCore, NoiseAnswersHaveTheModulesLength)
     }
 }
 
-TEST(InstrumentCore, NoiseAnswerPacksTheTopBits)
-{
+TEST(InstrumentCore, NoiseAnswerPacksTheTopBits) {
     // The program's reading: low = b2 + 128 * bit0(b4), high = b3 + 128 * bit1(b4).
     EXPECT_EQ(InstrumentCore::noiseAnswer(-1, 4).toHex(' '), hex("82 7F 7F 03").toHex(' '));
     EXPECT_EQ(InstrumentCore::noiseAnswer(-32768, 4).toHex(' '), hex("82 00 00 02").toHex(' '));
@@ -164,8 +156,7 @@ TEST(InstrumentCore, NoiseAnswerPacksTheTopBits)
     EXPECT_EQ(InstrumentCore::noiseAnswer(0x807F80, 5).toHex(' '), hex("82 00 7F 00 05").toHex(' '));
 }
 
-TEST(InstrumentCore, IdProgrammingNeedsItsMarkers)
-{
+TEST(InstrumentCore, IdProgrammingNeedsItsMarkers) {
     InstrumentCore core = makeCore({"--modules", "1:03.10", "--boosters", "1"});
     EXPECT_FALSE(core.handle(simFrame("ID", {7, 11, 22, 0}), 0).answered);
     EXPECT_EQ(core.handle(simFrame("ID", {7, 11, 22, 33}), 0).bytes, QByteArray(1, 6));
@@ -182,8 +173,7 @@ TEST(InstrumentCore, IdProgrammingNeedsItsMarkers)
     EXPECT_FALSE(core.handle(simFrame("BV", {1, 0, 0, 0}), 0).answered);
 }
 
-TEST(InstrumentCore, ModulesAreSilentFromArmingToTheEndOfSampling)
-{
+TEST(InstrumentCore, ModulesAreSilentFromArmingToTheEndOfSampling) {
     InstrumentCore core = makeCore({"--modules", "1:03.10", "--sample-time", "500"});
     const QByteArray ve = simFrame("VE", {1, 0, 0, 0});
     EXPECT_TRUE(core.handle(ve, 0).answered);
@@ -204,8 +194,7 @@ TEST(InstrumentCore, ModulesAreSilentFromArmingToTheEndOfSampling)
     EXPECT_EQ(core.phase(900), InstrumentCore::Phase::Ready);
 }
 
-TEST(InstrumentCore, SamplingLastsTheRecordingLengthByDefault)
-{
+TEST(InstrumentCore, SamplingLastsTheRecordingLengthByDefault) {
     InstrumentCore core = makeCore({"--modules", "1:03.10"});
     core.handle(simFrame("PT", {0xF4, 0x01, 0xE8, 0x03}), 0); // 500 per second, 1000 samples: 2 s
     core.handle(simFrame("SM", "----"), 10);
@@ -213,8 +202,7 @@ TEST(InstrumentCore, SamplingLastsTheRecordingLengthByDefault)
     EXPECT_EQ(core.phase(2010), InstrumentCore::Phase::Ready);
 }
 
-TEST(InstrumentCore, ShotPollAnswersWaitingThenDone)
-{
+TEST(InstrumentCore, ShotPollAnswersWaitingThenDone) {
     InstrumentCore core = makeCore({"--shot-after", "2", "--sample-time", "0"});
     const QByteArray sp = simFrame("SP", {0, 0, 0, 0});
     EXPECT_EQ(core.handle(sp, 0).bytes, QByteArray(1, 6)); // not armed yet
@@ -225,8 +213,7 @@ TEST(InstrumentCore, ShotPollAnswersWaitingThenDone)
     EXPECT_EQ(core.handle(sp, 4).bytes, QByteArray(1, '\0'));
 }
 
-TEST(InstrumentCore, AutomaticShotComesAfterArming)
-{
+TEST(InstrumentCore, AutomaticShotComesAfterArming) {
     InstrumentCore core = makeCore({"--auto-shot", "300", "--sample-time", "100"});
     core.handle(simFrame("PT", {0xE8, 0x03, 0x64, 0x00}), 1000);
     EXPECT_EQ(core.phase(1299), InstrumentCore::Phase::Armed);
@@ -234,9 +221,9 @@ TEST(InstrumentCore, AutomaticShotComesAfterArming)
     EXPECT_EQ(core.phase(1400), InstrumentCore::Phase::Ready);
 }
 
-TEST(InstrumentCore, DownloadUsesEachModulesCoding)
-{
-    InstrumentCore core = makeCore({"--modules", "1:01.50,2:02.50,3:03.10", "--waveform", "ramp", "--sample-time", "0"});
+TEST(InstrumentCore, DownloadUsesEachModulesCoding) {
+    InstrumentCore core =
+        makeCore({"--modules", "1:01.50,2:02.50,3:03.10", "--waveform", "ramp", "--sample-time", "0"});
     std::map<int, std::vector<int32_t>> served;
     core.samplesServed = [&](int id, const std::vector<int32_t> &v) { served[id] = v; };
     core.handle(simFrame("PT", {0xD0, 0x07, 0xE8, 0x03}), 0); // 2000 per second, 1000 samples
@@ -263,11 +250,11 @@ TEST(InstrumentCore, DownloadUsesEachModulesCoding)
             EXPECT_EQ(samples[j], int32_t((int64_t(j) * 131 + id * 7919) % (2 * top + 2) - (top + 1)));
     }
     // The same block again, and the 230400 flag changes nothing in it.
-    EXPECT_EQ(core.handle(simFrame("DL", {3, 1, 0, 0}), 2).bytes, core.handle(simFrame("DL", {3, 0, 0, 0}), 2).bytes);
+    EXPECT_EQ(core.handle(simFrame("DL", {3, 1, 0, 0}), 2).bytes,
+              core.handle(simFrame("DL", {3, 0, 0, 0}), 2).bytes);
 }
 
-TEST(InstrumentCore, DownloadBeforeAnyShotSendsZeros)
-{
+TEST(InstrumentCore, DownloadBeforeAnyShotSendsZeros) {
     InstrumentCore core = makeCore({"--modules", "1:01.50"});
     EXPECT_EQ(core.handle(simFrame("DL", {1, 0, 0, 0}), 0).bytes, QByteArray(4, '\0'));
     core.handle(simFrame("PT", {0xE8, 0x03, 0x03, 0x00}), 0);
@@ -276,10 +263,9 @@ TEST(InstrumentCore, DownloadBeforeAnyShotSendsZeros)
               hex("E8 03 03 00 00 00 00 00 00 00").toHex(' '));
 }
 
-TEST(InstrumentCore, FirstArrivalsMoveOutWithDistance)
-{
-    InstrumentCore core = makeCore({"--modules", "1-6:03.10", "--noise", "0", "--velocity", "500", "--spacing", "5",
-                                    "--shot-position", "-2.5", "--sample-time", "0"});
+TEST(InstrumentCore, FirstArrivalsMoveOutWithDistance) {
+    InstrumentCore core = makeCore({"--modules", "1-6:03.10", "--noise", "0", "--velocity", "500",
+                                    "--spacing", "5", "--shot-position", "-2.5", "--sample-time", "0"});
     core.handle(simFrame("PT", {0xE8, 0x03, 0xF4, 0x01}), 0); // 1000 per second, 500 samples
     core.handle(simFrame("SM", "----"), 0);
     int previous = -1;
@@ -300,8 +286,7 @@ TEST(InstrumentCore, FirstArrivalsMoveOutWithDistance)
     }
 }
 
-TEST(InstrumentCore, RecordingDelayShiftsTheWindow)
-{
+TEST(InstrumentCore, RecordingDelayShiftsTheWindow) {
     auto firstArrival = [](bool delayed) {
         InstrumentCore core = makeCore({"--modules", "1:01.50", "--noise", "0", "--velocity", "100",
                                         "--shot-position", "-10", "--sample-time", "0"});
@@ -311,14 +296,14 @@ TEST(InstrumentCore, RecordingDelayShiftsTheWindow)
         core.handle(simFrame("SM", "----"), 0);
         int rate = 0;
         std::vector<int32_t> s;
-        SampleCoding::decode(SampleCoding::Kind::Bits16, core.handle(simFrame("DL", {1, 0, 0, 0}), 0).bytes, rate, s);
+        SampleCoding::decode(SampleCoding::Kind::Bits16, core.handle(simFrame("DL", {1, 0, 0, 0}), 0).bytes,
+                             rate, s);
         return int(std::find_if(s.begin(), s.end(), [](int32_t v) { return std::abs(v) > 50; }) - s.begin());
     };
     EXPECT_EQ(firstArrival(false) - firstArrival(true), 50);
 }
 
-TEST(InstrumentCore, SameSeedSameNoise)
-{
+TEST(InstrumentCore, SameSeedSameNoise) {
     auto block = [](const char *seed) {
         InstrumentCore core = makeCore({"--modules", "1:03.10", "--seed", seed, "--sample-time", "0"});
         core.handle(simFrame("PT", {0xE8, 0x03, 0x64, 0x00}), 0);
@@ -327,4 +312,35 @@ TEST(InstrumentCore, SameSeedSameNoise)
     };
     EXPECT_EQ(block("7"), block("7"));
     EXPECT_NE(block("7"), block("8"));
+}
+
+TEST(InstrumentCore, UnderstandsTheProgramsFramesAsSent) {
+    InstrumentCore core = makeCore({"--boosters", "3", "--modules", "12:03.10", "--sample-time", "0"});
+    struct Case {
+        const char *frame;
+        const char *answer; // hex; nullptr = no answer
+    } cases[] = {
+        {"24 42 56 03 00 00 00 0D", "30 31 2E 30 30 20 20 20"}, // BV to booster 3
+        {"24 53 48 FF 2D 2D 2D 0D", "FA 00 00 00 58 02 00 00"}, // SH with the buzzer
+        {"24 53 48 00 2D 2D 2D 0D", "FA 00 00 00 58 02 00 00"}, // SH without it
+        {"24 4D 56 2D 2D 2D 2D 0D", "30 32 2E 32 30 20 20 20"}, // MV
+        {"24 44 45 00 F4 01 00 0D", nullptr},                   // DE 500 samples
+        {"24 50 54 E8 03 00 08 0D", nullptr},                   // PT 1000 per second, 2048 samples
+    };
+    for (const auto &c : cases) {
+        const Reply r = core.handle(hex(c.frame), 0);
+        EXPECT_EQ(r.answered, c.answer != nullptr) << c.frame;
+        if (c.answer)
+            EXPECT_EQ(r.bytes.toHex(' '), hex(c.answer).toHex(' ')) << c.frame;
+    }
+    EXPECT_EQ(core.delaySamples(), 500);
+    EXPECT_EQ(core.samplingRate(), 1000);
+    EXPECT_EQ(core.numberOfSamples(), 2048);
+    core.handle(simFrame("SM", "----"), 0);
+    const Reply block = core.handle(hex("24 44 4C 0C 01 00 00 0D"), 0); // DL module 12 at 230400
+    ASSERT_TRUE(block.answered);
+    EXPECT_EQ(block.bytes.left(4), SampleCoding::header(1000, 2048));
+    // The module "ID 7" frame renames the only module.
+    EXPECT_EQ(core.handle(hex("24 49 44 07 0B 16 21 0D"), 0).bytes, QByteArray(1, 6));
+    EXPECT_EQ(core.modules()[0].id, 7);
 }

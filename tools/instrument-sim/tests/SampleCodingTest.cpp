@@ -6,8 +6,7 @@ using SampleCoding::Kind;
 
 namespace {
 
-QByteArray hex(const char *text)
-{
+QByteArray hex(const char *text) {
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
 
@@ -19,8 +18,7 @@ struct BlockCase {
 
 } // namespace
 
-TEST(SampleCoding, BlocksMatchTheInstrumentExamples)
-{
+TEST(SampleCoding, BlocksMatchTheInstrumentExamples) {
     const BlockCase cases[] = {
         {Kind::Bits16, {100, -2, 32767, -32768}, "E8 03 04 00 64 00 FE FF FF 7F 00 80"},
         {Kind::Advanced16, {10000, -1, -8388608}, "E8 03 03 00 10 27 00 FF FF FF 00 00 80"},
@@ -38,14 +36,13 @@ TEST(SampleCoding, BlocksMatchTheInstrumentExamples)
     }
 }
 
-TEST(SampleCoding, CompressedGroupLengthsAtTheirLimits)
-{
+TEST(SampleCoding, CompressedGroupLengthsAtTheirLimits) {
     struct Case {
         int32_t value;
         int bytes;
-    } cases[] = {{0, 1},       {63, 1},       {-64, 1},       {64, 2},        {-65, 2},
-                 {8191, 2},    {-8192, 2},    {8192, 3},      {-8193, 3},     {1048575, 3},
-                 {-1048576, 3}, {1048576, 4}, {-1048577, 4},  {8388607, 4},   {-8388608, 4}};
+    } cases[] = {{0, 1},        {63, 1},      {-64, 1},      {64, 2},      {-65, 2},
+                 {8191, 2},     {-8192, 2},   {8192, 3},     {-8193, 3},   {1048575, 3},
+                 {-1048576, 3}, {1048576, 4}, {-1048577, 4}, {8388607, 4}, {-8388608, 4}};
     for (const auto &c : cases) {
         QByteArray out;
         SampleCoding::appendSample(out, Kind::Compressed24, c.value);
@@ -59,8 +56,7 @@ TEST(SampleCoding, CompressedGroupLengthsAtTheirLimits)
     }
 }
 
-TEST(SampleCoding, ValuesBeyondTheCodingAreClipped)
-{
+TEST(SampleCoding, ValuesBeyondTheCodingAreClipped) {
     QByteArray out;
     SampleCoding::appendSample(out, Kind::Bits16, 40000);
     SampleCoding::appendSample(out, Kind::Advanced16, -9000000);
@@ -68,8 +64,7 @@ TEST(SampleCoding, ValuesBeyondTheCodingAreClipped)
     EXPECT_EQ(out.toHex(' '), hex("FF 7F 00 00 80 03 7F 7F FF").toHex(' '));
 }
 
-TEST(SampleCoding, KindFollowsTheFirmwareVersion)
-{
+TEST(SampleCoding, KindFollowsTheFirmwareVersion) {
     const std::pair<int, Kind> cases[] = {{0, Kind::Bits16},         {150, Kind::Bits16},
                                           {199, Kind::Bits16},       {200, Kind::Advanced16},
                                           {299, Kind::Advanced16},   {300, Kind::Compressed24},
@@ -78,7 +73,6 @@ TEST(SampleCoding, KindFollowsTheFirmwareVersion)
         EXPECT_EQ(SampleCoding::kindForVersion(version), kind) << version;
 }
 
-TEST(SampleCoding, HeaderIsLowByteFirst)
-{
+TEST(SampleCoding, HeaderIsLowByteFirst) {
     EXPECT_EQ(SampleCoding::header(50000, 30000).toHex(' '), hex("50 C3 30 75").toHex(' '));
 }

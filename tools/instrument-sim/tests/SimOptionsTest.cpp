@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(SimOptions, Defaults)
-{
+TEST(SimOptions, Defaults) {
     QString error;
     auto o = SimOptions::parse({}, error);
     ASSERT_TRUE(o.has_value()) << error.toStdString();
@@ -18,8 +17,7 @@ TEST(SimOptions, Defaults)
     EXPECT_EQ(o->modules.back().version, "03.10");
 }
 
-TEST(SimOptions, UnitListsKeepTheirOrderAndVersions)
-{
+TEST(SimOptions, UnitListsKeepTheirOrderAndVersions) {
     QString error;
     auto o = SimOptions::parse({"--modules", "20:150,3-4:02.10,255", "--module-version", "3.1", "--boosters",
                                 "2,5-6:01.30", "--pty-link", "/tmp/x"},
@@ -30,7 +28,8 @@ TEST(SimOptions, UnitListsKeepTheirOrderAndVersions)
                           error);
     ASSERT_TRUE(o.has_value()) << error.toStdString();
     ASSERT_EQ(o->modules.size(), 4u);
-    const std::pair<int, const char *> modules[] = {{20, "01.50"}, {3, "02.10"}, {4, "02.10"}, {255, "03.10"}};
+    const std::pair<int, const char *> modules[] = {
+        {20, "01.50"}, {3, "02.10"}, {4, "02.10"}, {255, "03.10"}};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(o->modules[i].id, modules[i].first);
         EXPECT_EQ(o->modules[i].version, modules[i].second);
@@ -42,14 +41,22 @@ TEST(SimOptions, UnitListsKeepTheirOrderAndVersions)
     EXPECT_TRUE(o->pty);
 }
 
-TEST(SimOptions, RefusesWhatTheInstrumentCannotBe)
-{
+TEST(SimOptions, RefusesWhatTheInstrumentCannotBe) {
     const QStringList bad[] = {
-        {"--modules", "0:03.10"},  {"--modules", "256"},         {"--modules", "3,3"},
-        {"--boosters", "9"},       {"--head-version", "2.2"},    {"--port", "70000"},
-        {"--no-tcp"},              {"--waveform", "square"},     {"--velocity", "0"},
-        {"--fault", "explode"},    {"--sample-time", "-1"},      {"--battery", "x"},
-        {"extra"},                 {"--modules", "5-3:03.10"},
+        {"--modules", "0:03.10"},
+        {"--modules", "256"},
+        {"--modules", "3,3"},
+        {"--boosters", "9"},
+        {"--head-version", "2.2"},
+        {"--port", "70000"},
+        {"--no-tcp"},
+        {"--waveform", "square"},
+        {"--velocity", "0"},
+        {"--fault", "explode"},
+        {"--sample-time", "-1"},
+        {"--battery", "x"},
+        {"extra"},
+        {"--modules", "5-3:03.10"},
     };
     for (const QStringList &args : bad) {
         QString error;
@@ -58,8 +65,7 @@ TEST(SimOptions, RefusesWhatTheInstrumentCannotBe)
     }
 }
 
-TEST(SimOptions, VersionValues)
-{
+TEST(SimOptions, VersionValues) {
     EXPECT_EQ(SimVersion::value("02.15"), 215);
     EXPECT_EQ(SimVersion::value("12.40"), 1240);
     EXPECT_EQ(SimVersion::value("2.20"), 0);

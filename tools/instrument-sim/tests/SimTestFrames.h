@@ -4,8 +4,7 @@
 #include <QByteArray>
 #include <initializer_list>
 
-inline QByteArray simFrame(const char *letters, std::initializer_list<int> parameters)
-{
+inline QByteArray simFrame(const char *letters, std::initializer_list<int> parameters) {
     QByteArray f("$");
     f.append(letters, 2);
     for (int p : parameters)
@@ -14,8 +13,7 @@ inline QByteArray simFrame(const char *letters, std::initializer_list<int> param
     return f;
 }
 
-inline QByteArray simFrame(const char *letters, const char *dashes)
-{
+inline QByteArray simFrame(const char *letters, const char *dashes) {
     QByteArray f("$");
     f.append(letters, 2);
     f.append(dashes, 4);

@@ -8,8 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTcpSocket>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -22,8 +22,7 @@
 namespace {
 
 // Reads exactly n bytes from a socket (or fewer when it closes or nothing comes for 5 s).
-QByteArray readSocket(QTcpSocket &socket, int n)
-{
+QByteArray readSocket(QTcpSocket &socket, int n) {
     QByteArray got;
     while (got.size() < n) {
         if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(5000))
@@ -36,8 +35,7 @@ QByteArray readSocket(QTcpSocket &socket, int n)
 // The program's side of the pseudo-terminal.
 class Terminal {
 public:
-    explicit Terminal(const QString &path)
-    {
+    explicit Terminal(const QString &path) {
         m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY);
         if (m_fd >= 0) {
             termios t{};
@@ -46,24 +44,23 @@ public:
             ::tcsetattr(m_fd, TCSANOW, &t);
         }
     }
-    ~Terminal()
-    {
+    ~Terminal() {
         if (m_fd >= 0)
             ::close(m_fd);
     }
     bool isOpen() const { return m_fd >= 0; }
-    void setSpeed(speed_t speed)
-    {
+    void setSpeed(speed_t speed) {
         termios t{};
         ::tcgetattr(m_fd, &t);
         ::cfsetispeed(&t, speed);
         ::cfsetospeed(&t, speed);
         ::tcsetattr(m_fd, TCSANOW, &t);
     }
-    void write(const QByteArray &bytes) { ASSERT_EQ(::write(m_fd, bytes.constData(), bytes.size()), bytes.size()); }
+    void write(const QByteArray &bytes) {
+        ASSERT_EQ(::write(m_fd, bytes.constData(), bytes.size()), bytes.size());
+    }
     // Up to n bytes; stops early on a hang-up or 5 s of silence. hungUp tells which.
-    QByteArray read(int n, bool *hungUp = nullptr)
-    {
+    QByteArray read(int n, bool *hungUp = nullptr) {
         QByteArray got;
         if (hungUp)
             *hungUp = false;
@@ -91,8 +88,7 @@ const QStringList modules = {"--modules", "1:01.50,2:02.10,3:03.10", "--sample-t
 
 } // namespace
 
-TEST(SimulatorProcess, AnswersOverTcpAndLogsEveryFrame)
-{
+TEST(SimulatorProcess, AnswersOverTcpAndLogsEveryFrame) {
     testsupport::SimulatorLauncher sim;
     ASSERT_TRUE(sim.start(modules)) << sim.errorText().toStdString();
     ASSERT_GT(sim.tcpPort(), 0);
@@ -106,7 +102,8 @@ TEST(SimulatorProcess, AnswersOverTcpAndLogsEveryFrame)
     // An absent module stays silent: the next bytes are the answer to the next frame.
     socket.write(simFrame("VE", {9, 0, 0, 0}));
     socket.write(simFrame("VE", {3, 0, 0, 0}));
-    EXPECT_EQ(readSocket(socket, 8), QByteArray("VE\x03" "0310\r"));
+    EXPECT_EQ(readSocket(socket, 8), QByteArray("VE\x03"
+                                                "0310\r"));
 
     socket.write(simFrame("PT", {0xE8, 0x03, 0x64, 0x00})); // 1000 per second, 100 samples
     socket.write(simFrame("SM", "----"));
@@ -124,8 +121,7 @@ TEST(SimulatorProcess, AnswersOverTcpAndLogsEveryFrame)
     EXPECT_EQ(sim.loggedFrames().value(1), simFrame("VE", {9, 0, 0, 0}));
 }
 
-TEST(SimulatorProcess, ControlLineInjectsADisconnectInTheMiddleOfADownload)
-{
+TEST(SimulatorProcess, ControlLineInjectsADisconnectInTheMiddleOfADownload) {
     testsupport::SimulatorLauncher sim;
     ASSERT_TRUE(sim.start(modules)) << sim.errorText().toStdString();
     QString reply;
@@ -153,12 +149,11 @@ TEST(SimulatorProcess, ControlLineInjectsADisconnectInTheMiddleOfADownload)
     EXPECT_EQ(readSocket(again, 204).size(), 204);
 }
 
-TEST(SimulatorProcess, AnswersOverThePseudoTerminal)
-{
+TEST(SimulatorProcess, AnswersOverThePseudoTerminal) {
     testsupport::SimulatorLauncher sim;
     const QString link = sim.workFolder() + "/ttySIM0";
-    ASSERT_TRUE(sim.start(modules + QStringList{"--no-tcp", "--pty-link", link, "--pace",
-                                                "--samples-out", sim.workFolder() + "/samples"}))
+    ASSERT_TRUE(sim.start(modules + QStringList{"--no-tcp", "--pty-link", link, "--pace", "--samples-out",
+                                                sim.workFolder() + "/samples"}))
         << sim.errorText().toStdString();
     EXPECT_EQ(sim.tcpPort(), 0);
     const QString path = sim.ptyPath();
@@ -198,11 +193,11 @@ TEST(SimulatorProcess, AnswersOverThePseudoTerminal)
     EXPECT_EQ(sim.loggedCommands(), (QStringList{"SH", "BR", "PT", "SM", "DL"}));
 }
 
-TEST(SimulatorProcess, PseudoTerminalDisconnectOpensANewOne)
-{
+TEST(SimulatorProcess, PseudoTerminalDisconnectOpensANewOne) {
     testsupport::SimulatorLauncher sim;
     const QString link = sim.workFolder() + "/ttySIM1";
-    ASSERT_TRUE(sim.start(modules + QStringList{"--no-tcp", "--pty-link", link, "--fault", "disconnect=3@MV#1"}))
+    ASSERT_TRUE(
+        sim.start(modules + QStringList{"--no-tcp", "--pty-link", link, "--fault", "disconnect=3@MV#1"}))
         << sim.errorText().toStdString();
     auto ptyLines = [&] { return sim.outputLines().filter(QRegularExpression("^pty ")).size(); };
     EXPECT_EQ(ptyLines(), 1);
@@ -227,8 +222,7 @@ TEST(SimulatorProcess, PseudoTerminalDisconnectOpensANewOne)
     EXPECT_EQ(tty.read(8), QByteArray("02.20   "));
 }
 
-TEST(SimulatorProcess, HeadUnitUnderstandsOnlyItsOwnSpeed)
-{
+TEST(SimulatorProcess, HeadUnitUnderstandsOnlyItsOwnSpeed) {
     testsupport::SimulatorLauncher sim;
     ASSERT_TRUE(sim.start(modules + QStringList{"--no-tcp", "--pty", "--check-baud"}))
         << sim.errorText().toStdString();
