@@ -96,8 +96,12 @@ QStringList ModuleConfiguration::getConfigurationList() const
     const QStringList files =
         dir.entryList(QStringList{QStringLiteral("*.gcf")}, filters, QDir::Name | QDir::IgnoreCase);
     ClassFile file;
-    for (const QString &f : files)
-        names.append(file.getFileNameWithoutExtension(f));
+    for (const QString &f : files) {
+        // A name that could not be loaded or saved again is not offered.
+        const QString name = file.getFileNameWithoutExtension(f);
+        if (isValidConfigurationName(name))
+            names.append(name);
+    }
     return names;
 }
 
@@ -374,6 +378,14 @@ StructConfiguration ModuleConfiguration::caricaConfigurazione(const QString &nam
                     ch.spacing = caretToComma(val).trimmed();
             }
         } else {
+            // A group number beyond 16 bits makes the grouped lookup fail: reported
+            // once, and the packed values are kept.
+            bool groupsReadable = false;
+            if (blocks > 0)
+                t.step(195, [&] {
+                    file.valore(channelKey, channelKey, 1, false);
+                    groupsReadable = true;
+                });
             for (int n = 1; n <= blocks; ++n) {
                 r.numberOfChannels = static_cast<int16_t>(n);
                 ModuleChannel::AggiungiCanale(r);
@@ -387,7 +399,7 @@ StructConfiguration ModuleConfiguration::caricaConfigurazione(const QString &nam
                 // Files with numbered "Channel=" groups hold the values by key. Only
                 // such a group replaces the packed values, so that the one-line
                 // channels of the oldest files survive.
-                if (!file.valore(channelKey, channelKey, n, false).isEmpty()) {
+                if (groupsReadable && !file.valore(channelKey, channelKey, n, false).isEmpty()) {
                     auto grouped = [&](const char *key) {
                         return file.valore(QString::fromLatin1(key), channelKey, n, false);
                     };
@@ -497,17 +509,20 @@ ModuleConfiguration::SaveResult ModuleConfiguration::SaveConfigurazione(bool ask
 {
     ModuleError::Trace t(kObject, QStringLiteral("SaveConfigurazione"));
     const QString text = configurazione2stringa(record);
+    if (ask && text == configurazione2stringa(reference))
+        return SaveResult::Unchanged;
+    // No configuration is pending: there is no file to write.
+    if (reference.name.isEmpty())
+        return SaveResult::Unchanged;
+    if (!checkConfigurationName(reference.name, language) || m_configurationsPath.isEmpty())
+        return SaveResult::Failed;
     if (ask) {
-        if (text == configurazione2stringa(reference))
-            return SaveResult::Unchanged;
         const int16_t answer = doYouWantSaveTheConfiguration(language);
         if (answer == Dialogs::vbNo)
             return SaveResult::NotSaved;
         if (answer != Dialogs::vbYes)
             return SaveResult::Cancelled;
     }
-    if (!checkConfigurationName(reference.name, language) || m_configurationsPath.isEmpty())
-        return SaveResult::Failed;
     const QString path = getConfigurationFileName(reference.name);
     ClassFile file;
     if (!file.writeFile(path, text)) {

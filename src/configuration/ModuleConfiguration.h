@@ -39,6 +39,7 @@ public:
     // configurationsPath + name + ".gcf".
     QString getConfigurationFileName(const QString &name) const;
 
+    // The names of the ".gcf" files of the folder (only names that can be loaded back).
     QStringList getConfigurationList() const;
     int16_t configurationsNumber() const;
     // Names compared ignoring letter case.
@@ -57,7 +58,8 @@ public:
     static StructConfiguration defaultRecord(const QString &name);
     static QString configurazione2stringa(const StructConfiguration &record);
     // Writes the record's text into the file named after the reference's name;
-    // in asking mode only when the texts differ and the user answers Yes.
+    // in asking mode only when the texts differ and the user answers Yes. A
+    // reference without a name (no configuration pending) writes nothing.
     SaveResult SaveConfigurazione(bool ask, const StructConfiguration &record,
                                   const StructConfiguration &reference, int language) const;
 

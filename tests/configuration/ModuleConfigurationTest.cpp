@@ -432,6 +432,18 @@ TEST_F(ModuleConfigurationTest, VersionTwoGroupReplacesEveryValueAndMissingKeysG
     EXPECT_EQ(ModuleConfiguration::getNumberOfEnabledChannels(r), 1);
 }
 
+TEST_F(ModuleConfigurationTest, GroupNumberBeyondSixteenBitsIsReportedOnceAndPackedValuesStay)
+{
+    writeConfig(QStringLiteral("P"), "Version=1\r\nChannel=99999\r\nChannel=Geo       12X\r\n");
+    dialogs.answerMessage(Dialogs::vbIgnore);
+    const StructConfiguration r = mc.caricaConfigurazione(QStringLiteral("P"));
+    EXPECT_EQ(dialogs.messageTexts().size(), 1);
+    ASSERT_EQ(r.numberOfChannels, 2);
+    EXPECT_EQ(r.channels[2].description, QStringLiteral("Geo"));
+    EXPECT_EQ(r.channels[2].gain, 12);
+    EXPECT_EQ(r.channels[2].enabled, QStringLiteral("X"));
+}
+
 TEST_F(ModuleConfigurationTest, ShortPackedLineGivesEmptyParts)
 {
     writeConfig(QStringLiteral("P"), "Version=1\r\nChannel=Geo\r\n");
@@ -504,6 +516,18 @@ TEST_F(ModuleConfigurationTest, SavingWritesToTheReferenceName)
     EXPECT_FALSE(QFileInfo::exists(configFile(QStringLiteral("Working"))));
 }
 
+TEST_F(ModuleConfigurationTest, NothingPendingWritesNothing)
+{
+    StructConfiguration record = mc.caricaConfigurazione(QStringLiteral("x"));
+    record.sps = 1000;
+    const StructConfiguration nothing;
+    EXPECT_EQ(mc.SaveConfigurazione(true, record, nothing, 0), ModuleConfiguration::SaveResult::Unchanged);
+    EXPECT_EQ(mc.SaveConfigurazione(false, record, nothing, 0), ModuleConfiguration::SaveResult::Unchanged);
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(mc.configurationsNumber(), 0);
+    EXPECT_FALSE(QFileInfo::exists(configFile(QString())));
+}
+
 TEST_F(ModuleConfigurationTest, WriteFailureIsReportedAndLeavesNoFile)
 {
     ASSERT_TRUE(QDir().mkpath(configFile(QStringLiteral("Busy"))));
@@ -540,6 +564,7 @@ TEST_F(ModuleConfigurationTest, ListHoldsOnlyConfigurationFiles)
     writeConfig(QStringLiteral("x.y"), "Version=3\r\n");
     ASSERT_TRUE(writeAll(mc.configurationsPath() + QStringLiteral("notes.txt"), "x"));
     ASSERT_TRUE(QDir().mkpath(mc.configurationsPath() + QStringLiteral("folder.gcf")));
+    ASSERT_TRUE(writeAll(mc.configurationsPath() + QStringLiteral("a:b.gcf"), "x"));
     EXPECT_EQ(mc.getConfigurationList(), (QStringList{"A", "b", "x.y"}));
     EXPECT_EQ(mc.configurationsNumber(), 3);
 }
@@ -718,6 +743,49 @@ TEST_F(ModuleConfigurationTest, ObjectWithMoreThan255ChannelsIsReportedAndCut)
     ModuleConfiguration::copyClassConfiguration2StructConfiguration(c, r);
     EXPECT_EQ(r.numberOfChannels, 255);
     EXPECT_EQ(dialogs.messageTexts().size(), 1);
+}
+
+// Damaged files of every kind load without a crash; numbers that do not fit are
+// reported and ignored; the loaded configuration can be written and read again.
+TEST_F(ModuleConfigurationTest, DamagedFilesNeverCrash)
+{
+    const QByteArray keys[] = {"Version=",   "Sps=",       "Len=",         "AutomaticGain=", "Channel=",
+                               "Gain=",      "Enabled=",   "Description=", "Location X=",    "Delay=",
+                               "Note=",      "Label=",     "HP Filter Order=", "QV Radius1=", "Spacing="};
+    const QByteArray values[] = {"",       " 1",    "99999999", "-7",   "1e308", "abc", "=", "X",
+                                 "^,|",    " 3.5",  "\xff\xfe", "-",    "1e-9",  "255", "256", " 0.1"};
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int file = 0; file < 150; ++file) {
+        QByteArray bytes;
+        const uint32_t lines = next(60);
+        for (uint32_t i = 0; i < lines; ++i) {
+            switch (next(4)) {
+            case 0: bytes += keys[next(15)] + values[next(16)]; break;
+            case 1: bytes += "Channel= " + QByteArray::number(next(300)); break;
+            case 2: bytes += QByteArray(static_cast<int>(next(8)), static_cast<char>(next(256))); break;
+            default: bytes += keys[next(15)] + values[next(16)] + "=" + values[next(16)]; break;
+            }
+            bytes += next(5) == 0 ? "\n" : "\r\n";
+        }
+        if (next(3) == 0)
+            bytes.truncate(static_cast<int>(next(static_cast<uint32_t>(bytes.size()) + 1)));
+        for (int i = 0; i < 200; ++i)
+            dialogs.answerMessage(Dialogs::vbIgnore);
+        writeConfig(QStringLiteral("Bad"), bytes);
+        auto c = loadObject(QStringLiteral("Bad"));
+        ASSERT_GE(c->getNumberOfChannels(), 1);
+        ASSERT_LE(c->getNumberOfChannels(), 255);
+        ModuleConfiguration::copyClassConfiguration2StructConfiguration(*c, mc.workingConfiguration());
+        EXPECT_EQ(mc.SaveConfigurazione(false, mc.workingConfiguration(), mc.loadedConfiguration(), 0),
+                  ModuleConfiguration::SaveResult::Saved);
+        auto again = loadObject(QStringLiteral("Bad"));
+        EXPECT_EQ(again->getNumberOfChannels(), c->getNumberOfChannels());
+        dialogs.clear();
+    }
 }
 
 TEST_F(ModuleConfigurationTest, RecordToObjectRaisesTheChangeEvents)
