@@ -15,7 +15,7 @@ SimLink::~SimLink() = default;
 void SimLink::send(const QByteArray &bytes, int delayMs, int baudRate, bool disconnectAfter) {
     Chunk c;
     c.bytes = bytes;
-    c.readyAtMs = m_clock.elapsed() + std::max(delayMs, 0);
+    c.readyAtMs = nowMs() + std::max(delayMs, 0);
     c.bytesPerMs = baudRate / 10.0 / 1000.0; // 8 data bits, start and stop bit
     c.disconnect = disconnectAfter;
     m_queue.push_back(std::move(c));
@@ -28,7 +28,7 @@ void SimLink::discardQueue() {
 }
 
 void SimLink::pump() {
-    const qint64 now = m_clock.elapsed();
+    const qint64 now = nowMs();
     while (!m_queue.empty()) {
         Chunk &c = m_queue.front();
         if (now < c.readyAtMs)

@@ -38,6 +38,10 @@ protected:
     virtual void dropLink() = 0;
     // Forgets everything still queued (after a drop).
     void discardQueue();
+    // Sends what is due by now; runs on a 1 ms timer while anything waits.
+    void pump();
+    // Milliseconds on the link's own clock.
+    virtual qint64 nowMs() const { return m_clock.elapsed(); }
 
 private:
     struct Chunk {
@@ -48,7 +52,6 @@ private:
         int sent = 0;
         double startAtMs = -1;
     };
-    void pump();
 
     bool m_pace;
     FrameParser m_parser;

@@ -1,0 +1,92 @@
+#include "SimLink.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A link on a hand-moved clock that records what it writes and when.
+class RecordingLink : public SimLink {
+public:
+    explicit RecordingLink(bool pace) : SimLink(pace) {}
+    QString description() const override { return "test"; }
+
+    void at(qint64 ms) {
+        m_now = ms;
+        pump();
+    }
+
+    QByteArray written;
+    std::vector<std::pair<qint64, int>> writes; // time, bytes
+    int drops = 0;
+
+protected:
+    void writeRaw(const QByteArray &bytes) override {
+        written += bytes;
+        writes.push_back({m_now, int(bytes.size())});
+    }
+    void dropLink() override { ++drops; }
+    qint64 nowMs() const override { return m_now; }
+
+private:
+    qint64 m_now = 0;
+};
+
+} // namespace
+
+TEST(SimLink, WithoutPacingAnswersGoOutAtOnce) {
+    RecordingLink link(false);
+    link.send(QByteArray(1000, 'x'), 0, 115200, false);
+    EXPECT_EQ(link.written.size(), 1000);
+}
+
+TEST(SimLink, PacingFollowsTheBaudRate) {
+    // 115200 baud is 11.52 bytes per millisecond; 230400 twice that.
+    const std::pair<int, int> speeds[] = {{115200, 11}, {230400, 23}};
+    for (const auto &[baud, perMs] : speeds) {
+        RecordingLink link(true);
+        link.send(QByteArray(1152, 'x'), 0, baud, false);
+        EXPECT_EQ(link.written.size(), 1) << baud; // the first byte starts at once
+        link.at(1);
+        EXPECT_EQ(link.written.size(), 1 + perMs) << baud;
+        link.at(50);
+        EXPECT_EQ(link.written.size(), std::min(1152, int(50 * baud / 10000.0) + 1)) << baud;
+        link.at(1000);
+        EXPECT_EQ(link.written.size(), 1152) << baud;
+    }
+}
+
+TEST(SimLink, DelayedAnswerHoldsBackTheNextOne) {
+    RecordingLink link(false);
+    link.send("first", 300, 115200, false);
+    link.send("second", 0, 115200, false);
+    link.at(299);
+    EXPECT_TRUE(link.written.isEmpty());
+    link.at(300);
+    EXPECT_EQ(link.written, QByteArray("firstsecond"));
+}
+
+TEST(SimLink, DisconnectComesAfterTheBytesAndDropsTheRest) {
+    RecordingLink link(true);
+    link.send("abcdefghijklmnopqrstuvwxyz", 0, 115200, true);
+    link.send("never", 0, 115200, false);
+    EXPECT_EQ(link.drops, 0);
+    link.at(10);
+    EXPECT_EQ(link.written, QByteArray("abcdefghijklmnopqrstuvwxyz"));
+    EXPECT_EQ(link.drops, 1);
+    link.at(20);
+    EXPECT_EQ(link.written, QByteArray("abcdefghijklmnopqrstuvwxyz"));
+}
+
+TEST(SimLink, BackToBackAnswersShareTheLine) {
+    RecordingLink link(true);
+    link.send(QByteArray(115, 'a'), 0, 115200, false); // 10 ms of line time
+    link.send(QByteArray(115, 'b'), 0, 115200, false);
+    link.at(9);
+    EXPECT_EQ(link.written.count('b'), 0);
+    link.at(15);
+    EXPECT_EQ(link.written.count('a'), 115);
+    EXPECT_GT(link.written.count('b'), 0);
+    EXPECT_LT(link.written.count('b'), 115);
+    link.at(21);
+    EXPECT_EQ(link.written.count('b'), 115);
+}
