@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace ModuleConversion;
@@ -200,4 +201,30 @@ TEST(SegyWriter, NoRateIsRefused) {
     buffer.open(QIODevice::WriteOnly);
     const ExportView view(*r);
     EXPECT_FALSE(writeSegy(buffer, view.recording()));
+}
+
+TEST(SegyWriter, EveryKindOfZeroLineRoundsLikeTheExactDifference) {
+    const char *offsets[] = {
+        "0",    "12.5", "-12.5", "0.1",   "-0.1",      "12.49999",   "12.50001",     "0.9",           "-7.3",
+        "1000", "-0.5", "0.5",   "99.55", "3.4999999", "-3.5000001", "2147480000.5", "-2147480000.25"};
+    for (const char *offset : offsets) {
+        auto r = makeRecording(1, 64, 1000,
+                               [](int, int j) { return (j * 7919 % 201) - 100 + (j % 2 ? 1000 : -1000); });
+        r->setOffset(1, QString::fromLatin1(offset));
+        const QByteArray f = segyOf(*r);
+        const double zero = r->ValoreMedio(1);
+        for (int j = 0; j < 64; ++j) {
+            const double exact = std::nearbyint(r->campione(1, j) - zero);
+            EXPECT_EQ(be32(f, kTrace0 + 240 + 4 * j), static_cast<int32_t>(exact)) << offset << " " << j;
+        }
+    }
+}
+
+TEST(SegyWriter, SampleBeyondThirtyTwoBitsIsARunTimeError) {
+    auto r = makeRecording(1, 2, 1000, [](int, int j) { return j == 0 ? -2147483647 : 0; });
+    r->setOffset(1, QStringLiteral("10"));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    const ExportView view(*r);
+    EXPECT_THROW(writeSegy(buffer, view.recording()), ModuleError::RuntimeError);
 }

@@ -27,29 +27,57 @@ void put32(char *p, int pos1, int32_t v) {
     qToBigEndian<int32_t>(v, p + pos1 - 1);
 }
 
+[[noreturn]] void overflow() {
+    throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
+}
+
+inline void storeBigEndian(char *out, int64_t v) {
+    const uint32_t u = qToBigEndian(static_cast<uint32_t>(static_cast<int32_t>(v)));
+    std::memcpy(out, &u, 4);
+}
+
 // Sample minus zero line, rounded half to even, as a 32-bit value.
+//
+// A sample is a whole number, so (sample - zero) rounds the same way for every
+// sample of the channel: to sample - floor(zero) when the zero line's fraction is
+// below one half, to sample - floor(zero) - 1 above it, and to the even neighbour
+// of sample - floor(zero) - 0.5 when it is exactly one half. Those cases run as
+// integer loops; a fraction within a hair of one half, where the double difference
+// could round either way, takes the exact per-sample path.
 void convertTrace(const ExportRecording &r, const ExportChannel &c, char *out) {
     const int32_t count = r.sampleCount;
     const size_t stride = static_cast<size_t>(r.stride);
     const int32_t *src = c.samples.data();
     const double zero = c.valoreMedio;
     const double whole = std::floor(zero);
-    if (whole == zero && std::fabs(zero) < 2147483648.0) {
-        // An integral zero line: plain integer arithmetic.
-        const int64_t z = static_cast<int64_t>(zero);
-        for (int32_t j = 0; j < count; ++j) {
-            const int64_t v = static_cast<int64_t>(src[static_cast<size_t>(j) * stride]) - z;
-            if (v < INT32_MIN || v > INT32_MAX)
-                throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
-            qToBigEndian<int32_t>(static_cast<int32_t>(v), out + 4 * static_cast<size_t>(j));
+    const double fraction = zero - whole;
+    const bool tie = fraction == 0.5;
+    if (stride == 1 && std::fabs(whole) < 2147483648.0 && (tie || std::fabs(fraction - 0.5) > 1e-4)) {
+        const int64_t base = static_cast<int64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+        bool outOfRange = false;
+        if (tie) {
+            for (int32_t j = 0; j < count; ++j) {
+                const int64_t m = static_cast<int64_t>(src[j]) - base;
+                const int64_t v = m & ~int64_t(1); // m - 0.5, halves to even
+                outOfRange |= v < INT32_MIN || v > INT32_MAX;
+                storeBigEndian(out + 4 * static_cast<size_t>(j), v);
+            }
+        } else {
+            for (int32_t j = 0; j < count; ++j) {
+                const int64_t v = static_cast<int64_t>(src[j]) - base;
+                outOfRange |= v < INT32_MIN || v > INT32_MAX;
+                storeBigEndian(out + 4 * static_cast<size_t>(j), v);
+            }
         }
+        if (outOfRange)
+            overflow();
         return;
     }
     for (int32_t j = 0; j < count; ++j) {
         const double v = std::nearbyint(static_cast<double>(src[static_cast<size_t>(j) * stride]) - zero);
         if (!(v >= -2147483648.0 && v <= 2147483647.0))
-            throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
-        qToBigEndian<int32_t>(static_cast<int32_t>(v), out + 4 * static_cast<size_t>(j));
+            overflow();
+        storeBigEndian(out + 4 * static_cast<size_t>(j), static_cast<int64_t>(v));
     }
 }
 
