@@ -1,0 +1,341 @@
+#include "AppWindows.h"
+#include "ClassCommunication.h"
+#include "ClassConfiguration.h"
+#include "ClassSystem.h"
+#include "FlexGrid.h"
+#include "FormMain.h"
+#include "ModuleOrva.h"
+#include "ModuleSeriale.h"
+#include "StartUp.h"
+#include "TestSupport.h"
+#include "TextFile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QMenu>
+#include "ShapeControl.h"
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A recognition that finds nothing, at once.
+class NoInstrument : public RecognitionWindow {
+public:
+    void initializeForRecognize(ClassSystem *, ClassCommunication *, ClassEvents *, int, bool,
+                                const std::optional<ChannelIdList> &) override
+    {
+        ++runs;
+    }
+    void showModal() override {}
+    int32_t resultAcquisition() const override { return 3; }
+    static inline int runs = 0;
+};
+
+class FormMainTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        NoInstrument::runs = 0;
+        ModuleSeriale::setRecognitionWindowFactory([] { return std::make_unique<NoInstrument>(); });
+        ModuleOrva::setLanguageChooser([this](ModuleOrva::State &s, int) {
+            ++languageDialogs;
+            s.settingLanguage = chosenLanguage;
+        });
+    }
+    void TearDown() override
+    {
+        ModuleSeriale::setRecognitionWindowFactory({});
+        ModuleOrva::setLanguageChooser({});
+        ModuleOrva::windows() = ModuleOrva::Windows{};
+    }
+
+    FormMain *start(ModuleOrva::State &s)
+    {
+        s.globalCommunication = new ClassCommunication(&owner);
+        s.globalSystem = new ClassSystem(&owner);
+        FormMain *w = ModuleOrva::Main(s, {});
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        windows.emplace_back(w);
+        return w;
+    }
+
+    QString read(const QString &name)
+    {
+        QString t;
+        TextFile::readText(home.file(name), t);
+        return t;
+    }
+
+    testsupport::TempProgramFolder home;
+    testsupport::ScriptedDialogs dialogs;
+    QObject owner;
+    std::vector<std::unique_ptr<FormMain>> windows;
+    int languageDialogs = 0;
+    int chosenLanguage = 0;
+};
+
+} // namespace
+
+TEST_F(FormMainTest, FirstStartCreatesTheFilesAndClosingWritesTheSettings)
+{
+    ModuleOrva::State s;
+    FormMain *w = start(s);
+    EXPECT_EQ(languageDialogs, 1);
+    EXPECT_TRUE(QFileInfo::exists(home.file("configs/Default.gcf")));
+    EXPECT_EQ(read("tabgain.ini").count(QStringLiteral("\r\n")), 76);
+    EXPECT_EQ(NoInstrument::runs, 1); // the automatic search runs at load
+    EXPECT_EQ(w->CboGainconfiguration->currentText(), QStringLiteral("Default"));
+    EXPECT_EQ(w->TextWorksFolder->text(), QDir::cleanPath(home.path()));
+    EXPECT_EQ(w->lblCanali->text(), QStringLiteral("1 / 1"));
+
+    w->close();
+    const QStringList lines = read("orvano.ini").split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 28); // 27 lines, each ended by CR LF
+    EXPECT_EQ(lines[0], QStringLiteral("Version=1"));
+    EXPECT_EQ(lines[1], QStringLiteral("WorkFolder=") + QDir::cleanPath(home.path()));
+    EXPECT_EQ(lines[2], QStringLiteral("Communication port=Com1"));
+    EXPECT_EQ(lines[20], QStringLiteral("Language=0"));
+    EXPECT_EQ(lines[26], QStringLiteral("Booster enabled=0"));
+    EXPECT_EQ(read("work.ini"), QStringLiteral("Version=1.0\r\nConfiguration=Default\r\n"));
+    const QString position = read("FormMain.ini");
+    for (const char *key : {"WindowHeight=", "WindowLeft=", "WindowState=", "WindowTop=", "WindowWidth="})
+        EXPECT_TRUE(position.contains(QString::fromLatin1(key))) << key;
+}
+
+TEST_F(FormMainTest, SecondStartRestoresLanguageFolderConfigurationAndPosition)
+{
+    const QString folder = home.file("survey,2026");
+    QDir().mkpath(folder);
+    {
+        ModuleOrva::State s;
+        chosenLanguage = 1;
+        FormMain *w = start(s);
+        dialogs.answerInput(QStringLiteral("Bridge"));
+        w->CmdNuovaconfigurazione->click();
+        dialogs.answerFile(folder);
+        w->CmdChange->click();
+        w->move(40, 50);
+        w->close();
+    }
+    languageDialogs = 0;
+    ModuleOrva::State s;
+    FormMain *w = start(s);
+    EXPECT_EQ(languageDialogs, 0);
+    EXPECT_EQ(s.startupLanguage, 1);
+    EXPECT_EQ(w->cmdConnect->text(), QStringLiteral("Connetti"));
+    EXPECT_EQ(w->TextWorksFolder->text(), folder);
+    EXPECT_EQ(w->CboGainconfiguration->currentText(), QStringLiteral("Bridge"));
+    EXPECT_TRUE(read("work.ini").contains(QStringLiteral("Configuration=Bridge")));
+}
+
+TEST_F(FormMainTest, ItalianCaptions)
+{
+    chosenLanguage = 1;
+    ModuleOrva::State s;
+    FormMain *w = start(s);
+    EXPECT_EQ(w->fraSamplingSetup->title(), QStringLiteral("Impostazioni del campionamento"));
+    EXPECT_EQ(w->ChkNascondiCanaliDisabilitati->text(), QStringLiteral("Nascondi canali disabilitati"));
+    EXPECT_EQ(w->CmdPresetMASW->text(), QStringLiteral("MASW"));
+    EXPECT_EQ(w->grdCanali->textMatrix(0, 1), QStringLiteral("Canale"));
+    EXPECT_EQ(w->grdBattuta->textMatrix(0, 0), QStringLiteral("Posizione battuta"));
+    EXPECT_EQ(w->mnuSetup->title(), QStringLiteral("Impostazioni"));
+}
+
+TEST_F(FormMainTest, ConfigurationCommands)
+{
+    ModuleOrva::State s;
+    FormMain *w = start(s);
+    // New: an existing name is refused, a new one is created and loaded.
+    dialogs.answerInput(QStringLiteral("default"));
+    w->CmdNuovaconfigurazione->click();
+    EXPECT_EQ(dialogs.messageTexts().last(), QStringLiteral("Configuration name already exists"));
+    dialogs.answerInput(QStringLiteral("Line 1"));
+    w->CmdNuovaconfigurazione->click();
+    EXPECT_TRUE(QFileInfo::exists(home.file("configs/Line 1.gcf")));
+    EXPECT_EQ(w->CboGainconfiguration->currentText(), QStringLiteral("Line 1"));
+    // A name that would leave the configurations folder is refused.
+    dialogs.answerInput(QStringLiteral("../evil"));
+    w->CmdNuovaconfigurazione->click();
+    EXPECT_FALSE(QFileInfo::exists(home.file("evil.gcf")));
+    // Rename.
+    dialogs.answerInput(QStringLiteral("Line 2"));
+    w->cmdRenameConfig->click();
+    EXPECT_FALSE(QFileInfo::exists(home.file("configs/Line 1.gcf")));
+    EXPECT_TRUE(QFileInfo::exists(home.file("configs/Line 2.gcf")));
+    EXPECT_EQ(w->CboGainconfiguration->currentText(), QStringLiteral("Line 2"));
+    // Name and Save writes a copy under the new name.
+    dialogs.answerInput(QStringLiteral("Line 3"));
+    w->CommandSalvaconNome->click();
+    EXPECT_TRUE(QFileInfo::exists(home.file("configs/Line 2.gcf")));
+    EXPECT_TRUE(QFileInfo::exists(home.file("configs/Line 3.gcf")));
+    // Delete asks and then loads the first remaining one.
+    dialogs.answerMessage(Dialogs::vbYes);
+    w->cmdDeleteConfig->click();
+    EXPECT_FALSE(QFileInfo::exists(home.file("configs/Line 3.gcf")));
+    EXPECT_EQ(w->CboGainconfiguration->currentText(), QStringLiteral("Default"));
+}
+
+TEST_F(FormMainTest, OnlyConfigurationCannotBeDeleted)
+{
+    ModuleOrva::State s;
+    FormMain *w = start(s);
+    dialogs.clear();
+    w->cmdDeleteConfig->click();
+    ASSERT_EQ(dialogs.messageTexts().size(), 1);
+    EXPECT_EQ(dialogs.messageTexts()[0], QStringLiteral("Delete impossible when there is only one configuration file"));
+    EXPECT_TRUE(QFileInfo::exists(home.file("configs/Default.gcf")));
+}
+
+TEST_F(FormMainTest, ChangingTheSelectionAsksToSaveChanges)
+{
+    ModuleOrva::State s;
+    FormMain *w = start(s);
+    dialogs.answerInput(QStringLiteral("Other"));
+    w->CmdNuovaconfigurazione->click();
+    w->TxtLabel->setText(QStringLiteral("Quarry"));
+    dialogs.clear();
+    dialogs.answerMessage(Dialogs::vbNo);
+    const int def = w->CboGainconfiguration->findText(QStringLiteral("Default"));
+    w->CboGainconfiguration->setCurrentIndex(def);
+    emit w->CboGainconfiguration->activated(def);
+    ASSERT_FALSE(dialogs.messageTexts().isEmpty());
+    EXPECT_TRUE(dialogs.messageTexts()[0].startsWith(QStringLiteral("The configuration is changed.")));
+    EXPECT_FALSE(read("configs/Other.gcf").contains(QStringLiteral("Quarry")));
+}
+
+TEST_F(FormMainTest, PresetsSetLengthRateAndGain)
+{
+    ModuleOrva::State s;
+    FormMain *w = start(s);
+    dialogs.answerMessage(Dialogs::vbNo);
+    w->CmdPresetRefraction->click();
+    EXPECT_NE(w->configuration().sps(), 5000);
+    dialogs.answerMessage(Dialogs::vbYes);
+    w->CmdPresetRefraction->click();
+    EXPECT_EQ(w->configuration().sps(), 5000);
+    EXPECT_DOUBLE_EQ(w->configuration().samplingLen(), 0.25);
+    EXPECT_FALSE(w->configuration().startFromPc());
+    EXPECT_EQ(w->configuration().getChannel(1)->gain(), 12);
+    EXPECT_EQ(w->CboSps->currentText(), QStringLiteral("5000"));
+    EXPECT_EQ(w->CboLen->currentText(), QStringLiteral("0.25"));
+    EXPECT_EQ(w->grdCanali->textMatrix(1, 3), QStringLiteral("50"));
+    dialogs.answerMessage(Dialogs::vbYes);
+    w->CmdPresetMicrotremor->click();
+    EXPECT_EQ(w->configuration().sps(), 500);
+    EXPECT_DOUBLE_EQ(w->configuration().samplingLen(), 60);
+    EXPECT_TRUE(w->ChkStartfrompc->isChecked());
+}
+
+TEST_F(FormMainTest, ChannelGridAddsRemovesAndEdits)
+{
+    ModuleOrva::State s;
+    FormMain *w = start(s);
+    w->CmdAggiungi->click();
+    w->CmdAggiungi->click();
+    EXPECT_EQ(w->configuration().getNumberOfChannels(), 3);
+    EXPECT_EQ(w->lblCanali->text(), QStringLiteral("3 / 3"));
+    EXPECT_EQ(w->grdCanali->rows(), 4);
+    EXPECT_EQ(w->grdCanali->textMatrix(3, 0), QStringLiteral("3"));
+    // Enabled column toggles.
+    w->gridChannels_modifyCell(2, 2, 2);
+    EXPECT_FALSE(w->configuration().getChannelById(2)->enabling());
+    EXPECT_EQ(w->grdCanali->textMatrix(2, 2), QStringLiteral("-"));
+    EXPECT_EQ(w->lblCanali->text(), QStringLiteral("2 / 3"));
+    // Hiding disabled channels renumbers the rows shown.
+    w->ChkNascondiCanaliDisabilitati->setChecked(true);
+    EXPECT_EQ(w->grdCanali->rows(), 3);
+    EXPECT_EQ(w->grdCanali->textMatrix(2, 0), QStringLiteral("3"));
+    EXPECT_EQ(w->grdCanali->textMatrix(2, 1), QStringLiteral("2"));
+    w->ChkNascondiCanaliDisabilitati->setChecked(false);
+    // A coordinate typed with a decimal comma is stored with a point.
+    dialogs.answerInput(QStringLiteral("12,5"));
+    w->gridChannels_modifyCell(3, 3, 4);
+    EXPECT_EQ(w->configuration().getChannelById(3)->coordinateX(), QStringLiteral("12.5"));
+    EXPECT_EQ(w->grdCanali->textMatrix(3, 4), QStringLiteral("12.5"));
+    // Several rows of a coordinate go through the positions dialog.
+    const QString first = w->configuration().getChannelById(1)->coordinateX();
+    QString given;
+    ModuleOrva::windows().editPositions = [&](const QString &p, int) {
+        given = p;
+        return QStringLiteral("0\r\n5\r\n10\r\n");
+    };
+    w->gridChannels_modifyCell(1, 3, 4);
+    EXPECT_EQ(given, first + QStringLiteral("\r\n0\r\n12.5\r\n"));
+    EXPECT_EQ(w->configuration().getChannelById(2)->coordinateX(), QStringLiteral("5"));
+    // The shot position.
+    dialogs.answerInput(QStringLiteral("-2,5"));
+    w->gridShot_modifyCell(0, 0, 4);
+    EXPECT_EQ(w->configuration().shotCoordinateX(), QStringLiteral("-2.5"));
+    EXPECT_EQ(w->grdBattuta->textMatrix(0, 4), QStringLiteral("-2.5"));
+    // Remove takes the last channel, never the only one.
+    w->CmdElimina->click();
+    EXPECT_EQ(w->configuration().getNumberOfChannels(), 2);
+    w->CmdElimina->click();
+    w->CmdElimina->click();
+    EXPECT_EQ(w->configuration().getNumberOfChannels(), 1);
+}
+
+TEST_F(FormMainTest, MaximumOf255Channels)
+{
+    ModuleOrva::State s;
+    FormMain *w = start(s);
+    while (w->configuration().getNumberOfChannels() < 255)
+        w->CmdAggiungi->click();
+    dialogs.clear();
+    w->CmdAggiungi->click();
+    EXPECT_EQ(w->configuration().getNumberOfChannels(), 255);
+    ASSERT_EQ(dialogs.messageTexts().size(), 1);
+    EXPECT_EQ(dialogs.messageTexts()[0], QStringLiteral("The number of the channels has reached the maximum."));
+}
+
+TEST_F(FormMainTest, FilterIndicatorAndMemoryGauge)
+{
+    ModuleOrva::State s;
+    FormMain *w = start(s);
+    auto &c = w->configuration();
+    c.setDoesFiltersApply(true);
+    c.setDoesHighFilterApply(true);
+    c.setDoesLowFilterApply(true);
+    EXPECT_FALSE(w->LblFiltri->isHidden());
+    EXPECT_EQ(w->LblFiltri->text(), QStringLiteral("Band pass digital filters"));
+    c.setDoesFiltersApply(false);
+    EXPECT_TRUE(w->LblFiltri->isHidden());
+    c.setSps(1000);
+    c.setSamplingLen(30); // exactly a module's memory
+    EXPECT_EQ(w->LblSamplingMemory->text(), QStringLiteral("used memory"));
+    c.setSamplingLen(30.002);
+    EXPECT_EQ(w->LblSamplingMemory->text(), QStringLiteral("out of memory"));
+}
+
+TEST_F(FormMainTest, BatteryGaugeAndBoosterLamps)
+{
+    const struct { const char *v; int lit; bool red; } cases[] = {
+        {"11.0", 1, true}, {"11.1", 1, false}, {"13.9", 1, false}, {"14.0", 2, false},
+        {"14.1", 2, false}, {"14.5", 3, false}, {"15.0", 4, false}, {"15.1", 5, false}};
+    ModuleOrva::State s;
+    FormMain *w = start(s);
+    for (const auto &c : cases) {
+        w->lCommunication_masterHealthChanged(0, QString(), QString::fromLatin1(c.v), QString());
+        int lit = 0;
+        for (auto *bar : w->Shape2)
+            lit += bar->fillColor() != QColor(128, 128, 128);
+        EXPECT_EQ(lit, c.lit) << c.v;
+        EXPECT_EQ(w->Shape2[0]->fillColor() == QColor(255, 0, 0), c.red) << c.v;
+    }
+    w->lCommunication_masterHealthChanged(0, QString(), QStringLiteral("9.5"), QString());
+    EXPECT_EQ(w->lblTensione->text(), QStringLiteral("09.5 V"));
+    w->lCommunication_masterHealthChanged(5, QString(), QString(), QString());
+    EXPECT_EQ(w->lblTensione->text(), QStringLiteral("?"));
+    EXPECT_FALSE(w->lblTensione->isEnabled());
+    w->lCommunication_boosterHealthChanged(0, 3, QString(), QString(), QStringLiteral("11"));
+    EXPECT_EQ(w->shpBooster[2]->fillColor(), QColor(255, 0, 0));
+    w->lCommunication_boosterHealthChanged(0, 3, QString(), QString(), QStringLiteral("11.1"));
+    EXPECT_EQ(w->shpBooster[2]->fillColor(), QColor(0, 255, 0));
+    w->lCommunication_boosterHealthChanged(5, 3, QString(), QString(), QString());
+    EXPECT_EQ(w->shpBooster[2]->fillColor(), QColor(128, 128, 128));
+}
