@@ -355,24 +355,16 @@ void ClassFileOrvano::disegnaPrimoArrivo()
 void ClassFileOrvano::setNome(const QString &fullPath)
 {
     m_nome = fullPath;
-    m_fileName = fullPath;
+    m_file.setNome(fullPath);
 }
 
 void ClassFileOrvano::ImpostaNome(const QString &cartella, const QString &nomefile)
 {
-    QString full = cartella;
-    if (!full.isEmpty() && !full.endsWith(QLatin1Char('/')) && !full.endsWith(QLatin1Char('\\')))
-        full += QLatin1Char('/');
-    setNome(full + nomefile);
+    m_file.ImpostaNome(cartella, nomefile);
+    m_nome = m_file.nome();
 }
 
-bool ClassFileOrvano::esiste() const
-{
-    if (m_fileName.isEmpty())
-        return false;
-    QFile f(m_fileName);
-    return f.open(QIODevice::ReadOnly);
-}
+bool ClassFileOrvano::esiste() const { return !m_file.nome().isEmpty() && m_file.esiste(); }
 
 bool ClassFileOrvano::crea()
 {
@@ -380,15 +372,14 @@ bool ClassFileOrvano::crea()
     // through a temporary file, so a failed write never leaves it empty.
     bool ok = false;
     guarded("crea", [&] {
-        if (m_fileName.isEmpty())
+        if (m_file.nome().isEmpty())
             return;
-        QFile f(m_fileName);
-        if (f.exists()) {
+        if (QFileInfo::exists(m_file.nome())) {
             ok = true;
             m_replacePending = true;
             return;
         }
-        ok = f.open(QIODevice::WriteOnly);
+        ok = m_file.crea();
         m_replacePending = false;
     });
     return ok;
@@ -455,9 +446,9 @@ std::span<int32_t> ClassFileOrvano::channelSamples(int16_t canale)
 bool ClassFileOrvano::readHeader()
 {
     m_headerOk = false;
-    QFile f(m_fileName);
-    if (m_fileName.isEmpty() || !f.open(QIODevice::ReadOnly)) {
-        m_lastError = QStringLiteral("The file %1 cannot be opened.").arg(m_fileName);
+    QFile f(m_file.nome());
+    if (m_file.nome().isEmpty() || !f.open(QIODevice::ReadOnly)) {
+        m_lastError = QStringLiteral("The file %1 cannot be opened.").arg(m_file.nome());
         return false;
     }
     const QByteArray bytes = f.read(kHeaderSize);
@@ -472,7 +463,7 @@ bool ClassFileOrvano::readHeader()
     }
     m_lastHeader = header();
     if (!valid) {
-        m_lastError = QStringLiteral("The file %1 does not hold a valid recording header.").arg(m_fileName);
+        m_lastError = QStringLiteral("The file %1 does not hold a valid recording header.").arg(m_file.nome());
         return false;
     }
     m_headerOk = true;
@@ -485,7 +476,7 @@ bool ClassFileOrvano::LeggiHeader()
     m_lastError.clear();
     m_headerOk = false;
     if (!guarded("LeggiHeader", [&] { ok = readHeader(); }) && m_lastError.isEmpty())
-        m_lastError = QStringLiteral("The header of %1 could not be read.").arg(m_fileName);
+        m_lastError = QStringLiteral("The header of %1 could not be read.").arg(m_file.nome());
     return ok;
 }
 
@@ -499,7 +490,7 @@ bool ClassFileOrvano::leggi()
         if (!readHeader())
             return;
         if (m_numerocanali <= 0) {
-            m_lastError = QStringLiteral("The recording %1 has no channels.").arg(m_fileName);
+            m_lastError = QStringLiteral("The recording %1 has no channels.").arg(m_file.nome());
             return;
         }
         m_samples = SampleTable();
@@ -513,7 +504,7 @@ bool ClassFileOrvano::leggi()
     if (!done) {
         ok = false;
         if (m_lastError.isEmpty())
-            m_lastError = QStringLiteral("The recording %1 could not be read.").arg(m_fileName);
+            m_lastError = QStringLiteral("The recording %1 could not be read.").arg(m_file.nome());
     }
     return ok;
 }
@@ -536,9 +527,9 @@ bool ClassFileOrvano::readSamplesFromFile()
     // One bulk read per channel straight into its array; a file that ends early
     // leaves the rest at 0. The sample block is written channel after channel, so
     // channel c starts at 50000 + 4 * M * (c - 1).
-    QFile f(m_fileName);
-    if (m_fileName.isEmpty() || !f.open(QIODevice::ReadOnly)) {
-        m_lastError = QStringLiteral("The file %1 cannot be opened.").arg(m_fileName);
+    QFile f(m_file.nome());
+    if (m_file.nome().isEmpty() || !f.open(QIODevice::ReadOnly)) {
+        m_lastError = QStringLiteral("The file %1 cannot be opened.").arg(m_file.nome());
         return false;
     }
     if (m_samples.isEmpty())

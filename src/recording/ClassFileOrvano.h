@@ -12,6 +12,7 @@
 // members convert on access. Channels are numbered from 1; every per-channel list
 // also has a spare entry 0 that the file never holds.
 
+#include "ClassFile.h"
 #include "SampleTable.h"
 
 #include <QDateTime>
@@ -309,7 +310,7 @@ private:
     QString m_shotX, m_shotY, m_shotZ, m_mode24Bit, m_qvOffset, m_pretrigger, m_note;
     int16_t m_numerocanali = 0;
     QString m_nome;
-    QString m_fileName; // the name that existence, creation and reading go through
+    ClassFile m_file; // existence, creation and reading go through its name
     bool m_headerOk = false;
     bool m_replacePending = false; // crea on an existing file: the next write replaces it whole
     QString m_lastHeader;

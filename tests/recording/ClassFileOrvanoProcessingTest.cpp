@@ -269,6 +269,25 @@ TEST_F(ClassFileOrvanoProcessing, CopyWithChannels)
     EXPECT_EQ(c.getChannelSamples(1), src.getChannelSamples(3));
 }
 
+TEST_F(ClassFileOrvanoProcessing, CopyWithChannelsKeepsTheFileItWorksOn)
+{
+    ClassFileOrvano src;
+    fillRecording(src, 2, 4);
+    src.setNome(path(QStringLiteral("never-written.orv")));
+    ClassFileOrvano c;
+    fillRecording(c, 1, 4);
+    c.setNome(path(QStringLiteral("own.orv")));
+    ASSERT_TRUE(c.crea());
+    c.copyWithChannels(src, {2});
+    EXPECT_EQ(c.Nome(), src.Nome());
+    EXPECT_TRUE(c.esiste()) << "existence is asked of the file the object had";
+
+    ClassFileOrvano whole;
+    whole.setNome(path(QStringLiteral("own.orv")));
+    whole.copy(src);
+    EXPECT_FALSE(whole.esiste()) << "a whole copy works on the source's file";
+}
+
 TEST_F(ClassFileOrvanoProcessing, CopyOfAShiftedOverlappedRecording)
 {
     ClassFileOrvano src;
