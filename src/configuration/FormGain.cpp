@@ -29,7 +29,8 @@ const QColor kDisabledBar(128, 128, 128);
 
 FormGain::FormGain(const GainTable &gainTable, QWidget *parent) : QDialog(parent), m_gainTable(gainTable) {
     setWindowTitle(QStringLiteral("Channel Gain"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMaximizeButtonHint);
 
     Label3 = new QLabel(QStringLiteral("ID Channel"), this);
     LabelCanale = new QLabel(this);
@@ -179,7 +180,8 @@ int16_t FormGain::channelAt(double x, double w, int16_t n) {
 int16_t FormGain::gainRowAt(double y, double h) {
     if (h <= 0)
         return 0;
-    const float g = std::floor((static_cast<float>(h) - static_cast<float>(y)) * kRows / static_cast<float>(h));
+    const float g =
+        std::floor((static_cast<float>(h) - static_cast<float>(y)) * kRows / static_cast<float>(h));
     int row = static_cast<int>(g);
     if (row < 0)
         row = 0;
@@ -286,8 +288,9 @@ bool FormGain::areChangedGains() const {
 }
 
 int FormGain::doApply() {
-    const QString text = m_string.seleziona(QStringLiteral("The gains are changed.\r\nDo you want apply them?"),
-                                            QStringLiteral("I guadagni sono cambiati.\r\nVuoi applicarli?"));
+    const QString text =
+        m_string.seleziona(QStringLiteral("The gains are changed.\r\nDo you want apply them?"),
+                           QStringLiteral("I guadagni sono cambiati.\r\nVuoi applicarli?"));
     return Dialogs::msgBox(text, Dialogs::vbYesNoCancel | Dialogs::vbQuestion,
                            m_string.seleziona(QStringLiteral("Gain"), QStringLiteral("Guadagno")));
 }
@@ -321,8 +324,8 @@ void FormGain::Picture1_MouseMove(int, int, double x, double y) {
         return;
     const int16_t k = getIndexChannel(x);
     const int16_t g = y2guadagno(y);
-    Picture1->setToolTip(m_string.seleziona(QStringLiteral("Ch:"), QStringLiteral("Can:")) + QString::number(k) +
-                         QStringLiteral(" - ") +
+    Picture1->setToolTip(m_string.seleziona(QStringLiteral("Ch:"), QStringLiteral("Can:")) +
+                         QString::number(k) + QStringLiteral(" - ") +
                          m_string.seleziona(QStringLiteral("Gain:"), QStringLiteral("guadagno:")) +
                          m_gainTable.stringa_guadagno(g, false));
     if (m_dragging)
@@ -353,7 +356,8 @@ void FormGain::HScroll1_Change(int value) {
 }
 
 bool FormGain::handleKey(int key, Qt::KeyboardModifiers modifiers) {
-    const Qt::KeyboardModifiers held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const Qt::KeyboardModifiers held =
+        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (held == Qt::ShiftModifier && m_n >= 1) {
         switch (key) {
         case Qt::Key_Left:

@@ -34,7 +34,8 @@ FrmRecordingSetup::FrmRecordingSetup(QWidget *parent) : QDialog(parent) {
     OptAutomaticGainMasw->setAutoExclusive(false);
     for (QRadioButton *option : {OptAutomaticGainNone, OptAutomaticGainRefraction, OptAutomaticGainMasw}) {
         connect(option, &QRadioButton::clicked, this, [this, option] {
-            for (QRadioButton *other : {OptAutomaticGainNone, OptAutomaticGainRefraction, OptAutomaticGainMasw})
+            for (QRadioButton *other :
+                 {OptAutomaticGainNone, OptAutomaticGainRefraction, OptAutomaticGainMasw})
                 other->setChecked(other == option);
         });
     }

@@ -1,5 +1,6 @@
 #include "FormCoordinate.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>

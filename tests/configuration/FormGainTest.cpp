@@ -21,7 +21,8 @@ GainTable defaultTable() {
 }
 
 // A configuration of n channels with IDs 101.. and the given gains; channels in `disabled` are off.
-std::unique_ptr<ClassConfiguration> configuration(std::vector<int16_t> gains, std::vector<int> disabled = {}) {
+std::unique_ptr<ClassConfiguration> configuration(std::vector<int16_t> gains,
+                                                  std::vector<int> disabled = {}) {
     auto c = std::make_unique<ClassConfiguration>();
     for (size_t i = 0; i < gains.size(); ++i) {
         auto ch = std::make_shared<classChannelOrvano>();
@@ -58,7 +59,9 @@ struct Opened {
         const int n = window.numberOfChannels();
         return {static_cast<int>((position - 0.5) * w / n), static_cast<int>(h - (row + 0.5) * h / 19.0)};
     }
-    void key(int k, Qt::KeyboardModifiers m = Qt::ShiftModifier) { QTest::keyClick(window.LstGuadagni, Qt::Key(k), m); }
+    void key(int k, Qt::KeyboardModifiers m = Qt::ShiftModifier) {
+        QTest::keyClick(window.LstGuadagni, Qt::Key(k), m);
+    }
     int listRow() const { return 18 - window.LstGuadagni->currentRow(); }
     FormGain window;
 };
@@ -247,7 +250,8 @@ TEST(FormGain, EscAfterChangesAsks) {
         o.key(Qt::Key_Escape, Qt::NoModifier);
         ASSERT_EQ(dialogs.shown().size(), 1u);
         EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Gain"));
-        EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("The gains are changed.\r\nDo you want apply them?"));
+        EXPECT_EQ(dialogs.shown()[0].text,
+                  QStringLiteral("The gains are changed.\r\nDo you want apply them?"));
         EXPECT_EQ(dialogs.shown()[0].buttons, Dialogs::vbYesNoCancel | Dialogs::vbQuestion);
         EXPECT_EQ(o.window.isVisible(), k.staysOpen);
         EXPECT_EQ(gainsOf(*c), k.gains);

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -169,7 +170,8 @@ TEST(FrmRecordingSetup, FiltersOffDisablesButKeepsValues) {
     o.dialog.ChkApplyFilters->click();
     EXPECT_FALSE(o.dialog.chkPassaAlto->isEnabled());
     EXPECT_FALSE(o.dialog.chkPassaBasso->isEnabled());
-    for (QLineEdit *box : {o.dialog.TxtLPFilter, o.dialog.TxtLPOrder, o.dialog.TxtHPFilter, o.dialog.TxtHPOrder})
+    for (QLineEdit *box :
+         {o.dialog.TxtLPFilter, o.dialog.TxtLPOrder, o.dialog.TxtHPFilter, o.dialog.TxtHPOrder})
         EXPECT_FALSE(box->isEnabled());
     EXPECT_TRUE(o.dialog.ChkZeroPhase->isEnabled());
     EXPECT_TRUE(o.dialog.ChkAutoOffset->isEnabled());
