@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
 
 namespace testsupport {
 
@@ -125,6 +126,16 @@ QList<QByteArray> SimulatorLauncher::loggedFrames() const {
             frames << QByteArray::fromHex(line.mid(3));
     }
     return frames;
+}
+
+bool SimulatorLauncher::waitForFrames(int count, int timeoutMs) const {
+    QDeadlineTimer deadline(timeoutMs);
+    while (loggedFrames().size() < count) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(2);
+    }
+    return true;
 }
 
 QStringList SimulatorLauncher::loggedCommands() const {

@@ -44,6 +44,9 @@ public:
     // Frames received so far: the two letters of each, and the raw 8 bytes of each.
     QStringList loggedCommands() const;
     QList<QByteArray> loggedFrames() const;
+    // Waits until at least count frames are logged (frames without an answer, such as "PT" or
+    // "SM", may still be on their way when the program returns). False after timeoutMs.
+    bool waitForFrames(int count, int timeoutMs = 5000) const;
 
     // Sends a control line ("fault silence@VE#1", "clear-faults", "battery 11.0") and waits for
     // its reply; true when the simulator answered "ok".

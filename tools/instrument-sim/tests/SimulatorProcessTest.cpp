@@ -107,6 +107,9 @@ TEST(SimulatorProcess, AnswersOverTcpAndLogsEveryFrame) {
 
     socket.write(simFrame("PT", {0xE8, 0x03, 0x64, 0x00})); // 1000 per second, 100 samples
     socket.write(simFrame("SM", "----"));
+    ASSERT_TRUE(socket.waitForBytesWritten(5000));
+    EXPECT_TRUE(sim.waitForFrames(5));
+    EXPECT_EQ(sim.loggedCommands().mid(3), (QStringList{"PT", "SM"}));
     socket.write(simFrame("DL", {2, 0, 0, 0}));
     const QByteArray block = readSocket(socket, 4 + 3 * 100);
     int rate = 0;
