@@ -65,8 +65,11 @@ qint64 InstrumentCore::sampleTimeMs() const {
 }
 
 void InstrumentCore::advance(qint64 nowMs) {
-    if (m_armed && !m_shotTimeMs && m_options.autoShotMs >= 0 && nowMs >= m_armTimeMs + m_options.autoShotMs)
+    if (m_armed && !m_shotTimeMs && m_options.autoShotMs >= 0 &&
+        nowMs >= m_armTimeMs + m_options.autoShotMs) {
         m_shotTimeMs = m_armTimeMs + m_options.autoShotMs;
+        ++m_shotNumber;
+    }
 }
 
 InstrumentCore::Phase InstrumentCore::phase(qint64 nowMs) {

@@ -8,6 +8,7 @@
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -64,7 +65,12 @@ int main(int argc, char **argv) {
             char buffer[1024];
             const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
             if (n <= 0) {
-                stdinNotifier->setEnabled(false); // end of input: keep serving
+                // A pipe that closes means the process that started us is gone: do not outlive it.
+                // Any other end of input (a file, /dev/null) leaves the simulator serving.
+                struct stat st {};
+                if (::fstat(STDIN_FILENO, &st) == 0 && S_ISFIFO(st.st_mode))
+                    app.quit();
+                stdinNotifier->setEnabled(false);
                 return;
             }
             stdinBuffer.append(buffer, n);
