@@ -1,0 +1,34 @@
+#pragma once
+// The behaviour the windows give their number and name boxes: entering a box
+// selects its whole text, and in number boxes every "," becomes "." when the
+// box is left (validated). The window keeps the wrappers in a collection for
+// as long as it lives.
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+#include <QLineEdit>
+
+class ClassText : public QObject {
+    Q_OBJECT
+public:
+    explicit ClassText(QObject *parent = nullptr);
+    void initialize(QLineEdit *textBox, bool doReplaceComma);
+    QLineEdit *textBoxControl() const { return m_textBox; }
+    bool replacesComma() const { return m_replaceComma; }
+
+public slots:
+    void textBoxControl_GotFocus();
+    void textBoxControl_Validate();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QLineEdit> m_textBox;
+    bool m_replaceComma = false;
+};
+
+using TextBoxCollection = std::vector<std::unique_ptr<ClassText>>;

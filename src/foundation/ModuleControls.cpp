@@ -1,0 +1,71 @@
+#include "ModuleControls.h"
+
+#include "DialogService.h"
+#include "ModuleError.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+namespace ModuleControls {
+
+namespace {
+const QString kObject = QStringLiteral("Module - ModuleControls");
+}
+
+QString dialogFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i];
+        description.remove(trailingPatterns);
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &p : patterns)
+            p = p.trimmed();
+        out << description.trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString openCommonDialogFile(const QString &title, const QString &filter, const QString &startFolder)
+{
+    ModuleError::Trace t(kObject, QStringLiteral("openCommonDialogFile"));
+    Dialogs::FileDialogRequest request;
+    request.title = title;
+    request.folder = startFolder;
+    request.fileName = QString();
+    request.filter = dialogFilter(filter);
+    const QString chosen = Dialogs::service().openFile(request);
+    // The chosen file must exist.
+    if (!chosen.isEmpty() && !QFileInfo(chosen).isFile())
+        return QString();
+    return chosen;
+}
+
+void addTextboxToCollection(TextBoxCollection *collection, QLineEdit *textBox, bool doReplaceComma)
+{
+    ModuleError::Trace t(kObject, QStringLiteral("addTextboxToCollection"));
+    if (!collection)
+        return;
+    auto wrapper = std::make_unique<ClassText>();
+    wrapper->initialize(textBox, doReplaceComma);
+    collection->push_back(std::move(wrapper));
+}
+
+void selectTextOnTextBox(QLineEdit *textBox)
+{
+    ModuleError::Trace t(kObject, QStringLiteral("selectTextOnTextBox"));
+    if (textBox)
+        textBox->setSelection(0, static_cast<int>(textBox->text().size()));
+}
+
+void replaceCommaOnTextBox(QLineEdit *textBox)
+{
+    ModuleError::Trace t(kObject, QStringLiteral("replaceCommaOnTextBox"));
+    if (textBox)
+        textBox->setText(QString(textBox->text()).replace(QLatin1Char(','), QLatin1Char('.')));
+}
+
+} // namespace ModuleControls

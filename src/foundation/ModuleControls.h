@@ -1,0 +1,25 @@
+#pragma once
+// Small helpers of the windows' controls: the Open dialog, and the text-box
+// conveniences (select all on entry, "," to "." in number boxes).
+
+#include "ClassText.h"
+
+#include <QString>
+
+class QLineEdit;
+
+namespace ModuleControls {
+
+// The Open dialog through the dialog service: a filter of description|pattern
+// pairs ("Downhole (*.cdh)|*.cdh"); the chosen file must exist. Empty text
+// when the user cancels.
+QString openCommonDialogFile(const QString &title, const QString &filter, const QString &startFolder);
+// A filter of description|pattern pairs as the dialogs take it: "Desc (*.a *.b);;...".
+QString dialogFilter(const QString &filter);
+// Wraps a text box (nothing when there is no collection).
+void addTextboxToCollection(TextBoxCollection *collection, QLineEdit *textBox, bool doReplaceComma);
+void selectTextOnTextBox(QLineEdit *textBox);
+// Every "," becomes "."; the text is written back even without a comma.
+void replaceCommaOnTextBox(QLineEdit *textBox);
+
+} // namespace ModuleControls

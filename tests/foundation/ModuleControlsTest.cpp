@@ -1,0 +1,201 @@
+#include "ModuleBrowseForFolder.h"
+#include "ModuleClipboard.h"
+#include "ModuleCombo.h"
+#include "ModuleControls.h"
+#include "ModuleFormSave.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+TEST(ModuleControlsTest, OpenDialogGoesThroughTheServiceWithItsFilter)
+{
+    testsupport::ScriptedDialogs dialogs;
+    testsupport::TempProgramFolder home;
+    const QString file = home.file(QStringLiteral("a.cdh"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    dialogs.answerFile(file);
+    EXPECT_EQ(ModuleControls::openCommonDialogFile(QStringLiteral("Open"), QStringLiteral("Downhole (*.cdh)|*.cdh"),
+                                                   home.path()),
+              file);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, testsupport::ShownDialog::OpenFile);
+    EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Open"));
+    EXPECT_EQ(ModuleControls::openCommonDialogFile(QStringLiteral("Open"), QStringLiteral("x|*.x"), QString()),
+              QString()); // cancelled
+    dialogs.answerFile(home.file(QStringLiteral("missing.cdh")));
+    EXPECT_EQ(ModuleControls::openCommonDialogFile(QStringLiteral("Open"), QStringLiteral("x|*.x"), QString()),
+              QString());
+}
+
+TEST(ModuleControlsTest, FilterPairsBecomeDialogFilters)
+{
+    EXPECT_EQ(ModuleControls::dialogFilter(QStringLiteral("Downhole (*.cdh)|*.cdh")),
+              QStringLiteral("Downhole (*.cdh)"));
+    EXPECT_EQ(ModuleControls::dialogFilter(
+                  QStringLiteral("File bitmap (*.bmp)|*.bmp|GIF (*.gif)|*.gif|JPEG (*jpg)|*.jpg")),
+              QStringLiteral("File bitmap (*.bmp);;GIF (*.gif);;JPEG (*.jpg)"));
+    EXPECT_EQ(ModuleControls::dialogFilter(QStringLiteral("Images|*.bmp;*.gif")),
+              QStringLiteral("Images (*.bmp *.gif)"));
+}
+
+TEST(ModuleControlsTest, CommasBecomePointsEverywhere)
+{
+    QLineEdit box;
+    box.setText(QStringLiteral("1,5"));
+    ModuleControls::replaceCommaOnTextBox(&box);
+    EXPECT_EQ(box.text(), QStringLiteral("1.5"));
+    box.setText(QStringLiteral("1,234,5"));
+    ModuleControls::replaceCommaOnTextBox(&box);
+    EXPECT_EQ(box.text(), QStringLiteral("1.234.5"));
+    box.setText(QStringLiteral("abc"));
+    ModuleControls::selectTextOnTextBox(&box);
+    EXPECT_EQ(box.selectedText(), QStringLiteral("abc"));
+}
+
+TEST(ModuleControlsTest, WrappedBoxesSelectOnEntryAndReplaceOnLeaving)
+{
+    QWidget window;
+    auto *number = new QLineEdit(&window);
+    auto *name = new QLineEdit(&window);
+    auto *other = new QLineEdit(&window);
+    TextBoxCollection boxes;
+    ModuleControls::addTextboxToCollection(&boxes, number, true);
+    ModuleControls::addTextboxToCollection(&boxes, name, false);
+    ModuleControls::addTextboxToCollection(nullptr, other, true);
+    EXPECT_EQ(boxes.size(), 2u);
+    number->setText(QStringLiteral("0,25"));
+    name->setText(QStringLiteral("a,b"));
+    other->setText(QStringLiteral("1,0"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    number->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(number->selectedText(), QStringLiteral("0,25"));
+    name->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(number->text(), QStringLiteral("0.25"));
+    EXPECT_EQ(name->selectedText(), QStringLiteral("a,b"));
+    other->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(name->text(), QStringLiteral("a,b"));
+    number->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(other->text(), QStringLiteral("1,0")); // not wrapped
+}
+
+TEST(ModuleComboTest, PopulateAndFindTheIndexOfANumber)
+{
+    QComboBox combo;
+    combo.addItem(QStringLiteral("old"));
+    ModuleCombo::populateCombo({}, &combo);
+    EXPECT_EQ(combo.count(), 0);
+    const QStringList rates{QStringLiteral("200"), QStringLiteral("250 Hz"), QStringLiteral("500"),
+                            QStringLiteral("250")};
+    ModuleCombo::populateCombo(rates, &combo);
+    EXPECT_EQ(combo.count(), 4);
+    EXPECT_EQ(combo.itemText(1), QStringLiteral("250 Hz"));
+    struct Case {
+        double number;
+        int16_t index;
+    };
+    for (const Case &c : {Case{250, 1}, Case{300, 0}, Case{500, 2}, Case{200, 0}})
+        EXPECT_EQ(ModuleCombo::getIndex(rates, c.number), c.index) << c.number;
+}
+
+TEST(ModuleClipboardTest, RetriesWhileBusyUntilFreeOrCancel)
+{
+    testsupport::ScriptedDialogs dialogs;
+    int attempts = 0;
+    ModuleClipboard::setClipboardWriter([&](const QString &) { return ++attempts >= 3; });
+    dialogs.answerMessage(Dialogs::vbRetry);
+    dialogs.answerMessage(Dialogs::vbRetry);
+    ModuleClipboard::copyOnClipboard(QStringLiteral("x"), 1);
+    EXPECT_EQ(attempts, 3);
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].title,
+              QStringLiteral("L'oggetto Clipboard è già stato aperto da un'altra applicazione."));
+    EXPECT_EQ(dialogs.shown()[0].text,
+              QStringLiteral("L'oggetto Clipboard è già usato da un'altra applicazione, quindi non è disponibile."));
+    EXPECT_EQ(dialogs.shown()[0].buttons, Dialogs::vbRetryCancel | Dialogs::vbExclamation);
+
+    dialogs.clear();
+    attempts = -100;
+    dialogs.answerMessage(Dialogs::vbCancel);
+    ModuleClipboard::copyOnClipboard(QStringLiteral("x"), 0);
+    EXPECT_EQ(attempts, -99);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].title,
+              QStringLiteral("The object Clipboard has already been open from another application."));
+
+    dialogs.clear();
+    ModuleClipboard::setClipboardWriter([](const QString &) -> bool { throw std::runtime_error("other"); });
+    ModuleClipboard::copyOnClipboard(QStringLiteral("x"), 0);
+    EXPECT_TRUE(dialogs.shown().empty()); // any other failure ends quietly
+    ModuleClipboard::setClipboardWriter(nullptr);
+}
+
+TEST(ModuleClipboardTest, SystemClipboardGetsTheText)
+{
+    ModuleClipboard::copyOnClipboard(QStringLiteral("A;B\r\n1;2"), 0);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("A;B\r\n1;2"));
+}
+
+TEST(ModuleBrowseForFolderTest, CentringRoundsHalvesToEven)
+{
+    using ModuleBrowseForFolder::centerPosition;
+    EXPECT_EQ(centerPosition(QRect(0, 0, 100, 50), QRect(0, 0, 201, 50)).x(), 50);
+    EXPECT_EQ(centerPosition(QRect(0, 0, 100, 50), QRect(0, 0, 203, 50)).x(), 52);
+    // Larger than its owner: still centred, even off the owner's corner.
+    EXPECT_EQ(centerPosition(QRect(0, 0, 400, 300), QRect(10, 20, 200, 100)), QPoint(-90, -80));
+}
+
+TEST(ModuleBrowseForFolderTest, FolderThroughTheServiceOrEmpty)
+{
+    testsupport::ScriptedDialogs dialogs;
+    testsupport::TempProgramFolder home;
+    dialogs.answerFile(home.path());
+    EXPECT_EQ(ModuleBrowseForFolder::BrowseForFolder(nullptr, QStringLiteral("Select the work folder:"),
+                                                     QStringLiteral("/start")),
+              home.path());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, testsupport::ShownDialog::Folder);
+    EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Select the work folder:"));
+    EXPECT_EQ(ModuleBrowseForFolder::BrowseForFolder(nullptr, QStringLiteral("p"), QString()), QString());
+    dialogs.answerFile(home.file(QStringLiteral("not-a-folder")));
+    EXPECT_EQ(ModuleBrowseForFolder::BrowseForFolder(nullptr, QStringLiteral("p"), QString()), QString());
+}
+
+TEST(ModuleFormSaveTest, WithoutShowingTheProposedNameComesBack)
+{
+    testsupport::ScriptedDialogs dialogs;
+    EXPECT_EQ(ModuleFormSave::selectFileNameToSave(QString(), QStringLiteral("*.orv"), QStringLiteral(".orv"), false,
+                                                   0, false),
+              QString());
+    EXPECT_TRUE(dialogs.shown().empty());
+    ModuleFormSave::SaveDialogRequest seen;
+    ModuleFormSave::setSaveDialog([&](const ModuleFormSave::SaveDialogRequest &r) {
+        seen = r;
+        return QStringLiteral("/w/chosen.orv");
+    });
+    EXPECT_EQ(ModuleFormSave::selectFileNameToSave(QStringLiteral("/w/a.orv"), QStringLiteral("*.orv"),
+                                                   QStringLiteral(".orv"), false, 1, true),
+              QStringLiteral("/w/chosen.orv"));
+    EXPECT_EQ(seen.fileName, QStringLiteral("/w/a.orv"));
+    EXPECT_EQ(seen.language, 1);
+    EXPECT_EQ(seen.extension, QStringLiteral(".orv"));
+    ModuleFormSave::setSaveDialog(nullptr);
+    EXPECT_EQ(ModuleFormSave::selectFileNameToSave(QStringLiteral("/w/a.orv"), QStringLiteral("*.orv"),
+                                                   QStringLiteral(".orv"), false, 0, true),
+              QString()); // the stand-in dialog was cancelled
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+}
