@@ -12,8 +12,7 @@
 #include <cstdio>
 #include <limits>
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     constexpr int16_t kChannels = 96;
     constexpr int32_t kSamples = 65536;

@@ -8,15 +8,13 @@ const QString kObject = QStringLiteral("Class - ClassHistoryOfFunctions");
 
 ClassHistoryOfFunctions::ClassHistoryOfFunctions(QObject *parent) : QObject(parent) {}
 
-void ClassHistoryOfFunctions::initialize(const SampleTable &originalSamples)
-{
+void ClassHistoryOfFunctions::initialize(const SampleTable &originalSamples) {
     ModuleError::Trace t(kObject, QStringLiteral("initialize"));
     m_originalSamples = originalSamples;
 }
 
 void ClassHistoryOfFunctions::addFunctionInHistory(const QString &functionDescription,
-                                                   const SampleTable &orvanoSamples)
-{
+                                                   const SampleTable &orvanoSamples) {
     ModuleError::Trace t(kObject, QStringLiteral("addFunctionInHistory"));
     t.step(0, [&] {
         // A full history refuses the step and stays as it was.
@@ -32,15 +30,15 @@ void ClassHistoryOfFunctions::addFunctionInHistory(const QString &functionDescri
     });
 }
 
-void ClassHistoryOfFunctions::removeFunctionInHistory(const QString &functionDescription)
-{
+void ClassHistoryOfFunctions::removeFunctionInHistory(const QString &functionDescription) {
     ModuleError::Trace t(kObject, QStringLiteral("removeFunctionInHistory"));
     const int16_t applied = m_numberOfAppliedFunctions;
     for (int i = 1; i <= applied; ++i) {
         if (getDescriptionOfHistoricalFunction(i, 0) != functionDescription)
             continue;
         for (int j = i; j < applied; ++j) {
-            m_functionDescriptions[static_cast<size_t>(j)] = m_functionDescriptions[static_cast<size_t>(j + 1)];
+            m_functionDescriptions[static_cast<size_t>(j)] =
+                m_functionDescriptions[static_cast<size_t>(j + 1)];
             m_functionSamples[static_cast<size_t>(j)] = m_functionSamples[static_cast<size_t>(j + 1)];
         }
         m_numberOfAppliedFunctions = static_cast<int16_t>(applied - 1);
@@ -48,7 +46,8 @@ void ClassHistoryOfFunctions::removeFunctionInHistory(const QString &functionDes
         // ones included, so the stored count shrinks with them.
         m_numberOfStoredFunctions = static_cast<int16_t>(m_numberOfStoredFunctions - 1);
         for (int j = applied; j <= m_numberOfStoredFunctions; ++j) {
-            m_functionDescriptions[static_cast<size_t>(j)] = m_functionDescriptions[static_cast<size_t>(j + 1)];
+            m_functionDescriptions[static_cast<size_t>(j)] =
+                m_functionDescriptions[static_cast<size_t>(j + 1)];
             m_functionSamples[static_cast<size_t>(j)] = m_functionSamples[static_cast<size_t>(j + 1)];
         }
         emit numberOfFunctionsChanged(getCollectionOfFunctions());
@@ -58,23 +57,20 @@ void ClassHistoryOfFunctions::removeFunctionInHistory(const QString &functionDes
     }
 }
 
-QString ClassHistoryOfFunctions::getAppliedFunction() const
-{
+QString ClassHistoryOfFunctions::getAppliedFunction() const {
     QString text;
     for (int i = 1; i <= m_numberOfAppliedFunctions; ++i)
         text += m_functionDescriptions[static_cast<size_t>(i)] + QStringLiteral("\r\n");
     return text;
 }
 
-SampleTable ClassHistoryOfFunctions::getSamples() const
-{
+SampleTable ClassHistoryOfFunctions::getSamples() const {
     if (m_numberOfAppliedFunctions == 0)
         return m_originalSamples;
     return m_functionSamples[static_cast<size_t>(m_numberOfAppliedFunctions)];
 }
 
-bool ClassHistoryOfFunctions::redo()
-{
+bool ClassHistoryOfFunctions::redo() {
     ModuleError::Trace t(kObject, QStringLiteral("redo"));
     if (m_numberOfAppliedFunctions >= m_numberOfStoredFunctions)
         return false;
@@ -84,8 +80,7 @@ bool ClassHistoryOfFunctions::redo()
     return true;
 }
 
-int16_t ClassHistoryOfFunctions::undo()
-{
+int16_t ClassHistoryOfFunctions::undo() {
     ModuleError::Trace t(kObject, QStringLiteral("undo"));
     if (m_numberOfAppliedFunctions <= 0)
         return -1;
@@ -95,16 +90,14 @@ int16_t ClassHistoryOfFunctions::undo()
     return m_numberOfAppliedFunctions;
 }
 
-QStringList ClassHistoryOfFunctions::getCollectionOfFunctions() const
-{
+QStringList ClassHistoryOfFunctions::getCollectionOfFunctions() const {
     QStringList names;
     for (int i = 1; i <= m_numberOfStoredFunctions; ++i)
         names << getDescriptionOfHistoricalFunction(i, 0);
     return names;
 }
 
-QString ClassHistoryOfFunctions::getDescriptionOfHistoricalFunction(int index, int field) const
-{
+QString ClassHistoryOfFunctions::getDescriptionOfHistoricalFunction(int index, int field) const {
     if (index < 1 || index > kMaxSteps)
         return QString();
     const QStringList fields = m_functionDescriptions[static_cast<size_t>(index)].split(QLatin1Char(';'));

@@ -23,8 +23,7 @@ public:
     int32_t sampleCount() const { return m_samples; }
     bool isEmpty() const { return m_channelCount == 0; }
 
-    bool contains(int channel, int32_t sample) const
-    {
+    bool contains(int channel, int32_t sample) const {
         return channel >= 1 && channel <= channelCount() && sample >= 0 && sample < m_samples;
     }
     // Bounds-checked; a bad channel or position throws RuntimeError 9.
@@ -43,21 +42,18 @@ public:
 private:
     // Leaves new elements unset when no value is given (resize without zeroing).
     template <class T> struct DefaultInitAllocator : std::allocator<T> {
-        template <class U> struct rebind {
-            using other = DefaultInitAllocator<U>;
-        };
+        template <class U> struct rebind { using other = DefaultInitAllocator<U>; };
         using std::allocator<T>::allocator;
         template <class U> void construct(U *p) noexcept { ::new (static_cast<void *>(p)) U; }
-        template <class U, class... Args> void construct(U *p, Args &&...args)
-        {
+        template <class U, class... Args> void construct(U *p, Args &&...args) {
             ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
         }
     };
     void allocate(int channels, int32_t samples, bool zero);
     void checkChannel(int channel) const;
-    size_t index(int channel, int32_t sample) const
-    {
-        return static_cast<size_t>(channel - 1) * static_cast<size_t>(m_samples) + static_cast<size_t>(sample);
+    size_t index(int channel, int32_t sample) const {
+        return static_cast<size_t>(channel - 1) * static_cast<size_t>(m_samples) +
+               static_cast<size_t>(sample);
     }
 
     // Channel after channel in one block, as in the recording file.

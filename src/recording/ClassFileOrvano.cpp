@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QHash>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QtEndian>
 
@@ -27,21 +30,18 @@ const QString kQvTag = QStringLiteral("Acquisizione QV");
 // the unshifted copy beside it.
 constexpr qint64 kMaxHeldValues = qint64(1) << 28;
 
-[[noreturn]] void subscriptError()
-{
+[[noreturn]] void subscriptError() {
     throw ModuleError::RuntimeError(9, QStringLiteral("Subscript out of range"));
 }
 
 // Runs a body under the procedure trace; a failure asks the central handler.
-bool guarded(const char *procedure, const std::function<void()> &body)
-{
+bool guarded(const char *procedure, const std::function<void()> &body) {
     ModuleError::Trace t(kObject, QString::fromLatin1(procedure));
     return t.step(0, body);
 }
 
 // Numeric test of the enabled text: the whole text (blanks around allowed) is a number.
-bool isNumericText(const QString &text, double &value)
-{
+bool isNumericText(const QString &text, double &value) {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return false;
@@ -50,8 +50,7 @@ bool isNumericText(const QString &text, double &value)
     return ok;
 }
 
-bool decodeEnabled(const QString &text)
-{
+bool decodeEnabled(const QString &text) {
     double v = 0;
     if (isNumericText(text, v))
         return v != 0.0;
@@ -67,37 +66,49 @@ bool decodeEnabled(const QString &text)
     return true;
 }
 
-int signOf(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+int signOf(double v) {
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
 
 // Half-to-even rounding of a value known to be in the 32-bit range of its use.
-double roundEven(double v) { return Vb::round(v); }
+double roundEven(double v) {
+    return Vb::round(v);
+}
 
 } // namespace
 
 ClassFileOrvano::ClassFileOrvano(QObject *parent)
-    : QObject(parent), m_versione(QStringLiteral("classFileOrvano v.01.09 (13-10-2014)")), m_channels(1)
-{
-}
+    : QObject(parent), m_versione(QStringLiteral("classFileOrvano v.01.09 (13-10-2014)")), m_channels(1) {}
 
 ClassFileOrvano::~ClassFileOrvano() = default;
 
 // ---- Header fields ---------------------------------------------------------
 
-void ClassFileOrvano::setData(const QDateTime &dateTime)
-{
+void ClassFileOrvano::setData(const QDateTime &dateTime) {
     m_data = dateTime.date().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-int32_t ClassFileOrvano::sps() const { return Vb::clng(Vb::val(m_sps)); }
+int32_t ClassFileOrvano::sps() const {
+    return Vb::clng(Vb::val(m_sps));
+}
 
-void ClassFileOrvano::setSps(int32_t value) { m_sps = QString::number(value); }
+void ClassFileOrvano::setSps(int32_t value) {
+    m_sps = QString::number(value);
+}
 
-int32_t ClassFileOrvano::NumeroCampioni() const { return Vb::clng(Vb::val(m_numeroCampioni)); }
+int32_t ClassFileOrvano::NumeroCampioni() const {
+    return Vb::clng(Vb::val(m_numeroCampioni));
+}
 
-void ClassFileOrvano::setNumeroCampioni(int32_t value) { m_numeroCampioni = QString::number(value); }
+void ClassFileOrvano::setNumeroCampioni(int32_t value) {
+    m_numeroCampioni = QString::number(value);
+}
 
-void ClassFileOrvano::setNumerocanali(int16_t n)
-{
+void ClassFileOrvano::setNumerocanali(int16_t n) {
+    guarded("numerocanali", [&] { applyChannelCount(n); });
+}
+
+void ClassFileOrvano::applyChannelCount(int16_t n) {
     if (n < 0)
         throw ModuleError::RuntimeError(
             9, QStringLiteral("The recording states a negative number of channels (%1).").arg(n));
@@ -107,59 +118,103 @@ void ClassFileOrvano::setNumerocanali(int16_t n)
     emit impostaNumeroCanali();
 }
 
-void ClassFileOrvano::setQvOffset(double value) { m_qvOffset = Vb::str(value); }
+void ClassFileOrvano::setQvOffset(double value) {
+    m_qvOffset = Vb::str(value);
+}
 
-double ClassFileOrvano::getQvOffset() const { return Vb::val(m_qvOffset); }
+double ClassFileOrvano::getQvOffset() const {
+    return Vb::val(m_qvOffset);
+}
 
-QString ClassFileOrvano::SetHeaderLabel(const QString &label, const QDateTime &dateTime)
-{
+QString ClassFileOrvano::SetHeaderLabel(const QString &label, const QDateTime &dateTime) {
     const auto fit = [](QString s, int n) { return s.leftJustified(n, QLatin1Char(' '), true); };
-    return fit(label + QStringLiteral("      "), 6) + QLatin1Char('_')
-           + fit(dateTime.date().toString(QStringLiteral("yyyy-MM-dd")), 10) + QLatin1Char('_')
-           + fit(dateTime.time().toString(QStringLiteral("HH-mm-ss")), 8);
+    return fit(label + QStringLiteral("      "), 6) + QLatin1Char('_') +
+           fit(dateTime.date().toString(QStringLiteral("yyyy-MM-dd")), 10) + QLatin1Char('_') +
+           fit(dateTime.time().toString(QStringLiteral("HH-mm-ss")), 8);
 }
 
 // ---- Record types ----------------------------------------------------------
 
-void ClassFileOrvano::setTypeAsAcquisition() { m_tipo = QStringLiteral("Acquisizione  "); }
-void ClassFileOrvano::setTypeAsQvAcquisition() { m_tipo = kQvTag; }
-void ClassFileOrvano::setTypeAsImported() { m_tipo = QStringLiteral("Imported"); }
-void ClassFileOrvano::setTypeAsCmpStacking() { m_tipo = QStringLiteral("CMP Stacking"); }
-void ClassFileOrvano::setTypeAsDownholeDownTop(int n)
-{
+void ClassFileOrvano::setTypeAsAcquisition() {
+    m_tipo = QStringLiteral("Acquisizione  ");
+}
+void ClassFileOrvano::setTypeAsQvAcquisition() {
+    m_tipo = kQvTag;
+}
+void ClassFileOrvano::setTypeAsImported() {
+    m_tipo = QStringLiteral("Imported");
+}
+void ClassFileOrvano::setTypeAsCmpStacking() {
+    m_tipo = QStringLiteral("CMP Stacking");
+}
+void ClassFileOrvano::setTypeAsDownholeDownTop(int n) {
     const QString pattern = QStringLiteral("Down Hole DT 000");
     m_tipo = pattern.left(pattern.size() - 3) + Vb::format(n, QStringLiteral("000"));
 }
-void ClassFileOrvano::setTypeAsDownholeTopDown(int n)
-{
+void ClassFileOrvano::setTypeAsDownholeTopDown(int n) {
     const QString pattern = QStringLiteral("Down Hole TD 000");
     m_tipo = pattern.left(pattern.size() - 3) + Vb::format(n, QStringLiteral("000"));
 }
-void ClassFileOrvano::setTypeAsDownholeLeft() { m_tipo = QStringLiteral("Down Hole Batt S"); }
-void ClassFileOrvano::setTypeAsDownholeRight() { m_tipo = QStringLiteral("Down Hole Batt D"); }
-void ClassFileOrvano::setTypeAsDownholeP() { m_tipo = QStringLiteral("Down Hole Batt P"); }
-void ClassFileOrvano::setTypeAsDownholeElaboration() { m_tipo = QStringLiteral("Down Hole Elaborate"); }
-void ClassFileOrvano::setTypeAsInterlaced() { m_tipo = QStringLiteral("Interlaced    "); }
-void ClassFileOrvano::setTypeAsMergedChannels() { m_tipo = QStringLiteral("Walkaway      "); }
-void ClassFileOrvano::setTypeAsMergedTime() { m_tipo = QStringLiteral("Concat        "); }
-void ClassFileOrvano::setTypeAsOverlapped() { m_tipo = kOverlappedTag; }
-void ClassFileOrvano::setTypeAsProcessed() { m_tipo = QStringLiteral("Processed       "); }
-void ClassFileOrvano::setTypeAsReassigned() { m_tipo = QStringLiteral("Reassigned    "); }
-void ClassFileOrvano::setTypeAsStackingAverage() { m_tipo = QStringLiteral("Stacking Media"); }
-void ClassFileOrvano::setTypeAsStackingSum() { m_tipo = QStringLiteral("Stacking Somma"); }
-void ClassFileOrvano::setTypeAsUpdated() { m_tipo = QStringLiteral("Aggiornamento "); }
-bool ClassFileOrvano::isCmpStackingType() const { return m_tipo == QLatin1String("CMP Stacking"); }
-bool ClassFileOrvano::isQvAcquisitionType() const { return m_tipo == kQvTag; }
-bool ClassFileOrvano::isOverlappedType() const { return m_tipo == kOverlappedTag; }
+void ClassFileOrvano::setTypeAsDownholeLeft() {
+    m_tipo = QStringLiteral("Down Hole Batt S");
+}
+void ClassFileOrvano::setTypeAsDownholeRight() {
+    m_tipo = QStringLiteral("Down Hole Batt D");
+}
+void ClassFileOrvano::setTypeAsDownholeP() {
+    m_tipo = QStringLiteral("Down Hole Batt P");
+}
+void ClassFileOrvano::setTypeAsDownholeElaboration() {
+    m_tipo = QStringLiteral("Down Hole Elaborate");
+}
+void ClassFileOrvano::setTypeAsInterlaced() {
+    m_tipo = QStringLiteral("Interlaced    ");
+}
+void ClassFileOrvano::setTypeAsMergedChannels() {
+    m_tipo = QStringLiteral("Walkaway      ");
+}
+void ClassFileOrvano::setTypeAsMergedTime() {
+    m_tipo = QStringLiteral("Concat        ");
+}
+void ClassFileOrvano::setTypeAsOverlapped() {
+    m_tipo = kOverlappedTag;
+}
+void ClassFileOrvano::setTypeAsProcessed() {
+    m_tipo = QStringLiteral("Processed       ");
+}
+void ClassFileOrvano::setTypeAsReassigned() {
+    m_tipo = QStringLiteral("Reassigned    ");
+}
+void ClassFileOrvano::setTypeAsStackingAverage() {
+    m_tipo = QStringLiteral("Stacking Media");
+}
+void ClassFileOrvano::setTypeAsStackingSum() {
+    m_tipo = QStringLiteral("Stacking Somma");
+}
+void ClassFileOrvano::setTypeAsUpdated() {
+    m_tipo = QStringLiteral("Aggiornamento ");
+}
+bool ClassFileOrvano::isCmpStackingType() const {
+    return m_tipo == QLatin1String("CMP Stacking");
+}
+bool ClassFileOrvano::isQvAcquisitionType() const {
+    return m_tipo == kQvTag;
+}
+bool ClassFileOrvano::isOverlappedType() const {
+    return m_tipo == kOverlappedTag;
+}
 
-bool ClassFileOrvano::isInterleaved() const { return m_tipo.trimmed() == QLatin1String("Overlapped"); }
+bool ClassFileOrvano::isInterleaved() const {
+    return m_tipo.trimmed() == QLatin1String("Overlapped");
+}
 
 // ---- Header text -----------------------------------------------------------
 
-QString ClassFileOrvano::header() const { return composeHeader(false); }
+QString ClassFileOrvano::header() const {
+    return composeHeader(false);
+}
 
-QString ClassFileOrvano::composeHeader(bool compact) const
-{
+QString ClassFileOrvano::composeHeader(bool compact) const {
     QString h;
     h.reserve(512 + 400 * m_numerocanali);
     const auto line = [&h](const QString &key, const QString &value) {
@@ -214,8 +269,7 @@ QString ClassFileOrvano::composeHeader(bool compact) const
     return h;
 }
 
-QByteArray ClassFileOrvano::composeHeaderBytes(QString &composed) const
-{
+QByteArray ClassFileOrvano::composeHeaderBytes(QString &composed) const {
     composed = composeHeader(false);
     QByteArray bytes = Vb::toCp1252(composed);
     if (bytes.size() > kHeaderSize) {
@@ -231,10 +285,11 @@ QByteArray ClassFileOrvano::composeHeaderBytes(QString &composed) const
     return bytes;
 }
 
-void ClassFileOrvano::setHeader(const QString &text) { parseHeaderText(text); }
+void ClassFileOrvano::setHeader(const QString &text) {
+    guarded("header", [&] { parseHeaderText(text); });
+}
 
-bool ClassFileOrvano::parseHeaderText(const QString &text)
-{
+bool ClassFileOrvano::parseHeaderText(const QString &text) {
     // Top-level keys: the first line with the key anywhere. Channel keys: the
     // first line with the key in any block of that channel number.
     QHash<QString, QString> top;
@@ -283,16 +338,15 @@ bool ClassFileOrvano::parseHeaderText(const QString &text)
     m_pretrigger = top.value(QStringLiteral("Pretrigger"));
     m_note = haveNote ? notes.join(kCrLf) : QString();
 
-    const bool valid = !m_tipo.isEmpty() && !m_data.isEmpty() && !m_ora.isEmpty() && !m_sps.isEmpty()
-                       && !m_numeroCampioni.isEmpty()
-                       && !top.value(QStringLiteral("numero canali")).isEmpty();
+    const bool valid = !m_tipo.isEmpty() && !m_data.isEmpty() && !m_ora.isEmpty() && !m_sps.isEmpty() &&
+                       !m_numeroCampioni.isEmpty() && !top.value(QStringLiteral("numero canali")).isEmpty();
 
     // A count that is not a 16-bit number, or a negative one, cannot describe a
     // recording: the error goes to the caller and the channels stay empty.
     const int16_t count = top.contains(QStringLiteral("numero canali"))
                               ? Vb::cint(Vb::val(top.value(QStringLiteral("numero canali"))))
                               : int16_t(0);
-    setNumerocanali(count);
+    applyChannelCount(count);
 
     static const QHash<QString, QString> empty;
     for (int n = 1; n <= count; ++n) {
@@ -320,19 +374,19 @@ bool ClassFileOrvano::parseHeaderText(const QString &text)
     return valid;
 }
 
-bool ClassFileOrvano::headerModificato() const { return m_lastHeader.isEmpty() || header() != m_lastHeader; }
+bool ClassFileOrvano::headerModificato() const {
+    return m_lastHeader.isEmpty() || header() != m_lastHeader;
+}
 
-void ClassFileOrvano::initialize(int16_t numberOfChannels, int32_t numberOfSamples)
-{
+void ClassFileOrvano::initialize(int16_t numberOfChannels, int32_t numberOfSamples) {
     guarded("initialize", [&] {
-        setNumerocanali(numberOfChannels);
+        applyChannelCount(numberOfChannels);
         setNumeroCampioni(numberOfSamples);
     });
     inizializzaCampioni();
 }
 
-void ClassFileOrvano::disegna()
-{
+void ClassFileOrvano::disegna() {
     guarded("disegna", [&] {
         const int32_t n = NumeroCampioni();
         const int32_t m = heldSampleCount();
@@ -341,8 +395,7 @@ void ClassFileOrvano::disegna()
     });
 }
 
-void ClassFileOrvano::disegnaPrimoArrivo()
-{
+void ClassFileOrvano::disegnaPrimoArrivo() {
     guarded("disegnaPrimoArrivo", [&] {
         const int16_t count = Vb::cint(Vb::val(m_numeroCanaliText));
         for (int16_t c = 1; c <= count; ++c)
@@ -352,22 +405,21 @@ void ClassFileOrvano::disegnaPrimoArrivo()
 
 // ---- File ------------------------------------------------------------------
 
-void ClassFileOrvano::setNome(const QString &fullPath)
-{
+void ClassFileOrvano::setNome(const QString &fullPath) {
     m_nome = fullPath;
     m_file.setNome(fullPath);
 }
 
-void ClassFileOrvano::ImpostaNome(const QString &cartella, const QString &nomefile)
-{
+void ClassFileOrvano::ImpostaNome(const QString &cartella, const QString &nomefile) {
     m_file.ImpostaNome(cartella, nomefile);
     m_nome = m_file.nome();
 }
 
-bool ClassFileOrvano::esiste() const { return !m_file.nome().isEmpty() && m_file.esiste(); }
+bool ClassFileOrvano::esiste() const {
+    return !m_file.nome().isEmpty() && m_file.esiste();
+}
 
-bool ClassFileOrvano::crea()
-{
+bool ClassFileOrvano::crea() {
     // An existing file is not emptied here: the following write replaces it whole,
     // through a temporary file, so a failed write never leaves it empty.
     bool ok = false;
@@ -385,8 +437,7 @@ bool ClassFileOrvano::crea()
     return ok;
 }
 
-int32_t ClassFileOrvano::heldCountFromHeader() const
-{
+int32_t ClassFileOrvano::heldCountFromHeader() const {
     const int32_t n = Vb::clng(Vb::val(m_numeroCampioni));
     if (n < 0)
         throw ModuleError::RuntimeError(
@@ -398,8 +449,7 @@ int32_t ClassFileOrvano::heldCountFromHeader() const
     return 2 * n;
 }
 
-void ClassFileOrvano::checkHeldSize(int channels, qint64 samples) const
-{
+void ClassFileOrvano::checkHeldSize(int channels, qint64 samples) const {
     if (static_cast<qint64>(channels) * samples > kMaxHeldValues)
         throw ModuleError::RuntimeError(
             7, QStringLiteral("The recording states %1 channels of %2 samples: more than the program can "
@@ -408,8 +458,7 @@ void ClassFileOrvano::checkHeldSize(int channels, qint64 samples) const
                    .arg(samples));
 }
 
-void ClassFileOrvano::inizializzaCampioni()
-{
+void ClassFileOrvano::inizializzaCampioni() {
     guarded("inizializzaCampioni", [&] {
         m_samples = SampleTable();
         takeOriginal();
@@ -423,28 +472,24 @@ void ClassFileOrvano::inizializzaCampioni()
     });
 }
 
-void ClassFileOrvano::takeOriginal()
-{
+void ClassFileOrvano::takeOriginal() {
     m_original = SampleTable();
     m_originalShared = true;
 }
 
-void ClassFileOrvano::detachOriginal()
-{
+void ClassFileOrvano::detachOriginal() {
     if (m_originalShared) {
         m_original = m_samples;
         m_originalShared = false;
     }
 }
 
-std::span<int32_t> ClassFileOrvano::channelSamples(int16_t canale)
-{
+std::span<int32_t> ClassFileOrvano::channelSamples(int16_t canale) {
     detachOriginal();
     return m_samples.channel(canale);
 }
 
-bool ClassFileOrvano::readHeader()
-{
+bool ClassFileOrvano::readHeader() {
     m_headerOk = false;
     QFile f(m_file.nome());
     if (m_file.nome().isEmpty() || !f.open(QIODevice::ReadOnly)) {
@@ -453,7 +498,8 @@ bool ClassFileOrvano::readHeader()
     }
     const QByteArray bytes = f.read(kHeaderSize);
     if (f.error() != QFileDevice::NoError)
-        throw ModuleError::RuntimeError(75, QStringLiteral("Path/File access error: %1").arg(f.errorString()));
+        throw ModuleError::RuntimeError(75,
+                                        QStringLiteral("Path/File access error: %1").arg(f.errorString()));
     bool valid = false;
     try {
         valid = parseHeaderText(Vb::fromCp1252(bytes));
@@ -463,15 +509,15 @@ bool ClassFileOrvano::readHeader()
     }
     m_lastHeader = header();
     if (!valid) {
-        m_lastError = QStringLiteral("The file %1 does not hold a valid recording header.").arg(m_file.nome());
+        m_lastError =
+            QStringLiteral("The file %1 does not hold a valid recording header.").arg(m_file.nome());
         return false;
     }
     m_headerOk = true;
     return true;
 }
 
-bool ClassFileOrvano::LeggiHeader()
-{
+bool ClassFileOrvano::LeggiHeader() {
     bool ok = false;
     m_lastError.clear();
     m_headerOk = false;
@@ -480,8 +526,7 @@ bool ClassFileOrvano::LeggiHeader()
     return ok;
 }
 
-bool ClassFileOrvano::leggi()
-{
+bool ClassFileOrvano::leggi() {
     bool ok = false;
     m_lastError.clear();
     m_headerOk = false;
@@ -509,8 +554,7 @@ bool ClassFileOrvano::leggi()
     return ok;
 }
 
-bool ClassFileOrvano::LeggiCampioni()
-{
+bool ClassFileOrvano::LeggiCampioni() {
     bool ok = false;
     m_lastError.clear();
     guarded("LeggiCampioni", [&] {
@@ -522,8 +566,7 @@ bool ClassFileOrvano::LeggiCampioni()
     return ok;
 }
 
-bool ClassFileOrvano::readSamplesFromFile()
-{
+bool ClassFileOrvano::readSamplesFromFile() {
     // One bulk read per channel straight into its array; a file that ends early
     // leaves the rest at 0. The sample block is written channel after channel, so
     // channel c starts at 50000 + 4 * M * (c - 1).
@@ -546,10 +589,12 @@ bool ClassFileOrvano::readSamplesFromFile()
         }
         const qint64 wanted = std::min<qint64>(qint64(4) * m, size - start);
         if (!f.seek(start))
-            throw ModuleError::RuntimeError(75, QStringLiteral("Path/File access error: %1").arg(f.errorString()));
+            throw ModuleError::RuntimeError(
+                75, QStringLiteral("Path/File access error: %1").arg(f.errorString()));
         const qint64 got = f.read(reinterpret_cast<char *>(dest.data()), wanted & ~qint64(3));
         if (got < 0)
-            throw ModuleError::RuntimeError(75, QStringLiteral("Path/File access error: %1").arg(f.errorString()));
+            throw ModuleError::RuntimeError(
+                75, QStringLiteral("Path/File access error: %1").arg(f.errorString()));
         if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
             for (qint64 i = 0; i < got / 4; ++i)
                 dest[static_cast<size_t>(i)] = qFromLittleEndian(dest[static_cast<size_t>(i)]);
@@ -561,24 +606,21 @@ bool ClassFileOrvano::readSamplesFromFile()
     return true;
 }
 
-bool ClassFileOrvano::Scrivi()
-{
+bool ClassFileOrvano::Scrivi() {
     bool ok = false;
     m_lastError.clear();
     guarded("Scrivi", [&] { ok = writeFile(true); });
     return ok;
 }
 
-bool ClassFileOrvano::ScriviHeader()
-{
+bool ClassFileOrvano::ScriviHeader() {
     bool ok = false;
     m_lastError.clear();
     guarded("ScriviHeader", [&] { ok = writeFile(false); });
     return ok;
 }
 
-bool ClassFileOrvano::writeFile(bool withSamples)
-{
+bool ClassFileOrvano::writeFile(bool withSamples) {
     m_lastError.clear();
     if (!esiste())
         return false;
@@ -659,8 +701,7 @@ bool ClassFileOrvano::writeFile(bool withSamples)
 
 // ---- Per-channel values ----------------------------------------------------
 
-const ClassFileOrvano::Channel *ClassFileOrvano::channelForGet(int16_t canale, const char *procedure) const
-{
+const ClassFileOrvano::Channel *ClassFileOrvano::channelForGet(int16_t canale, const char *procedure) const {
     if (canale < 0) {
         guarded(procedure, [] { subscriptError(); });
         return nullptr;
@@ -670,21 +711,18 @@ const ClassFileOrvano::Channel *ClassFileOrvano::channelForGet(int16_t canale, c
     return &m_channels[static_cast<size_t>(canale)];
 }
 
-ClassFileOrvano::Channel *ClassFileOrvano::channelForSet(int16_t canale, const char *procedure)
-{
+ClassFileOrvano::Channel *ClassFileOrvano::channelForSet(int16_t canale, const char *procedure) {
     return const_cast<Channel *>(channelForGet(canale, procedure));
 }
 
-#define ORVANO_CHANNEL_TEXT(Getter, Setter, member)                                                        \
-    QString ClassFileOrvano::Getter(int16_t canale) const                                                \
-    {                                                                                                    \
-        const Channel *c = channelForGet(canale, #Getter);                                               \
-        return c ? c->member : QString();                                                                \
-    }                                                                                                    \
-    void ClassFileOrvano::Setter(int16_t canale, const QString &value)                                   \
-    {                                                                                                    \
-        if (Channel *c = channelForSet(canale, #Getter))                                                 \
-            c->member = value;                                                                           \
+#define ORVANO_CHANNEL_TEXT(Getter, Setter, member)                                                          \
+    QString ClassFileOrvano::Getter(int16_t canale) const {                                                  \
+        const Channel *c = channelForGet(canale, #Getter);                                                   \
+        return c ? c->member : QString();                                                                    \
+    }                                                                                                        \
+    void ClassFileOrvano::Setter(int16_t canale, const QString &value) {                                     \
+        if (Channel *c = channelForSet(canale, #Getter))                                                     \
+            c->member = value;                                                                               \
     }
 
 ORVANO_CHANNEL_TEXT(Descrizione, setDescrizione, descrizione)
@@ -701,66 +739,56 @@ ORVANO_CHANNEL_TEXT(channelShotY, setChannelShotY, channelShotY)
 ORVANO_CHANNEL_TEXT(channelShotZ, setChannelShotZ, channelShotZ)
 #undef ORVANO_CHANNEL_TEXT
 
-QString ClassFileOrvano::peak(int16_t canale) const
-{
+QString ClassFileOrvano::peak(int16_t canale) const {
     const Channel *c = channelForGet(canale, "peak");
     return c ? c->peak : QString();
 }
 
-void ClassFileOrvano::setPeak(int16_t canale, const QString &value)
-{
+void ClassFileOrvano::setPeak(int16_t canale, const QString &value) {
     if (Channel *c = channelForSet(canale, "peak")) {
         c->peak = value;
         emit primoArrivo(canale);
     }
 }
 
-bool ClassFileOrvano::abilitato(int16_t canale) const
-{
+bool ClassFileOrvano::abilitato(int16_t canale) const {
     const Channel *c = channelForGet(canale, "abilitato");
     return c ? c->abilitato : false;
 }
 
-void ClassFileOrvano::setAbilitato(int16_t canale, bool value)
-{
+void ClassFileOrvano::setAbilitato(int16_t canale, bool value) {
     if (Channel *c = channelForSet(canale, "abilitato"))
         c->abilitato = value;
 }
 
-QString ClassFileOrvano::enabledString(int16_t canale) const
-{
+QString ClassFileOrvano::enabledString(int16_t canale) const {
     return abilitato(canale) ? QStringLiteral("Vero") : QStringLiteral("Falso");
 }
 
-double ClassFileOrvano::Banda(int16_t canale) const
-{
+double ClassFileOrvano::Banda(int16_t canale) const {
     const Channel *c = channelForGet(canale, "Banda");
     return c ? c->banda : 0.0;
 }
 
-double ClassFileOrvano::picco(int16_t canale) const
-{
+double ClassFileOrvano::picco(int16_t canale) const {
     const Channel *c = channelForGet(canale, "picco");
     return c ? c->picco : 0.0;
 }
 
-double ClassFileOrvano::ValoreMedio(int16_t canale) const
-{
+double ClassFileOrvano::ValoreMedio(int16_t canale) const {
     const Channel *c = channelForGet(canale, "ValoreMedio");
     if (!c)
         return 0.0;
     return c->offset.isEmpty() ? c->channelMean : Vb::val(c->offset);
 }
 
-double ClassFileOrvano::distanza(int16_t canale) const
-{
+double ClassFileOrvano::distanza(int16_t canale) const {
     double d = 0;
     guarded("distanza", [&] { d = getDistance(canale); });
     return d;
 }
 
-double ClassFileOrvano::getDistance(int16_t canale) const
-{
+double ClassFileOrvano::getDistance(int16_t canale) const {
     const double dx = Vb::val(CoordinataX(canale)) - Vb::val(m_shotX);
     const double dy = Vb::val(CoordinataY(canale)) - Vb::val(m_shotY);
     const double dz = Vb::val(CoordinataZ(canale)) - Vb::val(m_shotZ);
@@ -769,8 +797,7 @@ double ClassFileOrvano::getDistance(int16_t canale) const
     return signOf(s) * r;
 }
 
-int16_t ClassFileOrvano::getXPositionOfShot() const
-{
+int16_t ClassFileOrvano::getXPositionOfShot() const {
     int16_t result = -1;
     guarded("getXPositionOfShot", [&] {
         const double sx = Vb::val(m_shotX);
@@ -790,8 +817,7 @@ int16_t ClassFileOrvano::getXPositionOfShot() const
 
 // ---- Samples ---------------------------------------------------------------
 
-void ClassFileOrvano::setCampione(int16_t canale, int32_t numero, int32_t value)
-{
+void ClassFileOrvano::setCampione(int16_t canale, int32_t numero, int32_t value) {
     guarded("campione", [&] {
         if (!m_samples.contains(canale, numero))
             subscriptError();
@@ -800,8 +826,7 @@ void ClassFileOrvano::setCampione(int16_t canale, int32_t numero, int32_t value)
     });
 }
 
-SampleTable ClassFileOrvano::campioni() const
-{
+SampleTable ClassFileOrvano::campioni() const {
     SampleTable copy;
     guarded("campioni", [&] {
         if (m_samples.isEmpty())
@@ -811,11 +836,10 @@ SampleTable ClassFileOrvano::campioni() const
     return copy;
 }
 
-void ClassFileOrvano::setCampioni(const SampleTable &table)
-{
+void ClassFileOrvano::setCampioni(const SampleTable &table) {
     guarded("campioni", [&] {
-        if (m_samples.isEmpty() || table.channelCount() < m_samples.channelCount()
-            || table.sampleCount() < m_samples.sampleCount())
+        if (m_samples.isEmpty() || table.channelCount() < m_samples.channelCount() ||
+            table.sampleCount() < m_samples.sampleCount())
             subscriptError();
         detachOriginal();
         for (int c = 1; c <= m_samples.channelCount(); ++c) {
@@ -825,8 +849,7 @@ void ClassFileOrvano::setCampioni(const SampleTable &table)
     });
 }
 
-std::vector<int32_t> ClassFileOrvano::getChannelSamples(int16_t indexOfChannel) const
-{
+std::vector<int32_t> ClassFileOrvano::getChannelSamples(int16_t indexOfChannel) const {
     std::vector<int32_t> out;
     guarded("getChannelSamples", [&] {
         auto s = m_samples.channel(indexOfChannel);
@@ -835,8 +858,7 @@ std::vector<int32_t> ClassFileOrvano::getChannelSamples(int16_t indexOfChannel) 
     return out;
 }
 
-std::vector<double> ClassFileOrvano::getChannelSamplesAsDouble(int16_t indexOfChannel) const
-{
+std::vector<double> ClassFileOrvano::getChannelSamplesAsDouble(int16_t indexOfChannel) const {
     std::vector<double> out;
     guarded("getChannelSamplesAsDouble", [&] {
         auto s = m_samples.channel(indexOfChannel);
@@ -845,17 +867,15 @@ std::vector<double> ClassFileOrvano::getChannelSamplesAsDouble(int16_t indexOfCh
     return out;
 }
 
-void ClassFileOrvano::setChannelSamples(int16_t indexOfChannel, std::span<const int32_t> samples)
-{
-    if (indexOfChannel < 1 || indexOfChannel > m_numerocanali || indexOfChannel > m_samples.channelCount()
-        || static_cast<qint64>(samples.size()) != m_samples.sampleCount())
+void ClassFileOrvano::setChannelSamples(int16_t indexOfChannel, std::span<const int32_t> samples) {
+    if (indexOfChannel < 1 || indexOfChannel > m_numerocanali || indexOfChannel > m_samples.channelCount() ||
+        static_cast<qint64>(samples.size()) != m_samples.sampleCount())
         return;
     detachOriginal();
     std::copy(samples.begin(), samples.end(), m_samples.channel(indexOfChannel).begin());
 }
 
-void ClassFileOrvano::restoreOriginalSamples()
-{
+void ClassFileOrvano::restoreOriginalSamples() {
     guarded("restoreOriginalSamples", [&] {
         if (!m_originalShared) {
             m_samples = std::move(m_original);
@@ -864,8 +884,7 @@ void ClassFileOrvano::restoreOriginalSamples()
     });
 }
 
-double ClassFileOrvano::getLowestSampleOfChannel(int16_t channelIndex) const
-{
+double ClassFileOrvano::getLowestSampleOfChannel(int16_t channelIndex) const {
     double lowest = 8388352.0;
     guarded("getLowestSampleOfChannel", [&] {
         for (int32_t v : m_samples.channel(channelIndex))
@@ -875,8 +894,7 @@ double ClassFileOrvano::getLowestSampleOfChannel(int16_t channelIndex) const
     return lowest;
 }
 
-double ClassFileOrvano::getHighestSampleOfChannel(int16_t channelIndex) const
-{
+double ClassFileOrvano::getHighestSampleOfChannel(int16_t channelIndex) const {
     double highest = -8388608.0;
     guarded("getHighestSampleOfChannel", [&] {
         for (int32_t v : m_samples.channel(channelIndex))
@@ -886,16 +904,15 @@ double ClassFileOrvano::getHighestSampleOfChannel(int16_t channelIndex) const
     return highest;
 }
 
-bool ClassFileOrvano::waveformModified() const
-{
+bool ClassFileOrvano::waveformModified() const {
     for (int16_t c = 1; c <= m_numerocanali && static_cast<size_t>(c) < m_channels.size(); ++c)
-        if (m_channels[static_cast<size_t>(c)].shift[0] != 0 || m_channels[static_cast<size_t>(c)].shift[1] != 0)
+        if (m_channels[static_cast<size_t>(c)].shift[0] != 0 ||
+            m_channels[static_cast<size_t>(c)].shift[1] != 0)
             return true;
     return false;
 }
 
-double ClassFileOrvano::getSampleTime(int32_t indexOfSample) const
-{
+double ClassFileOrvano::getSampleTime(int32_t indexOfSample) const {
     double t = 0;
     guarded("getSampleTime", [&] {
         const int32_t rate = sps();
@@ -904,8 +921,7 @@ double ClassFileOrvano::getSampleTime(int32_t indexOfSample) const
     return t;
 }
 
-double ClassFileOrvano::getTimeLen() const
-{
+double ClassFileOrvano::getTimeLen() const {
     double t = 0;
     guarded("getTimeLen", [&] {
         const int32_t rate = sps();
@@ -918,15 +934,14 @@ double ClassFileOrvano::getTimeLen() const
 
 // ---- Time shifts -----------------------------------------------------------
 
-int32_t ClassFileOrvano::shiftOf(int16_t channel, int trace) const
-{
+int32_t ClassFileOrvano::shiftOf(int16_t channel, int trace) const {
     if (channel < 1 || static_cast<size_t>(channel) >= m_channels.size() || trace < 0 || trace > 1)
         return 0;
     return m_channels[static_cast<size_t>(channel)].shift[trace];
 }
 
-void ClassFileOrvano::shiftSample0(int trace, int32_t change, int16_t first, int16_t last, bool fromOriginal)
-{
+void ClassFileOrvano::shiftSample0(int trace, int32_t change, int16_t first, int16_t last,
+                                   bool fromOriginal) {
     if (trace == 1 && !isOverlappedType())
         return;
     for (int16_t c = first; c <= last; ++c) {
@@ -939,8 +954,7 @@ void ClassFileOrvano::shiftSample0(int trace, int32_t change, int16_t first, int
     computeShiftedWaveform(trace, first, last, fromOriginal);
 }
 
-void ClassFileOrvano::computeShiftedWaveform(int trace, int16_t first, int16_t last, bool fromOriginal)
-{
+void ClassFileOrvano::computeShiftedWaveform(int trace, int16_t first, int16_t last, bool fromOriginal) {
     // The first trace of an interleaved recording moves on the even positions only,
     // as the second one does on the odd positions; otherwise it covers every position.
     const int64_t step = (trace == 1 || isInterleaved()) ? 2 : 1;
@@ -966,58 +980,53 @@ void ClassFileOrvano::computeShiftedWaveform(int trace, int16_t first, int16_t l
     }
 }
 
-void ClassFileOrvano::resetSample0(int16_t channel, int trace)
-{
+void ClassFileOrvano::resetSample0(int16_t channel, int trace) {
     m_channels.at(static_cast<size_t>(channel)).shift[trace] = 0;
     computeShiftedWaveform(trace, channel, channel, true);
 }
 
-void ClassFileOrvano::shiftUp(bool overlappedWaveform)
-{
+void ClassFileOrvano::shiftUp(bool overlappedWaveform) {
     guarded("shiftUp", [&] { shiftSample0(overlappedWaveform ? 1 : 0, -1, 1, m_numerocanali, true); });
 }
 
-void ClassFileOrvano::shiftDown(bool overlappedWaveform)
-{
+void ClassFileOrvano::shiftDown(bool overlappedWaveform) {
     guarded("shiftDown", [&] { shiftSample0(overlappedWaveform ? 1 : 0, 1, 1, m_numerocanali, true); });
 }
 
 void ClassFileOrvano::shiftUpChannel(int16_t channel, int32_t samplesNumber, bool overlappedWaveform,
-                                     bool doFromOriginal)
-{
+                                     bool doFromOriginal) {
     guarded("shiftUpChannel", [&] {
         if (channel < 1 || channel > m_numerocanali)
             return;
         const int64_t change = -std::llabs(static_cast<long long>(samplesNumber));
         if (change < std::numeric_limits<int32_t>::min())
             throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
-        shiftSample0(overlappedWaveform ? 1 : 0, static_cast<int32_t>(change), channel, channel, doFromOriginal);
+        shiftSample0(overlappedWaveform ? 1 : 0, static_cast<int32_t>(change), channel, channel,
+                     doFromOriginal);
     });
 }
 
 void ClassFileOrvano::shiftDownChannel(int16_t channel, int32_t samplesNumber, bool overlappedWaveform,
-                                       bool doFromOriginal)
-{
+                                       bool doFromOriginal) {
     guarded("shiftDownChannel", [&] {
         if (channel < 1 || channel > m_numerocanali)
             return;
         const int64_t change = std::llabs(static_cast<long long>(samplesNumber));
         if (change > std::numeric_limits<int32_t>::max())
             throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
-        shiftSample0(overlappedWaveform ? 1 : 0, static_cast<int32_t>(change), channel, channel, doFromOriginal);
+        shiftSample0(overlappedWaveform ? 1 : 0, static_cast<int32_t>(change), channel, channel,
+                     doFromOriginal);
     });
 }
 
-void ClassFileOrvano::resetShiftChannel(int16_t channel, bool overlappedWaveform)
-{
+void ClassFileOrvano::resetShiftChannel(int16_t channel, bool overlappedWaveform) {
     guarded("resetShiftChannel", [&] {
         if (channel >= 1 && channel <= m_numerocanali)
             resetSample0(channel, overlappedWaveform ? 1 : 0);
     });
 }
 
-void ClassFileOrvano::resetShift()
-{
+void ClassFileOrvano::resetShift() {
     guarded("resetShift", [&] {
         for (int trace = 0; trace < 2; ++trace)
             for (int16_t c = 1; c <= m_numerocanali; ++c)
@@ -1028,8 +1037,7 @@ void ClassFileOrvano::resetShift()
 
 // ---- Copies ----------------------------------------------------------------
 
-void ClassFileOrvano::copy(const ClassFileOrvano &source)
-{
+void ClassFileOrvano::copy(const ClassFileOrvano &source) {
     guarded("copy", [&] {
         setHeader(source.header());
         inizializzaCampioni();
@@ -1041,16 +1049,17 @@ void ClassFileOrvano::copy(const ClassFileOrvano &source)
     });
 }
 
-void ClassFileOrvano::copyWithChannels(const ClassFileOrvano &sourceFileOrvano, const QVariantList &channels)
-{
+void ClassFileOrvano::copyWithChannels(const ClassFileOrvano &sourceFileOrvano,
+                                       const QVariantList &channels) {
     guarded("copyWithChannels", [&] {
         setHeader(sourceFileOrvano.header());
         if (channels.size() > std::numeric_limits<int16_t>::max())
             throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
-        setNumerocanali(static_cast<int16_t>(channels.size()));
+        applyChannelCount(static_cast<int16_t>(channels.size()));
         inizializzaCampioni();
         if (m_samples.isEmpty())
-            throw ModuleError::RuntimeError(9, QStringLiteral("A recording without channels cannot hold samples."));
+            throw ModuleError::RuntimeError(
+                9, QStringLiteral("A recording without channels cannot hold samples."));
         for (int i = 1; i <= channels.size(); ++i) {
             const int16_t s = Vb::cint(Vb::val(channels.at(i - 1).toString()));
             if (s < 1 || s > sourceFileOrvano.numerocanali())
@@ -1081,8 +1090,7 @@ void ClassFileOrvano::copyWithChannels(const ClassFileOrvano &sourceFileOrvano, 
 
 // ---- Channel quality checks ------------------------------------------------
 
-void ClassFileOrvano::checkChannelsError(const std::vector<bool> &channelSelected)
-{
+void ClassFileOrvano::checkChannelsError(const std::vector<bool> &channelSelected) {
     guarded("checkChannelsError", [&] {
         const int32_t held = heldSampleCount();
         if (Vb::val(m_numeroCampioni) != static_cast<double>(held)) {
@@ -1140,8 +1148,7 @@ void ClassFileOrvano::checkChannelsError(const std::vector<bool> &channelSelecte
     });
 }
 
-void ClassFileOrvano::setChannelsErrorForQv(const std::vector<bool> &channelSelected)
-{
+void ClassFileOrvano::setChannelsErrorForQv(const std::vector<bool> &channelSelected) {
     if (static_cast<int>(channelSelected.size()) <= m_numerocanali || m_numerocanali <= 0)
         subscriptError();
     const int32_t n = NumeroCampioni();
@@ -1197,15 +1204,13 @@ void ClassFileOrvano::setChannelsErrorForQv(const std::vector<bool> &channelSele
     }
 }
 
-QString ClassFileOrvano::channelErrorCodes(int16_t indexOfChannel) const
-{
+QString ClassFileOrvano::channelErrorCodes(int16_t indexOfChannel) const {
     if (indexOfChannel < 0 || static_cast<size_t>(indexOfChannel) >= m_channels.size())
         return QString();
     return m_channels[static_cast<size_t>(indexOfChannel)].errorCodes;
 }
 
-bool ClassFileOrvano::hasCodes(int16_t indexOfChannel, const char *letters) const
-{
+bool ClassFileOrvano::hasCodes(int16_t indexOfChannel, const char *letters) const {
     if (indexOfChannel <= 0 || static_cast<size_t>(indexOfChannel) >= m_channels.size())
         return false;
     const QString &codes = m_channels[static_cast<size_t>(indexOfChannel)].errorCodes;
@@ -1216,20 +1221,34 @@ bool ClassFileOrvano::hasCodes(int16_t indexOfChannel, const char *letters) cons
     return found;
 }
 
-bool ClassFileOrvano::hasWarningErrorChannel(int16_t i) const { return hasCodes(i, "CQ"); }
-bool ClassFileOrvano::hasCriticalErrorChannel(int16_t i) const { return hasCodes(i, "OZI"); }
-bool ClassFileOrvano::hasClipErrorChannel(int16_t i) const { return hasCodes(i, "C"); }
-bool ClassFileOrvano::hasOffsetErrorChannel(int16_t i) const { return hasCodes(i, "O"); }
-bool ClassFileOrvano::hasZeroErrorChannel(int16_t i) const { return hasCodes(i, "Z"); }
-bool ClassFileOrvano::hasBrokenErrorChannel(int16_t i) const { return hasCodes(i, "I"); }
-bool ClassFileOrvano::hasQVErrorChannel(int16_t i) const { return hasCodes(i, "Q"); }
+bool ClassFileOrvano::hasWarningErrorChannel(int16_t i) const {
+    return hasCodes(i, "CQ");
+}
+bool ClassFileOrvano::hasCriticalErrorChannel(int16_t i) const {
+    return hasCodes(i, "OZI");
+}
+bool ClassFileOrvano::hasClipErrorChannel(int16_t i) const {
+    return hasCodes(i, "C");
+}
+bool ClassFileOrvano::hasOffsetErrorChannel(int16_t i) const {
+    return hasCodes(i, "O");
+}
+bool ClassFileOrvano::hasZeroErrorChannel(int16_t i) const {
+    return hasCodes(i, "Z");
+}
+bool ClassFileOrvano::hasBrokenErrorChannel(int16_t i) const {
+    return hasCodes(i, "I");
+}
+bool ClassFileOrvano::hasQVErrorChannel(int16_t i) const {
+    return hasCodes(i, "Q");
+}
 
 void ClassFileOrvano::getQvResult(int16_t indexOfChannel, double &returnMiddleValue, double &returnDifference,
-                                  double &returnDeviation) const
-{
+                                  double &returnDeviation) const {
     if (m_tipo != kQvTag)
         return;
-    // Before the first Quarvel check the figures read as 0.
+    // Before the first Quarvel check the median reads 0 and the per-channel
+    // figures are left as the caller passed them.
     returnMiddleValue = m_qvMiddleValue;
     if (indexOfChannel >= 1 && static_cast<size_t>(indexOfChannel) < m_qvDifference.size())
         returnDifference = m_qvDifference[static_cast<size_t>(indexOfChannel)];
@@ -1239,8 +1258,7 @@ void ClassFileOrvano::getQvResult(int16_t indexOfChannel, double &returnMiddleVa
 
 // ---- Recording-level processing --------------------------------------------
 
-void ClassFileOrvano::applyDinamicGain(int16_t sensibility)
-{
+void ClassFileOrvano::applyDinamicGain(int16_t sensibility) {
     guarded("applyDinamicGain", [&] {
         const int32_t n = std::min(NumeroCampioni(), heldSampleCount());
         detachOriginal();
@@ -1287,9 +1305,16 @@ void ClassFileOrvano::applyDinamicGain(int16_t sensibility)
     });
 }
 
-SampleTable ClassFileOrvano::applyInstantaneousGainControl(int32_t samplesNumber, double scalingValue) const
-{
+SampleTable ClassFileOrvano::applyInstantaneousGainControl(int32_t samplesNumber, double scalingValue) const {
     SampleTable result;
+    // The hourglass while the whole recording is gained.
+    const bool gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    if (gui)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    const auto restoreCursor = qScopeGuard([gui] {
+        if (gui)
+            QGuiApplication::restoreOverrideCursor();
+    });
     guarded("applyInstantaneousGainControl", [&] {
         if (m_samples.isEmpty())
             subscriptError();
@@ -1347,8 +1372,7 @@ SampleTable ClassFileOrvano::applyInstantaneousGainControl(int32_t samplesNumber
     return result;
 }
 
-void ClassFileOrvano::applyMuting(int16_t channel, int32_t sample)
-{
+void ClassFileOrvano::applyMuting(int16_t channel, int32_t sample) {
     guarded("applyMuting", [&] {
         if (channel < 1 || channel > m_numerocanali)
             return;
@@ -1363,8 +1387,7 @@ void ClassFileOrvano::applyMuting(int16_t channel, int32_t sample)
 }
 
 void ClassFileOrvano::stretchWaveform(int16_t channel, int32_t fromStartSample, int32_t fromEndSample,
-                                      int32_t toStartSample, int32_t toEndSample)
-{
+                                      int32_t toStartSample, int32_t toEndSample) {
     guarded("stretchWaveform", [&] {
         if (toEndSample == toStartSample)
             return;
@@ -1372,9 +1395,9 @@ void ClassFileOrvano::stretchWaveform(int16_t channel, int32_t fromStartSample, 
         const int64_t n = static_cast<int64_t>(s.size());
         const auto inRange = [n](double p) { return p >= 0 && p < n; };
         for (int64_t i = toStartSample; i < toEndSample; ++i) {
-            const double pos = fromStartSample
-                               + double(i - toStartSample) * double(int64_t(fromEndSample) - fromStartSample)
-                                     / double(int64_t(toEndSample) - toStartSample);
+            const double pos = fromStartSample + double(i - toStartSample) *
+                                                     double(int64_t(fromEndSample) - fromStartSample) /
+                                                     double(int64_t(toEndSample) - toStartSample);
             if (i < 0 || i >= n)
                 subscriptError();
             int32_t &target = s[static_cast<size_t>(i)];
@@ -1399,8 +1422,7 @@ void ClassFileOrvano::stretchWaveform(int16_t channel, int32_t fromStartSample, 
     });
 }
 
-std::vector<double> ClassFileOrvano::stackingChannels() const
-{
+std::vector<double> ClassFileOrvano::stackingChannels() const {
     std::vector<double> result;
     guarded("stackingChannels", [&] {
         if (m_samples.isEmpty())
@@ -1415,8 +1437,7 @@ std::vector<double> ClassFileOrvano::stackingChannels() const
     return result;
 }
 
-void ClassFileOrvano::autoPicking()
-{
+void ClassFileOrvano::autoPicking() {
     guarded("autoPicking", [&] {
         for (int16_t c = 1; c <= m_numerocanali; ++c) {
             std::span<const int32_t> s = m_samples.channel(c);
@@ -1430,8 +1451,7 @@ void ClassFileOrvano::autoPicking()
     });
 }
 
-std::vector<int16_t> ClassFileOrvano::orderChannelsByCoordinates() const
-{
+std::vector<int16_t> ClassFileOrvano::orderChannelsByCoordinates() const {
     std::vector<int16_t> order(static_cast<size_t>(std::max<int16_t>(m_numerocanali, 0)) + 1, 0);
     guarded("orderChannelsByCoordinates", [&] {
         for (int16_t i = 1; i <= m_numerocanali; ++i)
@@ -1452,8 +1472,7 @@ std::vector<int16_t> ClassFileOrvano::orderChannelsByCoordinates() const
 
 // ---- Distances and display references --------------------------------------
 
-void ClassFileOrvano::calcola_riferimenti()
-{
+void ClassFileOrvano::calcola_riferimenti() {
     guarded("calcola_riferimenti", [&] {
         const int32_t n = heldSampleCount();
         for (int16_t c = 1; c <= m_numerocanali; ++c) {
@@ -1470,8 +1489,7 @@ void ClassFileOrvano::calcola_riferimenti()
     });
 }
 
-std::vector<double> ClassFileOrvano::CalcolaRiferimenti(int32_t first, int32_t last)
-{
+std::vector<double> ClassFileOrvano::CalcolaRiferimenti(int32_t first, int32_t last) {
     std::vector<double> result(static_cast<size_t>(m_numerocanali) + 1, 0.0);
     const bool whole = first == 0 && last == heldSampleCount() - 1;
     for (int16_t c = 1; c <= m_numerocanali; ++c) {

@@ -47,7 +47,7 @@ public:
     void setNumeroCampioni(int32_t value);
     int16_t numerocanali() const { return m_numerocanali; }
     // Empties every per-channel list (even for the same count) and raises
-    // impostaNumeroCanali. A negative count throws ModuleError::RuntimeError.
+    // impostaNumeroCanali. A negative count is refused through the error handler.
     void setNumerocanali(int16_t n);
     QString Label() const { return m_label; }
     void setLabel(const QString &text) { m_label = text; }
@@ -193,7 +193,9 @@ public:
     // samples, never the unshifted ones).
     std::span<int32_t> channelSamples(int16_t canale);
     std::span<const int32_t> channelSamples(int16_t canale) const { return m_samples.channel(canale); }
-    std::span<const int32_t> originalChannelSamples(int16_t canale) const { return original().channel(canale); }
+    std::span<const int32_t> originalChannelSamples(int16_t canale) const {
+        return original().channel(canale);
+    }
     std::vector<int32_t> getChannelSamples(int16_t indexOfChannel) const;
     std::vector<double> getChannelSamplesAsDouble(int16_t indexOfChannel) const;
     // Ignored (nothing reported) for a bad channel or an array of the wrong length.
@@ -289,6 +291,8 @@ private:
     bool parseHeaderText(const QString &text);
     bool readSamplesFromFile();
     void checkHeldSize(int channels, qint64 samples) const;
+    // Sets the count and empties every per-channel list; throws for a negative count.
+    void applyChannelCount(int16_t n);
     bool writeFile(bool withSamples);
     // The 50000 header bytes; the full composed text goes to `composed`.
     QByteArray composeHeaderBytes(QString &composed) const;

@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(ClassElaborationProgress, EventsReachTheListenersInOrder)
-{
+TEST(ClassElaborationProgress, EventsReachTheListenersInOrder) {
     ClassElaborationProgress p;
     QStringList seen;
     QObject::connect(&p, &ClassElaborationProgress::startProcess,
@@ -21,8 +20,7 @@ TEST(ClassElaborationProgress, EventsReachTheListenersInOrder)
                                  QStringLiteral("end")}));
 }
 
-TEST(ClassElaborationProgress, BreakFlag)
-{
+TEST(ClassElaborationProgress, BreakFlag) {
     ClassElaborationProgress p;
     EXPECT_FALSE(p.doBreak());
     p.breakProcess();

@@ -8,8 +8,7 @@
 
 namespace {
 
-SampleTable table(int32_t value)
-{
+SampleTable table(int32_t value) {
     SampleTable t(2, 3);
     t.set(1, 0, value);
     return t;
@@ -26,12 +25,13 @@ struct Event {
 
 class ClassHistoryOfFunctionsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ModuleError::resetForTests();
         ModuleError::setAbortAction([] { ADD_FAILURE() << "Abort"; });
         QObject::connect(&h, &ClassHistoryOfFunctions::indexOfFunctionChanged,
-                         [this](qint16 i, const QString &n, bool a) { events.push_back({i, n, a}); });
+                         [this](qint16 i, const QString &n, bool a) {
+                             events.push_back({i, n, a});
+                         });
         QObject::connect(&h, &ClassHistoryOfFunctions::numberOfFunctionsChanged,
                          [this](const QStringList &f) { lists.push_back(f); });
         h.initialize(table(0));
@@ -44,8 +44,7 @@ protected:
     std::vector<QStringList> lists;
 };
 
-TEST_F(ClassHistoryOfFunctionsTest, NewHistory)
-{
+TEST_F(ClassHistoryOfFunctionsTest, NewHistory) {
     EXPECT_TRUE(h.canAddFunction());
     EXPECT_EQ(h.undo(), -1);
     EXPECT_FALSE(h.redo());
@@ -58,8 +57,7 @@ TEST_F(ClassHistoryOfFunctionsTest, NewHistory)
     EXPECT_TRUE(empty.getSamples().isEmpty());
 }
 
-TEST_F(ClassHistoryOfFunctionsTest, TwentyStepsAtMost)
-{
+TEST_F(ClassHistoryOfFunctionsTest, TwentyStepsAtMost) {
     for (int i = 1; i <= 20; ++i)
         h.addFunctionInHistory(QStringLiteral("Filters;%1").arg(i), table(i));
     EXPECT_FALSE(h.canAddFunction());
@@ -72,8 +70,7 @@ TEST_F(ClassHistoryOfFunctionsTest, TwentyStepsAtMost)
     EXPECT_TRUE(h.canAddFunction());
 }
 
-TEST_F(ClassHistoryOfFunctionsTest, UndoAndRedo)
-{
+TEST_F(ClassHistoryOfFunctionsTest, UndoAndRedo) {
     h.addFunctionInHistory(QStringLiteral("Filters;1;2"), table(1));
     h.addFunctionInHistory(QStringLiteral("IAGC;0.5"), table(2));
     EXPECT_EQ(h.getAppliedFunction(), QStringLiteral("Filters;1;2\r\nIAGC;0.5\r\n"));
@@ -95,18 +92,17 @@ TEST_F(ClassHistoryOfFunctionsTest, UndoAndRedo)
     EXPECT_EQ(h.getSamples(), table(0));
 }
 
-TEST_F(ClassHistoryOfFunctionsTest, AddingDropsTheRedoableSteps)
-{
+TEST_F(ClassHistoryOfFunctionsTest, AddingDropsTheRedoableSteps) {
     h.addFunctionInHistory(QStringLiteral("Filters"), table(1));
     h.addFunctionInHistory(QStringLiteral("IAGC"), table(2));
     h.undo();
     h.addFunctionInHistory(QStringLiteral("Muting;3"), table(3));
     EXPECT_FALSE(h.redo());
-    EXPECT_EQ(h.getCollectionOfFunctions(), (QStringList{QStringLiteral("Filters"), QStringLiteral("Muting")}));
+    EXPECT_EQ(h.getCollectionOfFunctions(),
+              (QStringList{QStringLiteral("Filters"), QStringLiteral("Muting")}));
 }
 
-TEST_F(ClassHistoryOfFunctionsTest, RemovingAStep)
-{
+TEST_F(ClassHistoryOfFunctionsTest, RemovingAStep) {
     h.addFunctionInHistory(QStringLiteral("Picks;1"), table(1));
     h.addFunctionInHistory(QStringLiteral("Velocity;2"), table(2));
     h.removeFunctionInHistory(QStringLiteral("picks"));
@@ -121,8 +117,7 @@ TEST_F(ClassHistoryOfFunctionsTest, RemovingAStep)
     EXPECT_EQ(h.getSamples(), table(0));
 }
 
-TEST_F(ClassHistoryOfFunctionsTest, RemovingKeepsTheRedoableStepsInOrder)
-{
+TEST_F(ClassHistoryOfFunctionsTest, RemovingKeepsTheRedoableStepsInOrder) {
     h.addFunctionInHistory(QStringLiteral("Filters"), table(1));
     h.addFunctionInHistory(QStringLiteral("Picks"), table(2));
     h.addFunctionInHistory(QStringLiteral("IAGC"), table(3));

@@ -5,8 +5,7 @@
 namespace {
 
 // One channel at the given rate with the given samples.
-void channel(ClassFileOrvano &r, int32_t sps, const std::vector<int32_t> &samples, bool mode24 = false)
-{
+void channel(ClassFileOrvano &r, int32_t sps, const std::vector<int32_t> &samples, bool mode24 = false) {
     r.setTypeAsAcquisition();
     r.setSps(sps);
     r.setMode24Bit(mode24);
@@ -15,16 +14,14 @@ void channel(ClassFileOrvano &r, int32_t sps, const std::vector<int32_t> &sample
     r.setRitardo(1, QStringLiteral("0"));
 }
 
-std::vector<int32_t> withPlateau(int length, int32_t value, int32_t total = 400)
-{
+std::vector<int32_t> withPlateau(int length, int32_t value, int32_t total = 400) {
     std::vector<int32_t> s(static_cast<size_t>(total), 7);
     for (int i = 0; i < length; ++i)
         s[static_cast<size_t>(50 + i)] = value;
     return s;
 }
 
-QString codes(ClassFileOrvano &r, const std::vector<bool> &mask = {})
-{
+QString codes(ClassFileOrvano &r, const std::vector<bool> &mask = {}) {
     r.calcola_riferimenti();
     r.checkChannelsError(mask);
     return r.channelErrorCodes(1);
@@ -34,14 +31,16 @@ QString codes(ClassFileOrvano &r, const std::vector<bool> &mask = {})
 
 class ClassFileOrvanoCheck : public RecordingFixture {};
 
-TEST_F(ClassFileOrvanoCheck, OffsetLimitDependsOnTheMode)
-{
+TEST_F(ClassFileOrvanoCheck, OffsetLimitDependsOnTheMode) {
     const struct {
         const char *offset;
         bool mode24;
         bool flagged;
-    } cases[] = {{"2000", false, false}, {"2000.5", false, true}, {"-2001", false, true},
-                 {"50000", true, false}, {"100001", true, true}};
+    } cases[] = {{"2000", false, false},
+                 {"2000.5", false, true},
+                 {"-2001", false, true},
+                 {"50000", true, false},
+                 {"100001", true, true}};
     for (const auto &c : cases) {
         ClassFileOrvano r;
         channel(r, 1000, std::vector<int32_t>(200, 3), c.mode24);
@@ -52,20 +51,16 @@ TEST_F(ClassFileOrvanoCheck, OffsetLimitDependsOnTheMode)
     }
 }
 
-TEST_F(ClassFileOrvanoCheck, Clipping)
-{
+TEST_F(ClassFileOrvanoCheck, Clipping) {
     const struct {
         int32_t sps;
         std::vector<int32_t> samples;
         bool clipped;
     } cases[] = {
-        {1000, withPlateau(11, 8000), true},
-        {1000, withPlateau(10, 8000), false},
-        {1000, withPlateau(50, 5000), false},
-        {1000, withPlateau(50, -5001), true},
-        {250, withPlateau(3, 8000), true},  // run length 2
-        {250, withPlateau(2, 8000), false},
-        {350, withPlateau(5, 8000), true},  // run length 4
+        {1000, withPlateau(11, 8000), true},  {1000, withPlateau(10, 8000), false},
+        {1000, withPlateau(50, 5000), false}, {1000, withPlateau(50, -5001), true},
+        {250, withPlateau(3, 8000), true},                                       // run length 2
+        {250, withPlateau(2, 8000), false},   {350, withPlateau(5, 8000), true}, // run length 4
         {350, withPlateau(4, 8000), false},
     };
     for (const auto &c : cases) {
@@ -77,8 +72,7 @@ TEST_F(ClassFileOrvanoCheck, Clipping)
     }
 }
 
-TEST_F(ClassFileOrvanoCheck, PlateauMayDriftByOneAndSmallSamplesNeitherBreakNorExtend)
-{
+TEST_F(ClassFileOrvanoCheck, PlateauMayDriftByOneAndSmallSamplesNeitherBreakNorExtend) {
     std::vector<int32_t> s(300, 7);
     for (int i = 0; i < 11; ++i)
         s[static_cast<size_t>(20 + i)] = i % 2 ? 8001 : 8000;
@@ -97,8 +91,7 @@ TEST_F(ClassFileOrvanoCheck, PlateauMayDriftByOneAndSmallSamplesNeitherBreakNorE
     EXPECT_EQ(codes(r2), QStringLiteral("C"));
 }
 
-TEST_F(ClassFileOrvanoCheck, MissingData)
-{
+TEST_F(ClassFileOrvanoCheck, MissingData) {
     std::vector<int32_t> s99(300, 5), s100(300, 5);
     std::fill(s99.begin() + 10, s99.begin() + 109, 0);
     std::fill(s100.begin() + 10, s100.begin() + 110, 0);
@@ -113,8 +106,7 @@ TEST_F(ClassFileOrvanoCheck, MissingData)
     EXPECT_TRUE(z.hasZeroErrorChannel(1));
 }
 
-TEST_F(ClassFileOrvanoCheck, DelaySkipsTheFirstSamples)
-{
+TEST_F(ClassFileOrvanoCheck, DelaySkipsTheFirstSamples) {
     std::vector<int32_t> s(200, 0);
     s[10] = 40;
     ClassFileOrvano r;
@@ -125,8 +117,7 @@ TEST_F(ClassFileOrvanoCheck, DelaySkipsTheFirstSamples)
     EXPECT_EQ(codes(r), QStringLiteral("Z"));
 }
 
-TEST_F(ClassFileOrvanoCheck, LettersComeInOrder)
-{
+TEST_F(ClassFileOrvanoCheck, LettersComeInOrder) {
     std::vector<int32_t> s(400, 9000);
     std::fill(s.begin() + 200, s.begin() + 320, 0);
     ClassFileOrvano r;
@@ -135,8 +126,7 @@ TEST_F(ClassFileOrvanoCheck, LettersComeInOrder)
     EXPECT_EQ(codes(r), QStringLiteral("OCI"));
 }
 
-TEST_F(ClassFileOrvanoCheck, OverlappedRecordingsGetA)
-{
+TEST_F(ClassFileOrvanoCheck, OverlappedRecordingsGetA) {
     ClassFileOrvano r;
     fillRecording(r, 3, 100, true);
     r.calcola_riferimenti();
@@ -159,8 +149,7 @@ namespace {
 
 // A Quarvel recording whose channel c has standard deviation deviations[c - 1]
 // about a zero line of 0 (a square wave of that amplitude).
-void quarvel(ClassFileOrvano &r, const std::vector<int> &deviations)
-{
+void quarvel(ClassFileOrvano &r, const std::vector<int> &deviations) {
     r.setTypeAsQvAcquisition();
     r.setSps(1000);
     r.initialize(static_cast<int16_t>(deviations.size()), 200);
@@ -175,8 +164,7 @@ void quarvel(ClassFileOrvano &r, const std::vector<int> &deviations)
 
 } // namespace
 
-TEST_F(ClassFileOrvanoCheck, QuarvelCheck)
-{
+TEST_F(ClassFileOrvanoCheck, QuarvelCheck) {
     ClassFileOrvano r;
     quarvel(r, {100, 100, 100, 120});
     r.calcola_riferimenti();
@@ -197,8 +185,7 @@ TEST_F(ClassFileOrvanoCheck, QuarvelCheck)
         EXPECT_FALSE(ok.hasQVErrorChannel(c));
 }
 
-TEST_F(ClassFileOrvanoCheck, QuarvelMaskAndSilentChannels)
-{
+TEST_F(ClassFileOrvanoCheck, QuarvelMaskAndSilentChannels) {
     ClassFileOrvano r;
     quarvel(r, {100, 5, 300, 100, 100});
     r.calcola_riferimenti();
@@ -220,8 +207,7 @@ TEST_F(ClassFileOrvanoCheck, QuarvelMaskAndSilentChannels)
     EXPECT_EQ(middle, 0);
 }
 
-TEST_F(ClassFileOrvanoCheck, QvResultOnOtherTypesChangesNothing)
-{
+TEST_F(ClassFileOrvanoCheck, QvResultOnOtherTypesChangesNothing) {
     ClassFileOrvano r;
     channel(r, 1000, std::vector<int32_t>(10, 1));
     double a = 1, b = 2, c = 3;
@@ -231,8 +217,7 @@ TEST_F(ClassFileOrvanoCheck, QvResultOnOtherTypesChangesNothing)
     EXPECT_EQ(c, 3);
 }
 
-TEST_F(ClassFileOrvanoCheck, ShortMaskIsReported)
-{
+TEST_F(ClassFileOrvanoCheck, ShortMaskIsReported) {
     ClassFileOrvano r;
     quarvel(r, {100, 100, 100});
     r.calcola_riferimenti();

@@ -11,15 +11,13 @@
 
 namespace {
 
-QByteArray headerBytesOf(const QString &file)
-{
+QByteArray headerBytesOf(const QString &file) {
     QFile f(file);
     f.open(QIODevice::ReadOnly);
     return f.read(ClassFileOrvano::kHeaderSize);
 }
 
-void writeRaw(const QString &file, const QString &headerText, const QByteArray &after = QByteArray())
-{
+void writeRaw(const QString &file, const QString &headerText, const QByteArray &after = QByteArray()) {
     QByteArray bytes = Vb::toCp1252(headerText);
     bytes.append(QByteArray(ClassFileOrvano::kHeaderSize - bytes.size(), '\0'));
     bytes.append(after);
@@ -28,8 +26,7 @@ void writeRaw(const QString &file, const QString &headerText, const QByteArray &
     f.write(bytes);
 }
 
-QByteArray le32(std::initializer_list<int32_t> values)
-{
+QByteArray le32(std::initializer_list<int32_t> values) {
     QByteArray b;
     for (int32_t v : values) {
         const uint32_t u = static_cast<uint32_t>(v);
@@ -39,15 +36,15 @@ QByteArray le32(std::initializer_list<int32_t> values)
     return b;
 }
 
-const QString kValidTop = QStringLiteral("tipo=Acquisizione  \r\ndata=05/03/2014\r\nora=14:07:09\r\nsps=1000\r\n"
-                                         "numero campioni=3\r\n");
+const QString kValidTop =
+    QStringLiteral("tipo=Acquisizione  \r\ndata=05/03/2014\r\nora=14:07:09\r\nsps=1000\r\n"
+                   "numero campioni=3\r\n");
 
 } // namespace
 
 class ClassFileOrvanoFile : public RecordingFixture {};
 
-TEST_F(ClassFileOrvanoFile, ComposesTheHeaderLineByLine)
-{
+TEST_F(ClassFileOrvanoFile, ComposesTheHeaderLineByLine) {
     ClassFileOrvano r;
     r.setTypeAsAcquisition();
     r.setData(QDateTime(QDate(2014, 3, 5), QTime(14, 7, 9)));
@@ -78,7 +75,8 @@ TEST_F(ClassFileOrvanoFile, ComposesTheHeaderLineByLine)
         "tipo=Acquisizione  \r\ndata=05/03/2014\r\nora=14:07:09\r\nsps=1000\r\nnumero campioni=4\r\n"
         "etichetta=Proces_2014-03-05_14-07-09\r\nShot X=-1\r\nShot Y=0\r\nShot Z=0\r\nAdvanced Mode=1\r\n"
         "QVOffset= 2.5\r\nPretrigger=\r\nnumero canali=2\r\nnote=line one\r\nnote=line=two\r\n"
-        "canale=1\r\ncoordinata x=0\r\ncoordinata y=\r\ncoordinata z=\r\nritardo=0\r\ndescrizione=Geofono è\r\n"
+        "canale=1\r\ncoordinata x=0\r\ncoordinata y=\r\ncoordinata z=\r\nritardo=0\r\ndescrizione=Geofono "
+        "è\r\n"
         "guadagno=24\r\nintervallo=\r\npick= 57\r\nabilitato=Vero\r\ninvertito=No\r\n"
         "Channel shot X=\r\nChannel shot Y=\r\nChannel shot Z=\r\n"
         "canale=2\r\ncoordinata x=2.5\r\ncoordinata y=\r\ncoordinata z=\r\nritardo=\r\ndescrizione=\r\n"
@@ -97,19 +95,18 @@ TEST_F(ClassFileOrvanoFile, ComposesTheHeaderLineByLine)
     EXPECT_EQ(QFileInfo(r.Nome()).size(), 50000 + 4 * 2 * 4);
 }
 
-TEST_F(ClassFileOrvanoFile, NewObjectComposesThirteenEmptyLinesAndOneNote)
-{
+TEST_F(ClassFileOrvanoFile, NewObjectComposesThirteenEmptyLinesAndOneNote) {
     ClassFileOrvano r;
-    EXPECT_EQ(r.header(), QStringLiteral("tipo=\r\ndata=\r\nora=\r\nsps=\r\nnumero campioni=\r\netichetta=\r\n"
-                                         "Shot X=\r\nShot Y=\r\nShot Z=\r\nAdvanced Mode=\r\nQVOffset=\r\n"
-                                         "Pretrigger=\r\nnumero canali=\r\nnote=\r\n"));
+    EXPECT_EQ(r.header(),
+              QStringLiteral("tipo=\r\ndata=\r\nora=\r\nsps=\r\nnumero campioni=\r\netichetta=\r\n"
+                             "Shot X=\r\nShot Y=\r\nShot Z=\r\nAdvanced Mode=\r\nQVOffset=\r\n"
+                             "Pretrigger=\r\nnumero canali=\r\nnote=\r\n"));
     EXPECT_TRUE(r.headerModificato());
     EXPECT_FALSE(r.HeaderOk());
     EXPECT_EQ(r.versione(), QStringLiteral("classFileOrvano v.01.09 (13-10-2014)"));
 }
 
-TEST_F(ClassFileOrvanoFile, FileSizes)
-{
+TEST_F(ClassFileOrvanoFile, FileSizes) {
     ClassFileOrvano r;
     fillRecording(r, 12, 1000);
     r.setNome(path(QStringLiteral("a.orv")));
@@ -126,8 +123,7 @@ TEST_F(ClassFileOrvanoFile, FileSizes)
     EXPECT_EQ(QFileInfo(o.Nome()).size(), 146000);
 }
 
-TEST_F(ClassFileOrvanoFile, SampleBlockIsLittleEndianChannelAfterChannel)
-{
+TEST_F(ClassFileOrvanoFile, SampleBlockIsLittleEndianChannelAfterChannel) {
     ClassFileOrvano r;
     r.setTypeAsAcquisition();
     r.initialize(2, 2);
@@ -149,10 +145,10 @@ struct RoundTripCase {
     bool mode24;
 };
 
-class ClassFileOrvanoRoundTrip : public RecordingFixture, public ::testing::WithParamInterface<RoundTripCase> {};
+class ClassFileOrvanoRoundTrip : public RecordingFixture,
+                                 public ::testing::WithParamInterface<RoundTripCase> {};
 
-TEST_P(ClassFileOrvanoRoundTrip, WriteThenReadGivesTheSameRecording)
-{
+TEST_P(ClassFileOrvanoRoundTrip, WriteThenReadGivesTheSameRecording) {
     const RoundTripCase c = GetParam();
     ClassFileOrvano w;
     fillRecording(w, c.channels, 300, c.overlapped, c.mode24);
@@ -185,8 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ClassFileOrvanoRoundTrip,
                                            RoundTripCase{1, true, false}, RoundTripCase{24, true, false},
                                            RoundTripCase{255, true, true}));
 
-TEST_F(ClassFileOrvanoFile, ManyChannelsUseTheCompactHeader)
-{
+TEST_F(ClassFileOrvanoFile, ManyChannelsUseTheCompactHeader) {
     ClassFileOrvano w;
     fillRecording(w, 255, 10);
     ASSERT_GT(Vb::toCp1252(w.header()).size(), 50000);
@@ -199,8 +194,7 @@ TEST_F(ClassFileOrvanoFile, ManyChannelsUseTheCompactHeader)
     EXPECT_FALSE(w.headerModificato());
 }
 
-TEST_F(ClassFileOrvanoFile, AHeaderThatCannotFitIsRefusedAndTheOldFileStays)
-{
+TEST_F(ClassFileOrvanoFile, AHeaderThatCannotFitIsRefusedAndTheOldFileStays) {
     ClassFileOrvano first;
     fillRecording(first, 2, 10);
     first.setNome(path(QStringLiteral("big.orv")));
@@ -226,8 +220,7 @@ TEST_F(ClassFileOrvanoFile, AHeaderThatCannotFitIsRefusedAndTheOldFileStays)
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files).size(), 1) << "no temporary file left behind";
 }
 
-TEST_F(ClassFileOrvanoFile, AFailedWriteIsReportedAndLeavesTheOldFile)
-{
+TEST_F(ClassFileOrvanoFile, AFailedWriteIsReportedAndLeavesTheOldFile) {
     // A name so long that no temporary file can be made beside it: the write fails
     // whatever the rights of the user running the test.
     ClassFileOrvano first;
@@ -260,8 +253,7 @@ TEST_F(ClassFileOrvanoFile, AFailedWriteIsReportedAndLeavesTheOldFile)
     EXPECT_EQ(after, before);
 }
 
-TEST_F(ClassFileOrvanoFile, WritingWithoutTheFileDoesNothing)
-{
+TEST_F(ClassFileOrvanoFile, WritingWithoutTheFileDoesNothing) {
     ClassFileOrvano w;
     fillRecording(w, 2, 10);
     w.setNome(path(QStringLiteral("none.orv")));
@@ -272,8 +264,7 @@ TEST_F(ClassFileOrvanoFile, WritingWithoutTheFileDoesNothing)
     EXPECT_TRUE(w.headerModificato());
 }
 
-TEST_F(ClassFileOrvanoFile, CreaOnAnExistingFileKeepsItUntilTheNewOneIsWritten)
-{
+TEST_F(ClassFileOrvanoFile, CreaOnAnExistingFileKeepsItUntilTheNewOneIsWritten) {
     ClassFileOrvano w;
     fillRecording(w, 2, 100);
     w.setNome(path(QStringLiteral("k.orv")));
@@ -288,8 +279,7 @@ TEST_F(ClassFileOrvanoFile, CreaOnAnExistingFileKeepsItUntilTheNewOneIsWritten)
     EXPECT_EQ(QFileInfo(w.Nome()).size(), 50000 + 20);
 }
 
-TEST_F(ClassFileOrvanoFile, HeaderOnlyWriteKeepsTheSamples)
-{
+TEST_F(ClassFileOrvanoFile, HeaderOnlyWriteKeepsTheSamples) {
     ClassFileOrvano w;
     fillRecording(w, 3, 50);
     w.setNome(path(QStringLiteral("h.orv")));
@@ -315,16 +305,15 @@ TEST_F(ClassFileOrvanoFile, HeaderOnlyWriteKeepsTheSamples)
 
 // ---- Reading rules ----------------------------------------------------------
 
-TEST_F(ClassFileOrvanoFile, ReadingRules)
-{
-    const QString text = kValidTop
-                         + QStringLiteral("etichetta=a=b=c\r\nnumero canali=4\r\nsps=999\r\nnote=one\r\n"
-                                          "canale=1\r\nabilitato=0\r\ninvertito=Si\r\n"
-                                          "canale=  2\r\nabilitato=Vero\r\npeak=12\r\noffset x=5\r\n"
-                                          "canale=3\r\nAbilitato=Falso\r\npick=7\r\npeak=9\r\n"
-                                          "canale=2\r\ndescrizione=second block\r\noffset x=99\r\n"
-                                          "canale=4\r\nabilitato=False\r\nnote=two\r\n"
-                                          "stray line without equals\r\nsps=1\nx=2\r\n");
+TEST_F(ClassFileOrvanoFile, ReadingRules) {
+    const QString text =
+        kValidTop + QStringLiteral("etichetta=a=b=c\r\nnumero canali=4\r\nsps=999\r\nnote=one\r\n"
+                                   "canale=1\r\nabilitato=0\r\ninvertito=Si\r\n"
+                                   "canale=  2\r\nabilitato=Vero\r\npeak=12\r\noffset x=5\r\n"
+                                   "canale=3\r\nAbilitato=Falso\r\npick=7\r\npeak=9\r\n"
+                                   "canale=2\r\ndescrizione=second block\r\noffset x=99\r\n"
+                                   "canale=4\r\nabilitato=False\r\nnote=two\r\n"
+                                   "stray line without equals\r\nsps=1\nx=2\r\n");
     writeRaw(path(QStringLiteral("r.orv")), text);
     ClassFileOrvano r;
     r.setNome(path(QStringLiteral("r.orv")));
@@ -350,15 +339,14 @@ TEST_F(ClassFileOrvanoFile, ReadingRules)
             EXPECT_EQ(r.campione(c, j), 0) << "a file of exactly 50000 bytes reads zeros";
 }
 
-TEST_F(ClassFileOrvanoFile, EnabledDecoding)
-{
+TEST_F(ClassFileOrvanoFile, EnabledDecoding) {
     const struct {
         const char *text;
         bool present;
         bool enabled;
-    } cases[] = {{"0", true, false},   {"Falso", true, false}, {"False", true, false}, {"Vero", true, true},
-                 {"1", true, true},    {"-1", true, true},     {"True", true, true},   {"maybe", true, true},
-                 {"", true, true},     {"", false, true},      {" 0 ", true, false},   {"0.0", true, false}};
+    } cases[] = {{"0", true, false}, {"Falso", true, false}, {"False", true, false}, {"Vero", true, true},
+                 {"1", true, true},  {"-1", true, true},     {"True", true, true},   {"maybe", true, true},
+                 {"", true, true},   {"", false, true},      {" 0 ", true, false},   {"0.0", true, false}};
     for (const auto &c : cases) {
         QString text = kValidTop + QStringLiteral("numero canali=1\r\ncanale=1\r\n");
         if (c.present)
@@ -371,10 +359,12 @@ TEST_F(ClassFileOrvanoFile, EnabledDecoding)
     }
 }
 
-TEST_F(ClassFileOrvanoFile, ValidityNeedsTheSixKeys)
-{
-    const QStringList keys = {QStringLiteral("tipo"), QStringLiteral("data"), QStringLiteral("ora"),
-                              QStringLiteral("sps"), QStringLiteral("numero campioni"),
+TEST_F(ClassFileOrvanoFile, ValidityNeedsTheSixKeys) {
+    const QStringList keys = {QStringLiteral("tipo"),
+                              QStringLiteral("data"),
+                              QStringLiteral("ora"),
+                              QStringLiteral("sps"),
+                              QStringLiteral("numero campioni"),
                               QStringLiteral("numero canali")};
     for (const QString &missing : keys) {
         QString text;
@@ -393,8 +383,7 @@ TEST_F(ClassFileOrvanoFile, ValidityNeedsTheSixKeys)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
-TEST_F(ClassFileOrvanoFile, MissingFileAndNoChannels)
-{
+TEST_F(ClassFileOrvanoFile, MissingFileAndNoChannels) {
     ClassFileOrvano r;
     r.setNome(path(QStringLiteral("missing.orv")));
     EXPECT_FALSE(r.esiste());
@@ -410,8 +399,7 @@ TEST_F(ClassFileOrvanoFile, MissingFileAndNoChannels)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
-TEST_F(ClassFileOrvanoFile, AShortFileReadsItsMissingSamplesAsZero)
-{
+TEST_F(ClassFileOrvanoFile, AShortFileReadsItsMissingSamplesAsZero) {
     // 2 channels of 3: the file ends inside channel 2, with a partial value.
     QByteArray samples = le32({1, 2, 3, 4});
     samples.append("\x05\x00", 2);
@@ -426,8 +414,7 @@ TEST_F(ClassFileOrvanoFile, AShortFileReadsItsMissingSamplesAsZero)
     EXPECT_EQ(r.campione(2, 2), 0);
 }
 
-TEST_F(ClassFileOrvanoFile, ExtraBytesAfterTheSampleBlockAreIgnored)
-{
+TEST_F(ClassFileOrvanoFile, ExtraBytesAfterTheSampleBlockAreIgnored) {
     writeRaw(path(QStringLiteral("x.orv")), kValidTop + QStringLiteral("numero canali=1\r\n"),
              le32({7, 8, 9, 10, 11}));
     ClassFileOrvano r;
@@ -436,8 +423,7 @@ TEST_F(ClassFileOrvanoFile, ExtraBytesAfterTheSampleBlockAreIgnored)
     EXPECT_EQ(r.getChannelSamples(1), (std::vector<int32_t>{7, 8, 9}));
 }
 
-TEST_F(ClassFileOrvanoFile, DamagedCountsAreRefusedWithAClearError)
-{
+TEST_F(ClassFileOrvanoFile, DamagedCountsAreRefusedWithAClearError) {
     const struct {
         const char *counts;
         const char *expected;
@@ -448,8 +434,9 @@ TEST_F(ClassFileOrvanoFile, DamagedCountsAreRefusedWithAClearError)
         {"numero campioni=5\r\nnumero canali=40000\r\n", "Overflow"},
     };
     for (const auto &c : cases) {
-        writeRaw(path(QStringLiteral("d.orv")), QStringLiteral("tipo=Acquisizione  \r\ndata=1\r\nora=1\r\nsps=1\r\n")
-                                                    + QString::fromLatin1(c.counts));
+        writeRaw(path(QStringLiteral("d.orv")),
+                 QStringLiteral("tipo=Acquisizione  \r\ndata=1\r\nora=1\r\nsps=1\r\n") +
+                     QString::fromLatin1(c.counts));
         ClassFileOrvano r;
         r.setNome(path(QStringLiteral("d.orv")));
         dialogs.clear();
@@ -462,10 +449,10 @@ TEST_F(ClassFileOrvanoFile, DamagedCountsAreRefusedWithAClearError)
     }
 }
 
-TEST_F(ClassFileOrvanoFile, ZeroSamplesReadAsEmptyChannels)
-{
-    writeRaw(path(QStringLiteral("e.orv")), QStringLiteral("tipo=Acquisizione  \r\ndata=1\r\nora=1\r\nsps=1\r\n"
-                                                           "numero campioni=0\r\nnumero canali=2\r\n"));
+TEST_F(ClassFileOrvanoFile, ZeroSamplesReadAsEmptyChannels) {
+    writeRaw(path(QStringLiteral("e.orv")),
+             QStringLiteral("tipo=Acquisizione  \r\ndata=1\r\nora=1\r\nsps=1\r\n"
+                            "numero campioni=0\r\nnumero canali=2\r\n"));
     ClassFileOrvano r;
     r.setNome(path(QStringLiteral("e.orv")));
     EXPECT_TRUE(r.leggi());
@@ -473,8 +460,7 @@ TEST_F(ClassFileOrvanoFile, ZeroSamplesReadAsEmptyChannels)
     EXPECT_TRUE(r.getChannelSamples(1).empty());
 }
 
-TEST_F(ClassFileOrvanoFile, ReadingRaisesTheChannelEvents)
-{
+TEST_F(ClassFileOrvanoFile, ReadingRaisesTheChannelEvents) {
     ClassFileOrvano w;
     fillRecording(w, 3, 4);
     w.setNome(path(QStringLiteral("ev.orv")));
@@ -491,11 +477,11 @@ TEST_F(ClassFileOrvanoFile, ReadingRaisesTheChannelEvents)
     EXPECT_EQ(picks, (QList<int>{1, 2, 3}));
 }
 
-TEST_F(ClassFileOrvanoFile, SpsTextIsKeptUntilSetAgain)
-{
-    writeRaw(path(QStringLiteral("p.orv")), QStringLiteral("tipo=Acquisizione  \r\ndata=1\r\nora=1\r\nsps=500.7\r\n"
-                                                           "numero campioni=1\r\nnumero canali=1\r\n"
-                                                           "QVOffset= 2.5\r\n"));
+TEST_F(ClassFileOrvanoFile, SpsTextIsKeptUntilSetAgain) {
+    writeRaw(path(QStringLiteral("p.orv")),
+             QStringLiteral("tipo=Acquisizione  \r\ndata=1\r\nora=1\r\nsps=500.7\r\n"
+                            "numero campioni=1\r\nnumero canali=1\r\n"
+                            "QVOffset= 2.5\r\n"));
     ClassFileOrvano r;
     r.setNome(path(QStringLiteral("p.orv")));
     ASSERT_TRUE(r.leggi());
@@ -506,8 +492,7 @@ TEST_F(ClassFileOrvanoFile, SpsTextIsKeptUntilSetAgain)
     EXPECT_TRUE(r.header().contains(QStringLiteral("\r\nsps=500\r\n")));
 }
 
-TEST_F(ClassFileOrvanoFile, LeggiCampioniIntoACallerDimensionedTable)
-{
+TEST_F(ClassFileOrvanoFile, LeggiCampioniIntoACallerDimensionedTable) {
     ClassFileOrvano w;
     fillRecording(w, 2, 20);
     w.setNome(path(QStringLiteral("lc.orv")));
@@ -522,8 +507,7 @@ TEST_F(ClassFileOrvanoFile, LeggiCampioniIntoACallerDimensionedTable)
     EXPECT_EQ(r.campioni(), w.campioni());
 }
 
-TEST_F(ClassFileOrvanoFile, ImpostaNomeJoinsFolderAndName)
-{
+TEST_F(ClassFileOrvanoFile, ImpostaNomeJoinsFolderAndName) {
     ClassFileOrvano r;
     r.ImpostaNome(QStringLiteral("/data"), QStringLiteral("a.orv"));
     EXPECT_EQ(r.Nome(), QStringLiteral("/data/a.orv"));

@@ -6,8 +6,7 @@
 
 namespace {
 
-void channels(ClassFileOrvano &r, const std::vector<std::vector<int32_t>> &data)
-{
+void channels(ClassFileOrvano &r, const std::vector<std::vector<int32_t>> &data) {
     r.setTypeAsAcquisition();
     r.setSps(1000);
     r.initialize(static_cast<int16_t>(data.size()), static_cast<int32_t>(data[0].size()));
@@ -21,8 +20,7 @@ class ClassFileOrvanoProcessing : public RecordingFixture {};
 
 // ---- References ---------------------------------------------------------------
 
-TEST_F(ClassFileOrvanoProcessing, ZeroLineIsZeroUntilTheReferencesAreComputed)
-{
+TEST_F(ClassFileOrvanoProcessing, ZeroLineIsZeroUntilTheReferencesAreComputed) {
     ClassFileOrvano r;
     channels(r, {{1, 2, 2}, {-1, -2, -2}});
     EXPECT_EQ(r.ValoreMedio(1), 0.0);
@@ -32,8 +30,7 @@ TEST_F(ClassFileOrvanoProcessing, ZeroLineIsZeroUntilTheReferencesAreComputed)
     EXPECT_EQ(r.ValoreMedio(3), 0.0);
 }
 
-TEST_F(ClassFileOrvanoProcessing, BandAndPeak)
-{
+TEST_F(ClassFileOrvanoProcessing, BandAndPeak) {
     const struct {
         std::vector<int32_t> samples;
         const char *offset;
@@ -55,8 +52,7 @@ TEST_F(ClassFileOrvanoProcessing, BandAndPeak)
     }
 }
 
-TEST_F(ClassFileOrvanoProcessing, EmptyTraceReferences)
-{
+TEST_F(ClassFileOrvanoProcessing, EmptyTraceReferences) {
     ClassFileOrvano r;
     r.setTypeAsAcquisition();
     r.initialize(1, 0);
@@ -65,8 +61,7 @@ TEST_F(ClassFileOrvanoProcessing, EmptyTraceReferences)
     EXPECT_EQ(r.Banda(1), 65536.0);
 }
 
-TEST_F(ClassFileOrvanoProcessing, Distances)
-{
+TEST_F(ClassFileOrvanoProcessing, Distances) {
     ClassFileOrvano r;
     r.setNumerocanali(2);
     r.setCoordinataX(1, QStringLiteral("10"));
@@ -84,8 +79,7 @@ TEST_F(ClassFileOrvanoProcessing, Distances)
     EXPECT_DOUBLE_EQ(r.distanza(2), 3.0);
 }
 
-TEST_F(ClassFileOrvanoProcessing, ShotPositionAlongTheLine)
-{
+TEST_F(ClassFileOrvanoProcessing, ShotPositionAlongTheLine) {
     ClassFileOrvano r;
     EXPECT_EQ(r.getXPositionOfShot(), -1);
     r.setNumerocanali(3);
@@ -104,8 +98,7 @@ TEST_F(ClassFileOrvanoProcessing, ShotPositionAlongTheLine)
 
 // ---- Processing ---------------------------------------------------------------
 
-TEST_F(ClassFileOrvanoProcessing, Muting)
-{
+TEST_F(ClassFileOrvanoProcessing, Muting) {
     ClassFileOrvano r;
     channels(r, {{1, 1, 1}, {5, 5, 5}});
     r.setOffset(2, QStringLiteral("10.5"));
@@ -124,8 +117,7 @@ TEST_F(ClassFileOrvanoProcessing, Muting)
     EXPECT_EQ(r.getChannelSamples(1), (std::vector<int32_t>{1, 1, 1}));
 }
 
-TEST_F(ClassFileOrvanoProcessing, Stretching)
-{
+TEST_F(ClassFileOrvanoProcessing, Stretching) {
     std::vector<int32_t> ramp(300);
     for (size_t j = 0; j < ramp.size(); ++j)
         ramp[j] = static_cast<int32_t>(j * 10);
@@ -150,8 +142,7 @@ TEST_F(ClassFileOrvanoProcessing, Stretching)
     EXPECT_EQ(e.getChannelSamples(1), (std::vector<int32_t>{30, 30, 20, 30}));
 }
 
-TEST_F(ClassFileOrvanoProcessing, StackingAndAutoPicking)
-{
+TEST_F(ClassFileOrvanoProcessing, StackingAndAutoPicking) {
     ClassFileOrvano r;
     channels(r, {{1, 2, 3}, {10, 20, 30}});
     r.setAbilitato(1, false);
@@ -168,8 +159,7 @@ TEST_F(ClassFileOrvanoProcessing, StackingAndAutoPicking)
     EXPECT_EQ(events, 0);
 }
 
-TEST_F(ClassFileOrvanoProcessing, OrderingByDistance)
-{
+TEST_F(ClassFileOrvanoProcessing, OrderingByDistance) {
     ClassFileOrvano r;
     r.setNumerocanali(3);
     const char *xs[] = {"-10", "20", "5"};
@@ -182,8 +172,7 @@ TEST_F(ClassFileOrvanoProcessing, OrderingByDistance)
     EXPECT_EQ(r.orderChannelsByCoordinates(), (std::vector<int16_t>{0, 3, 2, 1}));
 }
 
-TEST_F(ClassFileOrvanoProcessing, InstantaneousGainControl)
-{
+TEST_F(ClassFileOrvanoProcessing, InstantaneousGainControl) {
     ClassFileOrvano zero;
     channels(zero, {std::vector<int32_t>(20, 0)});
     const SampleTable z = zero.applyInstantaneousGainControl(4, 1);
@@ -212,8 +201,7 @@ TEST_F(ClassFileOrvanoProcessing, InstantaneousGainControl)
     EXPECT_EQ(negative.at(1, 10), -g.at(1, 10));
 }
 
-TEST_F(ClassFileOrvanoProcessing, DynamicGainEqualizesLobes)
-{
+TEST_F(ClassFileOrvanoProcessing, DynamicGainEqualizesLobes) {
     // Lobes of three samples, peaks 100 and -50 in turn, zero line 0 (Banda 200).
     // With sensibility 9 a lobe's gain is Banda / 2 over the mean of the nine
     // lobe peaks around it: 100 / (700 / 9) for a lobe of 100, 100 / (650 / 9)
@@ -243,8 +231,7 @@ TEST_F(ClassFileOrvanoProcessing, DynamicGainEqualizesLobes)
 
 // ---- Copies ---------------------------------------------------------------------
 
-TEST_F(ClassFileOrvanoProcessing, CopyWithChannels)
-{
+TEST_F(ClassFileOrvanoProcessing, CopyWithChannels) {
     ClassFileOrvano src;
     fillRecording(src, 4, 10);
     src.setNome(QStringLiteral("/data/src.orv"));
@@ -269,8 +256,7 @@ TEST_F(ClassFileOrvanoProcessing, CopyWithChannels)
     EXPECT_EQ(c.getChannelSamples(1), src.getChannelSamples(3));
 }
 
-TEST_F(ClassFileOrvanoProcessing, CopyWithChannelsKeepsTheFileItWorksOn)
-{
+TEST_F(ClassFileOrvanoProcessing, CopyWithChannelsKeepsTheFileItWorksOn) {
     ClassFileOrvano src;
     fillRecording(src, 2, 4);
     src.setNome(path(QStringLiteral("never-written.orv")));
@@ -288,8 +274,7 @@ TEST_F(ClassFileOrvanoProcessing, CopyWithChannelsKeepsTheFileItWorksOn)
     EXPECT_FALSE(whole.esiste()) << "a whole copy works on the source's file";
 }
 
-TEST_F(ClassFileOrvanoProcessing, CopyOfAShiftedOverlappedRecording)
-{
+TEST_F(ClassFileOrvanoProcessing, CopyOfAShiftedOverlappedRecording) {
     ClassFileOrvano src;
     fillRecording(src, 2, 10, true);
     src.shiftDownChannel(1, 3, false, true);
@@ -304,8 +289,7 @@ TEST_F(ClassFileOrvanoProcessing, CopyOfAShiftedOverlappedRecording)
     EXPECT_EQ(c.Nome(), src.Nome());
 }
 
-TEST_F(ClassFileOrvanoProcessing, CopyWithNoChannelsIsReported)
-{
+TEST_F(ClassFileOrvanoProcessing, CopyWithNoChannelsIsReported) {
     ClassFileOrvano src;
     fillRecording(src, 2, 10);
     ClassFileOrvano c;

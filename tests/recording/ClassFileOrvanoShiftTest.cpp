@@ -6,8 +6,7 @@ namespace {
 
 // A recording whose unshifted samples are the given ones, as after reading it.
 void loaded(ClassFileOrvano &r, const std::vector<std::vector<int32_t>> &channels, bool overlapped = false,
-            const QString &offset = QStringLiteral("0"))
-{
+            const QString &offset = QStringLiteral("0")) {
     ClassFileOrvano source;
     if (overlapped)
         source.setTypeAsOverlapped();
@@ -26,8 +25,7 @@ void loaded(ClassFileOrvano &r, const std::vector<std::vector<int32_t>> &channel
 
 class ClassFileOrvanoShift : public RecordingFixture {};
 
-TEST_F(ClassFileOrvanoShift, DelayAndAdvanceFromTheUnshiftedSamples)
-{
+TEST_F(ClassFileOrvanoShift, DelayAndAdvanceFromTheUnshiftedSamples) {
     ClassFileOrvano r;
     loaded(r, {{10, 20, 30, 40, 50}});
     r.shiftDownChannel(1, 2, false, true);
@@ -39,8 +37,7 @@ TEST_F(ClassFileOrvanoShift, DelayAndAdvanceFromTheUnshiftedSamples)
     EXPECT_EQ(r.shiftOf(1, 0), -2);
 }
 
-TEST_F(ClassFileOrvanoShift, FillValueIsTheZeroLineRoundedToEven)
-{
+TEST_F(ClassFileOrvanoShift, FillValueIsTheZeroLineRoundedToEven) {
     ClassFileOrvano r;
     loaded(r, {{10, 20, 30, 40, 50}}, false, QStringLiteral("10.5"));
     r.shiftDownChannel(1, 1, false, true);
@@ -50,8 +47,7 @@ TEST_F(ClassFileOrvanoShift, FillValueIsTheZeroLineRoundedToEven)
     EXPECT_EQ(r.campione(1, 0), 12);
 }
 
-TEST_F(ClassFileOrvanoShift, SignOfTheCountIsIgnored)
-{
+TEST_F(ClassFileOrvanoShift, SignOfTheCountIsIgnored) {
     ClassFileOrvano r;
     loaded(r, {{1, 2, 3, 4, 5, 6}});
     r.shiftDownChannel(1, -3, false, true);
@@ -62,8 +58,7 @@ TEST_F(ClassFileOrvanoShift, SignOfTheCountIsIgnored)
     EXPECT_EQ(r.getChannelSamples(1), (std::vector<int32_t>{4, 5, 6, 1, 0, 1}));
 }
 
-TEST_F(ClassFileOrvanoShift, WholeRecordingDownThenUpGivesTheSamplesBack)
-{
+TEST_F(ClassFileOrvanoShift, WholeRecordingDownThenUpGivesTheSamplesBack) {
     ClassFileOrvano r;
     loaded(r, {{1, 2, 3}, {4, 5, 6}});
     r.shiftDown(false);
@@ -74,8 +69,7 @@ TEST_F(ClassFileOrvanoShift, WholeRecordingDownThenUpGivesTheSamplesBack)
     EXPECT_FALSE(r.waveformModified());
 }
 
-TEST_F(ClassFileOrvanoShift, SecondTraceOnlyOnOverlappedRecordings)
-{
+TEST_F(ClassFileOrvanoShift, SecondTraceOnlyOnOverlappedRecordings) {
     ClassFileOrvano r;
     loaded(r, {{1, 2, 3, 4}});
     r.shiftDown(true);
@@ -84,8 +78,7 @@ TEST_F(ClassFileOrvanoShift, SecondTraceOnlyOnOverlappedRecordings)
     EXPECT_EQ(r.shiftOf(1, 1), 0);
 }
 
-TEST_F(ClassFileOrvanoShift, OverlappedSecondTraceMovesOnTheOddPositions)
-{
+TEST_F(ClassFileOrvanoShift, OverlappedSecondTraceMovesOnTheOddPositions) {
     ClassFileOrvano r;
     // First trace 10, 20, 30; second trace -1, -2, -3; zero line 4.5.
     loaded(r, {{10, -1, 20, -2, 30, -3}}, true, QStringLiteral("4.5"));
@@ -96,8 +89,7 @@ TEST_F(ClassFileOrvanoShift, OverlappedSecondTraceMovesOnTheOddPositions)
     EXPECT_FALSE(r.waveformModified());
 }
 
-TEST_F(ClassFileOrvanoShift, OverlappedFirstTraceMovesOnTheEvenPositions)
-{
+TEST_F(ClassFileOrvanoShift, OverlappedFirstTraceMovesOnTheEvenPositions) {
     ClassFileOrvano r;
     loaded(r, {{10, -1, 20, -2, 30, -3}}, true, QStringLiteral("4.5"));
     r.shiftDownChannel(1, 1, false, true);
@@ -110,8 +102,7 @@ TEST_F(ClassFileOrvanoShift, OverlappedFirstTraceMovesOnTheEvenPositions)
     EXPECT_EQ(r.getChannelSamples(1), (std::vector<int32_t>{10, -1, 20, -2, 30, -3}));
 }
 
-TEST_F(ClassFileOrvanoShift, FromTheCurrentSamplesMovesByTheWholeNewTotal)
-{
+TEST_F(ClassFileOrvanoShift, FromTheCurrentSamplesMovesByTheWholeNewTotal) {
     ClassFileOrvano r;
     loaded(r, {{1, 2, 3, 4, 5, 6, 7, 8, 9}});
     r.shiftDownChannel(1, 2, false, true);
@@ -120,16 +111,14 @@ TEST_F(ClassFileOrvanoShift, FromTheCurrentSamplesMovesByTheWholeNewTotal)
     EXPECT_EQ(r.getChannelSamples(1), (std::vector<int32_t>{0, 1, 0, 1, 0, 0, 1, 1, 2}));
 }
 
-TEST_F(ClassFileOrvanoShift, ShiftBeyondTheTraceFillsIt)
-{
+TEST_F(ClassFileOrvanoShift, ShiftBeyondTheTraceFillsIt) {
     ClassFileOrvano r;
     loaded(r, {{5, 6, 7}}, false, QStringLiteral("2"));
     r.shiftDownChannel(1, 3, false, true);
     EXPECT_EQ(r.getChannelSamples(1), (std::vector<int32_t>{2, 3, 2}));
 }
 
-TEST_F(ClassFileOrvanoShift, BadChannelsAreIgnoredAndResetShiftOnlyTouchesShiftedChannels)
-{
+TEST_F(ClassFileOrvanoShift, BadChannelsAreIgnoredAndResetShiftOnlyTouchesShiftedChannels) {
     ClassFileOrvano r;
     loaded(r, {{1, 2, 3}, {4, 5, 6}});
     r.shiftDownChannel(0, 1, false, true);
@@ -142,8 +131,7 @@ TEST_F(ClassFileOrvanoShift, BadChannelsAreIgnoredAndResetShiftOnlyTouchesShifte
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
-TEST_F(ClassFileOrvanoShift, ShiftOverflowIsReported)
-{
+TEST_F(ClassFileOrvanoShift, ShiftOverflowIsReported) {
     ClassFileOrvano r;
     loaded(r, {{1, 2, 3}});
     r.shiftDownChannel(1, std::numeric_limits<int32_t>::max(), false, true);

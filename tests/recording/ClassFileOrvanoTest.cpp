@@ -7,8 +7,7 @@
 
 class ClassFileOrvanoTest : public RecordingFixture {};
 
-TEST_F(ClassFileOrvanoTest, RecordTypeTags)
-{
+TEST_F(ClassFileOrvanoTest, RecordTypeTags) {
     ClassFileOrvano r;
     const std::vector<std::pair<std::function<void()>, QString>> cases = {
         {[&] { r.setTypeAsAcquisition(); }, QStringLiteral("Acquisizione  ")},
@@ -44,8 +43,7 @@ TEST_F(ClassFileOrvanoTest, RecordTypeTags)
     EXPECT_TRUE(r.isOverlappedType());
 }
 
-TEST_F(ClassFileOrvanoTest, OverlappedTagWithoutBlanksStillHoldsTwoTraces)
-{
+TEST_F(ClassFileOrvanoTest, OverlappedTagWithoutBlanksStillHoldsTwoTraces) {
     ClassFileOrvano r;
     r.setHeader(QStringLiteral("tipo=Overlapped\r\nnumero campioni=1000\r\nnumero canali=3\r\n"));
     EXPECT_FALSE(r.isOverlappedType());
@@ -53,8 +51,7 @@ TEST_F(ClassFileOrvanoTest, OverlappedTagWithoutBlanksStillHoldsTwoTraces)
     EXPECT_EQ(r.heldSampleCount(), 2000);
 }
 
-TEST_F(ClassFileOrvanoTest, InitializeAndDisegna)
-{
+TEST_F(ClassFileOrvanoTest, InitializeAndDisegna) {
     ClassFileOrvano r;
     QList<int> ratios;
     QObject::connect(&r, qOverload<qint16>(&ClassFileOrvano::disegna), [&](qint16 v) { ratios << v; });
@@ -73,8 +70,7 @@ TEST_F(ClassFileOrvanoTest, InitializeAndDisegna)
     EXPECT_EQ(ratios, (QList<int>{1, 2}));
 }
 
-TEST_F(ClassFileOrvanoTest, NumericHeaderFields)
-{
+TEST_F(ClassFileOrvanoTest, NumericHeaderFields) {
     ClassFileOrvano r;
     EXPECT_EQ(r.sps(), 0);
     r.setSps(500);
@@ -90,8 +86,7 @@ TEST_F(ClassFileOrvanoTest, NumericHeaderFields)
     EXPECT_EQ(r.Data(), QStringLiteral("05/03/2014"));
 }
 
-TEST_F(ClassFileOrvanoTest, SetHeaderLabel)
-{
+TEST_F(ClassFileOrvanoTest, SetHeaderLabel) {
     const QDateTime t(QDate(2014, 3, 5), QTime(14, 7, 9));
     EXPECT_EQ(ClassFileOrvano::SetHeaderLabel(QStringLiteral("Proces"), t),
               QStringLiteral("Proces_2014-03-05_14-07-09"));
@@ -101,8 +96,7 @@ TEST_F(ClassFileOrvanoTest, SetHeaderLabel)
     EXPECT_EQ(ClassFileOrvano::SetHeaderLabel(QStringLiteral("DT_007"), t).size(), 26);
 }
 
-TEST_F(ClassFileOrvanoTest, SettingTheChannelCountEmptiesEveryChannel)
-{
+TEST_F(ClassFileOrvanoTest, SettingTheChannelCountEmptiesEveryChannel) {
     ClassFileOrvano r;
     int raised = 0;
     QObject::connect(&r, &ClassFileOrvano::impostaNumeroCanali, [&] { ++raised; });
@@ -117,8 +111,7 @@ TEST_F(ClassFileOrvanoTest, SettingTheChannelCountEmptiesEveryChannel)
     EXPECT_EQ(r.offset(2), QString());
 }
 
-TEST_F(ClassFileOrvanoTest, ChannelsAboveTheCountAndTheSpareEntry)
-{
+TEST_F(ClassFileOrvanoTest, ChannelsAboveTheCountAndTheSpareEntry) {
     ClassFileOrvano r;
     r.setNumerocanali(3);
     QList<int> picks;
@@ -142,8 +135,7 @@ TEST_F(ClassFileOrvanoTest, ChannelsAboveTheCountAndTheSpareEntry)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
-TEST_F(ClassFileOrvanoTest, NegativeChannelIsASubscriptError)
-{
+TEST_F(ClassFileOrvanoTest, NegativeChannelIsASubscriptError) {
     ClassFileOrvano r;
     r.setNumerocanali(2);
     dialogs.answerMessage(Dialogs::vbIgnore);
@@ -156,8 +148,7 @@ TEST_F(ClassFileOrvanoTest, NegativeChannelIsASubscriptError)
     EXPECT_EQ(dialogs.shown().size(), 2u);
 }
 
-TEST_F(ClassFileOrvanoTest, SampleTableAccess)
-{
+TEST_F(ClassFileOrvanoTest, SampleTableAccess) {
     ClassFileOrvano r;
     r.initialize(2, 5);
     EXPECT_THROW(r.campione(3, 0), ModuleError::RuntimeError);
@@ -187,8 +178,7 @@ TEST_F(ClassFileOrvanoTest, SampleTableAccess)
     EXPECT_EQ(r.campione(2, 4), 0);
 }
 
-TEST_F(ClassFileOrvanoTest, BadChannelInWholeChannelReadsIsReported)
-{
+TEST_F(ClassFileOrvanoTest, BadChannelInWholeChannelReadsIsReported) {
     ClassFileOrvano r;
     r.initialize(2, 5);
     dialogs.answerMessage(Dialogs::vbIgnore);
@@ -196,8 +186,7 @@ TEST_F(ClassFileOrvanoTest, BadChannelInWholeChannelReadsIsReported)
     EXPECT_EQ(dialogs.shown().size(), 1u);
 }
 
-TEST_F(ClassFileOrvanoTest, Extremes)
-{
+TEST_F(ClassFileOrvanoTest, Extremes) {
     ClassFileOrvano r;
     r.initialize(2, 3);
     const std::vector<int32_t> high = {9000000, 8388353, 9999999};
@@ -210,8 +199,7 @@ TEST_F(ClassFileOrvanoTest, Extremes)
     EXPECT_EQ(r.getHighestSampleOfChannel(2), 3.0);
 }
 
-TEST_F(ClassFileOrvanoTest, TimeAndPosition)
-{
+TEST_F(ClassFileOrvanoTest, TimeAndPosition) {
     ClassFileOrvano r;
     r.setSps(2000);
     EXPECT_DOUBLE_EQ(r.getSample(0.25), 500.0);
@@ -229,8 +217,7 @@ TEST_F(ClassFileOrvanoTest, TimeAndPosition)
     EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("Division by zero")));
 }
 
-TEST_F(ClassFileOrvanoTest, HeaderSetReplacesEverythingButNameAndSamples)
-{
+TEST_F(ClassFileOrvanoTest, HeaderSetReplacesEverythingButNameAndSamples) {
     ClassFileOrvano r;
     r.setNome(QStringLiteral("/x/y.orv"));
     r.initialize(2, 4);
@@ -245,8 +232,7 @@ TEST_F(ClassFileOrvanoTest, HeaderSetReplacesEverythingButNameAndSamples)
     EXPECT_FALSE(r.HeaderOk());
 }
 
-TEST_F(ClassFileOrvanoTest, UnshiftedSamplesSurviveChangesThroughTheChannelSpan)
-{
+TEST_F(ClassFileOrvanoTest, UnshiftedSamplesSurviveChangesThroughTheChannelSpan) {
     ClassFileOrvano w;
     fillRecording(w, 2, 8);
     w.setNome(path(QStringLiteral("u.orv")));
@@ -258,7 +244,8 @@ TEST_F(ClassFileOrvanoTest, UnshiftedSamplesSurviveChangesThroughTheChannelSpan)
     const std::vector<int32_t> read = r.getChannelSamples(2);
     auto span = r.channelSamples(2);
     std::fill(span.begin(), span.end(), 5);
-    EXPECT_EQ(std::vector<int32_t>(r.originalChannelSamples(2).begin(), r.originalChannelSamples(2).end()), read);
+    EXPECT_EQ(std::vector<int32_t>(r.originalChannelSamples(2).begin(), r.originalChannelSamples(2).end()),
+              read);
     r.restoreOriginalSamples();
     EXPECT_EQ(r.getChannelSamples(2), read);
     r.applyMuting(2, 7);

@@ -1,21 +1,19 @@
 // Automatic recording file names and the save dialog behind them.
 
 #include "ModuleFileOrvano.h"
-#include "RecordingSettings.h"
 #include "RecordingFixture.h"
+#include "RecordingSettings.h"
 
 class ModuleFileOrvanoTest : public RecordingFixture {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         RecordingSettings::setFileNameRequired(1);
         RecordingFixture::TearDown();
     }
     const QDateTime when{QDate(2014, 3, 5), QTime(14, 7, 9)};
 };
 
-TEST_F(ModuleFileOrvanoTest, NameParts)
-{
+TEST_F(ModuleFileOrvanoTest, NameParts) {
     using ModuleFileOrvano::getFileNameToSave;
     const struct {
         int16_t channels;
@@ -37,8 +35,7 @@ TEST_F(ModuleFileOrvanoTest, NameParts)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
-TEST_F(ModuleFileOrvanoTest, DialogOnlyWhenAskedAndRequired)
-{
+TEST_F(ModuleFileOrvanoTest, DialogOnlyWhenAskedAndRequired) {
     using ModuleFileOrvano::getFileNameToSave;
     const QString automatic = QStringLiteral("/d/2014-03-05_14-07-09_01000_00200_024_Acquis.orv");
     EXPECT_EQ(getFileNameToSave(24, QStringLiteral("Acquis"), 1000, 2, QStringLiteral("/d"), false, 0, when),

@@ -13,13 +13,11 @@
 
 class RecordingFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ModuleError::resetForTests();
         ModuleError::setAbortAction([] { ADD_FAILURE() << "the error box was answered Abort"; });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ModuleError::setAbortAction(nullptr);
         ModuleError::resetForTests();
     }
@@ -29,8 +27,7 @@ protected:
     // A recording of the given shape with samples that differ per channel and
     // position, in the full 32-bit range.
     static void fillRecording(ClassFileOrvano &r, int16_t channels, int32_t samples, bool overlapped = false,
-                              bool mode24 = false)
-    {
+                              bool mode24 = false) {
         if (overlapped)
             r.setTypeAsOverlapped();
         else
@@ -59,8 +56,10 @@ protected:
                 r.setPeak(c, QString::number(c));
             auto s = r.channelSamples(c);
             for (size_t j = 0; j < s.size(); ++j) {
-                const int64_t v = (int64_t(c) * 2654435761LL + int64_t(j) * 40503LL) % 4294967296LL - 2147483648LL;
-                s[j] = mode24 ? static_cast<int32_t>(v / 256) : (overlapped ? static_cast<int32_t>(v) : static_cast<int32_t>(v / 65536));
+                const int64_t v =
+                    (int64_t(c) * 2654435761LL + int64_t(j) * 40503LL) % 4294967296LL - 2147483648LL;
+                s[j] = mode24 ? static_cast<int32_t>(v / 256)
+                              : (overlapped ? static_cast<int32_t>(v) : static_cast<int32_t>(v / 65536));
             }
         }
     }
