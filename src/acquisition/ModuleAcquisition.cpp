@@ -10,8 +10,7 @@ const QString kObject = QStringLiteral("Module - ModuleAcquisition");
 
 namespace ModuleAcquisition {
 
-int16_t areChannelsMatched(const ClassConfiguration &configuration, const ClassSystem &system)
-{
+int16_t areChannelsMatched(const ClassConfiguration &configuration, const ClassSystem &system) {
     ModuleError::Trace t(kObject, QStringLiteral("areChannelsMatched"));
     const ChannelList &modules = system.channels();
     const auto enabled = static_cast<size_t>(configuration.getNumberOfEnabledChannels());
@@ -31,8 +30,7 @@ int16_t areChannelsMatched(const ClassConfiguration &configuration, const ClassS
     return result;
 }
 
-void matchChannelsVersion(const ClassSystem &system, ClassConfiguration &configuration)
-{
+void matchChannelsVersion(const ClassSystem &system, ClassConfiguration &configuration) {
     ModuleError::Trace t(kObject, QStringLiteral("matchChannelsVersion"));
     for (const ChannelPtr &module : system.channels()) {
         if (const ChannelPtr c = configuration.getChannelById(module->id()))

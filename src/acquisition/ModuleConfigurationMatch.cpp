@@ -11,8 +11,7 @@ const QString kObject = QStringLiteral("Module - ModuleConfiguration");
 
 namespace ModuleConfigurationMatch {
 
-void checkToMatchChannels(const ClassSystem &system, ClassConfiguration &configuration, int language)
-{
+void checkToMatchChannels(const ClassSystem &system, ClassConfiguration &configuration, int language) {
     ModuleError::Trace t(kObject, QStringLiteral("checkToMatchChannels"));
     if (ModuleAcquisition::areChannelsMatched(configuration, system) == 1) {
         ModuleAcquisition::matchChannelsVersion(system, configuration);
@@ -21,7 +20,8 @@ void checkToMatchChannels(const ClassSystem &system, ClassConfiguration &configu
     const int lingua = language == 1 ? 1 : 0;
     const QString text = ModuleStrings::getString3(
         QStringLiteral("The channels configuration does not match the system.\r\nDo you want update it?"),
-        QStringLiteral("La configurazione dei canali non corrisponde a quella riconosciuta.\r\nVuoi aggiornarla?"),
+        QStringLiteral(
+            "La configurazione dei canali non corrisponde a quella riconosciuta.\r\nVuoi aggiornarla?"),
         lingua);
     const QString title =
         ModuleStrings::getString3(QStringLiteral("Configuration"), QStringLiteral("Configurazione"), lingua);
@@ -31,8 +31,7 @@ void checkToMatchChannels(const ClassSystem &system, ClassConfiguration &configu
         ModuleAcquisition::matchChannelsVersion(system, configuration);
 }
 
-void updateConfigurationFromSystem(const ClassSystem &system, ClassConfiguration &configuration)
-{
+void updateConfigurationFromSystem(const ClassSystem &system, ClassConfiguration &configuration) {
     ModuleError::Trace t(kObject, QStringLiteral("updateConfigurationFromSystem"));
     configuration.clearChannels();
     for (const ChannelPtr &module : system.channels()) {

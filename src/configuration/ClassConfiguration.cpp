@@ -9,90 +9,75 @@ const QString kObject = QStringLiteral("Class - ClassConfiguration");
 
 ClassConfiguration::ClassConfiguration(QObject *parent) : QObject(parent) {}
 
-void ClassConfiguration::raiseFiltersChanged()
-{
+void ClassConfiguration::raiseFiltersChanged() {
     emit filtersChanged(m_doesFiltersApply, m_doesHighFilterApply, m_doesLowFilterApply);
 }
 
-void ClassConfiguration::raiseShotCoordinateChanged()
-{
+void ClassConfiguration::raiseShotCoordinateChanged() {
     emit shotCoordinateChanged(m_shotCoordinateX, m_shotCoordinateY, m_shotCoordinateZ);
 }
 
-void ClassConfiguration::setDoesFiltersApply(bool v)
-{
+void ClassConfiguration::setDoesFiltersApply(bool v) {
     m_doesFiltersApply = v;
     raiseFiltersChanged();
 }
 
-void ClassConfiguration::setDoesHighFilterApply(bool v)
-{
+void ClassConfiguration::setDoesHighFilterApply(bool v) {
     m_doesHighFilterApply = v;
     raiseFiltersChanged();
 }
 
-void ClassConfiguration::setDoesLowFilterApply(bool v)
-{
+void ClassConfiguration::setDoesLowFilterApply(bool v) {
     m_doesLowFilterApply = v;
     raiseFiltersChanged();
 }
 
-void ClassConfiguration::setShotCoordinateX(const QString &v)
-{
+void ClassConfiguration::setShotCoordinateX(const QString &v) {
     m_shotCoordinateX = v;
     raiseShotCoordinateChanged();
 }
 
-void ClassConfiguration::setShotCoordinateY(const QString &v)
-{
+void ClassConfiguration::setShotCoordinateY(const QString &v) {
     m_shotCoordinateY = v;
     raiseShotCoordinateChanged();
 }
 
-void ClassConfiguration::setShotCoordinateZ(const QString &v)
-{
+void ClassConfiguration::setShotCoordinateZ(const QString &v) {
     m_shotCoordinateZ = v;
     raiseShotCoordinateChanged();
 }
 
-void ClassConfiguration::setMemoLabel(const QString &v)
-{
+void ClassConfiguration::setMemoLabel(const QString &v) {
     m_memoLabel = v;
     emit memoLabelChanged(m_memoLabel);
 }
 
-void ClassConfiguration::setNoiseMonitor(bool v)
-{
+void ClassConfiguration::setNoiseMonitor(bool v) {
     m_noiseMonitor = v;
     emit noiseMonitorChanged(m_noiseMonitor);
 }
 
-void ClassConfiguration::setNote(const QString &v)
-{
+void ClassConfiguration::setNote(const QString &v) {
     m_note = v;
     emit noteChanged(m_note);
 }
 
-void ClassConfiguration::setSamplingLen(double v)
-{
+void ClassConfiguration::setSamplingLen(double v) {
     m_samplingLen = v;
     emit samplingLenChanged(m_samplingLen);
 }
 
-void ClassConfiguration::setSps(int32_t v)
-{
+void ClassConfiguration::setSps(int32_t v) {
     m_sps = v;
     emit spsChanged(m_sps);
 }
 
-void ClassConfiguration::setStartFromPc(bool v)
-{
+void ClassConfiguration::setStartFromPc(bool v) {
     m_startFromPc = v;
     emit startFromPcChanged(m_startFromPc);
 }
 
-QString ClassConfiguration::toString() const
-{
+QString ClassConfiguration::toString() const {
     ModuleError::Trace t(kObject, QStringLiteral("toString"));
     const QString crlf = QStringLiteral("\r\n");
     QString s;
@@ -110,13 +95,11 @@ QString ClassConfiguration::toString() const
     return s;
 }
 
-int16_t ClassConfiguration::getNumberOfChannels() const
-{
+int16_t ClassConfiguration::getNumberOfChannels() const {
     return static_cast<int16_t>(m_channels.size());
 }
 
-int16_t ClassConfiguration::getNumberOfEnabledChannels() const
-{
+int16_t ClassConfiguration::getNumberOfEnabledChannels() const {
     int16_t n = 0;
     for (const ChannelPtr &c : m_channels)
         if (c->enabling())
@@ -124,53 +107,46 @@ int16_t ClassConfiguration::getNumberOfEnabledChannels() const
     return n;
 }
 
-void ClassConfiguration::clearChannels()
-{
+void ClassConfiguration::clearChannels() {
     m_channels = ChannelList();
     emit numberOfChannelsChanged();
 }
 
-void ClassConfiguration::addChannel(ChannelPtr newChannel)
-{
+void ClassConfiguration::addChannel(ChannelPtr newChannel) {
     if (!newChannel)
         return;
     m_channels.push_back(std::move(newChannel));
     emit numberOfChannelsChanged();
 }
 
-void ClassConfiguration::removeChannel(int indexChannel)
-{
+void ClassConfiguration::removeChannel(int indexChannel) {
     if (indexChannel < 1 || indexChannel > static_cast<int>(m_channels.size()))
         return;
     m_channels.erase(m_channels.begin() + (indexChannel - 1));
     emit numberOfChannelsChanged();
 }
 
-ChannelPtr ClassConfiguration::getChannel(int indexChannel) const
-{
+ChannelPtr ClassConfiguration::getChannel(int indexChannel) const {
     if (indexChannel < 1 || indexChannel > static_cast<int>(m_channels.size()))
         return nullptr;
     return m_channels[static_cast<size_t>(indexChannel - 1)];
 }
 
-ChannelPtr ClassConfiguration::getChannelById(int idChannel) const
-{
+ChannelPtr ClassConfiguration::getChannelById(int idChannel) const {
     for (const ChannelPtr &c : m_channels)
         if (c->id() == idChannel)
             return c;
     return nullptr;
 }
 
-ChannelPtr ClassConfiguration::getFirstEnabledChannel() const
-{
+ChannelPtr ClassConfiguration::getFirstEnabledChannel() const {
     for (const ChannelPtr &c : m_channels)
         if (c->enabling())
             return c;
     return nullptr;
 }
 
-std::vector<int16_t> ClassConfiguration::getEnabledChannelsIds() const
-{
+std::vector<int16_t> ClassConfiguration::getEnabledChannelsIds() const {
     std::vector<int16_t> ids;
     for (const ChannelPtr &c : m_channels)
         if (c->enabling())
@@ -178,8 +154,7 @@ std::vector<int16_t> ClassConfiguration::getEnabledChannelsIds() const
     return ids;
 }
 
-std::unique_ptr<ClassConfiguration> ClassConfiguration::clone() const
-{
+std::unique_ptr<ClassConfiguration> ClassConfiguration::clone() const {
     ModuleError::Trace t(kObject, QStringLiteral("clone"));
     auto copy = std::make_unique<ClassConfiguration>();
     copy->setAutomaticGain(m_automaticGain);

@@ -9,20 +9,17 @@ namespace {
 const QString kObject = QStringLiteral("Class - ClassParametersOfQv");
 }
 
-QString ClassParametersOfQv::getKey(int number)
-{
+QString ClassParametersOfQv::getKey(int number) {
     return number == 1 ? QStringLiteral("Equalization enabling") : QString();
 }
 
-QString ClassParametersOfQv::getStringValue(int number) const
-{
+QString ClassParametersOfQv::getStringValue(int number) const {
     if (number == 1)
         return m_doApplyEqualization ? QStringLiteral("1") : QStringLiteral("0");
     return QString();
 }
 
-void ClassParametersOfQv::setParameterValue(const QString &key, const QString &value)
-{
+void ClassParametersOfQv::setParameterValue(const QString &key, const QString &value) {
     for (int number = 1; number <= kNumberOfParameters; ++number) {
         if (key != getKey(number))
             continue;
@@ -31,15 +28,13 @@ void ClassParametersOfQv::setParameterValue(const QString &key, const QString &v
     }
 }
 
-void ClassParametersOfQv::initializeWithArray(const std::vector<ModuleVariable::DictionaryRow> &parameters)
-{
+void ClassParametersOfQv::initializeWithArray(const std::vector<ModuleVariable::DictionaryRow> &parameters) {
     ModuleError::Trace t(kObject, QStringLiteral("initializeWithArray"));
     for (const ModuleVariable::DictionaryRow &row : parameters)
         setParameterValue(row[0], row[1]);
 }
 
-QString ClassParametersOfQv::toString() const
-{
+QString ClassParametersOfQv::toString() const {
     QStringList lines;
     for (int number = 1; number <= kNumberOfParameters; ++number)
         lines << getKey(number) + QLatin1Char('=') + getStringValue(number);

@@ -19,28 +19,25 @@ struct DefaultRow {
 
 // The codes do not rise with the row; they are sent exactly as listed.
 constexpr DefaultRow kDefaults[GainTable::kRows] = {
-    {27, 22.39, 1, 1},     {28, 25.12, 4, 5},     {29, 28.18, 7, 6},    {30, 31.62, 8, 8},
-    {31, 35.48, 9, 10},    {32, 39.81, 10, 11},   {33, 44.67, 12, 12},  {34, 50.12, 14, 12},
-    {35, 56.23, 13, 16},   {36, 63.1, 15, 16},    {40, 100, 18, 20},    {45, 177.83, 22, 22},
-    {50, 316.23, 24, 26},  {55, 562.34, 28, 25},  {60, 1000, 28, 28},   {65, 1778.28, 26, 30},
+    {27, 22.39, 1, 1},     {28, 25.12, 4, 5},     {29, 28.18, 7, 6},   {30, 31.62, 8, 8},
+    {31, 35.48, 9, 10},    {32, 39.81, 10, 11},   {33, 44.67, 12, 12}, {34, 50.12, 14, 12},
+    {35, 56.23, 13, 16},   {36, 63.1, 15, 16},    {40, 100, 18, 20},   {45, 177.83, 22, 22},
+    {50, 316.23, 24, 26},  {55, 562.34, 28, 25},  {60, 1000, 28, 28},  {65, 1778.28, 26, 30},
     {70, 3162.28, 28, 30}, {75, 5623.41, 31, 26}, {80, 10000, 31, 28}};
 
-[[noreturn]] void subscriptOutOfRange()
-{
+[[noreturn]] void subscriptOutOfRange() {
     throw ModuleError::RuntimeError(9, QStringLiteral("Subscript out of range"));
 }
 
 } // namespace
 
-void GainTable::setDefaults()
-{
+void GainTable::setDefaults() {
     for (int i = 0; i < kRows; ++i)
         inizializzaGuadagno(i, kDefaults[i].db, kDefaults[i].factor, kDefaults[i].code1, kDefaults[i].code2);
 }
 
 void GainTable::inizializzaGuadagno(int gainIndex, int16_t gainDb, double linearFactor, int16_t gainCode1,
-                                    int16_t gainCode2)
-{
+                                    int16_t gainCode2) {
     ModuleError::Trace t(kObject, QStringLiteral("inizializzaGuadagno"));
     t.step(10, [&] {
         if (!isValidRow(gainIndex))
@@ -53,8 +50,7 @@ void GainTable::inizializzaGuadagno(int gainIndex, int16_t gainDb, double linear
     });
 }
 
-QString GainTable::stringa_guadagno(int gainIndex, bool onlyDb) const
-{
+QString GainTable::stringa_guadagno(int gainIndex, bool onlyDb) const {
     ModuleError::Trace t(kObject, QStringLiteral("stringa_guadagno"));
     QString text;
     t.step(10, [&] {
@@ -69,8 +65,7 @@ QString GainTable::stringa_guadagno(int gainIndex, bool onlyDb) const
     return text;
 }
 
-QString GainTable::toFileText() const
-{
+QString GainTable::toFileText() const {
     const QString crlf = QStringLiteral("\r\n");
     QString text;
     for (const GainTableRow &r : m_rows) {
@@ -82,8 +77,7 @@ QString GainTable::toFileText() const
     return text;
 }
 
-void GainTable::initializeGainsTable(const QString &folder)
-{
+void GainTable::initializeGainsTable(const QString &folder) {
     ModuleError::Trace t(kObject, QStringLiteral("initializeGainsTable"));
     ClassFile file;
     const QString path = file.getFullFileName(folder, fileName());

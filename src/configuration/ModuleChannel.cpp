@@ -10,8 +10,7 @@ const QString kObject = QStringLiteral("Module - ModuleChannel");
 
 namespace ModuleChannel {
 
-void switchChannels(ClassFileOrvano &recording, int16_t a, int16_t b)
-{
+void switchChannels(ClassFileOrvano &recording, int16_t a, int16_t b) {
     ModuleError::Trace t(kObject, QStringLiteral("switchChannels"));
     const bool enabled = recording.abilitato(a);
     recording.setAbilitato(a, recording.abilitato(b));
@@ -36,8 +35,7 @@ void switchChannels(ClassFileOrvano &recording, int16_t a, int16_t b)
     recording.setChannelSamples(b, kept);
 }
 
-ChannelPtr getChannelObjectByOrder(const ChannelList &channels, int position)
-{
+ChannelPtr getChannelObjectByOrder(const ChannelList &channels, int position) {
     ModuleError::Trace t(kObject, QStringLiteral("getChannelObjectByOrder"));
     if (position < 1 || position > static_cast<int>(channels.size()))
         return nullptr;
@@ -45,8 +43,7 @@ ChannelPtr getChannelObjectByOrder(const ChannelList &channels, int position)
 }
 
 bool inputCoordinateValue(const QString &title, const QString &prompt, const QString &defaultText,
-                          QString &value)
-{
+                          QString &value) {
     ModuleError::Trace t(kObject, QStringLiteral("inputCoordinateValue"));
     const std::optional<QString> typed = Dialogs::inputBox(prompt, title, defaultText);
     if (!typed)
@@ -57,8 +54,7 @@ bool inputCoordinateValue(const QString &title, const QString &prompt, const QSt
     return true;
 }
 
-void AggiungiCanale(StructConfiguration &configuration)
-{
+void AggiungiCanale(StructConfiguration &configuration) {
     ModuleError::Trace t(kObject, QStringLiteral("AggiungiCanale"));
     t.step(10, [&] {
         const int n = configuration.numberOfChannels;

@@ -24,36 +24,34 @@ const QString kObject = QStringLiteral("Module - ModuleConfiguration");
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kExtension = QStringLiteral(".gcf");
 
-QString tr3(const char *english, const char *italian, int language)
-{
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), language == 1 ? 1 : 0);
+QString tr3(const char *english, const char *italian, int language) {
+    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian),
+                                     language == 1 ? 1 : 0);
 }
 
 // The numbers of the file: a 16-bit field takes the nearest integer, halves to even.
-int16_t number16(const QString &text) { return Vb::cint(Vb::val(text)); }
+int16_t number16(const QString &text) {
+    return Vb::cint(Vb::val(text));
+}
 
-QString caretToComma(const QString &text)
-{
+QString caretToComma(const QString &text) {
     QString s = text;
     s.replace(QLatin1Char('^'), QLatin1Char(','));
     return s;
 }
 
-QString commaToCaret(const QString &text)
-{
+QString commaToCaret(const QString &text) {
     QString s = text;
     s.replace(QLatin1Char(','), QLatin1Char('^'));
     return s;
 }
 
-[[noreturn]] void subscriptOutOfRange()
-{
+[[noreturn]] void subscriptOutOfRange() {
     throw ModuleError::RuntimeError(9, QStringLiteral("Subscript out of range"));
 }
 
 // A rate of the sampling-rate table by position; the first one outside the table.
-int32_t rateAt(qsizetype index)
-{
+int32_t rateAt(qsizetype index) {
     const QStringList &rates = SamplingTables::standard().samplingRateTable();
     if (index < 0 || index >= rates.size())
         index = 0;
@@ -65,8 +63,7 @@ int32_t rateAt(qsizetype index)
 // ---------------------------------------------------------------------------
 // Folder
 
-void ModuleConfiguration::initializeConfigurationsPath()
-{
+void ModuleConfiguration::initializeConfigurationsPath() {
     ModuleError::Trace t(kObject, QStringLiteral("initializeConfigurationsPath"));
     m_configurationsPath = programFolder() + QStringLiteral("/configs/");
     t.step(10, [&] {
@@ -75,14 +72,12 @@ void ModuleConfiguration::initializeConfigurationsPath()
     });
 }
 
-QString ModuleConfiguration::getConfigurationFileName(const QString &name) const
-{
+QString ModuleConfiguration::getConfigurationFileName(const QString &name) const {
     ClassFile file;
     return file.getFullFileName(m_configurationsPath, name + kExtension);
 }
 
-QStringList ModuleConfiguration::getConfigurationList() const
-{
+QStringList ModuleConfiguration::getConfigurationList() const {
     ModuleError::Trace t(kObject, QStringLiteral("getConfigurationList"));
     QStringList names;
     if (m_configurationsPath.isEmpty())
@@ -105,20 +100,17 @@ QStringList ModuleConfiguration::getConfigurationList() const
     return names;
 }
 
-int16_t ModuleConfiguration::configurationsNumber() const
-{
+int16_t ModuleConfiguration::configurationsNumber() const {
     return static_cast<int16_t>(std::min<qsizetype>(getConfigurationList().size(), 32767));
 }
 
-bool ModuleConfiguration::doesConfigurationExist(const QString &name) const
-{
+bool ModuleConfiguration::doesConfigurationExist(const QString &name) const {
     const QStringList names = getConfigurationList();
     return std::any_of(names.begin(), names.end(),
                        [&](const QString &n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
-bool ModuleConfiguration::isInsideConfigurationsFolder(const QString &fileName) const
-{
+bool ModuleConfiguration::isInsideConfigurationsFolder(const QString &fileName) const {
     if (m_configurationsPath.isEmpty())
         return false;
     const QFileInfo info(fileName);
@@ -131,8 +123,7 @@ bool ModuleConfiguration::isInsideConfigurationsFolder(const QString &fileName) 
     return !folder.isEmpty() && QFileInfo(info.absolutePath()).canonicalFilePath() == folder;
 }
 
-bool ModuleConfiguration::createNewConfiguration(const QString &name, int language)
-{
+bool ModuleConfiguration::createNewConfiguration(const QString &name, int language) {
     ModuleError::Trace t(kObject, QStringLiteral("createNewConfiguration"));
     if (!checkConfigurationName(name, language))
         return false;
@@ -145,16 +136,15 @@ bool ModuleConfiguration::createNewConfiguration(const QString &name, int langua
     return SaveConfigurazione(false, m_workingConfiguration, m_loadedConfiguration, 0) == SaveResult::Saved;
 }
 
-bool ModuleConfiguration::deleteConfiguration(const QString &fileName)
-{
+bool ModuleConfiguration::deleteConfiguration(const QString &fileName) {
     ModuleError::Trace t(kObject, QStringLiteral("deleteConfiguration"));
     if (!isInsideConfigurationsFolder(fileName))
         return false;
     return QFile::remove(fileName);
 }
 
-bool ModuleConfiguration::renameConfiguration(const QString &oldFileName, const QString &newFileName, int language)
-{
+bool ModuleConfiguration::renameConfiguration(const QString &oldFileName, const QString &newFileName,
+                                              int language) {
     ModuleError::Trace t(kObject, QStringLiteral("renameConfiguration"));
     if (!isInsideConfigurationsFolder(newFileName)) {
         const QFileInfo info(newFileName);
@@ -174,68 +164,63 @@ bool ModuleConfiguration::renameConfiguration(const QString &oldFileName, const 
 // ---------------------------------------------------------------------------
 // Names and typed texts
 
-bool ModuleConfiguration::isValidConfigurationName(const QString &name)
-{
+bool ModuleConfiguration::isValidConfigurationName(const QString &name) {
     if (!TextFile::isSafeFileName(name))
         return false;
     // Windows cannot hold a name ending in a blank or a point.
     return !name.endsWith(QLatin1Char(' ')) && !name.endsWith(QLatin1Char('.'));
 }
 
-void ModuleConfiguration::showNameRefused(int language)
-{
-    Dialogs::msgBox(tr3("The name of the configuration is not valid.\r\n"
-                        "It cannot be empty, end with a blank or a point, or hold \"..\" or any of the "
-                        "characters \\ / : * ? \" < > |",
-                        "Il nome della configurazione non è valido.\r\n"
-                        "Non può essere vuoto, finire con uno spazio o un punto, né contenere \"..\" o uno dei "
-                        "caratteri \\ / : * ? \" < > |",
-                        language),
-                    Dialogs::vbOKOnly | Dialogs::vbExclamation, tr3("Configuration", "Configurazione", language));
+void ModuleConfiguration::showNameRefused(int language) {
+    Dialogs::msgBox(
+        tr3("The name of the configuration is not valid.\r\n"
+            "It cannot be empty, end with a blank or a point, or hold \"..\" or any of the "
+            "characters \\ / : * ? \" < > |",
+            "Il nome della configurazione non è valido.\r\n"
+            "Non può essere vuoto, finire con uno spazio o un punto, né contenere \"..\" o uno dei "
+            "caratteri \\ / : * ? \" < > |",
+            language),
+        Dialogs::vbOKOnly | Dialogs::vbExclamation, tr3("Configuration", "Configurazione", language));
 }
 
-bool ModuleConfiguration::checkConfigurationName(const QString &name, int language)
-{
+bool ModuleConfiguration::checkConfigurationName(const QString &name, int language) {
     if (isValidConfigurationName(name))
         return true;
     showNameRefused(language);
     return false;
 }
 
-bool ModuleConfiguration::isStorableChannelText(const QString &text)
-{
+bool ModuleConfiguration::isStorableChannelText(const QString &text) {
     return !text.contains(QLatin1Char('=')) && isStorableLineText(text);
 }
 
-bool ModuleConfiguration::checkChannelText(const QString &text, int language)
-{
+bool ModuleConfiguration::checkChannelText(const QString &text, int language) {
     if (isStorableChannelText(text))
         return true;
     Dialogs::msgBox(tr3("The text cannot hold the character \"=\" or a line break.",
                         "Il testo non può contenere il carattere \"=\" né un a capo.", language),
-                    Dialogs::vbOKOnly | Dialogs::vbExclamation, tr3("Configuration", "Configurazione", language));
+                    Dialogs::vbOKOnly | Dialogs::vbExclamation,
+                    tr3("Configuration", "Configurazione", language));
     return false;
 }
 
-bool ModuleConfiguration::isStorableLineText(const QString &text)
-{
+bool ModuleConfiguration::isStorableLineText(const QString &text) {
     return !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
 }
 
-bool ModuleConfiguration::checkLineText(const QString &text, int language)
-{
+bool ModuleConfiguration::checkLineText(const QString &text, int language) {
     if (isStorableLineText(text))
         return true;
-    Dialogs::msgBox(tr3("The text cannot hold a line break.", "Il testo non può contenere un a capo.", language),
-                    Dialogs::vbOKOnly | Dialogs::vbExclamation, tr3("Configuration", "Configurazione", language));
+    Dialogs::msgBox(
+        tr3("The text cannot hold a line break.", "Il testo non può contenere un a capo.", language),
+        Dialogs::vbOKOnly | Dialogs::vbExclamation, tr3("Configuration", "Configurazione", language));
     return false;
 }
 
 // ---------------------------------------------------------------------------
 // Loading
 
-StructConfiguration ModuleConfiguration::defaultRecord(const QString &name)
-{
+StructConfiguration ModuleConfiguration::defaultRecord(const QString &name) {
     StructConfiguration r;
     r.name = name;
     r.version = 3;
@@ -259,8 +244,7 @@ StructConfiguration ModuleConfiguration::defaultRecord(const QString &name)
     return r;
 }
 
-QString ModuleConfiguration::v2ConfigurationLen(int16_t index)
-{
+QString ModuleConfiguration::v2ConfigurationLen(int16_t index) {
     static const char *const lens[19] = {"0.1", "0.15", "0.2", "0.25", "0.3", "0.4", "0.5", "1",   "1.5", "2",
                                          "4",   "5",    "10",  "20",   "30",  "60",  "90",  "120", "150"};
     if (index < 0 || index > 18)
@@ -268,8 +252,7 @@ QString ModuleConfiguration::v2ConfigurationLen(int16_t index)
     return QString::fromLatin1(lens[index]);
 }
 
-StructConfiguration ModuleConfiguration::caricaConfigurazione(const QString &name) const
-{
+StructConfiguration ModuleConfiguration::caricaConfigurazione(const QString &name) const {
     ModuleError::Trace t(kObject, QStringLiteral("caricaConfigurazione"));
     StructConfiguration r = defaultRecord(name);
 
@@ -440,8 +423,7 @@ StructConfiguration ModuleConfiguration::caricaConfigurazione(const QString &nam
 // ---------------------------------------------------------------------------
 // Writing and saving
 
-QString ModuleConfiguration::configurazione2stringa(const StructConfiguration &r)
-{
+QString ModuleConfiguration::configurazione2stringa(const StructConfiguration &r) {
     ModuleError::Trace t(kObject, QStringLiteral("configurazione2stringa"));
     QString s;
     auto line = [&](const char *key, const QString &value) { s += QString::fromLatin1(key) + value + kCrLf; };
@@ -492,8 +474,7 @@ QString ModuleConfiguration::configurazione2stringa(const StructConfiguration &r
     return s;
 }
 
-int16_t ModuleConfiguration::doYouWantSaveTheConfiguration(int language)
-{
+int16_t ModuleConfiguration::doYouWantSaveTheConfiguration(int language) {
     ModuleError::Trace t(kObject, QStringLiteral("doYouWantSaveTheConfiguration"));
     const QString text = tr3("The configuration is changed.\r\nDo you want save it?",
                              "La configurazione è cambiata.\r\nVuoi salvarla?", language);
@@ -503,10 +484,10 @@ int16_t ModuleConfiguration::doYouWantSaveTheConfiguration(int language)
     return Dialogs::vbCancel;
 }
 
-ModuleConfiguration::SaveResult ModuleConfiguration::SaveConfigurazione(bool ask, const StructConfiguration &record,
+ModuleConfiguration::SaveResult ModuleConfiguration::SaveConfigurazione(bool ask,
+                                                                        const StructConfiguration &record,
                                                                         const StructConfiguration &reference,
-                                                                        int language) const
-{
+                                                                        int language) const {
     ModuleError::Trace t(kObject, QStringLiteral("SaveConfigurazione"));
     const QString text = configurazione2stringa(record);
     if (ask && text == configurazione2stringa(reference))
@@ -526,17 +507,16 @@ ModuleConfiguration::SaveResult ModuleConfiguration::SaveConfigurazione(bool ask
     const QString path = getConfigurationFileName(reference.name);
     ClassFile file;
     if (!file.writeFile(path, text)) {
-        Dialogs::msgBox(tr3("The configuration could not be saved:", "Impossibile salvare la configurazione:",
-                            language) +
-                            kCrLf + QDir::toNativeSeparators(path),
-                        Dialogs::vbOKOnly | Dialogs::vbCritical, tr3("Save", "Salva", language));
+        Dialogs::msgBox(
+            tr3("The configuration could not be saved:", "Impossibile salvare la configurazione:", language) +
+                kCrLf + QDir::toNativeSeparators(path),
+            Dialogs::vbOKOnly | Dialogs::vbCritical, tr3("Save", "Salva", language));
         return SaveResult::Failed;
     }
     return SaveResult::Saved;
 }
 
-int16_t ModuleConfiguration::getNumberOfEnabledChannels(const StructConfiguration &record)
-{
+int16_t ModuleConfiguration::getNumberOfEnabledChannels(const StructConfiguration &record) {
     const int n = std::clamp<int>(record.numberOfChannels, 0, StructConfiguration::kMaxChannels);
     int16_t count = 0;
     for (int i = 1; i <= n; ++i)
@@ -549,8 +529,7 @@ int16_t ModuleConfiguration::getNumberOfEnabledChannels(const StructConfiguratio
 // Record and object
 
 void ModuleConfiguration::copyStructConfiguration2ClassConfiguration(const StructConfiguration &r,
-                                                                     ClassConfiguration &c)
-{
+                                                                     ClassConfiguration &c) {
     ModuleError::Trace t(kObject, QStringLiteral("copyStructConfiguration2ClassConfiguration"));
     c.setDoesFiltersApply(r.applyFilters != 0);
     c.setDoesHighFilterApply(r.applyHighFilter != 0);
@@ -599,8 +578,7 @@ void ModuleConfiguration::copyStructConfiguration2ClassConfiguration(const Struc
 }
 
 void ModuleConfiguration::copyClassConfiguration2StructConfiguration(const ClassConfiguration &c,
-                                                                     StructConfiguration &r)
-{
+                                                                     StructConfiguration &r) {
     ModuleError::Trace t(kObject, QStringLiteral("copyClassConfiguration2StructConfiguration"));
     r.applyFilters = c.doesFiltersApply() ? 1 : 0;
     r.applyHighFilter = c.doesHighFilterApply() ? 1 : 0;
@@ -654,8 +632,8 @@ void ModuleConfiguration::copyClassConfiguration2StructConfiguration(const Class
     }
 }
 
-std::unique_ptr<ClassConfiguration> ModuleConfiguration::getConfigurationFromFileOrvano(const ClassFileOrvano &recording)
-{
+std::unique_ptr<ClassConfiguration>
+ModuleConfiguration::getConfigurationFromFileOrvano(const ClassFileOrvano &recording) {
     ModuleError::Trace t(kObject, QStringLiteral("getConfigurationFromFileOrvano"));
     auto c = std::make_unique<ClassConfiguration>();
     c->setShotCoordinateX(recording.shotX());

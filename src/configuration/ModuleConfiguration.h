@@ -74,7 +74,8 @@ public:
 
     // A new configuration from a recording's header: the shot X, and per channel
     // the enabling, the X coordinate and the description (IDs 1 to n, gain row 0).
-    static std::unique_ptr<ClassConfiguration> getConfigurationFromFileOrvano(const ClassFileOrvano &recording);
+    static std::unique_ptr<ClassConfiguration>
+    getConfigurationFromFileOrvano(const ClassFileOrvano &recording);
 
     // "The configuration is changed." / "Do you want save it?": 6 Yes, 7 No, 2 Cancel.
     static int16_t doYouWantSaveTheConfiguration(int language);

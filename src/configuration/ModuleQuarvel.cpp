@@ -12,8 +12,7 @@ const QString kObject = QStringLiteral("Module - ModuleQuarvel");
 
 namespace ModuleQuarvel {
 
-std::vector<bool> getChannelsToCheckForQV(int16_t numberOfChannels)
-{
+std::vector<bool> getChannelsToCheckForQV(int16_t numberOfChannels) {
     ModuleError::Trace t(kObject, QStringLiteral("getChannelsToCheckForQV"));
     const int n = std::max<int>(numberOfChannels, 0);
     std::vector<bool> mask(static_cast<size_t>(n) + 1, false);
@@ -22,15 +21,13 @@ std::vector<bool> getChannelsToCheckForQV(int16_t numberOfChannels)
     return mask;
 }
 
-std::vector<ModuleVariable::DictionaryRow> getDictionaryFromFile(const QString &fullFileName)
-{
+std::vector<ModuleVariable::DictionaryRow> getDictionaryFromFile(const QString &fullFileName) {
     ModuleError::Trace t(kObject, QStringLiteral("getDictionaryFromFile"));
     ClassFile file;
     return ModuleVariable::getDictionary(file.readFile(fullFileName));
 }
 
-void initializeQvParametersFromFile(std::unique_ptr<ClassParametersOfQv> &parameters)
-{
+void initializeQvParametersFromFile(std::unique_ptr<ClassParametersOfQv> &parameters) {
     ModuleError::Trace t(kObject, QStringLiteral("initializeQvParametersFromFile"));
     parameters = std::make_unique<ClassParametersOfQv>();
     ClassFile file;

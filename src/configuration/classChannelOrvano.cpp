@@ -9,15 +9,13 @@ namespace {
 const QString kObject = QStringLiteral("Class - ClassChannelOrvano");
 }
 
-int16_t classChannelOrvano::versionValueOf(const QString &versionText)
-{
+int16_t classChannelOrvano::versionValueOf(const QString &versionText) {
     if (versionText.size() != 5)
         return 0;
     return Vb::cint(Vb::val(versionText.left(2)) * 100.0 + Vb::val(versionText.right(2)));
 }
 
-int16_t classChannelOrvano::getVersionValue() const
-{
+int16_t classChannelOrvano::getVersionValue() const {
     ModuleError::Trace t(kObject, QStringLiteral("getVersionValue"));
     int16_t value = 0;
     // On Ignore the rules work on the value 0.
@@ -25,19 +23,21 @@ int16_t classChannelOrvano::getVersionValue() const
     return value;
 }
 
-int16_t classChannelOrvano::getChannelVersionValue() const { return getVersionValue(); }
+int16_t classChannelOrvano::getChannelVersionValue() const {
+    return getVersionValue();
+}
 
-bool classChannelOrvano::is16BitAdvancedByVersionValue(int16_t versionValue) const
-{
+bool classChannelOrvano::is16BitAdvancedByVersionValue(int16_t versionValue) const {
     return lIs16BitAdvanced(versionValue);
 }
 
-bool classChannelOrvano::is24BitByVersionValue(int16_t versionValue) const { return lIs24Bit(versionValue); }
+bool classChannelOrvano::is24BitByVersionValue(int16_t versionValue) const {
+    return lIs24Bit(versionValue);
+}
 
 void classChannelOrvano::init(int16_t id, bool enabling, int16_t gain, const QString &coordinateX,
-                              const QString &coordinateY, const QString &coordinateZ, const QString &description,
-                              int32_t sampleOfPick, const QString &offsetValue)
-{
+                              const QString &coordinateY, const QString &coordinateZ,
+                              const QString &description, int32_t sampleOfPick, const QString &offsetValue) {
     m_coordinateX = coordinateX;
     m_coordinateY = coordinateY;
     m_coordinateZ = coordinateZ;
@@ -49,8 +49,7 @@ void classChannelOrvano::init(int16_t id, bool enabling, int16_t gain, const QSt
     m_offset = offsetValue;
 }
 
-std::shared_ptr<classChannelOrvano> classChannelOrvano::clone() const
-{
+std::shared_ptr<classChannelOrvano> classChannelOrvano::clone() const {
     auto copy = std::make_shared<classChannelOrvano>();
     copy->m_channelVersion = m_channelVersion;
     copy->m_coordinateX = m_coordinateX;
@@ -65,10 +64,11 @@ std::shared_ptr<classChannelOrvano> classChannelOrvano::clone() const
     return copy;
 }
 
-int16_t classChannelOrvano::getMemoryBytesForSample() const { return getVersionValue() < 200 ? 2 : 3; }
+int16_t classChannelOrvano::getMemoryBytesForSample() const {
+    return getVersionValue() < 200 ? 2 : 3;
+}
 
-int16_t classChannelOrvano::getCommunicationBytesForSample() const
-{
+int16_t classChannelOrvano::getCommunicationBytesForSample() const {
     const int16_t v = getVersionValue();
     if (v < 200)
         return 2;
@@ -78,26 +78,29 @@ int16_t classChannelOrvano::getCommunicationBytesForSample() const
     return 1;
 }
 
-bool classChannelOrvano::is16BitAdvanced() const { return lIs16BitAdvanced(getVersionValue()); }
+bool classChannelOrvano::is16BitAdvanced() const {
+    return lIs16BitAdvanced(getVersionValue());
+}
 
-bool classChannelOrvano::is24Bit() const { return lIs24Bit(getVersionValue()); }
+bool classChannelOrvano::is24Bit() const {
+    return lIs24Bit(getVersionValue());
+}
 
-bool classChannelOrvano::doUseBaudrate230400() const
-{
+bool classChannelOrvano::doUseBaudrate230400() const {
     const int16_t v = getVersionValue();
     return v >= 300 || (v >= 123 && v <= 199);
 }
 
-bool classChannelOrvano::doUseSpsOver20000() const
-{
+bool classChannelOrvano::doUseSpsOver20000() const {
     const int16_t v = getVersionValue();
     return v >= 123 && v <= 199;
 }
 
-bool classChannelOrvano::isSampleCompressed() const { return getVersionValue() >= 300; }
+bool classChannelOrvano::isSampleCompressed() const {
+    return getVersionValue() >= 300;
+}
 
-QString classChannelOrvano::toString() const
-{
+QString classChannelOrvano::toString() const {
     const QString crlf = QStringLiteral("\r\n");
     QString s;
     s += QStringLiteral("ChannelClass") + crlf;

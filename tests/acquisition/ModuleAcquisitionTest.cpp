@@ -4,8 +4,7 @@
 
 namespace {
 
-ChannelPtr module(int id, const QString &version = QString())
-{
+ChannelPtr module(int id, const QString &version = QString()) {
     auto c = std::make_shared<classChannelOrvano>();
     c->setId(static_cast<int16_t>(id));
     c->setChannelVersion(version);
@@ -13,8 +12,7 @@ ChannelPtr module(int id, const QString &version = QString())
 }
 
 // Configuration channels: the IDs, the disabled ones negative.
-void fillConfiguration(ClassConfiguration &c, std::initializer_list<int> ids)
-{
+void fillConfiguration(ClassConfiguration &c, std::initializer_list<int> ids) {
     for (int id : ids) {
         auto ch = std::make_shared<classChannelOrvano>();
         ch->init(static_cast<int16_t>(std::abs(id)), id > 0, 0, QString(), QString(), QString(), QString(), 0,
@@ -23,8 +21,7 @@ void fillConfiguration(ClassConfiguration &c, std::initializer_list<int> ids)
     }
 }
 
-void fillSystem(ClassSystem &s, std::initializer_list<int> ids)
-{
+void fillSystem(ClassSystem &s, std::initializer_list<int> ids) {
     for (int id : ids)
         s.channels().push_back(module(id, QStringLiteral("03.%1").arg(id, 2, 10, QLatin1Char('0'))));
 }
@@ -36,8 +33,7 @@ struct MatchCase {
     int result;
 };
 
-TEST(ModuleAcquisition, AreChannelsMatched)
-{
+TEST(ModuleAcquisition, AreChannelsMatched) {
     const MatchCase cases[] = {
         {"same IDs", {1, 2, 3, 4}, {1, 2, 3, 4}, 1},
         {"same IDs in another order", {4, 2, 3, 1}, {1, 2, 3, 4}, 1},
@@ -62,8 +58,7 @@ TEST(ModuleAcquisition, AreChannelsMatched)
     }
 }
 
-TEST(ModuleAcquisition, MatchChannelsVersionGivesTheFirstChannelOfEachIdItsModuleVersion)
-{
+TEST(ModuleAcquisition, MatchChannelsVersionGivesTheFirstChannelOfEachIdItsModuleVersion) {
     ClassConfiguration c;
     fillConfiguration(c, {1, -2, 3, 3, 7});
     c.getChannel(5)->setChannelVersion(QStringLiteral("01.00"));
@@ -73,7 +68,7 @@ TEST(ModuleAcquisition, MatchChannelsVersionGivesTheFirstChannelOfEachIdItsModul
     EXPECT_EQ(c.getChannel(1)->channelVersion(), QStringLiteral("03.01"));
     EXPECT_EQ(c.getChannel(2)->channelVersion(), QStringLiteral("03.02")); // disabled channels too
     EXPECT_EQ(c.getChannel(3)->channelVersion(), QStringLiteral("03.03"));
-    EXPECT_EQ(c.getChannel(4)->channelVersion(), QString());             // only the first of an ID
+    EXPECT_EQ(c.getChannel(4)->channelVersion(), QString());               // only the first of an ID
     EXPECT_EQ(c.getChannel(5)->channelVersion(), QStringLiteral("01.00")); // no module: kept
     EXPECT_EQ(c.getNumberOfChannels(), 5);
 }

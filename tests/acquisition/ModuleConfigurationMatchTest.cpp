@@ -8,8 +8,7 @@
 
 namespace {
 
-ChannelPtr module(int id)
-{
+ChannelPtr module(int id) {
     auto c = std::make_shared<classChannelOrvano>();
     c->setId(static_cast<int16_t>(id));
     c->setChannelVersion(QStringLiteral("03.%1").arg(id, 2, 10, QLatin1Char('0')));
@@ -17,8 +16,7 @@ ChannelPtr module(int id)
     return c;
 }
 
-void fillConfiguration(ClassConfiguration &c, std::initializer_list<int> ids)
-{
+void fillConfiguration(ClassConfiguration &c, std::initializer_list<int> ids) {
     for (int id : ids) {
         auto ch = std::make_shared<classChannelOrvano>();
         ch->init(static_cast<int16_t>(std::abs(id)), id > 0, 5, QStringLiteral("x"), QString(), QString(),
@@ -27,8 +25,7 @@ void fillConfiguration(ClassConfiguration &c, std::initializer_list<int> ids)
     }
 }
 
-void fillSystem(ClassSystem &s, std::initializer_list<int> ids)
-{
+void fillSystem(ClassSystem &s, std::initializer_list<int> ids) {
     for (int id : ids)
         s.channels().push_back(module(id));
 }
@@ -39,8 +36,7 @@ protected:
     testsupport::ScriptedDialogs dialogs;
 };
 
-TEST_F(ModuleConfigurationMatchTest, MatchedAsksNothingAndCopiesVersions)
-{
+TEST_F(ModuleConfigurationMatchTest, MatchedAsksNothingAndCopiesVersions) {
     ClassConfiguration c;
     fillConfiguration(c, {1, 2, 3, 4});
     ClassSystem s;
@@ -48,13 +44,13 @@ TEST_F(ModuleConfigurationMatchTest, MatchedAsksNothingAndCopiesVersions)
     ModuleConfigurationMatch::checkToMatchChannels(s, c, 0);
     EXPECT_TRUE(dialogs.shown().empty());
     for (int i = 1; i <= 4; ++i) {
-        EXPECT_EQ(c.getChannel(i)->channelVersion(), s.channels()[static_cast<size_t>(i - 1)]->channelVersion());
+        EXPECT_EQ(c.getChannel(i)->channelVersion(),
+                  s.channels()[static_cast<size_t>(i - 1)]->channelVersion());
         EXPECT_NE(c.getChannel(i), s.channels()[static_cast<size_t>(i - 1)]);
     }
 }
 
-TEST_F(ModuleConfigurationMatchTest, DisabledChannelLeftOutStillMatches)
-{
+TEST_F(ModuleConfigurationMatchTest, DisabledChannelLeftOutStillMatches) {
     ClassConfiguration c;
     fillConfiguration(c, {1, 2, 3, -4});
     ClassSystem s;
@@ -64,8 +60,7 @@ TEST_F(ModuleConfigurationMatchTest, DisabledChannelLeftOutStillMatches)
     EXPECT_EQ(c.getNumberOfChannels(), 4);
 }
 
-TEST_F(ModuleConfigurationMatchTest, MoreModulesAsksInTheChosenLanguage)
-{
+TEST_F(ModuleConfigurationMatchTest, MoreModulesAsksInTheChosenLanguage) {
     for (int language : {0, 1}) {
         dialogs.clear();
         ClassConfiguration c;
@@ -80,7 +75,8 @@ TEST_F(ModuleConfigurationMatchTest, MoreModulesAsksInTheChosenLanguage)
         if (language == 0) {
             EXPECT_EQ(box.title, QStringLiteral("Configuration"));
             EXPECT_EQ(box.text,
-                      QStringLiteral("The channels configuration does not match the system.\r\nDo you want update it?"));
+                      QStringLiteral(
+                          "The channels configuration does not match the system.\r\nDo you want update it?"));
         } else {
             EXPECT_EQ(box.title, QStringLiteral("Configurazione"));
             EXPECT_EQ(box.text, QStringLiteral("La configurazione dei canali non corrisponde a quella "
@@ -89,8 +85,7 @@ TEST_F(ModuleConfigurationMatchTest, MoreModulesAsksInTheChosenLanguage)
     }
 }
 
-TEST_F(ModuleConfigurationMatchTest, NoKeepsTheChannelsAndCopiesTheVersionsOfKnownIds)
-{
+TEST_F(ModuleConfigurationMatchTest, NoKeepsTheChannelsAndCopiesTheVersionsOfKnownIds) {
     ClassConfiguration c;
     fillConfiguration(c, {1, 2, 9});
     c.getChannel(3)->setChannelVersion(QStringLiteral("01.50"));
@@ -105,8 +100,7 @@ TEST_F(ModuleConfigurationMatchTest, NoKeepsTheChannelsAndCopiesTheVersionsOfKno
     EXPECT_EQ(c.getChannel(2)->description(), QStringLiteral("mine"));
 }
 
-TEST_F(ModuleConfigurationMatchTest, YesTakesTheModulesWithFillersInTheGaps)
-{
+TEST_F(ModuleConfigurationMatchTest, YesTakesTheModulesWithFillersInTheGaps) {
     ClassConfiguration c;
     fillConfiguration(c, {1, 2, 3});
     ClassSystem s;
@@ -136,8 +130,7 @@ TEST_F(ModuleConfigurationMatchTest, YesTakesTheModulesWithFillersInTheGaps)
     EXPECT_EQ(c.getChannel(5)->channelVersion(), QStringLiteral("03.05"));
 }
 
-TEST_F(ModuleConfigurationMatchTest, ModulesOutOfOrderAreAppended)
-{
+TEST_F(ModuleConfigurationMatchTest, ModulesOutOfOrderAreAppended) {
     ClassConfiguration c;
     ClassSystem s;
     fillSystem(s, {5, 3});
@@ -149,8 +142,7 @@ TEST_F(ModuleConfigurationMatchTest, ModulesOutOfOrderAreAppended)
     EXPECT_EQ(c.getChannel(6)->id(), 3);
 }
 
-TEST_F(ModuleConfigurationMatchTest, NoModulesLeavesNoChannelsAfterYes)
-{
+TEST_F(ModuleConfigurationMatchTest, NoModulesLeavesNoChannelsAfterYes) {
     ClassConfiguration c;
     fillConfiguration(c, {1, 2});
     ClassSystem s;

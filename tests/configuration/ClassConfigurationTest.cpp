@@ -9,8 +9,7 @@ namespace {
 // Records every event of a configuration, in order, with its arguments as text.
 class EventLog {
 public:
-    explicit EventLog(ClassConfiguration &c)
-    {
+    explicit EventLog(ClassConfiguration &c) {
         QObject::connect(&c, &ClassConfiguration::filtersChanged, [this](bool a, bool h, bool l) {
             add(QStringLiteral("filtersChanged(%1,%2,%3)").arg(a).arg(h).arg(l));
         });
@@ -45,40 +44,49 @@ struct EventCase {
     QStringList expected;
 };
 
-ChannelPtr makeChannel(int id, bool enabled)
-{
+ChannelPtr makeChannel(int id, bool enabled) {
     auto c = std::make_shared<classChannelOrvano>();
     c->init(static_cast<int16_t>(id), enabled, 0, QString(), QString(), QString(), QString(), 0, QString());
     return c;
 }
 
-TEST(ClassConfiguration, EventsOfEveryWrite)
-{
+TEST(ClassConfiguration, EventsOfEveryWrite) {
     const std::vector<EventCase> cases = {
-        {"doesFiltersApply", [](ClassConfiguration &c) { c.setDoesFiltersApply(true); },
+        {"doesFiltersApply",
+         [](ClassConfiguration &c) { c.setDoesFiltersApply(true); },
          {"filtersChanged(1,0,0)"}},
-        {"doesHighFilterApply", [](ClassConfiguration &c) { c.setDoesHighFilterApply(true); },
+        {"doesHighFilterApply",
+         [](ClassConfiguration &c) { c.setDoesHighFilterApply(true); },
          {"filtersChanged(0,1,0)"}},
-        {"doesLowFilterApply", [](ClassConfiguration &c) { c.setDoesLowFilterApply(true); },
+        {"doesLowFilterApply",
+         [](ClassConfiguration &c) { c.setDoesLowFilterApply(true); },
          {"filtersChanged(0,0,1)"}},
-        {"filters unchanged", [](ClassConfiguration &c) { c.setDoesLowFilterApply(false); },
+        {"filters unchanged",
+         [](ClassConfiguration &c) { c.setDoesLowFilterApply(false); },
          {"filtersChanged(0,0,0)"}},
-        {"shotCoordinateX", [](ClassConfiguration &c) { c.setShotCoordinateX(QStringLiteral("1")); },
+        {"shotCoordinateX",
+         [](ClassConfiguration &c) { c.setShotCoordinateX(QStringLiteral("1")); },
          {"shotCoordinateChanged(1,,)"}},
-        {"shotCoordinateY", [](ClassConfiguration &c) { c.setShotCoordinateY(QStringLiteral("2")); },
+        {"shotCoordinateY",
+         [](ClassConfiguration &c) { c.setShotCoordinateY(QStringLiteral("2")); },
          {"shotCoordinateChanged(,2,)"}},
-        {"shotCoordinateZ", [](ClassConfiguration &c) { c.setShotCoordinateZ(QStringLiteral("3")); },
+        {"shotCoordinateZ",
+         [](ClassConfiguration &c) { c.setShotCoordinateZ(QStringLiteral("3")); },
          {"shotCoordinateChanged(,,3)"}},
-        {"memoLabel", [](ClassConfiguration &c) { c.setMemoLabel(QStringLiteral("L")); }, {"memoLabelChanged(L)"}},
+        {"memoLabel",
+         [](ClassConfiguration &c) { c.setMemoLabel(QStringLiteral("L")); },
+         {"memoLabelChanged(L)"}},
         {"noiseMonitor", [](ClassConfiguration &c) { c.setNoiseMonitor(true); }, {"noiseMonitorChanged(1)"}},
         {"note", [](ClassConfiguration &c) { c.setNote(QStringLiteral("n")); }, {"noteChanged(n)"}},
         {"samplingLen", [](ClassConfiguration &c) { c.setSamplingLen(0.5); }, {"samplingLenChanged(0.5)"}},
         {"sps", [](ClassConfiguration &c) { c.setSps(1000); }, {"spsChanged(1000)"}},
         {"sps unchanged", [](ClassConfiguration &c) { c.setSps(0); }, {"spsChanged(0)"}},
         {"startFromPc", [](ClassConfiguration &c) { c.setStartFromPc(true); }, {"startFromPcChanged(1)"}},
-        {"addChannel", [](ClassConfiguration &c) { c.addChannel(makeChannel(1, true)); },
+        {"addChannel",
+         [](ClassConfiguration &c) { c.addChannel(makeChannel(1, true)); },
          {"numberOfChannelsChanged()"}},
-        {"clearChannels of an empty list", [](ClassConfiguration &c) { c.clearChannels(); },
+        {"clearChannels of an empty list",
+         [](ClassConfiguration &c) { c.clearChannels(); },
          {"numberOfChannelsChanged()"}},
         {"removeChannel(0)", [](ClassConfiguration &c) { c.removeChannel(0); }, {}},
         {"removeChannel(1) of an empty list", [](ClassConfiguration &c) { c.removeChannel(1); }, {}},
@@ -89,20 +97,24 @@ TEST(ClassConfiguration, EventsOfEveryWrite)
         {"samplingNumber", [](ClassConfiguration &c) { c.setSamplingNumber(3); }, {}},
         {"automaticOffsetApplied", [](ClassConfiguration &c) { c.setAutomaticOffsetApplied(false); }, {}},
         {"doesZeroPhaseFilterApply", [](ClassConfiguration &c) { c.setDoesZeroPhaseFilterApply(true); }, {}},
-        {"filter values", [](ClassConfiguration &c) {
+        {"filter values",
+         [](ClassConfiguration &c) {
              c.setValueOfLowFilter(1);
              c.setValueOfHighFilter(2);
              c.setNumberOfLowFilterPoles(3);
              c.setNumberOfHighFilterPoles(4);
-         }, {}},
-        {"Quarvel values", [](ClassConfiguration &c) {
+         },
+         {}},
+        {"Quarvel values",
+         [](ClassConfiguration &c) {
              c.setQVGeometry(QStringLiteral("g"));
              c.setQVOffset(1);
              c.setQVRadius1(2);
              c.setQVRadius2(3);
              c.setQvSourceType(QStringLiteral("s"));
              c.setQvGeophoneType(QStringLiteral("p"));
-         }, {}},
+         },
+         {}},
         {"version2", [](ClassConfiguration &c) { c.setVersion2(3); }, {}},
     };
     for (const EventCase &k : cases) {
@@ -114,8 +126,7 @@ TEST(ClassConfiguration, EventsOfEveryWrite)
     }
 }
 
-TEST(ClassConfiguration, HandlerReadsTheNewValueInsideTheSetter)
-{
+TEST(ClassConfiguration, HandlerReadsTheNewValueInsideTheSetter) {
     ClassConfiguration c;
     c.setDoesFiltersApply(true);
     int seen = -1;
@@ -131,8 +142,7 @@ TEST(ClassConfiguration, HandlerReadsTheNewValueInsideTheSetter)
     EXPECT_EQ(spy.at(0).at(2).toBool(), false);
 }
 
-TEST(ClassConfiguration, NewObjectDefaultsAndTextBlock)
-{
+TEST(ClassConfiguration, NewObjectDefaultsAndTextBlock) {
     ClassConfiguration c;
     EXPECT_TRUE(c.automaticOffsetApplied());
     EXPECT_FALSE(c.noiseMonitor());
@@ -150,9 +160,9 @@ struct LenCase {
     const char *line;
 };
 
-TEST(ClassConfiguration, TextBlockNumbers)
-{
-    const LenCase cases[] = {{0.5, "Len= .5\r\n"}, {2, "Len= 2\r\n"}, {1.5, "Len= 1.5\r\n"}, {-0.25, "Len=-.25\r\n"}};
+TEST(ClassConfiguration, TextBlockNumbers) {
+    const LenCase cases[] = {
+        {0.5, "Len= .5\r\n"}, {2, "Len= 2\r\n"}, {1.5, "Len= 1.5\r\n"}, {-0.25, "Len=-.25\r\n"}};
     for (const LenCase &k : cases) {
         ClassConfiguration c;
         c.setSamplingLen(k.len);
@@ -174,8 +184,7 @@ TEST(ClassConfiguration, TextBlockNumbers)
     EXPECT_TRUE(s.contains(QStringLiteral("\r\nShot coordinate x=-1.5\r\n")));
 }
 
-TEST(ClassConfiguration, ChannelLookups)
-{
+TEST(ClassConfiguration, ChannelLookups) {
     ClassConfiguration c;
     c.addChannel(makeChannel(1, true));
     c.addChannel(makeChannel(2, false));
@@ -191,24 +200,21 @@ TEST(ClassConfiguration, ChannelLookups)
     EXPECT_EQ(c.getChannel(3)->id(), 5);
 }
 
-TEST(ClassConfiguration, NoEnabledChannel)
-{
+TEST(ClassConfiguration, NoEnabledChannel) {
     ClassConfiguration c;
     c.addChannel(makeChannel(1, false));
     EXPECT_EQ(c.getFirstEnabledChannel(), nullptr);
     EXPECT_TRUE(c.getEnabledChannelsIds().empty());
 }
 
-TEST(ClassConfiguration, DuplicateIdsGiveTheEarlierChannel)
-{
+TEST(ClassConfiguration, DuplicateIdsGiveTheEarlierChannel) {
     ClassConfiguration c;
     c.addChannel(makeChannel(4, false));
     c.addChannel(makeChannel(4, true));
     EXPECT_EQ(c.getChannelById(4), c.getChannel(1));
 }
 
-TEST(ClassConfiguration, RemoveChannelShiftsTheLaterOnes)
-{
+TEST(ClassConfiguration, RemoveChannelShiftsTheLaterOnes) {
     ClassConfiguration c;
     for (int id = 1; id <= 4; ++id)
         c.addChannel(makeChannel(id, true));
@@ -227,8 +233,7 @@ TEST(ClassConfiguration, RemoveChannelShiftsTheLaterOnes)
     EXPECT_EQ(spy.count(), 2);
 }
 
-TEST(ClassConfiguration, AddedRecordIsHeldNotCopied)
-{
+TEST(ClassConfiguration, AddedRecordIsHeldNotCopied) {
     ClassConfiguration c;
     ChannelPtr ch = makeChannel(3, true);
     c.addChannel(ch);
@@ -238,8 +243,7 @@ TEST(ClassConfiguration, AddedRecordIsHeldNotCopied)
     EXPECT_EQ(c.getNumberOfEnabledChannels(), 0);
 }
 
-TEST(ClassConfiguration, CloneIsDeep)
-{
+TEST(ClassConfiguration, CloneIsDeep) {
     ClassConfiguration src;
     src.setAutomaticGain(2);
     src.setSamplingNumber(3);

@@ -10,22 +10,24 @@
 #include <stdexcept>
 
 // Readable failure output for texts.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString &s, std::ostream *os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace configtest {
 
-inline QByteArray readAll(const QString &path)
-{
+inline QByteArray readAll(const QString &path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
 }
 
-inline QByteArray golden(const QString &name) { return readAll(QStringLiteral(CONFIGURATION_GOLDEN_DIR "/") + name); }
+inline QByteArray golden(const QString &name) {
+    return readAll(QStringLiteral(CONFIGURATION_GOLDEN_DIR "/") + name);
+}
 
-inline bool writeAll(const QString &path, const QByteArray &bytes)
-{
+inline bool writeAll(const QString &path, const QByteArray &bytes) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
@@ -39,13 +41,11 @@ struct AbortCalled : std::runtime_error {
 // Abort in the error box throws instead of ending the test program.
 class AbortThrows {
 public:
-    AbortThrows()
-    {
+    AbortThrows() {
         ModuleError::resetForTests();
         ModuleError::setAbortAction([] { throw AbortCalled(); });
     }
-    ~AbortThrows()
-    {
+    ~AbortThrows() {
         ModuleError::setAbortAction({});
         ModuleError::resetForTests();
     }

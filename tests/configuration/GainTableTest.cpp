@@ -18,14 +18,13 @@ struct Expected {
 };
 
 const Expected kDefaultRows[19] = {
-    {27, 22.39, 1, 1},     {28, 25.12, 4, 5},     {29, 28.18, 7, 6},    {30, 31.62, 8, 8},
-    {31, 35.48, 9, 10},    {32, 39.81, 10, 11},   {33, 44.67, 12, 12},  {34, 50.12, 14, 12},
-    {35, 56.23, 13, 16},   {36, 63.1, 15, 16},    {40, 100, 18, 20},    {45, 177.83, 22, 22},
-    {50, 316.23, 24, 26},  {55, 562.34, 28, 25},  {60, 1000, 28, 28},   {65, 1778.28, 26, 30},
+    {27, 22.39, 1, 1},     {28, 25.12, 4, 5},     {29, 28.18, 7, 6},   {30, 31.62, 8, 8},
+    {31, 35.48, 9, 10},    {32, 39.81, 10, 11},   {33, 44.67, 12, 12}, {34, 50.12, 14, 12},
+    {35, 56.23, 13, 16},   {36, 63.1, 15, 16},    {40, 100, 18, 20},   {45, 177.83, 22, 22},
+    {50, 316.23, 24, 26},  {55, 562.34, 28, 25},  {60, 1000, 28, 28},  {65, 1778.28, 26, 30},
     {70, 3162.28, 28, 30}, {75, 5623.41, 31, 26}, {80, 10000, 31, 28}};
 
-void expectDefaults(const GainTable &t)
-{
+void expectDefaults(const GainTable &t) {
     for (int i = 0; i < 19; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(t.row(i).gainDb, kDefaultRows[i].db);
@@ -35,8 +34,7 @@ void expectDefaults(const GainTable &t)
     }
 }
 
-TEST(GainTable, MissingFileIsWrittenWithTheDefaultRows)
-{
+TEST(GainTable, MissingFileIsWrittenWithTheDefaultRows) {
     testsupport::TempProgramFolder home;
     GainTable t;
     t.initializeGainsTable(home.path());
@@ -48,8 +46,7 @@ TEST(GainTable, MissingFileIsWrittenWithTheDefaultRows)
     EXPECT_TRUE(written.endsWith(" 80\r\n 10000\r\n 31\r\n 28\r\n"));
 }
 
-TEST(GainTable, EmptyFileIsRewrittenWithTheDefaults)
-{
+TEST(GainTable, EmptyFileIsRewrittenWithTheDefaults) {
     testsupport::TempProgramFolder home;
     ASSERT_TRUE(writeAll(home.file(QStringLiteral("tabgain.ini")), QByteArray()));
     GainTable t;
@@ -58,12 +55,11 @@ TEST(GainTable, EmptyFileIsRewrittenWithTheDefaults)
     EXPECT_EQ(readAll(home.file(QStringLiteral("tabgain.ini"))), golden(QStringLiteral("tabgain.ini")));
 }
 
-TEST(GainTable, HandEditedFileIsReadAndLeftUnchanged)
-{
+TEST(GainTable, HandEditedFileIsReadAndLeftUnchanged) {
     testsupport::TempProgramFolder home;
     QByteArray edited = golden(QStringLiteral("tabgain.ini"));
     ASSERT_FALSE(edited.isEmpty());
-    edited.replace(" 22.39\r\n", "20\r\n");                // row 0 factor, without the blank
+    edited.replace(" 22.39\r\n", "20\r\n");                     // row 0 factor, without the blank
     edited.replace(" 80\r\n 10000\r\n", " 81\r\n 12345.5\r\n"); // last row
     ASSERT_TRUE(writeAll(home.file(QStringLiteral("tabgain.ini")), edited));
     GainTable t;
@@ -76,8 +72,7 @@ TEST(GainTable, HandEditedFileIsReadAndLeftUnchanged)
     EXPECT_EQ(readAll(home.file(QStringLiteral("tabgain.ini"))), edited);
 }
 
-TEST(GainTable, ReadBackIsIndependentOfTheLocale)
-{
+TEST(GainTable, ReadBackIsIndependentOfTheLocale) {
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     testsupport::TempProgramFolder home;
@@ -90,8 +85,7 @@ TEST(GainTable, ReadBackIsIndependentOfTheLocale)
     EXPECT_EQ(read.toFileText(), written.toFileText());
 }
 
-TEST(GainTable, TruncatedFileAsksForEachMissingValueAndIgnoreKeepsZero)
-{
+TEST(GainTable, TruncatedFileAsksForEachMissingValueAndIgnoreKeepsZero) {
     AbortThrows guard;
     testsupport::TempProgramFolder home;
     // Row 0 complete, row 1 with only its dB; every other value is missing.
@@ -111,8 +105,7 @@ TEST(GainTable, TruncatedFileAsksForEachMissingValueAndIgnoreKeepsZero)
     EXPECT_TRUE(dialogs.messageTexts().first().contains(QStringLiteral("initializeGainsTable")));
 }
 
-TEST(GainTable, ValueBeyondSixteenBitsIsAnOverflowError)
-{
+TEST(GainTable, ValueBeyondSixteenBitsIsAnOverflowError) {
     AbortThrows guard;
     testsupport::TempProgramFolder home;
     QByteArray edited = golden(QStringLiteral("tabgain.ini"));
@@ -136,29 +129,26 @@ struct GainTextCase {
 
 class GainText : public ::testing::TestWithParam<GainTextCase> {};
 
-TEST_P(GainText, OfDefaultRow)
-{
+TEST_P(GainText, OfDefaultRow) {
     GainTable t;
     t.setDefaults();
     EXPECT_EQ(t.stringa_guadagno(GetParam().row, GetParam().onlyDb), QString::fromLatin1(GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, GainText,
-                         ::testing::Values(GainTextCase{0, true, "27"}, GainTextCase{0, false, "27 (00022.39)"},
-                                           GainTextCase{9, false, "36 (00063.10)"}, GainTextCase{9, true, "36"},
-                                           GainTextCase{10, false, "40 (00100.00)"},
-                                           GainTextCase{18, false, "80 (10000.00)"}));
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GainText,
+    ::testing::Values(GainTextCase{0, true, "27"}, GainTextCase{0, false, "27 (00022.39)"},
+                      GainTextCase{9, false, "36 (00063.10)"}, GainTextCase{9, true, "36"},
+                      GainTextCase{10, false, "40 (00100.00)"}, GainTextCase{18, false, "80 (10000.00)"}));
 
-TEST(GainTable, SmallDbIsWrittenWithTwoDigits)
-{
+TEST(GainTable, SmallDbIsWrittenWithTwoDigits) {
     GainTable t;
     t.inizializzaGuadagno(3, 6, 1.995, 0, 0);
     EXPECT_EQ(t.stringa_guadagno(3, true), QStringLiteral("06"));
     EXPECT_EQ(t.stringa_guadagno(3, false), QStringLiteral("06 (00002.00)"));
 }
 
-TEST(GainTable, RowOutsideTheTableIsAnErrorAndGivesEmptyText)
-{
+TEST(GainTable, RowOutsideTheTableIsAnErrorAndGivesEmptyText) {
     AbortThrows guard;
     testsupport::ScriptedDialogs dialogs;
     dialogs.answerMessage(Dialogs::vbIgnore);
@@ -173,8 +163,7 @@ TEST(GainTable, RowOutsideTheTableIsAnErrorAndGivesEmptyText)
     expectDefaults(t);
 }
 
-TEST(GainTable, WriteFailureIsReportedAndTheTableKeepsTheDefaults)
-{
+TEST(GainTable, WriteFailureIsReportedAndTheTableKeepsTheDefaults) {
     AbortThrows guard;
     testsupport::TempProgramFolder home;
     testsupport::ScriptedDialogs dialogs;

@@ -12,8 +12,7 @@ using namespace configtest;
 namespace {
 
 // A recording of six channels, five samples each, every value telling its channel.
-void fill(ClassFileOrvano &r)
-{
+void fill(ClassFileOrvano &r) {
     r.initialize(6, 5);
     for (int16_t c = 1; c <= 6; ++c) {
         const QString n = QString::number(c);
@@ -36,18 +35,23 @@ void fill(ClassFileOrvano &r)
     }
 }
 
-QStringList channelText(const ClassFileOrvano &r, int16_t c)
-{
-    QStringList v{r.abilitato(c) ? "T" : "F", r.Descrizione(c), r.Guadagno(c),    r.intervallo(c),
-                  r.invertito(c),             r.peak(c),        r.offset(c),      r.CoordinataX(c),
-                  r.CoordinataY(c),           r.CoordinataZ(c)};
+QStringList channelText(const ClassFileOrvano &r, int16_t c) {
+    QStringList v{r.abilitato(c) ? "T" : "F",
+                  r.Descrizione(c),
+                  r.Guadagno(c),
+                  r.intervallo(c),
+                  r.invertito(c),
+                  r.peak(c),
+                  r.offset(c),
+                  r.CoordinataX(c),
+                  r.CoordinataY(c),
+                  r.CoordinataZ(c)};
     for (int32_t s : r.getChannelSamples(c))
         v << QString::number(s);
     return v;
 }
 
-TEST(ModuleChannel, SwitchChannelsSwapsValuesAndSamplesButNotDelayOrShot)
-{
+TEST(ModuleChannel, SwitchChannelsSwapsValuesAndSamplesButNotDelayOrShot) {
     ClassFileOrvano r;
     fill(r);
     const QStringList two = channelText(r, 2);
@@ -64,8 +68,7 @@ TEST(ModuleChannel, SwitchChannelsSwapsValuesAndSamplesButNotDelayOrShot)
     EXPECT_EQ(channelText(r, 5), five);
 }
 
-TEST(ModuleChannel, SwitchingAChannelWithItselfChangesNothing)
-{
+TEST(ModuleChannel, SwitchingAChannelWithItselfChangesNothing) {
     ClassFileOrvano r;
     fill(r);
     const QStringList three = channelText(r, 3);
@@ -73,8 +76,7 @@ TEST(ModuleChannel, SwitchingAChannelWithItselfChangesNothing)
     EXPECT_EQ(channelText(r, 3), three);
 }
 
-TEST(ModuleChannel, ChannelByOrder)
-{
+TEST(ModuleChannel, ChannelByOrder) {
     ChannelList list;
     for (int i = 1; i <= 3; ++i) {
         auto c = std::make_shared<classChannelOrvano>();
@@ -94,8 +96,7 @@ struct InputCase {
     const char *stored;
 };
 
-TEST(ModuleChannel, InputCoordinateValue)
-{
+TEST(ModuleChannel, InputCoordinateValue) {
     const InputCase cases[] = {{QStringLiteral("12,5"), true, "12.5"},
                                {QStringLiteral("1,2,3"), true, "1.2.3"},
                                {QString(), true, ""},
@@ -116,8 +117,7 @@ TEST(ModuleChannel, InputCoordinateValue)
     }
 }
 
-TEST(ModuleChannel, AggiungiCanalePreparesTheEntryAtTheCount)
-{
+TEST(ModuleChannel, AggiungiCanalePreparesTheEntryAtTheCount) {
     StructConfiguration r;
     r.numberOfChannels = 4;
     r.channels[4].description = QStringLiteral("old");
@@ -135,8 +135,7 @@ TEST(ModuleChannel, AggiungiCanalePreparesTheEntryAtTheCount)
     EXPECT_EQ(r.channels[3].description, QStringLiteral("keep"));
 }
 
-TEST(ModuleChannel, AggiungiCanaleOutsideTheTableIsAnError)
-{
+TEST(ModuleChannel, AggiungiCanaleOutsideTheTableIsAnError) {
     AbortThrows guard;
     testsupport::ScriptedDialogs dialogs;
     dialogs.answerMessage(Dialogs::vbIgnore);

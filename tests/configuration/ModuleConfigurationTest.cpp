@@ -18,12 +18,15 @@ class ModuleConfigurationTest : public ::testing::Test {
 protected:
     void SetUp() override { mc.initializeConfigurationsPath(); }
 
-    QString configFile(const QString &name) const { return mc.configurationsPath() + name + QStringLiteral(".gcf"); }
-    void writeConfig(const QString &name, const QByteArray &bytes) { ASSERT_TRUE(writeAll(configFile(name), bytes)); }
+    QString configFile(const QString &name) const {
+        return mc.configurationsPath() + name + QStringLiteral(".gcf");
+    }
+    void writeConfig(const QString &name, const QByteArray &bytes) {
+        ASSERT_TRUE(writeAll(configFile(name), bytes));
+    }
 
     // Loads a configuration into a fresh object the way the main window does.
-    std::unique_ptr<ClassConfiguration> loadObject(const QString &name)
-    {
+    std::unique_ptr<ClassConfiguration> loadObject(const QString &name) {
         mc.workingConfiguration() = mc.caricaConfigurazione(name);
         auto c = std::make_unique<ClassConfiguration>();
         ModuleConfiguration::copyStructConfiguration2ClassConfiguration(mc.workingConfiguration(), *c);
@@ -39,16 +42,15 @@ protected:
 };
 
 ChannelPtr channel(int id, bool enabled, int gain, const QString &x, const QString &y, const QString &z,
-                   const QString &description)
-{
+                   const QString &description) {
     auto c = std::make_shared<classChannelOrvano>();
-    c->init(static_cast<int16_t>(id), enabled, static_cast<int16_t>(gain), x, y, z, description, 0, QString());
+    c->init(static_cast<int16_t>(id), enabled, static_cast<int16_t>(gain), x, y, z, description, 0,
+            QString());
     return c;
 }
 
 // The 24-channel configuration of the golden file "Survey24.gcf".
-void fillSurvey24(ClassConfiguration &c)
-{
+void fillSurvey24(ClassConfiguration &c) {
     c.setSps(2000);
     c.setSamplingLen(1.5);
     c.setAutomaticGain(1);
@@ -88,8 +90,7 @@ void fillSurvey24(ClassConfiguration &c)
     }
 }
 
-void expectSameConfiguration(const ClassConfiguration &a, const ClassConfiguration &b)
-{
+void expectSameConfiguration(const ClassConfiguration &a, const ClassConfiguration &b) {
     EXPECT_EQ(a.toString(), b.toString());
     EXPECT_EQ(a.sps(), b.sps());
     EXPECT_EQ(a.samplingLen(), b.samplingLen());
@@ -126,8 +127,7 @@ void expectSameConfiguration(const ClassConfiguration &a, const ClassConfigurati
 // ---------------------------------------------------------------------------
 // Golden files
 
-TEST_F(ModuleConfigurationTest, DefaultConfigurationIsWrittenByteForByte)
-{
+TEST_F(ModuleConfigurationTest, DefaultConfigurationIsWrittenByteForByte) {
     EXPECT_EQ(mc.configurationsNumber(), 0);
     ASSERT_TRUE(mc.createNewConfiguration(QStringLiteral("Default")));
     EXPECT_EQ(readAll(configFile(QStringLiteral("Default"))), golden(QStringLiteral("Default.gcf")));
@@ -142,8 +142,7 @@ TEST_F(ModuleConfigurationTest, DefaultConfigurationIsWrittenByteForByte)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
-TEST_F(ModuleConfigurationTest, DefaultConfigurationReadsBack)
-{
+TEST_F(ModuleConfigurationTest, DefaultConfigurationReadsBack) {
     writeConfig(QStringLiteral("Default"), golden(QStringLiteral("Default.gcf")));
     const StructConfiguration r = mc.caricaConfigurazione(QStringLiteral("Default"));
     EXPECT_EQ(r.name, QStringLiteral("Default"));
@@ -159,11 +158,11 @@ TEST_F(ModuleConfigurationTest, DefaultConfigurationReadsBack)
     EXPECT_EQ(r.channels[1].id, QStringLiteral("1"));
     EXPECT_EQ(r.channels[1].enabled, QStringLiteral("X"));
     EXPECT_EQ(r.channels[1].delay, QStringLiteral("0"));
-    EXPECT_EQ(ModuleConfiguration::configurazione2stringa(r), QString::fromLatin1(golden(QStringLiteral("Default.gcf"))));
+    EXPECT_EQ(ModuleConfiguration::configurazione2stringa(r),
+              QString::fromLatin1(golden(QStringLiteral("Default.gcf"))));
 }
 
-TEST_F(ModuleConfigurationTest, FreshDefaultAsksOnTheFirstSaveBecauseItsLengthIsWrittenOtherwise)
-{
+TEST_F(ModuleConfigurationTest, FreshDefaultAsksOnTheFirstSaveBecauseItsLengthIsWrittenOtherwise) {
     ASSERT_TRUE(mc.createNewConfiguration(QStringLiteral("Default")));
     auto c = loadObject(QStringLiteral("Default"));
     EXPECT_EQ(c->sps(), 200);
@@ -178,14 +177,14 @@ TEST_F(ModuleConfigurationTest, FreshDefaultAsksOnTheFirstSaveBecauseItsLengthIs
               ModuleConfiguration::SaveResult::Cancelled);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Save"));
-    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("The configuration is changed.\r\nDo you want save it?"));
+    EXPECT_EQ(dialogs.shown()[0].text,
+              QStringLiteral("The configuration is changed.\r\nDo you want save it?"));
     EXPECT_EQ(dialogs.shown()[0].buttons & 0x0F, Dialogs::vbYesNoCancel);
     EXPECT_EQ(dialogs.shown()[0].buttons & 0x70, Dialogs::vbQuestion);
     EXPECT_EQ(readAll(configFile(QStringLiteral("Default"))), golden(QStringLiteral("Default.gcf")));
 }
 
-TEST_F(ModuleConfigurationTest, TwentyFourChannelConfigurationIsWrittenByteForByteAndReadBackEqual)
-{
+TEST_F(ModuleConfigurationTest, TwentyFourChannelConfigurationIsWrittenByteForByteAndReadBackEqual) {
     ClassConfiguration source;
     fillSurvey24(source);
     ASSERT_TRUE(mc.createNewConfiguration(QStringLiteral("Default")));
@@ -209,8 +208,7 @@ TEST_F(ModuleConfigurationTest, TwentyFourChannelConfigurationIsWrittenByteForBy
 // ---------------------------------------------------------------------------
 // Writing and loading rules
 
-TEST_F(ModuleConfigurationTest, RateLengthAndOneChannel)
-{
+TEST_F(ModuleConfigurationTest, RateLengthAndOneChannel) {
     ClassConfiguration c;
     c.setSps(1000);
     c.setSamplingLen(0.5);
@@ -230,8 +228,7 @@ TEST_F(ModuleConfigurationTest, RateLengthAndOneChannel)
     EXPECT_TRUE(back->getChannel(1)->enabling());
 }
 
-TEST_F(ModuleConfigurationTest, ChannelIdsBecomeTheirPositions)
-{
+TEST_F(ModuleConfigurationTest, ChannelIdsBecomeTheirPositions) {
     ClassConfiguration c;
     c.setSps(1000);
     for (int id : {3, 5, 9})
@@ -249,8 +246,7 @@ TEST_F(ModuleConfigurationTest, ChannelIdsBecomeTheirPositions)
         EXPECT_EQ(back->getChannel(i)->id(), i);
 }
 
-TEST_F(ModuleConfigurationTest, CommaCaretAndNoteLineBreaks)
-{
+TEST_F(ModuleConfigurationTest, CommaCaretAndNoteLineBreaks) {
     ClassConfiguration c;
     c.addChannel(channel(1, true, 0, QString(), QString(), QString(), QStringLiteral("a,b")));
     c.setNote(QStringLiteral("line one\r\nline, two"));
@@ -268,7 +264,9 @@ TEST_F(ModuleConfigurationTest, CommaCaretAndNoteLineBreaks)
     EXPECT_EQ(back->memoLabel(), QStringLiteral("x,y"));
 }
 
-QByteArray v3(const QByteArray &body) { return "Version=3\r\n" + body; }
+QByteArray v3(const QByteArray &body) {
+    return "Version=3\r\n" + body;
+}
 
 struct LoadCase {
     const char *what;
@@ -276,12 +274,12 @@ struct LoadCase {
     std::function<void(const StructConfiguration &)> check;
 };
 
-TEST_F(ModuleConfigurationTest, LoadingRules)
-{
+TEST_F(ModuleConfigurationTest, LoadingRules) {
     const std::vector<LoadCase> cases = {
         {"rate outside the table keeps 200", v3("Sps= 1234\r\n"),
          [](const StructConfiguration &r) { EXPECT_EQ(r.sps, 200); }},
-        {"rate of the table", v3("Sps= 50000\r\n"), [](const StructConfiguration &r) { EXPECT_EQ(r.sps, 50000); }},
+        {"rate of the table", v3("Sps= 50000\r\n"),
+         [](const StructConfiguration &r) { EXPECT_EQ(r.sps, 50000); }},
         {"missing AutoOffset reads off", v3("Sps= 1000\r\n"),
          [](const StructConfiguration &r) {
              EXPECT_EQ(r.autoOffset, 0);
@@ -333,9 +331,12 @@ TEST_F(ModuleConfigurationTest, LoadingRules)
              EXPECT_EQ(r.sps, 200);
              EXPECT_EQ(r.len, QStringLiteral("1"));
          }},
-        {"no version: rate position 7", "Sps= 7\r\n", [](const StructConfiguration &r) { EXPECT_EQ(r.sps, 1000); }},
-        {"no version: rate position 0", "Sps= 0\r\n", [](const StructConfiguration &r) { EXPECT_EQ(r.sps, 200); }},
-        {"no version: rate position 2", "Sps= 2\r\n", [](const StructConfiguration &r) { EXPECT_EQ(r.sps, 200); }},
+        {"no version: rate position 7", "Sps= 7\r\n",
+         [](const StructConfiguration &r) { EXPECT_EQ(r.sps, 1000); }},
+        {"no version: rate position 0", "Sps= 0\r\n",
+         [](const StructConfiguration &r) { EXPECT_EQ(r.sps, 200); }},
+        {"no version: rate position 2", "Sps= 2\r\n",
+         [](const StructConfiguration &r) { EXPECT_EQ(r.sps, 200); }},
         {"no version: rate position 20", "Sps= 20\r\n",
          [](const StructConfiguration &r) { EXPECT_EQ(r.sps, 50000); }},
         {"no version: rate beyond the table", "Sps= 21\r\n",
@@ -355,8 +356,7 @@ TEST_F(ModuleConfigurationTest, LoadingRules)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
-TEST_F(ModuleConfigurationTest, MissingFileGivesTheDefaultRecord)
-{
+TEST_F(ModuleConfigurationTest, MissingFileGivesTheDefaultRecord) {
     const StructConfiguration r = mc.caricaConfigurazione(QStringLiteral("Nowhere"));
     EXPECT_EQ(r.name, QStringLiteral("Nowhere"));
     EXPECT_EQ(r.version, 3);
@@ -391,8 +391,7 @@ const QByteArray kVersion0 =
     "Sps= 7\r\nLen= 9\r\nAutomaticGain= 0\r\nSamplingNumber= 1\r\nStartFromPc= 1\r\n"
     "AutoOffset= 1\r\nChannel=Geo^ 1    12X5  \r\nChannel=Geo2       3-  5\r\nLabel=L\r\nNote=N";
 
-TEST_F(ModuleConfigurationTest, OlderFormatVersionsLoadIntoTheSameObject)
-{
+TEST_F(ModuleConfigurationTest, OlderFormatVersionsLoadIntoTheSameObject) {
     writeConfig(QStringLiteral("V3"), kVersion3);
     auto reference = loadObject(QStringLiteral("V3"));
     EXPECT_EQ(reference->getChannel(1)->description(), QStringLiteral("Geo, 1"));
@@ -416,8 +415,7 @@ TEST_F(ModuleConfigurationTest, OlderFormatVersionsLoadIntoTheSameObject)
     }
 }
 
-TEST_F(ModuleConfigurationTest, VersionTwoGroupReplacesEveryValueAndMissingKeysGiveEmpty)
-{
+TEST_F(ModuleConfigurationTest, VersionTwoGroupReplacesEveryValueAndMissingKeysGiveEmpty) {
     writeConfig(QStringLiteral("G"), "Version=2\r\nSps= 1000\r\nChannel= 1\r\nGain= 4\r\nChannel= 2\r\n"
                                      "Description=B\r\nEnabled=X\r\nDelay=7\r\n");
     const StructConfiguration r = mc.caricaConfigurazione(QStringLiteral("G"));
@@ -432,8 +430,7 @@ TEST_F(ModuleConfigurationTest, VersionTwoGroupReplacesEveryValueAndMissingKeysG
     EXPECT_EQ(ModuleConfiguration::getNumberOfEnabledChannels(r), 1);
 }
 
-TEST_F(ModuleConfigurationTest, GroupNumberBeyondSixteenBitsIsReportedOnceAndPackedValuesStay)
-{
+TEST_F(ModuleConfigurationTest, GroupNumberBeyondSixteenBitsIsReportedOnceAndPackedValuesStay) {
     writeConfig(QStringLiteral("P"), "Version=1\r\nChannel=99999\r\nChannel=Geo       12X\r\n");
     dialogs.answerMessage(Dialogs::vbIgnore);
     const StructConfiguration r = mc.caricaConfigurazione(QStringLiteral("P"));
@@ -444,8 +441,7 @@ TEST_F(ModuleConfigurationTest, GroupNumberBeyondSixteenBitsIsReportedOnceAndPac
     EXPECT_EQ(r.channels[2].enabled, QStringLiteral("X"));
 }
 
-TEST_F(ModuleConfigurationTest, ShortPackedLineGivesEmptyParts)
-{
+TEST_F(ModuleConfigurationTest, ShortPackedLineGivesEmptyParts) {
     writeConfig(QStringLiteral("P"), "Version=1\r\nChannel=Geo\r\n");
     const StructConfiguration r = mc.caricaConfigurazione(QStringLiteral("P"));
     ASSERT_EQ(r.numberOfChannels, 1);
@@ -458,8 +454,7 @@ TEST_F(ModuleConfigurationTest, ShortPackedLineGivesEmptyParts)
 // ---------------------------------------------------------------------------
 // Saving
 
-TEST_F(ModuleConfigurationTest, AskingSaveWritesOnlyAfterYes)
-{
+TEST_F(ModuleConfigurationTest, AskingSaveWritesOnlyAfterYes) {
     writeConfig(QStringLiteral("S"), golden(QStringLiteral("Survey24.gcf")));
     auto c = loadObject(QStringLiteral("S"));
     c->getChannel(4)->setGain(0);
@@ -479,11 +474,11 @@ TEST_F(ModuleConfigurationTest, AskingSaveWritesOnlyAfterYes)
     dialogs.answerMessage(Dialogs::vbYes);
     EXPECT_EQ(mc.SaveConfigurazione(true, mc.workingConfiguration(), mc.loadedConfiguration(), 0),
               ModuleConfiguration::SaveResult::Saved);
-    EXPECT_TRUE(readAll(configFile(QStringLiteral("S"))).contains("Channel= 4\r\nDescription=G4\r\nGain= 0\r\n"));
+    EXPECT_TRUE(
+        readAll(configFile(QStringLiteral("S"))).contains("Channel= 4\r\nDescription=G4\r\nGain= 0\r\n"));
 }
 
-TEST_F(ModuleConfigurationTest, FileWrittenOtherwiseAsksEvenWithoutChanges)
-{
+TEST_F(ModuleConfigurationTest, FileWrittenOtherwiseAsksEvenWithoutChanges) {
     QByteArray bytes = golden(QStringLiteral("Survey24.gcf"));
     bytes.replace("Len=1.5\r\n", "Len=1.50\r\n");
     writeConfig(QStringLiteral("W"), bytes);
@@ -506,8 +501,7 @@ TEST_F(ModuleConfigurationTest, FileWrittenOtherwiseAsksEvenWithoutChanges)
     EXPECT_EQ(dialogs.shown().size(), 2u);
 }
 
-TEST_F(ModuleConfigurationTest, SavingWritesToTheReferenceName)
-{
+TEST_F(ModuleConfigurationTest, SavingWritesToTheReferenceName) {
     StructConfiguration record = mc.caricaConfigurazione(QStringLiteral("Working"));
     StructConfiguration reference = record;
     reference.name = QStringLiteral("Target");
@@ -516,8 +510,7 @@ TEST_F(ModuleConfigurationTest, SavingWritesToTheReferenceName)
     EXPECT_FALSE(QFileInfo::exists(configFile(QStringLiteral("Working"))));
 }
 
-TEST_F(ModuleConfigurationTest, NothingPendingWritesNothing)
-{
+TEST_F(ModuleConfigurationTest, NothingPendingWritesNothing) {
     StructConfiguration record = mc.caricaConfigurazione(QStringLiteral("x"));
     record.sps = 1000;
     const StructConfiguration nothing;
@@ -528,8 +521,7 @@ TEST_F(ModuleConfigurationTest, NothingPendingWritesNothing)
     EXPECT_FALSE(QFileInfo::exists(configFile(QString())));
 }
 
-TEST_F(ModuleConfigurationTest, WriteFailureIsReportedAndLeavesNoFile)
-{
+TEST_F(ModuleConfigurationTest, WriteFailureIsReportedAndLeavesNoFile) {
     ASSERT_TRUE(QDir().mkpath(configFile(QStringLiteral("Busy"))));
     StructConfiguration record = mc.caricaConfigurazione(QStringLiteral("Busy"));
     EXPECT_EQ(mc.SaveConfigurazione(false, record, record, 0), ModuleConfiguration::SaveResult::Failed);
@@ -538,8 +530,7 @@ TEST_F(ModuleConfigurationTest, WriteFailureIsReportedAndLeavesNoFile)
     EXPECT_TRUE(QFileInfo(configFile(QStringLiteral("Busy"))).isDir());
 }
 
-TEST_F(ModuleConfigurationTest, SaveQuestionClosedCountsAsCancel)
-{
+TEST_F(ModuleConfigurationTest, SaveQuestionClosedCountsAsCancel) {
     dialogs.answerMessage(Dialogs::vbCancel);
     EXPECT_EQ(ModuleConfiguration::doYouWantSaveTheConfiguration(0), Dialogs::vbCancel);
     dialogs.answerMessage(Dialogs::vbYes);
@@ -551,14 +542,12 @@ TEST_F(ModuleConfigurationTest, SaveQuestionClosedCountsAsCancel)
 // ---------------------------------------------------------------------------
 // Folder operations
 
-TEST_F(ModuleConfigurationTest, FolderIsCreatedInTheProgramFolder)
-{
+TEST_F(ModuleConfigurationTest, FolderIsCreatedInTheProgramFolder) {
     EXPECT_EQ(mc.configurationsPath(), home.path() + QStringLiteral("/configs/"));
     EXPECT_TRUE(QFileInfo(mc.configurationsPath()).isDir());
 }
 
-TEST_F(ModuleConfigurationTest, ListHoldsOnlyConfigurationFiles)
-{
+TEST_F(ModuleConfigurationTest, ListHoldsOnlyConfigurationFiles) {
     writeConfig(QStringLiteral("b"), "Version=3\r\n");
     writeConfig(QStringLiteral("A"), "Version=3\r\n");
     writeConfig(QStringLiteral("x.y"), "Version=3\r\n");
@@ -569,19 +558,21 @@ TEST_F(ModuleConfigurationTest, ListHoldsOnlyConfigurationFiles)
     EXPECT_EQ(mc.configurationsNumber(), 3);
 }
 
-TEST_F(ModuleConfigurationTest, RenameAndDelete)
-{
+TEST_F(ModuleConfigurationTest, RenameAndDelete) {
     writeConfig(QStringLiteral("One"), "Version=3\r\nSps= 1000\r\n");
     writeConfig(QStringLiteral("Two"), "Version=3\r\nSps= 2000\r\n");
     // Onto an existing name: both files stay as they are.
-    EXPECT_FALSE(mc.renameConfiguration(configFile(QStringLiteral("One")), configFile(QStringLiteral("Two"))));
+    EXPECT_FALSE(
+        mc.renameConfiguration(configFile(QStringLiteral("One")), configFile(QStringLiteral("Two"))));
     EXPECT_EQ(readAll(configFile(QStringLiteral("One"))), QByteArray("Version=3\r\nSps= 1000\r\n"));
     EXPECT_EQ(readAll(configFile(QStringLiteral("Two"))), QByteArray("Version=3\r\nSps= 2000\r\n"));
-    EXPECT_TRUE(mc.renameConfiguration(configFile(QStringLiteral("One")), configFile(QStringLiteral("Three"))));
+    EXPECT_TRUE(
+        mc.renameConfiguration(configFile(QStringLiteral("One")), configFile(QStringLiteral("Three"))));
     EXPECT_FALSE(QFileInfo::exists(configFile(QStringLiteral("One"))));
     EXPECT_EQ(mc.caricaConfigurazione(QStringLiteral("Three")).sps, 1000);
     // Missing old file: nothing happens, nothing is said.
-    EXPECT_FALSE(mc.renameConfiguration(configFile(QStringLiteral("Gone")), configFile(QStringLiteral("New"))));
+    EXPECT_FALSE(
+        mc.renameConfiguration(configFile(QStringLiteral("Gone")), configFile(QStringLiteral("New"))));
     EXPECT_TRUE(mc.deleteConfiguration(configFile(QStringLiteral("Three"))));
     EXPECT_FALSE(mc.deleteConfiguration(configFile(QStringLiteral("Three"))));
     EXPECT_EQ(mc.getConfigurationList(), QStringList{QStringLiteral("Two")});
@@ -591,10 +582,9 @@ TEST_F(ModuleConfigurationTest, RenameAndDelete)
 // ---------------------------------------------------------------------------
 // Names that would reach outside the folder
 
-TEST_F(ModuleConfigurationTest, NamesThatAreNotPlainFileNamesAreRefused)
-{
-    for (const char *bad : {"", "  ", "..", "../up", "a/b", "a\\b", "c:x", "a*", "a?", "q\"", "<a>", "a|b", "dot.",
-                            "blank ", "x\ny"})
+TEST_F(ModuleConfigurationTest, NamesThatAreNotPlainFileNamesAreRefused) {
+    for (const char *bad : {"", "  ", "..", "../up", "a/b", "a\\b", "c:x", "a*", "a?", "q\"", "<a>", "a|b",
+                            "dot.", "blank ", "x\ny"})
         EXPECT_FALSE(ModuleConfiguration::isValidConfigurationName(QString::fromLatin1(bad))) << bad;
     for (const char *good : {"Default", "Site A", "x.y", "2026-12-13 line 1", "città"})
         EXPECT_TRUE(ModuleConfiguration::isValidConfigurationName(QString::fromUtf8(good))) << good;
@@ -602,11 +592,11 @@ TEST_F(ModuleConfigurationTest, NamesThatAreNotPlainFileNamesAreRefused)
     EXPECT_FALSE(ModuleConfiguration::checkConfigurationName(QStringLiteral("../up"), 1));
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Configurazione"));
-    EXPECT_TRUE(dialogs.shown()[0].text.startsWith(QStringLiteral("Il nome della configurazione non è valido.")));
+    EXPECT_TRUE(
+        dialogs.shown()[0].text.startsWith(QStringLiteral("Il nome della configurazione non è valido.")));
 }
 
-TEST_F(ModuleConfigurationTest, NothingOutsideTheFolderIsReadWrittenOrDeleted)
-{
+TEST_F(ModuleConfigurationTest, NothingOutsideTheFolderIsReadWrittenOrDeleted) {
     const QByteArray outside = "Version=3\r\nSps= 1000\r\n";
     ASSERT_TRUE(writeAll(home.file(QStringLiteral("up.gcf")), outside));
     // Read: a name with a path loads as a configuration without a file.
@@ -627,19 +617,21 @@ TEST_F(ModuleConfigurationTest, NothingOutsideTheFolderIsReadWrittenOrDeleted)
     EXPECT_FALSE(mc.deleteConfiguration(mc.configurationsPath() + QStringLiteral("../up.gcf")));
     EXPECT_TRUE(QFileInfo::exists(home.file(QStringLiteral("up.gcf"))));
     writeConfig(QStringLiteral("In"), outside);
-    EXPECT_FALSE(mc.renameConfiguration(configFile(QStringLiteral("In")), home.file(QStringLiteral("out.gcf"))));
-    EXPECT_FALSE(mc.renameConfiguration(home.file(QStringLiteral("up.gcf")), configFile(QStringLiteral("Got"))));
+    EXPECT_FALSE(
+        mc.renameConfiguration(configFile(QStringLiteral("In")), home.file(QStringLiteral("out.gcf"))));
+    EXPECT_FALSE(
+        mc.renameConfiguration(home.file(QStringLiteral("up.gcf")), configFile(QStringLiteral("Got"))));
     EXPECT_TRUE(QFileInfo::exists(configFile(QStringLiteral("In"))));
     EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("out.gcf"))));
     EXPECT_FALSE(mc.renameConfiguration(configFile(QStringLiteral("In")), configFile(QStringLiteral("a:b"))));
-    EXPECT_TRUE(dialogs.shown().back().text.startsWith(QStringLiteral("The name of the configuration is not valid.")));
+    EXPECT_TRUE(dialogs.shown().back().text.startsWith(
+        QStringLiteral("The name of the configuration is not valid.")));
     // Other files of the folder are not configurations.
     ASSERT_TRUE(writeAll(mc.configurationsPath() + QStringLiteral("keep.txt"), "x"));
     EXPECT_FALSE(mc.deleteConfiguration(mc.configurationsPath() + QStringLiteral("keep.txt")));
 }
 
-TEST_F(ModuleConfigurationTest, TypedTextsThatTheFileCannotHoldAreRefused)
-{
+TEST_F(ModuleConfigurationTest, TypedTextsThatTheFileCannotHoldAreRefused) {
     EXPECT_TRUE(ModuleConfiguration::isStorableChannelText(QStringLiteral("geo, 4.5 Hz")));
     EXPECT_FALSE(ModuleConfiguration::isStorableChannelText(QStringLiteral("a=b")));
     EXPECT_FALSE(ModuleConfiguration::isStorableChannelText(QStringLiteral("a\r\nChannel= 9")));
@@ -648,7 +640,8 @@ TEST_F(ModuleConfigurationTest, TypedTextsThatTheFileCannotHoldAreRefused)
     EXPECT_FALSE(ModuleConfiguration::checkChannelText(QStringLiteral("x=1"), 0));
     EXPECT_FALSE(ModuleConfiguration::checkLineText(QStringLiteral("x\r\n"), 1));
     ASSERT_EQ(dialogs.shown().size(), 2u);
-    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("The text cannot hold the character \"=\" or a line break."));
+    EXPECT_EQ(dialogs.shown()[0].text,
+              QStringLiteral("The text cannot hold the character \"=\" or a line break."));
     EXPECT_EQ(dialogs.shown()[1].text, QStringLiteral("Il testo non può contenere un a capo."));
     EXPECT_TRUE(ModuleConfiguration::checkChannelText(QStringLiteral("ok"), 0));
     EXPECT_EQ(dialogs.shown().size(), 2u);
@@ -657,8 +650,7 @@ TEST_F(ModuleConfigurationTest, TypedTextsThatTheFileCannotHoldAreRefused)
 // ---------------------------------------------------------------------------
 // Bad files
 
-TEST_F(ModuleConfigurationTest, EmptyFileLoadsLikeAnUnversionedOne)
-{
+TEST_F(ModuleConfigurationTest, EmptyFileLoadsLikeAnUnversionedOne) {
     writeConfig(QStringLiteral("Empty"), QByteArray());
     const StructConfiguration r = mc.caricaConfigurazione(QStringLiteral("Empty"));
     EXPECT_EQ(r.version, 0);
@@ -668,10 +660,10 @@ TEST_F(ModuleConfigurationTest, EmptyFileLoadsLikeAnUnversionedOne)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
-TEST_F(ModuleConfigurationTest, GarbageValuesReadAsZero)
-{
-    writeConfig(QStringLiteral("G"), v3("Sps=fast\r\nAutomaticGain=x\r\nLP Filter Frequency=high\r\nChannel=one\r\n"
-                                        "Gain=loud\r\nChannel= 1\r\nGain=?\r\nNote=\x01\xff"));
+TEST_F(ModuleConfigurationTest, GarbageValuesReadAsZero) {
+    writeConfig(QStringLiteral("G"),
+                v3("Sps=fast\r\nAutomaticGain=x\r\nLP Filter Frequency=high\r\nChannel=one\r\n"
+                   "Gain=loud\r\nChannel= 1\r\nGain=?\r\nNote=\x01\xff"));
     const StructConfiguration r = mc.caricaConfigurazione(QStringLiteral("G"));
     EXPECT_EQ(r.sps, 200);
     EXPECT_EQ(r.automaticGain, 0);
@@ -685,8 +677,7 @@ TEST_F(ModuleConfigurationTest, GarbageValuesReadAsZero)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
-TEST_F(ModuleConfigurationTest, NumbersBeyondSixteenBitsAreReportedAndKeepTheirDefaults)
-{
+TEST_F(ModuleConfigurationTest, NumbersBeyondSixteenBitsAreReportedAndKeepTheirDefaults) {
     writeConfig(QStringLiteral("O"), v3("SamplingNumber= 70000\r\nChannel= 1\r\nGain= 5\r\nChannel= 99999\r\n"
                                         "Gain= 40000\r\nDescription=lost\r\n"));
     for (int i = 0; i < 3; ++i)
@@ -702,8 +693,7 @@ TEST_F(ModuleConfigurationTest, NumbersBeyondSixteenBitsAreReportedAndKeepTheirD
     EXPECT_TRUE(dialogs.messageTexts()[0].contains(QStringLiteral("caricaConfigurazione")));
 }
 
-TEST_F(ModuleConfigurationTest, TruncatedChannelBlockLoads)
-{
+TEST_F(ModuleConfigurationTest, TruncatedChannelBlockLoads) {
     QByteArray bytes = golden(QStringLiteral("Survey24.gcf"));
     bytes.truncate(bytes.indexOf("Channel= 3\r\nDescription=geo") + 18);
     writeConfig(QStringLiteral("T"), bytes);
@@ -717,8 +707,7 @@ TEST_F(ModuleConfigurationTest, TruncatedChannelBlockLoads)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
-TEST_F(ModuleConfigurationTest, MoreThan255ChannelBlocksAreReportedAndCut)
-{
+TEST_F(ModuleConfigurationTest, MoreThan255ChannelBlocksAreReportedAndCut) {
     QByteArray bytes = "Version=3\r\n";
     for (int i = 1; i <= 300; ++i)
         bytes += "Channel= " + QByteArray::number(i) + "\r\nGain= 1\r\n";
@@ -733,8 +722,7 @@ TEST_F(ModuleConfigurationTest, MoreThan255ChannelBlocksAreReportedAndCut)
     EXPECT_FALSE(text.contains(QStringLiteral("Channel= 256\r\n")));
 }
 
-TEST_F(ModuleConfigurationTest, ObjectWithMoreThan255ChannelsIsReportedAndCut)
-{
+TEST_F(ModuleConfigurationTest, ObjectWithMoreThan255ChannelsIsReportedAndCut) {
     ClassConfiguration c;
     for (int i = 1; i <= 257; ++i)
         c.addChannel(channel(i, true, 0, QString(), QString(), QString(), QString()));
@@ -747,13 +735,13 @@ TEST_F(ModuleConfigurationTest, ObjectWithMoreThan255ChannelsIsReportedAndCut)
 
 // Damaged files of every kind load without a crash; numbers that do not fit are
 // reported and ignored; the loaded configuration can be written and read again.
-TEST_F(ModuleConfigurationTest, DamagedFilesNeverCrash)
-{
-    const QByteArray keys[] = {"Version=",   "Sps=",       "Len=",         "AutomaticGain=", "Channel=",
-                               "Gain=",      "Enabled=",   "Description=", "Location X=",    "Delay=",
-                               "Note=",      "Label=",     "HP Filter Order=", "QV Radius1=", "Spacing="};
-    const QByteArray values[] = {"",       " 1",    "99999999", "-7",   "1e308", "abc", "=", "X",
-                                 "^,|",    " 3.5",  "\xff\xfe", "-",    "1e-9",  "255", "256", " 0.1"};
+TEST_F(ModuleConfigurationTest, DamagedFilesNeverCrash) {
+    const QByteArray keys[] = {
+        "Version=",         "Sps=",         "Len=",        "AutomaticGain=", "Channel=", "Gain=",
+        "Enabled=",         "Description=", "Location X=", "Delay=",         "Note=",    "Label=",
+        "HP Filter Order=", "QV Radius1=",  "Spacing="};
+    const QByteArray values[] = {"",    " 1",   "99999999", "-7", "1e308", "abc", "=",   "X",
+                                 "^,|", " 3.5", "\xff\xfe", "-",  "1e-9",  "255", "256", " 0.1"};
     uint32_t seed = 12345;
     auto next = [&](uint32_t n) {
         seed = seed * 1103515245u + 12345u;
@@ -764,10 +752,18 @@ TEST_F(ModuleConfigurationTest, DamagedFilesNeverCrash)
         const uint32_t lines = next(60);
         for (uint32_t i = 0; i < lines; ++i) {
             switch (next(4)) {
-            case 0: bytes += keys[next(15)] + values[next(16)]; break;
-            case 1: bytes += "Channel= " + QByteArray::number(next(300)); break;
-            case 2: bytes += QByteArray(static_cast<int>(next(8)), static_cast<char>(next(256))); break;
-            default: bytes += keys[next(15)] + values[next(16)] + "=" + values[next(16)]; break;
+            case 0:
+                bytes += keys[next(15)] + values[next(16)];
+                break;
+            case 1:
+                bytes += "Channel= " + QByteArray::number(next(300));
+                break;
+            case 2:
+                bytes += QByteArray(static_cast<int>(next(8)), static_cast<char>(next(256)));
+                break;
+            default:
+                bytes += keys[next(15)] + values[next(16)] + "=" + values[next(16)];
+                break;
             }
             bytes += next(5) == 0 ? "\n" : "\r\n";
         }
@@ -788,22 +784,21 @@ TEST_F(ModuleConfigurationTest, DamagedFilesNeverCrash)
     }
 }
 
-TEST_F(ModuleConfigurationTest, RecordToObjectRaisesTheChangeEvents)
-{
+TEST_F(ModuleConfigurationTest, RecordToObjectRaisesTheChangeEvents) {
     ClassConfiguration c;
     int sps = 0, channels = 0, filters = 0;
     QObject::connect(&c, &ClassConfiguration::spsChanged, [&] { ++sps; });
     QObject::connect(&c, &ClassConfiguration::numberOfChannelsChanged, [&] { ++channels; });
     QObject::connect(&c, &ClassConfiguration::filtersChanged, [&] { ++filters; });
     writeConfig(QStringLiteral("E"), golden(QStringLiteral("Survey24.gcf")));
-    ModuleConfiguration::copyStructConfiguration2ClassConfiguration(mc.caricaConfigurazione(QStringLiteral("E")), c);
+    ModuleConfiguration::copyStructConfiguration2ClassConfiguration(
+        mc.caricaConfigurazione(QStringLiteral("E")), c);
     EXPECT_EQ(sps, 1);
     EXPECT_EQ(filters, 3);
     EXPECT_EQ(channels, 25); // the clearing and one per channel
 }
 
-TEST_F(ModuleConfigurationTest, ObjectToRecordKeepsWaveformDisplayAndSpacing)
-{
+TEST_F(ModuleConfigurationTest, ObjectToRecordKeepsWaveformDisplayAndSpacing) {
     writeConfig(QStringLiteral("K"), "Version=3\r\nWaveformDisplay= 4\r\nChannel= 1\r\nSpacing=2^5\r\n"
                                      "Channel= 2\r\nSpacing=3\r\n");
     auto c = loadObject(QStringLiteral("K"));
@@ -821,12 +816,12 @@ TEST_F(ModuleConfigurationTest, ObjectToRecordKeepsWaveformDisplayAndSpacing)
     EXPECT_FALSE(text.contains(QStringLiteral("03.00")));
 }
 
-TEST(ModuleConfigurationLengths, OlderLengthTable)
-{
+TEST(ModuleConfigurationLengths, OlderLengthTable) {
     const char *expected[19] = {"0.1", "0.15", "0.2", "0.25", "0.3", "0.4", "0.5", "1",   "1.5", "2",
                                 "4",   "5",    "10",  "20",   "30",  "60",  "90",  "120", "150"};
     for (int i = 0; i < 19; ++i)
-        EXPECT_EQ(ModuleConfiguration::v2ConfigurationLen(static_cast<int16_t>(i)), QString::fromLatin1(expected[i]));
+        EXPECT_EQ(ModuleConfiguration::v2ConfigurationLen(static_cast<int16_t>(i)),
+                  QString::fromLatin1(expected[i]));
     EXPECT_EQ(ModuleConfiguration::v2ConfigurationLen(-1), QStringLiteral("0.1"));
     EXPECT_EQ(ModuleConfiguration::v2ConfigurationLen(19), QStringLiteral("0.1"));
 }
@@ -837,8 +832,7 @@ TEST(ModuleConfigurationLengths, OlderLengthTable)
 
 namespace {
 
-TEST(ModuleConfigurationFromRecording, TakesShotXAndChannelsOnly)
-{
+TEST(ModuleConfigurationFromRecording, TakesShotXAndChannelsOnly) {
     ClassFileOrvano r;
     r.initialize(12, 10);
     r.setShotX(QStringLiteral("-3"));

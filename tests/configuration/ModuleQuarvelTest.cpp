@@ -9,8 +9,7 @@ using namespace configtest;
 
 namespace {
 
-TEST(ModuleQuarvel, ChannelMask)
-{
+TEST(ModuleQuarvel, ChannelMask) {
     const std::vector<bool> twelve = ModuleQuarvel::getChannelsToCheckForQV(12);
     ASSERT_EQ(twelve.size(), 13u);
     for (int i = 0; i <= 12; ++i)
@@ -26,8 +25,7 @@ struct QvCase {
     bool equalization;
 };
 
-TEST(ModuleQuarvel, ParametersFile)
-{
+TEST(ModuleQuarvel, ParametersFile) {
     const QvCase cases[] = {
         {"no file", std::nullopt, true},
         {"empty file", QByteArray(), true},
@@ -51,8 +49,7 @@ TEST(ModuleQuarvel, ParametersFile)
     }
 }
 
-TEST(ModuleQuarvel, ParametersText)
-{
+TEST(ModuleQuarvel, ParametersText) {
     ClassParametersOfQv p;
     EXPECT_EQ(p.fileName(), QStringLiteral("qv.ini"));
     EXPECT_EQ(p.toString(), QStringLiteral("Equalization enabling=1"));
@@ -60,8 +57,7 @@ TEST(ModuleQuarvel, ParametersText)
     EXPECT_EQ(p.toString(), QStringLiteral("Equalization enabling=0"));
 }
 
-TEST(ModuleQuarvel, DictionaryOfAMissingFileIsTheEmptyRow)
-{
+TEST(ModuleQuarvel, DictionaryOfAMissingFileIsTheEmptyRow) {
     testsupport::TempProgramFolder home;
     const auto rows = ModuleQuarvel::getDictionaryFromFile(home.file(QStringLiteral("none.ini")));
     ASSERT_EQ(rows.size(), 1u);

@@ -4,8 +4,7 @@
 
 namespace {
 
-TEST(ClassChannelOrvano, NewRecordHasIdOneGainZeroAndIsEnabled)
-{
+TEST(ClassChannelOrvano, NewRecordHasIdOneGainZeroAndIsEnabled) {
     classChannelOrvano c;
     EXPECT_EQ(c.id(), 1);
     EXPECT_EQ(c.gain(), 0);
@@ -14,20 +13,19 @@ TEST(ClassChannelOrvano, NewRecordHasIdOneGainZeroAndIsEnabled)
     EXPECT_EQ(c.pickSample(), 0);
 }
 
-TEST(ClassChannelOrvano, NewRecordTextBlock)
-{
+TEST(ClassChannelOrvano, NewRecordTextBlock) {
     classChannelOrvano c;
     EXPECT_EQ(c.toString(), QStringLiteral("ChannelClass\r\nVersion=1\r\nCoordinate x=\r\nCoordinate y=\r\n"
                                            "Coordinate z=\r\nDelay=0\r\nEnabling= 1\r\nGain=0\r\nId=1\r\n"));
 }
 
-TEST(ClassChannelOrvano, TextBlockOfAFilledDisabledRecord)
-{
+TEST(ClassChannelOrvano, TextBlockOfAFilledDisabledRecord) {
     classChannelOrvano c;
     c.init(12, false, -1, QStringLiteral("1.5"), QStringLiteral("-2"), QStringLiteral("abc"),
            QStringLiteral("desc"), 0, QString());
-    EXPECT_EQ(c.toString(), QStringLiteral("ChannelClass\r\nVersion=1\r\nCoordinate x=1.5\r\nCoordinate y=-2\r\n"
-                                           "Coordinate z=abc\r\nDelay=0\r\nEnabling= 0\r\nGain=-1\r\nId=12\r\n"));
+    EXPECT_EQ(c.toString(),
+              QStringLiteral("ChannelClass\r\nVersion=1\r\nCoordinate x=1.5\r\nCoordinate y=-2\r\n"
+                             "Coordinate z=abc\r\nDelay=0\r\nEnabling= 0\r\nGain=-1\r\nId=12\r\n"));
 }
 
 struct VersionValueCase {
@@ -37,8 +35,7 @@ struct VersionValueCase {
 
 class VersionValue : public ::testing::TestWithParam<VersionValueCase> {};
 
-TEST_P(VersionValue, FromVersionText)
-{
+TEST_P(VersionValue, FromVersionText) {
     classChannelOrvano c;
     c.setChannelVersion(QString::fromLatin1(GetParam().text));
     EXPECT_EQ(c.getChannelVersionValue(), GetParam().value) << GetParam().text;
@@ -70,8 +67,7 @@ struct RuleCase {
 
 class VersionRules : public ::testing::TestWithParam<RuleCase> {};
 
-TEST_P(VersionRules, SampleFormat)
-{
+TEST_P(VersionRules, SampleFormat) {
     const RuleCase &r = GetParam();
     classChannelOrvano c;
     c.setChannelVersion(QString::fromLatin1(r.version));
@@ -85,22 +81,20 @@ TEST_P(VersionRules, SampleFormat)
     EXPECT_EQ(c.is24Bit(), r.is24);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Versions, VersionRules,
-    ::testing::Values(
-        // no version: plain 16-bit rules
-        RuleCase{"", 2, 2, false, false, false, false, false},
-        RuleCase{"1.23", 2, 2, false, false, false, false, false},
-        RuleCase{"01.22", 2, 2, false, false, false, false, false},
-        RuleCase{"01.23", 2, 2, false, true, true, false, false},
-        RuleCase{"01.99", 2, 2, false, true, true, false, false},
-        RuleCase{"02.00", 3, 3, false, false, false, true, false},
-        RuleCase{"02.99", 3, 3, false, false, false, true, false},
-        RuleCase{"03.00", 3, 1, true, true, false, true, true},
-        RuleCase{"04.50", 3, 1, true, true, false, true, true}));
+INSTANTIATE_TEST_SUITE_P(Versions, VersionRules,
+                         ::testing::Values(
+                             // no version: plain 16-bit rules
+                             RuleCase{"", 2, 2, false, false, false, false, false},
+                             RuleCase{"1.23", 2, 2, false, false, false, false, false},
+                             RuleCase{"01.22", 2, 2, false, false, false, false, false},
+                             RuleCase{"01.23", 2, 2, false, true, true, false, false},
+                             RuleCase{"01.99", 2, 2, false, true, true, false, false},
+                             RuleCase{"02.00", 3, 3, false, false, false, true, false},
+                             RuleCase{"02.99", 3, 3, false, false, false, true, false},
+                             RuleCase{"03.00", 3, 1, true, true, false, true, true},
+                             RuleCase{"04.50", 3, 1, true, true, false, true, true}));
 
-TEST(ClassChannelOrvano, ThresholdsOnAGivenVersionValueIgnoreTheOwnVersion)
-{
+TEST(ClassChannelOrvano, ThresholdsOnAGivenVersionValueIgnoreTheOwnVersion) {
     classChannelOrvano c;
     c.setChannelVersion(QStringLiteral("03.00"));
     EXPECT_FALSE(c.is16BitAdvancedByVersionValue(199));
@@ -110,13 +104,12 @@ TEST(ClassChannelOrvano, ThresholdsOnAGivenVersionValueIgnoreTheOwnVersion)
     EXPECT_FALSE(c.is24BitByVersionValue(-5));
 }
 
-TEST(ClassChannelOrvano, InitKeepsVersionAndVoltage)
-{
+TEST(ClassChannelOrvano, InitKeepsVersionAndVoltage) {
     classChannelOrvano c;
     c.setChannelVersion(QStringLiteral("02.10"));
     c.setVoltage(QStringLiteral("11.9"));
-    c.init(7, false, 4, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("d"), 99,
-           QStringLiteral("off"));
+    c.init(7, false, 4, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("d"),
+           99, QStringLiteral("off"));
     EXPECT_EQ(c.channelVersion(), QStringLiteral("02.10"));
     EXPECT_EQ(c.voltage(), QStringLiteral("11.9"));
     EXPECT_EQ(c.id(), 7);
@@ -130,11 +123,10 @@ TEST(ClassChannelOrvano, InitKeepsVersionAndVoltage)
     EXPECT_EQ(c.offset(), QStringLiteral("off"));
 }
 
-TEST(ClassChannelOrvano, CloneCopiesEverythingButTheVoltageAndIsIndependent)
-{
+TEST(ClassChannelOrvano, CloneCopiesEverythingButTheVoltageAndIsIndependent) {
     classChannelOrvano c;
-    c.init(9, false, 17, QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z"), QStringLiteral("geo"), 5,
-           QStringLiteral("o"));
+    c.init(9, false, 17, QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z"), QStringLiteral("geo"),
+           5, QStringLiteral("o"));
     c.setChannelVersion(QStringLiteral("03.01"));
     c.setVoltage(QStringLiteral("3.3"));
     ChannelPtr copy = c.clone();
