@@ -13,14 +13,22 @@ TOOL = sys.argv[1]
 failures = []
 
 
-def run(args, numbers=()):
-    text = " ".join("%.17g" % v for v in numbers)
-    out = subprocess.run([TOOL] + [str(a) for a in args], input=text, capture_output=True, text=True, check=True)
-    return out.stdout
+def run_all(cases):
+    """Runs every case (args, numbers) in one start of the tool; one output line each."""
+    lines = []
+    for args, numbers in cases:
+        lines.append(" ".join(str(a) for a in args) + " | " + " ".join("%.17g" % v for v in numbers))
+    out = subprocess.run([TOOL], input="\n".join(lines) + "\n", capture_output=True, text=True, check=True)
+    result = out.stdout.split("\n")
+    return result[: len(cases)]
+
+
+def values_all(cases):
+    return [np.array([float(v) for v in line.split()]) for line in run_all(cases)]
 
 
 def values(args, numbers=()):
-    return np.array([float(v) for v in run(args, numbers).split()])
+    return values_all([(args, numbers)])[0]
 
 
 def close(name, got, want, rtol, atol=0.0):
@@ -40,9 +48,8 @@ def check_butter():
                     if btype == "high" and f < 0.05:
                         continue
                     cases.append((band, btype, f, order, rate))
-    text = "\n".join("%s %.17g %d %d" % (c[0], c[2], c[3], c[4]) for c in cases)
-    out = subprocess.run([TOOL, "butter"], input=text, capture_output=True, text=True, check=True).stdout
-    for case, line in zip(cases, out.strip().split("\n")):
+    out = run_all([(["butter", c[0], "%.17g" % c[2], c[3], c[4]], ()) for c in cases])
+    for case, line in zip(cases, out):
         left, right = line.split("|")
         b = np.array([float(v) for v in left.split()])
         a = np.array([float(v) for v in right.split()])
@@ -55,12 +62,11 @@ def check_butter():
         failures.append("too few butter cases")
 
 
-def design(band, f, order, rate):
-    line = run(["butter"], ()) if False else subprocess.run(
-        [TOOL, "butter"], input="%s %.17g %d %d" % (band, f, order, rate), capture_output=True, text=True,
-        check=True).stdout
-    left, right = line.split("|")
-    return np.array([float(v) for v in left.split()]), np.array([float(v) for v in right.split()])
+def run_batch(batch):
+    """batch: (args, numbers, check(got)) triples, run in one start of the tool."""
+    results = values_all([(args, numbers) for args, numbers, _ in batch])
+    for (_, _, check), got in zip(batch, results):
+        check(got)
 
 
 def check_filter():
@@ -68,46 +74,57 @@ def check_filter():
     x = np.round(rng.normal(0, 20000, 3000) + 5000 * np.sin(np.arange(3000) * 0.02))
     x[0] = 12.0
     rate = 1000
+    lpf, lpo, hpf, hpo = 80.0, 4, 3.0, 4
+    lines = run_all([(["butter", "BULP", lpf, o, rate], ()) for o in (lpo, 2)]
+                    + [(["butter", "BUHP", hpf, o, rate], ()) for o in (hpo, 2)])
+    designs = [[np.array([float(v) for v in part.split()]) for part in line.split("|")] for line in lines]
+    batch = []
     for zp in (0, 1):
-        lpf, lpo, hpf, hpo = 80.0, 4, 3.0, 4
-        got = values(["filter", 1, 1, zp, lpf, lpo, hpf, hpo, rate], x)
         # Orders are halved for the two-way run, cut-offs unchanged here.
-        o_lp, o_hp = (2, 2) if zp else (lpo, hpo)
-        bl, al = design("BULP", lpf, o_lp, rate)
-        bh, ah = design("BUHP", hpf, o_hp, rate)
+        (bl, al), (bh, ah) = (designs[1], designs[3]) if zp else (designs[0], designs[2])
         pad = 4 * rate
         buf = np.concatenate([np.zeros(pad), x - x.mean(), np.zeros(pad)])
         buf = signal.lfilter(bl, al, signal.lfilter(bh, ah, buf))
         if zp:
             buf = signal.lfilter(bl, al, signal.lfilter(bh, ah, buf[::-1]))[::-1]
         want = buf[pad:pad + len(x)]
-        close("filter zero phase %d" % zp, got, want, rtol=0, atol=1e-8 * np.max(np.abs(want)))
+        batch.append((["filter", 1, 1, zp, lpf, lpo, hpf, hpo, rate], x,
+                      lambda got, zp=zp, want=want: close("filter zero phase %d" % zp, got, want, rtol=0,
+                                                          atol=1e-8 * np.max(np.abs(want)))))
+    run_batch(batch)
 
 
 def check_detrend():
     rng = np.random.default_rng(5)
+    batch = []
     for n, degree in ((50, 1), (400, 1), (400, 2), (1000, 2), (300, 3)):
         j = np.arange(n, dtype=float)
         y = np.round(rng.normal(0, 1000, n) + 3 * j - 0.002 * j * j + 500)
-        got = values(["detrend", degree], y)
         want = np.polyval(np.polyfit(j, y, degree), j)
-        close("detrend n=%d d=%d" % (n, degree), got, want, rtol=0, atol=1e-5 * np.max(np.abs(y)))
+        batch.append((["detrend", degree], y,
+                      lambda got, n=n, d=degree, want=want, y=y: close(
+                          "detrend n=%d d=%d" % (n, d), got, want, rtol=0, atol=1e-5 * np.max(np.abs(y)))))
+    run_batch(batch)
 
 
 def check_levinson():
     rng = np.random.default_rng(6)
+    batch = []
     for n in (1, 2, 5, 20, 60):
         x = rng.normal(0, 1000, 500)
         r = np.array([np.dot(x[: 500 - k], x[k:]) for k in range(n)])
         r[0] *= 1.003
         g = rng.normal(0, 1e6, n)
-        got = values(["levinson", n], np.concatenate([r, g]))
         want = linalg.solve_toeplitz(r, g)
-        close("levinson n=%d" % n, got, want, rtol=1e-8, atol=1e-12 * np.max(np.abs(want)))
+        batch.append((["levinson", n], np.concatenate([r, g]),
+                      lambda got, n=n, want=want: close("levinson n=%d" % n, got, want, rtol=1e-8,
+                                                        atol=1e-12 * np.max(np.abs(want)))))
+    run_batch(batch)
 
 
 def check_correlate():
     rng = np.random.default_rng(7)
+    batch = []
     for la, lb in ((1, 1), (3, 5), (5, 3), (100, 100), (257, 64), (64, 300)):
         a = rng.normal(0, 100, la)
         b = rng.normal(0, 100, lb)
@@ -117,27 +134,34 @@ def check_correlate():
         # u(k) = sum a(j + k - m) b(j): lag k - m.
         for idx, lag in enumerate(range(-(lb - 1), la)):
             want[lag + m] = full[idx]
-        got = values(["xcorr", la, 0], np.concatenate([a, b]))
-        close("xcorr %d %d" % (la, lb), got, want, rtol=1e-9, atol=1e-9 * np.max(np.abs(want)))
-        got_trim = values(["xcorr", la, 1], np.concatenate([a, b]))
-        close("xcorr trim %d %d" % (la, lb), got_trim, full, rtol=1e-9, atol=1e-9 * np.max(np.abs(want)))
+        tol = 1e-9 * np.max(np.abs(want))
+        batch.append((["xcorr", la, 0], np.concatenate([a, b]),
+                      lambda got, la=la, lb=lb, want=want, tol=tol: close(
+                          "xcorr %d %d" % (la, lb), got, want, rtol=1e-9, atol=tol)))
+        batch.append((["xcorr", la, 1], np.concatenate([a, b]),
+                      lambda got, la=la, lb=lb, full=full, tol=tol: close(
+                          "xcorr trim %d %d" % (la, lb), got, full, rtol=1e-9, atol=tol)))
+    run_batch(batch)
 
 
 def check_fft():
     rng = np.random.default_rng(8)
+    batch = []
     for n in (1, 8, 100, 1024):
         x = rng.normal(0, 1, n) + 1j * rng.normal(0, 1, n)
         j = np.arange(n)
         want = np.array([np.sum(x * np.exp(-2j * np.pi * j * k / n)) for k in range(n)])
-        got = values(["fft"], np.column_stack([x.real, x.imag]).ravel())
-        close("fft %d" % n, got[0::2] + 1j * got[1::2], want, rtol=0, atol=1e-9 * n)
+        batch.append((["fft"], np.column_stack([x.real, x.imag]).ravel(),
+                      lambda got, n=n, want=want: close("fft %d" % n, got[0::2] + 1j * got[1::2], want, rtol=0,
+                                                        atol=1e-9 * n)))
+    run_batch(batch)
 
 
 def check_konno():
     rng = np.random.default_rng(9)
     v = rng.uniform(0.1, 5, 2048)
+    batch = []
     for b, first, last in ((40.0, 2, 2047), (10.0, 5, 900)):
-        got = values(["konno", b, first, last], v)
         want = v.copy()
         k = np.arange(first, last + 1, dtype=float)
         for c in range(max(first, 1), last + 1):
@@ -146,13 +170,18 @@ def check_konno():
                 w = np.where(x == 0, 1.0, (np.sin(x) / x) ** 4)
             w[np.abs(x) >= np.pi] = 0.0
             want[c] = np.sum(w * v[first:last + 1]) / np.sum(w)
-        close("konno b=%g" % b, got, want, rtol=1e-10)
+        batch.append((["konno", b, first, last], v,
+                      lambda got, b=b, want=want: close("konno b=%g" % b, got, want, rtol=1e-10)))
+    run_batch(batch)
 
 
 def check_tukey():
+    batch = []
     for n, alpha in ((100, 0.05), (1000, 0.05), (64, 0.5), (33, 1.0)):
-        got = values(["tukey", alpha], np.ones(n))
-        close("tukey %d %g" % (n, alpha), got, signal.windows.tukey(n, alpha), rtol=0, atol=1e-12)
+        batch.append((["tukey", alpha], np.ones(n),
+                      lambda got, n=n, alpha=alpha: close("tukey %d %g" % (n, alpha), got,
+                                                          signal.windows.tukey(n, alpha), rtol=0, atol=1e-12)))
+    run_batch(batch)
 
 
 CHECKS = {
