@@ -1,6 +1,7 @@
 #include "PtyLink.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <cerrno>
 #include <cstdlib>
@@ -13,8 +14,10 @@ PtyLink::PtyLink(QString symlinkPath, bool pace, QObject *parent)
     : SimLink(pace, parent), m_symlinkPath(std::move(symlinkPath)) {}
 
 PtyLink::~PtyLink() {
+    const QString ours = m_slavePath;
     closeTerminal();
-    if (!m_symlinkPath.isEmpty())
+    if (!m_symlinkPath.isEmpty() && QFileInfo(m_symlinkPath).isSymLink() &&
+        QFileInfo(m_symlinkPath).symLinkTarget() == ours)
         QFile::remove(m_symlinkPath);
 }
 
@@ -55,7 +58,14 @@ bool PtyLink::open(QString &error) {
     connect(m_writeNotifier.get(), &QSocketNotifier::activated, this, &PtyLink::flushPending);
 
     if (!m_symlinkPath.isEmpty()) {
-        QFile::remove(m_symlinkPath);
+        // Replace an old link, never a file or folder that someone else put there.
+        const QFileInfo existing(m_symlinkPath);
+        if (existing.isSymLink()) {
+            QFile::remove(m_symlinkPath);
+        } else if (existing.exists()) {
+            error = QString("%1 exists and is not a link").arg(m_symlinkPath);
+            return false;
+        }
         if (!QFile::link(m_slavePath, m_symlinkPath)) {
             error = QString("cannot create the link %1").arg(m_symlinkPath);
             return false;

@@ -267,3 +267,27 @@ TEST(SimulatorProcess, HeadUnitUnderstandsOnlyItsOwnSpeed) {
     EXPECT_EQ(lines[1], "MV " + mv.toHex().toUpper());
     EXPECT_EQ(lines[3], "?? " + mv.toHex().toUpper());
 }
+
+TEST(SimulatorProcess, PseudoTerminalLinkNeverReplacesAFile) {
+    testsupport::SimulatorLauncher sim;
+    const QString path = sim.workFolder() + "/precious";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    EXPECT_FALSE(sim.start({"--no-tcp", "--pty-link", path}));
+    EXPECT_TRUE(sim.errorText().contains("not a link")) << sim.errorText().toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("keep me"));
+}
+
+TEST(SimulatorProcess, PseudoTerminalLinkGoesAwayWithTheSimulator) {
+    testsupport::SimulatorLauncher sim;
+    const QString link = sim.workFolder() + "/ttySIM2";
+    ASSERT_TRUE(sim.start({"--no-tcp", "--pty-link", link})) << sim.errorText().toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    sim.stop();
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+}
