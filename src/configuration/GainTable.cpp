@@ -94,7 +94,11 @@ void GainTable::initializeGainsTable(const QString &folder) {
     }
 
     m_rows = {};
-    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    // Lines end in CR LF; a table edited by hand with bare LF line ends reads the same.
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &l : lines)
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
     // A missing line is a subscript error; with Ignore the field keeps 0 and
     // reading goes on with the next value.
     auto lineAt = [&](int index) -> const QString & {

@@ -72,6 +72,19 @@ TEST(GainTable, HandEditedFileIsReadAndLeftUnchanged) {
     EXPECT_EQ(readAll(home.file(QStringLiteral("tabgain.ini"))), edited);
 }
 
+TEST(GainTable, TableEditedWithBareLineFeedsReadsTheSame) {
+    testsupport::TempProgramFolder home;
+    QByteArray edited = golden(QStringLiteral("tabgain.ini"));
+    edited.replace("\r\n", "\n");
+    edited.replace(" 63.1\n", " 60.5\n");
+    ASSERT_TRUE(writeAll(home.file(QStringLiteral("tabgain.ini")), edited));
+    GainTable t;
+    t.initializeGainsTable(home.path());
+    EXPECT_DOUBLE_EQ(t.row(9).linearFactor, 60.5);
+    EXPECT_EQ(t.row(18).gainCode2, 28);
+    EXPECT_EQ(readAll(home.file(QStringLiteral("tabgain.ini"))), edited);
+}
+
 TEST(GainTable, ReadBackIsIndependentOfTheLocale) {
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
