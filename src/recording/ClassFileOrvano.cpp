@@ -3,10 +3,10 @@
 #include "ModuleError.h"
 #include "Vb.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QHash>
 #include <QScopeGuard>
