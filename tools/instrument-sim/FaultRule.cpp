@@ -14,12 +14,12 @@ constexpr KindName kindNames[] = {
 };
 } // namespace
 
-std::optional<FaultRule> FaultRule::parse(const QString &spec, QString &error) {
+std::optional<FaultRule> FaultRule::parse(const QString &text, QString &error) {
     static const QRegularExpression pattern(
         R"(^([a-z]+)(?:=(-?\d+))?(?:@([A-Za-z]{2})(?:/(\d+))?)?(?:#(\d+)(\+)?)?$)");
-    const auto m = pattern.match(spec.trimmed());
+    const auto m = pattern.match(text.trimmed());
     if (!m.hasMatch()) {
-        error = QString("bad fault \"%1\" (expected KIND[=ARG][@CMD[/ID]][#N[+]])").arg(spec);
+        error = QString("bad fault \"%1\" (expected KIND[=ARG][@CMD[/ID]][#N[+]])").arg(text);
         return std::nullopt;
     }
     FaultRule rule;

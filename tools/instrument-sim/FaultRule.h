@@ -25,7 +25,7 @@ struct FaultRule {
     bool onward = false;
     int seen = 0; // matching frames counted so far
 
-    static std::optional<FaultRule> parse(const QString &spec, QString &error);
+    static std::optional<FaultRule> parse(const QString &text, QString &error);
     QString toString() const;
 
     // Counts the frame when it matches the command and ID filters, and tells whether the fault hits it.

@@ -42,11 +42,11 @@ bool toInt(const QString &text, int &out, int low, int high) {
 }
 
 // "1-12:03.10,20:150" -> units; without a version the default one is used.
-bool parseUnits(const QString &spec, int maxId, const QString &defaultVersion, std::vector<SimUnit> &out,
+bool parseUnits(const QString &list, int maxId, const QString &defaultVersion, std::vector<SimUnit> &out,
                 QString &error) {
     static const QRegularExpression item(R"(^(\d+)(?:-(\d+))?(?::(.+))?$)");
     std::set<int> used;
-    for (const QString &part : spec.split(',', Qt::SkipEmptyParts)) {
+    for (const QString &part : list.split(',', Qt::SkipEmptyParts)) {
         const auto m = item.match(part.trimmed());
         if (!m.hasMatch()) {
             error = QString("bad unit list item \"%1\" (expected ID[-ID][:VERSION])").arg(part);
@@ -107,7 +107,7 @@ QString SimOptions::usage() {
         "  --sample-time MS       sampling time after the shot (default: the recording length)\n"
         "  --shot-after N         \"SP\" polls answered \"waiting\" before the shot (default 0)\n"
         "  --auto-shot MS         external shot MS after arming (default: none)\n"
-        "  --fault SPEC           inject a fault, repeatable: KIND[=ARG][@CMD[/ID]][#N[+]]\n"
+        "  --fault RULE           inject a fault, repeatable: KIND[=ARG][@CMD[/ID]][#N[+]]\n"
         "                         KIND: silence, delay=MS, drop[=POS], corrupt[=POS], short[=N],\n"
         "                         disconnect[=POS]\n"
         "  --log PATH             one line per received frame\n"
@@ -246,8 +246,8 @@ std::optional<SimOptions> SimOptions::parse(const QStringList &arguments, QStrin
         !integer("auto-shot", o.autoShotMs, 0, 3600000))
         return std::nullopt;
 
-    for (const QString &spec : p.values("fault")) {
-        auto rule = FaultRule::parse(spec, error);
+    for (const QString &text : p.values("fault")) {
+        auto rule = FaultRule::parse(text, error);
         if (!rule)
             return std::nullopt;
         o.faults.push_back(*rule);

@@ -23,7 +23,7 @@ const QByteArray headVersion("02.20   ");
 
 TEST(FaultRule, ParsesEveryForm) {
     struct Case {
-        const char *spec;
+        const char *text;
         FaultRule::Kind kind;
         bool hasArgument;
         int argument;
@@ -40,27 +40,27 @@ TEST(FaultRule, ParsesEveryForm) {
     };
     for (const auto &c : cases) {
         QString error;
-        auto rule = FaultRule::parse(c.spec, error);
-        ASSERT_TRUE(rule.has_value()) << c.spec << " " << error.toStdString();
-        EXPECT_EQ(rule->kind, c.kind) << c.spec;
-        EXPECT_EQ(rule->hasArgument, c.hasArgument) << c.spec;
-        EXPECT_EQ(rule->argument, c.argument) << c.spec;
-        EXPECT_EQ(rule->command, QByteArray(c.command)) << c.spec;
-        EXPECT_EQ(rule->id, c.id) << c.spec;
-        EXPECT_EQ(rule->occurrence, c.occurrence) << c.spec;
-        EXPECT_EQ(rule->onward, c.onward) << c.spec;
+        auto rule = FaultRule::parse(c.text, error);
+        ASSERT_TRUE(rule.has_value()) << c.text << " " << error.toStdString();
+        EXPECT_EQ(rule->kind, c.kind) << c.text;
+        EXPECT_EQ(rule->hasArgument, c.hasArgument) << c.text;
+        EXPECT_EQ(rule->argument, c.argument) << c.text;
+        EXPECT_EQ(rule->command, QByteArray(c.command)) << c.text;
+        EXPECT_EQ(rule->id, c.id) << c.text;
+        EXPECT_EQ(rule->occurrence, c.occurrence) << c.text;
+        EXPECT_EQ(rule->onward, c.onward) << c.text;
         auto again = FaultRule::parse(rule->toString(), error);
         ASSERT_TRUE(again.has_value()) << rule->toString().toStdString();
         EXPECT_EQ(again->toString(), rule->toString());
     }
 }
 
-TEST(FaultRule, RefusesMalformedSpecs) {
-    for (const char *spec : {"", "explode", "delay", "delay=-5", "silence=3", "short=-1", "drop@MVX",
+TEST(FaultRule, RefusesMalformedRules) {
+    for (const char *text : {"", "explode", "delay", "delay=-5", "silence=3", "short=-1", "drop@MVX",
                              "corrupt#0", "drop@DL/256", "delay=10@MV#", "disconnect=-1"}) {
         QString error;
-        EXPECT_FALSE(FaultRule::parse(spec, error).has_value()) << spec;
-        EXPECT_FALSE(error.isEmpty()) << spec;
+        EXPECT_FALSE(FaultRule::parse(text, error).has_value()) << text;
+        EXPECT_FALSE(error.isEmpty()) << text;
     }
 }
 
