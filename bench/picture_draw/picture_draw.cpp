@@ -26,8 +26,7 @@ struct Trace {
     std::vector<QPoint> seeds; // one per positive half-wave, halfway to its peak
 };
 
-std::vector<Trace> makeTraces()
-{
+std::vector<Trace> makeTraces() {
     std::vector<Trace> traces(kTraces);
     std::mt19937 rng(12345);
     std::normal_distribution<double> noise(0.0, 0.15);
@@ -39,7 +38,8 @@ std::vector<Trace> makeTraces()
         std::vector<double> v(kSamples);
         const double period = 900.0 + 37.0 * t;
         for (int i = 0; i < kSamples; ++i) {
-            v[i] = std::sin(2 * M_PI * i / period) + 0.3 * std::sin(2 * M_PI * i / (period / 3.1)) + noise(rng);
+            v[i] =
+                std::sin(2 * M_PI * i / period) + 0.3 * std::sin(2 * M_PI * i / (period / 3.1)) + noise(rng);
             const int x = static_cast<int>(static_cast<int64_t>(i) * kWidth / kSamples);
             const int y = tr.zeroY - static_cast<int>(std::lround(v[i] * band * 0.4));
             tr.points[i] = QPoint(x, y);
@@ -68,8 +68,7 @@ std::vector<Trace> makeTraces()
 double g_totalMs = 0;
 int64_t g_frames = 0;
 
-void drawFrame(PictureBox &pb, const std::vector<Trace> &traces)
-{
+void drawFrame(PictureBox &pb, const std::vector<Trace> &traces) {
     const QColor border(0, 0, 128);
     pb.cls();
     for (int t = 0; t < kTraces; ++t) {
@@ -88,8 +87,7 @@ void drawFrame(PictureBox &pb, const std::vector<Trace> &traces)
     }
 }
 
-void BM_PictureFrame(benchmark::State &state)
-{
+void BM_PictureFrame(benchmark::State &state) {
     static const std::vector<Trace> traces = makeTraces();
     PictureBox pb;
     pb.setPixelSize(kWidth, kHeight);
@@ -109,8 +107,7 @@ BENCHMARK(BM_PictureFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -9,8 +9,7 @@
 namespace {
 const QString kObject = QStringLiteral("Class - ClassGraphic");
 
-int nearest(double v)
-{
+int nearest(double v) {
     if (!(v == v))
         return 0;
     if (v > 2147483647.0)
@@ -21,8 +20,7 @@ int nearest(double v)
 }
 } // namespace
 
-ClassGraphic::ClassGraphic(QObject *parent) : QObject(parent)
-{
+ClassGraphic::ClassGraphic(QObject *parent) : QObject(parent) {
     m_graphicRangeX1 = 0;
     m_graphicRangeX2 = 1;
     m_graphicRangeY1 = 0;
@@ -35,23 +33,19 @@ ClassGraphic::ClassGraphic(QObject *parent) : QObject(parent)
 
 ClassGraphic::~ClassGraphic() = default;
 
-double ClassGraphic::getHighestAbs(double a, double b)
-{
+double ClassGraphic::getHighestAbs(double a, double b) {
     return std::abs(a) > std::abs(b) ? std::abs(a) : std::abs(b);
 }
 
-double ClassGraphic::getLowestValueX(bool centerX) const
-{
+double ClassGraphic::getLowestValueX(bool centerX) const {
     return centerX ? -getHighestAbs(m_lowestValueX, m_highestValueX) : m_lowestValueX;
 }
 
-double ClassGraphic::getHighestValueX(bool centerX) const
-{
+double ClassGraphic::getHighestValueX(bool centerX) const {
     return centerX ? getHighestAbs(m_lowestValueX, m_highestValueX) : m_highestValueX;
 }
 
-void ClassGraphic::resetPoints()
-{
+void ClassGraphic::resetPoints() {
     m_points.clear();
     m_lowestValueX = 1000000;
     m_lowestValueY = 1000000;
@@ -59,8 +53,7 @@ void ClassGraphic::resetPoints()
     m_highestValueY = -1000000;
 }
 
-void ClassGraphic::lAddPoint(double xValue, double yValue)
-{
+void ClassGraphic::lAddPoint(double xValue, double yValue) {
     m_points.emplace_back(xValue, yValue);
     if (xValue < m_lowestValueX)
         m_lowestValueX = xValue;
@@ -72,13 +65,11 @@ void ClassGraphic::lAddPoint(double xValue, double yValue)
         m_highestValueY = yValue;
 }
 
-void ClassGraphic::addPoint(double xValue, double yValue)
-{
+void ClassGraphic::addPoint(double xValue, double yValue) {
     lAddPoint(xValue, yValue);
 }
 
-void ClassGraphic::lSetValueRanges(double x1, double x2, double y1, double y2, bool centreX, bool centreY)
-{
+void ClassGraphic::lSetValueRanges(double x1, double x2, double y1, double y2, bool centreX, bool centreY) {
     m_valueRangeX1 = x1;
     m_valueRangeX2 = x2;
     m_valueRangeY1 = y1;
@@ -96,14 +87,12 @@ void ClassGraphic::lSetValueRanges(double x1, double x2, double y1, double y2, b
     emit valueScaleChanged(m_valueRangeX1, m_valueRangeX2, m_valueRangeY1, m_valueRangeY2);
 }
 
-void ClassGraphic::setValueRanges(double x1, double x2, double y1, double y2)
-{
+void ClassGraphic::setValueRanges(double x1, double x2, double y1, double y2) {
     ModuleError::Trace t(kObject, QStringLiteral("setValueRanges"));
     lSetValueRanges(x1, x2, y1, y2, false, false);
 }
 
-void ClassGraphic::setGraphicRanges(double x1, double x2, double y1, double y2)
-{
+void ClassGraphic::setGraphicRanges(double x1, double x2, double y1, double y2) {
     if (x1 != x2) {
         m_graphicRangeX1 = x1;
         m_graphicRangeX2 = x2;
@@ -114,20 +103,17 @@ void ClassGraphic::setGraphicRanges(double x1, double x2, double y1, double y2)
     }
 }
 
-void ClassGraphic::setGraphicRanges2(double x1, double x2, double y1, double y2, bool isOriginToLeftTop)
-{
+void ClassGraphic::setGraphicRanges2(double x1, double x2, double y1, double y2, bool isOriginToLeftTop) {
     setGraphicRanges(x1, x2, y1, y2);
     m_isOriginToLeftTop = isOriginToLeftTop;
 }
 
-void ClassGraphic::setValueRangesToHighest()
-{
+void ClassGraphic::setValueRangesToHighest() {
     ModuleError::Trace t(kObject, QStringLiteral("setValueRangesToHighest"));
     lSetValueRanges(m_lowestValueX, m_highestValueX, m_lowestValueY, m_highestValueY, false, false);
 }
 
-void ClassGraphic::setValueRangesToHighest2(bool doCenterX, bool doCenterY)
-{
+void ClassGraphic::setValueRangesToHighest2(bool doCenterX, bool doCenterY) {
     ModuleError::Trace t(kObject, QStringLiteral("setValueRangesToHighest2"));
     double x1 = m_lowestValueX, x2 = m_highestValueX;
     double y1 = m_lowestValueY, y2 = m_highestValueY;
@@ -144,8 +130,7 @@ void ClassGraphic::setValueRangesToHighest2(bool doCenterX, bool doCenterY)
     lSetValueRanges(x1, x2, y1, y2, doCenterX, doCenterY);
 }
 
-double ClassGraphic::lGetGraphicX(double valueX) const
-{
+double ClassGraphic::lGetGraphicX(double valueX) const {
     double gx = m_graphicRangeX1 + ((valueX - m_valueRangeX1) * (m_graphicRangeX2 - m_graphicRangeX1)) /
                                        (m_valueRangeX2 - m_valueRangeX1);
     if (m_cutModeFlag) {
@@ -157,16 +142,14 @@ double ClassGraphic::lGetGraphicX(double valueX) const
     return gx;
 }
 
-double ClassGraphic::lGetGraphicY(double valueY) const
-{
-    const double d =
-        ((valueY - m_valueRangeY1) * (m_graphicRangeY2 - m_graphicRangeY1)) / (m_valueRangeY2 - m_valueRangeY1);
+double ClassGraphic::lGetGraphicY(double valueY) const {
+    const double d = ((valueY - m_valueRangeY1) * (m_graphicRangeY2 - m_graphicRangeY1)) /
+                     (m_valueRangeY2 - m_valueRangeY1);
     return m_isOriginToLeftTop ? m_graphicRangeY1 + d : m_graphicRangeY2 - d;
 }
 
 void ClassGraphic::draw(std::vector<double> &returnGraphicX, std::vector<double> &returnGraphicY,
-                        int &returnNumberOfPoints) const
-{
+                        int &returnNumberOfPoints) const {
     ModuleError::Trace t(kObject, QStringLiteral("draw"));
     const size_t n = m_points.size();
     returnNumberOfPoints = static_cast<int>(n);
@@ -180,22 +163,21 @@ void ClassGraphic::draw(std::vector<double> &returnGraphicX, std::vector<double>
     }
 }
 
-void ClassGraphic::drawOnPicturebox(PictureBox *picture) const
-{
+void ClassGraphic::drawOnPicturebox(PictureBox *picture) const {
     ModuleError::Trace t(kObject, QStringLiteral("drawOnPicturebox"));
     if (!picture || m_points.empty())
         return;
     std::vector<QPoint> pairs(m_points.size());
     for (size_t i = 0; i < m_points.size(); ++i)
-        pairs[i] = QPoint(nearest(lGetGraphicX(m_points[i].xValue())), nearest(lGetGraphicY(m_points[i].yValue())));
+        pairs[i] =
+            QPoint(nearest(lGetGraphicX(m_points[i].xValue())), nearest(lGetGraphicY(m_points[i].yValue())));
     // A zero-length line puts the current position on the first point.
     picture->line(pairs[0].x(), pairs[0].y(), pairs[0].x(), pairs[0].y());
     picture->polylineTo(pairs);
 }
 
 void ClassGraphic::drawGridX(double valueX, double &returnGraphicX1, double &returnGraphicY1,
-                             double &returnGraphicX2, double &returnGraphicY2) const
-{
+                             double &returnGraphicX2, double &returnGraphicY2) const {
     returnGraphicX1 = lGetGraphicX(valueX);
     returnGraphicX2 = returnGraphicX1;
     returnGraphicY1 = m_graphicRangeY1;
@@ -203,28 +185,25 @@ void ClassGraphic::drawGridX(double valueX, double &returnGraphicX1, double &ret
 }
 
 void ClassGraphic::drawGridY(double valueY, double &returnGraphicX1, double &returnGraphicY1,
-                             double &returnGraphicX2, double &returnGraphicY2) const
-{
+                             double &returnGraphicX2, double &returnGraphicY2) const {
     returnGraphicX1 = m_graphicRangeX1;
     returnGraphicX2 = m_graphicRangeX2;
     returnGraphicY1 = lGetGraphicY(valueY);
     returnGraphicY2 = returnGraphicY1;
 }
 
-double ClassGraphic::getXValue(double graphicX) const
-{
+double ClassGraphic::getXValue(double graphicX) const {
     return m_valueRangeX1 + ((graphicX - m_graphicRangeX1) * (m_valueRangeX2 - m_valueRangeX1)) /
                                 (m_graphicRangeX2 - m_graphicRangeX1);
 }
 
-double ClassGraphic::getYValue(double graphicY) const
-{
+double ClassGraphic::getYValue(double graphicY) const {
     const double offset = m_isOriginToLeftTop ? graphicY - m_graphicRangeY1 : m_graphicRangeY2 - graphicY;
-    return m_valueRangeY1 + (offset * (m_valueRangeY2 - m_valueRangeY1)) / (m_graphicRangeY2 - m_graphicRangeY1);
+    return m_valueRangeY1 +
+           (offset * (m_valueRangeY2 - m_valueRangeY1)) / (m_graphicRangeY2 - m_graphicRangeY1);
 }
 
-bool ClassGraphic::getPoints(std::vector<std::vector<double>> &pointsArray) const
-{
+bool ClassGraphic::getPoints(std::vector<std::vector<double>> &pointsArray) const {
     ModuleError::Trace t(kObject, QStringLiteral("getPoints"));
     if (m_points.empty())
         return false;
@@ -236,8 +215,7 @@ bool ClassGraphic::getPoints(std::vector<std::vector<double>> &pointsArray) cons
     return true;
 }
 
-void ClassGraphic::setPoints(const std::vector<std::vector<double>> &pointsArray)
-{
+void ClassGraphic::setPoints(const std::vector<std::vector<double>> &pointsArray) {
     ModuleError::Trace t(kObject, QStringLiteral("setPoints"));
     resetPoints();
     if (pointsArray.size() < 2)
@@ -248,8 +226,7 @@ void ClassGraphic::setPoints(const std::vector<std::vector<double>> &pointsArray
         lAddPoint(pointsArray[0][k], pointsArray[1][k]);
 }
 
-std::vector<double> ClassGraphic::getValuesOfXGrid() const
-{
+std::vector<double> ClassGraphic::getValuesOfXGrid() const {
     ModuleError::Trace t(kObject, QStringLiteral("getValuesOfXGrid"));
     std::vector<double> values;
     double v = 0;
@@ -264,8 +241,7 @@ std::vector<double> ClassGraphic::getValuesOfXGrid() const
     return values;
 }
 
-void ClassGraphic::interpol(double ratio)
-{
+void ClassGraphic::interpol(double ratio) {
     if (!(ratio > 0))
         return;
     const std::vector<ClassPoint> old = std::move(m_points);

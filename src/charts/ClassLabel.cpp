@@ -1,7 +1,6 @@
 #include "ClassLabel.h"
 
-void ClassLabel::initialize(int labelIndex, double labelValue, double labelWidth)
-{
+void ClassLabel::initialize(int labelIndex, double labelValue, double labelWidth) {
     m_labelIndex = labelIndex;
     m_labelValue = labelValue;
     m_labelWidth = labelWidth;
@@ -10,8 +9,7 @@ void ClassLabel::initialize(int labelIndex, double labelValue, double labelWidth
 void ClassLabel::initializeOnPicturebox(double labelValue, const QString &labelString, double labelWidth,
                                         double labelHeight, bool isCenterXAlignment, bool isLeftAlignment,
                                         bool isRightAlignment, bool isCenterYAlignment, bool isTopAlignment,
-                                        bool isBottomAlignment)
-{
+                                        bool isBottomAlignment) {
     m_labelValue = labelValue;
     m_labelString = labelString;
     m_labelWidth = labelWidth;
@@ -21,8 +19,7 @@ void ClassLabel::initializeOnPicturebox(double labelValue, const QString &labelS
 }
 
 void ClassLabel::setPositionAndVisibility(double scale1, double scale2, double graphic1, double graphic2,
-                                          bool isOriginMirrored)
-{
+                                          bool isOriginMirrored) {
     if (scale2 - scale1 == 0 || graphic2 - graphic1 == 0) {
         m_labelPosition = 0;
         m_labelVisibility = false;
@@ -37,10 +34,9 @@ void ClassLabel::setPositionAndVisibility(double scale1, double scale2, double g
 }
 
 void ClassLabel::setPositionOnPicturebox(bool isHorizontalOrientation, double scale1, double scale2,
-                                         double graphicX1, double graphicX2, double graphicY1, double graphicY2,
-                                         bool isOriginMirrored, bool &returnVisibility, double &returnXPosition,
-                                         double &returnYPosition)
-{
+                                         double graphicX1, double graphicX2, double graphicY1,
+                                         double graphicY2, bool isOriginMirrored, bool &returnVisibility,
+                                         double &returnXPosition, double &returnYPosition) {
     if (scale2 - scale1 == 0 || graphicX2 - graphicX1 == 0 || graphicY2 - graphicY1 == 0) {
         m_labelVisibility = false;
         returnVisibility = false;
@@ -105,8 +101,7 @@ void ClassLabel::setPositionOnPicturebox(bool isHorizontalOrientation, double sc
     returnYPosition = m_positionY1;
 }
 
-bool ClassLabel::isOver(const ClassLabel &b) const
-{
+bool ClassLabel::isOver(const ClassLabel &b) const {
     auto inside = [&b](double x, double y) {
         return b.m_positionX1 <= x && x <= b.m_positionX2 && b.m_positionY1 <= y && y <= b.m_positionY2;
     };

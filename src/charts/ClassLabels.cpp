@@ -16,42 +16,35 @@ ClassLabels::ClassLabels(QObject *parent) : QObject(parent) {}
 
 ClassLabels::~ClassLabels() = default;
 
-double ClassLabels::labelLeft(const QLabel *label)
-{
+double ClassLabels::labelLeft(const QLabel *label) {
     return static_cast<float>(label->x() * kTwips);
 }
 
-double ClassLabels::labelWidth(const QLabel *label)
-{
+double ClassLabels::labelWidth(const QLabel *label) {
     return static_cast<float>(label->width() * kTwips);
 }
 
-void ClassLabels::setLabelLeft(QLabel *label, double left)
-{
+void ClassLabels::setLabelLeft(QLabel *label, double left) {
     label->move(static_cast<int>(std::nearbyint(left / kTwips)), label->y());
 }
 
-void ClassLabels::setLabelTop(QLabel *label, double top)
-{
+void ClassLabels::setLabelTop(QLabel *label, double top) {
     label->move(label->x(), static_cast<int>(std::nearbyint(top / kTwips)));
 }
 
-void ClassLabels::add(int labelIndex, double labelValue, double labelWidth)
-{
+void ClassLabels::add(int labelIndex, double labelValue, double labelWidth) {
     ClassLabel l;
     l.initialize(labelIndex, labelValue, labelWidth);
     m_entries.push_back(l);
 }
 
-void ClassLabels::addLabel(QLabel *lblControl)
-{
+void ClassLabels::addLabel(QLabel *lblControl) {
     if (lblControl)
         m_labels.emplace_back(lblControl);
 }
 
 void ClassLabels::addLabelWithData(QLabel *lblControl, const QString &labelCaption,
-                                   const QString &labelCoordinateX)
-{
+                                   const QString &labelCoordinateX) {
     if (!lblControl)
         return;
     m_labels.emplace_back(lblControl);
@@ -61,8 +54,7 @@ void ClassLabels::addLabelWithData(QLabel *lblControl, const QString &labelCapti
 
 void ClassLabels::addOnPicturebox(double labelValue, const QString &labelString, bool isCenterXAlignment,
                                   bool isLeftAlignment, bool isRightAlignment, bool isCenterYAlignment,
-                                  bool isTopAlignment, bool isBottomAlignment)
-{
+                                  bool isTopAlignment, bool isBottomAlignment) {
     if (!m_picture)
         return;
     ClassLabel l;
@@ -72,13 +64,11 @@ void ClassLabels::addOnPicturebox(double labelValue, const QString &labelString,
     m_entries.push_back(l);
 }
 
-void ClassLabels::clear()
-{
+void ClassLabels::clear() {
     m_entries.clear();
 }
 
-void ClassLabels::initialize(PictureBox *picture, bool isHorizontalOrientation)
-{
+void ClassLabels::initialize(PictureBox *picture, bool isHorizontalOrientation) {
     ModuleError::Trace t(kObject, QStringLiteral("lInitialize"));
     if (m_picture)
         disconnect(m_picture, nullptr, this, nullptr);
@@ -92,8 +82,8 @@ void ClassLabels::initialize(PictureBox *picture, bool isHorizontalOrientation)
     connect(picture, &PictureBox::resized, this, &ClassLabels::lpicture_Resize);
 }
 
-void ClassLabels::setScale(double scaleX1, double scaleX2, double graphicX1, double graphicX2, double graphicY)
-{
+void ClassLabels::setScale(double scaleX1, double scaleX2, double graphicX1, double graphicX2,
+                           double graphicY) {
     m_scaleX1 = scaleX1;
     m_scaleX2 = scaleX2;
     m_graphic1 = graphicX1;
@@ -101,32 +91,27 @@ void ClassLabels::setScale(double scaleX1, double scaleX2, double graphicX1, dou
     m_graphicY = graphicY;
 }
 
-void ClassLabels::setValueScale(double scaleX1, double scaleX2)
-{
+void ClassLabels::setValueScale(double scaleX1, double scaleX2) {
     lSetValueScale(scaleX1, scaleX2);
 }
 
-void ClassLabels::setGraphicScale(double graphic1, double graphic2)
-{
+void ClassLabels::setGraphicScale(double graphic1, double graphic2) {
     lSetGraphicScale(graphic1, graphic2);
 }
 
-void ClassLabels::lSetValueScale(double scaleX1, double scaleX2)
-{
+void ClassLabels::lSetValueScale(double scaleX1, double scaleX2) {
     m_scaleX1 = scaleX1;
     m_scaleX2 = scaleX2;
     emit scaleChanged();
 }
 
-void ClassLabels::lSetGraphicScale(double graphic1, double graphic2)
-{
+void ClassLabels::lSetGraphicScale(double graphic1, double graphic2) {
     m_graphic1 = graphic1;
     m_graphic2 = graphic2;
     emit scaleChanged();
 }
 
-void ClassLabels::lpicture_Resize()
-{
+void ClassLabels::lpicture_Resize() {
     if (!m_picture)
         return;
     if (m_isHorizontalOrientation)
@@ -136,13 +121,11 @@ void ClassLabels::lpicture_Resize()
 }
 
 double ClassLabels::coordinateXToGraphicX(double value, double scale1, double scale2, double graphic1,
-                                          double graphic2)
-{
+                                          double graphic2) {
     return graphic1 + (graphic2 - graphic1) * (value - scale1) / (scale2 - scale1);
 }
 
-bool ClassLabels::isToShow(const QLabel *lbl) const
-{
+bool ClassLabels::isToShow(const QLabel *lbl) const {
     const float left = static_cast<float>(labelLeft(lbl));
     const float width = static_cast<float>(labelWidth(lbl));
     for (const QPointer<QLabel> &other : m_labels) {
@@ -157,8 +140,7 @@ bool ClassLabels::isToShow(const QLabel *lbl) const
     return true;
 }
 
-void ClassLabels::draw(bool automaticString)
-{
+void ClassLabels::draw(bool automaticString) {
     ModuleError::Trace t(kObject, QStringLiteral("draw"));
     const int n = static_cast<int>(m_labels.size());
     if (automaticString) {
@@ -167,8 +149,7 @@ void ClassLabels::draw(bool automaticString)
             if (!l)
                 continue;
             // With one label there is no spacing: it takes the start of the scale.
-            const double value =
-                n > 1 ? (m_scaleX2 - m_scaleX1) / (n - 1) * (i - 1) + m_scaleX1 : m_scaleX1;
+            const double value = n > 1 ? (m_scaleX2 - m_scaleX1) / (n - 1) * (i - 1) + m_scaleX1 : m_scaleX1;
             const QString text = Vb::cstr(value);
             l->setText(text);
             l->setProperty("Tag", text);
@@ -197,8 +178,7 @@ void ClassLabels::draw(bool automaticString)
             l->setVisible(isToShow(l));
 }
 
-void ClassLabels::setCursor(int cursor)
-{
+void ClassLabels::setCursor(int cursor) {
     ModuleError::Trace t(kObject, QStringLiteral("setCursor"));
     if (cursor == m_lastCursor)
         return;
@@ -214,8 +194,7 @@ void ClassLabels::setCursor(int cursor)
     m_lastCursor = cursor;
 }
 
-void ClassLabels::draw2(bool isOriginMirrored)
-{
+void ClassLabels::draw2(bool isOriginMirrored) {
     ModuleError::Trace t(kObject, QStringLiteral("draw2"));
     for (ClassLabel &e : m_entries)
         e.setPositionAndVisibility(m_scaleX1, m_scaleX2, m_graphic1, m_graphic2, isOriginMirrored);
@@ -241,8 +220,7 @@ void ClassLabels::draw2(bool isOriginMirrored)
         emit drawLabel(e.labelIndex(), e.labelVisibility(), static_cast<float>(e.labelPosition()));
 }
 
-void ClassLabels::drawOnPicturebox(bool isOriginMirrored)
-{
+void ClassLabels::drawOnPicturebox(bool isOriginMirrored) {
     ModuleError::Trace t(kObject, QStringLiteral("drawOnPicturebox"));
     if (!m_picture)
         return;

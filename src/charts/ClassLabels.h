@@ -31,8 +31,8 @@ public:
     void addLabelWithData(QLabel *lblControl, const QString &labelCaption, const QString &labelCoordinateX);
     // Picture mode: measures the text on the bound picture; nothing without one.
     void addOnPicturebox(double labelValue, const QString &labelString, bool isCenterXAlignment,
-                         bool isLeftAlignment, bool isRightAlignment, bool isCenterYAlignment, bool isTopAlignment,
-                         bool isBottomAlignment);
+                         bool isLeftAlignment, bool isRightAlignment, bool isCenterYAlignment,
+                         bool isTopAlignment, bool isBottomAlignment);
     void clear();
     // Binds a picture: persistent image, pixel scale, no border.
     void initialize(PictureBox *picture, bool isHorizontalOrientation);

@@ -5,8 +5,7 @@ class ClassPoint {
 public:
     ClassPoint() = default;
     ClassPoint(double xValue, double yValue) : m_x(xValue), m_y(yValue) {}
-    void initialize(double xValue, double yValue)
-    {
+    void initialize(double xValue, double yValue) {
         m_x = xValue;
         m_y = yValue;
     }

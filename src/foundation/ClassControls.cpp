@@ -11,86 +11,72 @@ namespace {
 const QString kObject = QStringLiteral("Class - ClassControls");
 constexpr double kTwips = 15.0;
 
-int toPixels(double twips)
-{
+int toPixels(double twips) {
     return static_cast<int>(std::nearbyint(std::clamp(twips / kTwips, -1e8, 1e8)));
 }
 } // namespace
 
 // --- WidgetGeometry ------------------------------------------------------------
 
-double WidgetGeometry::left() const
-{
+double WidgetGeometry::left() const {
     return m_widget ? m_widget->x() * kTwips : 0;
 }
 
-double WidgetGeometry::top() const
-{
+double WidgetGeometry::top() const {
     return m_widget ? m_widget->y() * kTwips : 0;
 }
 
-double WidgetGeometry::width() const
-{
+double WidgetGeometry::width() const {
     return m_widget ? m_widget->width() * kTwips : 0;
 }
 
-double WidgetGeometry::height() const
-{
+double WidgetGeometry::height() const {
     return m_widget ? m_widget->height() * kTwips : 0;
 }
 
-void WidgetGeometry::setLeft(double v)
-{
+void WidgetGeometry::setLeft(double v) {
     if (m_widget)
         m_widget->move(toPixels(v), m_widget->y());
 }
 
-void WidgetGeometry::setTop(double v)
-{
+void WidgetGeometry::setTop(double v) {
     if (m_widget)
         m_widget->move(m_widget->x(), toPixels(v));
 }
 
-void WidgetGeometry::setWidth(double v)
-{
+void WidgetGeometry::setWidth(double v) {
     if (m_widget)
         m_widget->resize(std::max(0, toPixels(v)), m_widget->height());
 }
 
-void WidgetGeometry::setHeight(double v)
-{
+void WidgetGeometry::setHeight(double v) {
     if (m_widget)
         m_widget->resize(m_widget->width(), std::max(0, toPixels(v)));
 }
 
 // --- ClassControls -------------------------------------------------------------
 
-int32_t ClassControls::twipsWidth(const QWidget *w)
-{
+int32_t ClassControls::twipsWidth(const QWidget *w) {
     return w ? static_cast<int32_t>(w->width() * kTwips) : 0;
 }
 
-int32_t ClassControls::twipsHeight(const QWidget *w)
-{
+int32_t ClassControls::twipsHeight(const QWidget *w) {
     return w ? static_cast<int32_t>(w->height() * kTwips) : 0;
 }
 
-void ClassControls::setParentFormDimensions(int32_t formWidth, int32_t formHeight)
-{
+void ClassControls::setParentFormDimensions(int32_t formWidth, int32_t formHeight) {
     ModuleError::Trace t(kObject, QStringLiteral("setParentFormDimensions"));
     m_formWidth = formWidth;
     m_formHeight = formHeight;
 }
 
 void ClassControls::add2(QWidget *newControl, double resizeLeft, double resizeWidth, double resizeTop,
-                         double resizeHeight)
-{
+                         double resizeHeight) {
     add2(std::make_shared<WidgetGeometry>(newControl), resizeLeft, resizeWidth, resizeTop, resizeHeight);
 }
 
 void ClassControls::add2(std::shared_ptr<ControlGeometry> newControl, double resizeLeft, double resizeWidth,
-                         double resizeTop, double resizeHeight)
-{
+                         double resizeTop, double resizeHeight) {
     ModuleError::Trace t(kObject, QStringLiteral("add2"));
     if (!newControl)
         return;
@@ -104,17 +90,15 @@ void ClassControls::add2(std::shared_ptr<ControlGeometry> newControl, double res
 
 void ClassControls::addVirtual(int16_t virtualCode, float virtualLeft, float virtualTop, float virtualWidth,
                                float virtualHeight, double resizeLeft, double resizeWidth, double resizeTop,
-                               double resizeHeight)
-{
+                               double resizeHeight) {
     ModuleError::Trace t(kObject, QStringLiteral("addVirtual"));
-    addItem(nullptr, virtualCode, virtualLeft, virtualTop, virtualWidth, virtualHeight, resizeLeft, resizeWidth,
-            resizeTop, resizeHeight);
+    addItem(nullptr, virtualCode, virtualLeft, virtualTop, virtualWidth, virtualHeight, resizeLeft,
+            resizeWidth, resizeTop, resizeHeight);
 }
 
 void ClassControls::addItem(std::shared_ptr<ControlGeometry> control, int16_t code, float left, float top,
-                            float width, float height, double resizeLeft, double resizeWidth, double resizeTop,
-                            double resizeHeight)
-{
+                            float width, float height, double resizeLeft, double resizeWidth,
+                            double resizeTop, double resizeHeight) {
     ModuleError::Trace t(kObject, QStringLiteral("addItem"));
     auto entry = std::make_unique<ClassControl>();
     entry->setControlHandle(std::move(control));
@@ -135,8 +119,7 @@ void ClassControls::addItem(std::shared_ptr<ControlGeometry> control, int16_t co
 }
 
 void ClassControls::modify2(const void *controlToModify, int32_t controlLeft, int32_t controlTop,
-                            int32_t controlWidth, int32_t controlHeight)
-{
+                            int32_t controlWidth, int32_t controlHeight) {
     ModuleError::Trace t(kObject, QStringLiteral("modify2"));
     if (!controlToModify)
         return;
@@ -151,8 +134,7 @@ void ClassControls::modify2(const void *controlToModify, int32_t controlLeft, in
     }
 }
 
-void ClassControls::resize2(int32_t parentWidth, int32_t parentHeight)
-{
+void ClassControls::resize2(int32_t parentWidth, int32_t parentHeight) {
     ModuleError::Trace t(kObject, QStringLiteral("resize2"));
     if (m_formWidth == 0 || m_formHeight == 0)
         return;
@@ -192,16 +174,14 @@ void ClassControls::resize2(int32_t parentWidth, int32_t parentHeight)
     }
 }
 
-void ClassControls::copyPosition(int16_t virtualSource, QWidget *controlDestination)
-{
+void ClassControls::copyPosition(int16_t virtualSource, QWidget *controlDestination) {
     if (!controlDestination)
         return;
     WidgetGeometry g(controlDestination);
     copyPosition(virtualSource, g);
 }
 
-void ClassControls::copyPosition(int16_t virtualSource, ControlGeometry &controlDestination)
-{
+void ClassControls::copyPosition(int16_t virtualSource, ControlGeometry &controlDestination) {
     ModuleError::Trace t(kObject, QStringLiteral("copyPosition"));
     for (auto &e : m_entries) {
         if (Vb::val(e->virtualControlCode) == virtualSource) {

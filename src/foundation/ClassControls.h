@@ -26,7 +26,8 @@ public:
     void modify2(const void *controlToModify, int32_t controlLeft, int32_t controlTop, int32_t controlWidth,
                  int32_t controlHeight);
     void resize2(int32_t parentWidth, int32_t parentHeight);
-    void add2(QWidget *newControl, double resizeLeft, double resizeWidth, double resizeTop, double resizeHeight);
+    void add2(QWidget *newControl, double resizeLeft, double resizeWidth, double resizeTop,
+              double resizeHeight);
     void add2(std::shared_ptr<ControlGeometry> newControl, double resizeLeft, double resizeWidth,
               double resizeTop, double resizeHeight);
     void addVirtual(int16_t virtualCode, float virtualLeft, float virtualTop, float virtualWidth,

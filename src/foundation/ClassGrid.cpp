@@ -9,8 +9,7 @@
 namespace {
 const QString kObject = QStringLiteral("Class - ClassGrid");
 
-int32_t toWholeSteps(double twips)
-{
+int32_t toWholeSteps(double twips) {
     return static_cast<int32_t>(Vb::vbInt(twips / 15.0) * 15.0);
 }
 } // namespace
@@ -20,8 +19,7 @@ ClassGrid::ClassGrid(QObject *parent) : QObject(parent) {}
 void ClassGrid::initialize(FlexGrid *gridControl, int16_t numberOfRows, int16_t numberOfFixedRows,
                            int16_t numberOfColumns, int16_t numberOfFixedColumns, bool doShowSelection,
                            bool isSelectionByRow, bool hasHorizontalScrollBar, bool hasVerticalScrollBar,
-                           bool isEnabled)
-{
+                           bool isEnabled) {
     ModuleError::Trace t(kObject, QStringLiteral("initialize"));
     if (m_grid)
         disconnect(m_grid, nullptr, this, nullptr);
@@ -71,15 +69,13 @@ void ClassGrid::initialize(FlexGrid *gridControl, int16_t numberOfRows, int16_t 
 }
 
 void ClassGrid::initializeColumn(int16_t columnIndex, const QString &columnHeader, int16_t columnAlignment,
-                                 int32_t columnWidth)
-{
+                                 int32_t columnWidth) {
     ModuleError::Trace t(kObject, QStringLiteral("initializeColumn"));
     t.step(10, [&] { lPrintOnCell(0, columnIndex, columnHeader); });
     t.step(20, [&] { setColumnAlignmentWidth(columnIndex, columnAlignment, columnWidth); });
 }
 
-void ClassGrid::setColumnAlignmentWidth(int column, int alignment, double width)
-{
+void ClassGrid::setColumnAlignmentWidth(int column, int alignment, double width) {
     ModuleError::Trace t(kObject, QStringLiteral("setColumnAlignmentWidth"));
     if (!m_grid)
         return;
@@ -101,8 +97,7 @@ void ClassGrid::setColumnAlignmentWidth(int column, int alignment, double width)
     t.step(20, [&] { m_grid->setColWidth(column, toWholeSteps(width)); });
 }
 
-void ClassGrid::lSetCellBackcolor(int row, int column, const QColor &color)
-{
+void ClassGrid::lSetCellBackcolor(int row, int column, const QColor &color) {
     ModuleError::Trace t(kObject, QStringLiteral("lSetCellBackcolor"));
     if (!m_grid)
         return;
@@ -119,14 +114,12 @@ void ClassGrid::lSetCellBackcolor(int row, int column, const QColor &color)
     });
 }
 
-void ClassGrid::setCellBackcolor(int16_t cellRow, int16_t cellColumn, const QColor &cellColor)
-{
+void ClassGrid::setCellBackcolor(int16_t cellRow, int16_t cellColumn, const QColor &cellColor) {
     ModuleError::Trace t(kObject, QStringLiteral("setCellBackcolor"));
     lSetCellBackcolor(cellRow, cellColumn, cellColor);
 }
 
-void ClassGrid::setCellBackcolorByIndex(int16_t cellIndex, const QColor &cellColor)
-{
+void ClassGrid::setCellBackcolorByIndex(int16_t cellIndex, const QColor &cellColor) {
     ModuleError::Trace t(kObject, QStringLiteral("setCellBackcolorByIndex"));
     if (!m_grid || m_grid->cols() == 0)
         return;
@@ -134,8 +127,7 @@ void ClassGrid::setCellBackcolorByIndex(int16_t cellIndex, const QColor &cellCol
     lSetCellBackcolor((cellIndex - 1) / cols, (cellIndex - 1) % cols, cellColor);
 }
 
-void ClassGrid::lPrintOnCell(int row, int column, const QString &text)
-{
+void ClassGrid::lPrintOnCell(int row, int column, const QString &text) {
     ModuleError::Trace t(kObject, QStringLiteral("lPrintOnCell"));
     if (!m_grid)
         return;
@@ -147,14 +139,12 @@ void ClassGrid::lPrintOnCell(int row, int column, const QString &text)
     });
 }
 
-void ClassGrid::printOnCell(int16_t cellRow, int16_t cellColumn, const QString &cellString)
-{
+void ClassGrid::printOnCell(int16_t cellRow, int16_t cellColumn, const QString &cellString) {
     ModuleError::Trace t(kObject, QStringLiteral("printOnCell"));
     lPrintOnCell(cellRow, cellColumn, cellString);
 }
 
-void ClassGrid::printOnCellByIndex(int16_t cellIndex, const QString &cellString)
-{
+void ClassGrid::printOnCellByIndex(int16_t cellIndex, const QString &cellString) {
     ModuleError::Trace t(kObject, QStringLiteral("printOnCellByIndex"));
     if (!m_grid || m_grid->cols() == 0)
         return;
@@ -162,8 +152,7 @@ void ClassGrid::printOnCellByIndex(int16_t cellIndex, const QString &cellString)
     lPrintOnCell((cellIndex - 1) / cols, (cellIndex - 1) % cols, cellString);
 }
 
-double ClassGrid::lGetGridWidth() const
-{
+double ClassGrid::lGetGridWidth() const {
     ModuleError::Trace t(kObject, QStringLiteral("lGetGridWidth"));
     if (!m_grid)
         return 0;
@@ -173,14 +162,12 @@ double ClassGrid::lGetGridWidth() const
     return w - 90;
 }
 
-double ClassGrid::getGridWidth() const
-{
+double ClassGrid::getGridWidth() const {
     ModuleError::Trace t(kObject, QStringLiteral("getGridWidth"));
     return lGetGridWidth();
 }
 
-void ClassGrid::addRow(int16_t rowPosition, const QString &rowString)
-{
+void ClassGrid::addRow(int16_t rowPosition, const QString &rowString) {
     ModuleError::Trace t(kObject, QStringLiteral("addRow"));
     if (!m_grid)
         return;
@@ -188,8 +175,7 @@ void ClassGrid::addRow(int16_t rowPosition, const QString &rowString)
     t.step(20, [&] { m_grid->refresh(); });
 }
 
-void ClassGrid::setNumberOfRows(int16_t numberOfRows)
-{
+void ClassGrid::setNumberOfRows(int16_t numberOfRows) {
     ModuleError::Trace t(kObject, QStringLiteral("setNumberOfRows"));
     if (!m_grid)
         return;
@@ -199,8 +185,7 @@ void ClassGrid::setNumberOfRows(int16_t numberOfRows)
     });
 }
 
-void ClassGrid::setGridDimensions()
-{
+void ClassGrid::setGridDimensions() {
     ModuleError::Trace t(kObject, QStringLiteral("setGridDimensions"));
     if (!m_grid)
         return;
@@ -218,8 +203,7 @@ void ClassGrid::setGridDimensions()
     });
 }
 
-void ClassGrid::setColumnsAlignmentWidth()
-{
+void ClassGrid::setColumnsAlignmentWidth() {
     ModuleError::Trace t(kObject, QStringLiteral("setColumnsAlignmentWidth"));
     if (!m_grid)
         return;
@@ -228,8 +212,7 @@ void ClassGrid::setColumnsAlignmentWidth()
         setColumnAlignmentWidth(c, 0, lGetGridWidth() / cols);
 }
 
-void ClassGrid::showRow()
-{
+void ClassGrid::showRow() {
     ModuleError::Trace t(kObject, QStringLiteral("showRow"));
     if (!m_grid)
         return;
@@ -249,8 +232,7 @@ void ClassGrid::showRow()
     });
 }
 
-void ClassGrid::lHighlightRow()
-{
+void ClassGrid::lHighlightRow() {
     ModuleError::Trace t(kObject, QStringLiteral("lHighlightRow"));
     if (!m_grid)
         return;
@@ -260,8 +242,7 @@ void ClassGrid::lHighlightRow()
     });
 }
 
-void ClassGrid::hightlightRow(int16_t rowToHighlight)
-{
+void ClassGrid::hightlightRow(int16_t rowToHighlight) {
     ModuleError::Trace t(kObject, QStringLiteral("hightlightRow"));
     if (!m_grid)
         return;
@@ -269,8 +250,7 @@ void ClassGrid::hightlightRow(int16_t rowToHighlight)
     lHighlightRow();
 }
 
-int16_t ClassGrid::getRow(int16_t column, const QString &stringToFind) const
-{
+int16_t ClassGrid::getRow(int16_t column, const QString &stringToFind) const {
     ModuleError::Trace t(kObject, QStringLiteral("getRow"));
     if (!m_grid || column < 0 || column >= m_grid->cols())
         return -1;
@@ -280,23 +260,20 @@ int16_t ClassGrid::getRow(int16_t column, const QString &stringToFind) const
     return -1;
 }
 
-int16_t ClassGrid::getFirstAvailableRow(int16_t indexRow) const
-{
+int16_t ClassGrid::getFirstAvailableRow(int16_t indexRow) const {
     ModuleError::Trace t(kObject, QStringLiteral("getFirstAvailableRow"));
     if (!m_grid)
         return indexRow;
     return indexRow >= m_grid->rows() ? static_cast<int16_t>(m_grid->rows() - 1) : indexRow;
 }
 
-void ClassGrid::lGridControl_Click()
-{
+void ClassGrid::lGridControl_Click() {
     ModuleError::Trace t(kObject, QStringLiteral("lGridControl_Click"));
     if (m_grid && m_grid->flexSelectionMode() == 1)
         lHighlightRow();
 }
 
-void ClassGrid::lGridControl_EnterCell()
-{
+void ClassGrid::lGridControl_EnterCell() {
     ModuleError::Trace t(kObject, QStringLiteral("lGridControl_EnterCell"));
     if (m_grid && m_grid->flexSelectionMode() == 1) {
         lHighlightRow();
@@ -304,15 +281,13 @@ void ClassGrid::lGridControl_EnterCell()
     }
 }
 
-void ClassGrid::lGridControl_DblClick()
-{
+void ClassGrid::lGridControl_DblClick() {
     ModuleError::Trace t(kObject, QStringLiteral("lGridControl_DblClick"));
     if (m_grid && m_grid->row() >= m_grid->fixedRows())
         emit modifyCell(m_grid->row(), m_grid->row(), m_grid->col());
 }
 
-void ClassGrid::lGridControl_KeyDown(int keyCode, int shift)
-{
+void ClassGrid::lGridControl_KeyDown(int keyCode, int shift) {
     ModuleError::Trace t(kObject, QStringLiteral("lGridControl_KeyDown"));
     if (!m_grid || keyCode != 13)
         return;

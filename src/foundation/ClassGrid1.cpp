@@ -7,14 +7,13 @@ namespace {
 const QString kObject = QStringLiteral("Class - ClassGrid1");
 }
 
-void ClassGrid1::addColumn(const QString &header, int16_t alignment, int32_t width)
-{
+void ClassGrid1::addColumn(const QString &header, int16_t alignment, int32_t width) {
     ModuleError::Trace t(kObject, QStringLiteral("addColumn"));
     m_columns.push_back(ClassColumn{header, alignment, width});
 }
 
-void ClassGrid1::populate(FlexGrid *grid, int16_t numberOfItems, const std::vector<std::vector<QString>> &dataArray)
-{
+void ClassGrid1::populate(FlexGrid *grid, int16_t numberOfItems,
+                          const std::vector<std::vector<QString>> &dataArray) {
     ModuleError::Trace t(kObject, QStringLiteral("populate"));
     if (!grid)
         return;
@@ -61,8 +60,7 @@ void ClassGrid1::populate(FlexGrid *grid, int16_t numberOfItems, const std::vect
     grid->setRedraw(true);
 }
 
-void ClassGrid1::setRowVisibled(FlexGrid *grid, int gridRow)
-{
+void ClassGrid1::setRowVisibled(FlexGrid *grid, int gridRow) {
     ModuleError::Trace t(kObject, QStringLiteral("setRowVisibled"));
     t.step(10, [&] {
         if (gridRow >= grid->rows())
@@ -81,15 +79,13 @@ void ClassGrid1::setRowVisibled(FlexGrid *grid, int gridRow)
     });
 }
 
-void ClassGrid1::showRow(FlexGrid *grid, int16_t gridRow)
-{
+void ClassGrid1::showRow(FlexGrid *grid, int16_t gridRow) {
     ModuleError::Trace t(kObject, QStringLiteral("showRow"));
     if (grid)
         setRowVisibled(grid, gridRow);
 }
 
-void ClassGrid1::setCellsBackColor(FlexGrid *grid, int indexRow, const QColor &color)
-{
+void ClassGrid1::setCellsBackColor(FlexGrid *grid, int indexRow, const QColor &color) {
     ModuleError::Trace t(kObject, QStringLiteral("setCellsBackColor"));
     m_isEventsEnabled = false;
     if (indexRow >= 1 && indexRow <= grid->rows() - 1) {
@@ -109,15 +105,13 @@ void ClassGrid1::setCellsBackColor(FlexGrid *grid, int indexRow, const QColor &c
     m_isEventsEnabled = true;
 }
 
-void ClassGrid1::setRowColor(FlexGrid *grid, int16_t indexRow, const QColor &color)
-{
+void ClassGrid1::setRowColor(FlexGrid *grid, int16_t indexRow, const QColor &color) {
     ModuleError::Trace t(kObject, QStringLiteral("setRowColor"));
     if (grid)
         setCellsBackColor(grid, indexRow, color);
 }
 
-void ClassGrid1::setRowHighlighted(FlexGrid *grid, int16_t indexRow, bool onlyOne)
-{
+void ClassGrid1::setRowHighlighted(FlexGrid *grid, int16_t indexRow, bool onlyOne) {
     ModuleError::Trace t(kObject, QStringLiteral("setRowHighlighted"));
     if (!grid)
         return;
@@ -127,8 +121,7 @@ void ClassGrid1::setRowHighlighted(FlexGrid *grid, int16_t indexRow, bool onlyOn
     setCellsBackColor(grid, indexRow, grid->backColorSel());
 }
 
-void ClassGrid1::setRowHighlighted2(FlexGrid *grid, bool onlyOne)
-{
+void ClassGrid1::setRowHighlighted2(FlexGrid *grid, bool onlyOne) {
     ModuleError::Trace t(kObject, QStringLiteral("setRowHighlighted2"));
     if (!grid)
         return;
@@ -138,15 +131,13 @@ void ClassGrid1::setRowHighlighted2(FlexGrid *grid, bool onlyOne)
     setCellsBackColor(grid, grid->row(), grid->backColorSel());
 }
 
-void ClassGrid1::resetRowHighlighted(FlexGrid *grid, int16_t indexRow)
-{
+void ClassGrid1::resetRowHighlighted(FlexGrid *grid, int16_t indexRow) {
     ModuleError::Trace t(kObject, QStringLiteral("resetRowHighlighted"));
     if (grid)
         setCellsBackColor(grid, indexRow, grid->backColor());
 }
 
-void ClassGrid1::initControlProperty(FlexGrid *grid)
-{
+void ClassGrid1::initControlProperty(FlexGrid *grid) {
     ModuleError::Trace t(kObject, QStringLiteral("initControlProperty"));
     if (!grid)
         return;
@@ -154,8 +145,7 @@ void ClassGrid1::initControlProperty(FlexGrid *grid)
     grid->setScrollTrack(true);
 }
 
-int16_t ClassGrid1::findRow(FlexGrid *grid, int16_t column, const QString &stringToFind) const
-{
+int16_t ClassGrid1::findRow(FlexGrid *grid, int16_t column, const QString &stringToFind) const {
     ModuleError::Trace t(kObject, QStringLiteral("findRow"));
     if (!grid || column < 0 || column >= grid->cols())
         return -1;

@@ -8,14 +8,12 @@
 namespace {
 const QString kObject = QStringLiteral("Class - ClassGridOnPicture");
 
-[[noreturn]] void outOfRange()
-{
+[[noreturn]] void outOfRange() {
     throw ModuleError::RuntimeError(9, QStringLiteral("Subscript out of range"));
 }
 } // namespace
 
-void ClassGridOnPicture::initialize(PictureBox *picture, int16_t numberOfRows, int16_t numberOfColumns)
-{
+void ClassGridOnPicture::initialize(PictureBox *picture, int16_t numberOfRows, int16_t numberOfColumns) {
     ModuleError::Trace t(kObject, QStringLiteral("initialize"));
     m_picture = picture;
     m_rows = numberOfRows;
@@ -30,44 +28,37 @@ void ClassGridOnPicture::initialize(PictureBox *picture, int16_t numberOfRows, i
     m_cellColors.assign(n, picture->backColor());
 }
 
-int16_t ClassGridOnPicture::getGraphicX(double t) const
-{
+int16_t ClassGridOnPicture::getGraphicX(double t) const {
     if (!m_picture || m_columns <= 0)
         return 0;
     return static_cast<int16_t>(std::floor(m_picture->scaleWidth() / m_columns * t));
 }
 
-int16_t ClassGridOnPicture::getGraphicY(double t) const
-{
+int16_t ClassGridOnPicture::getGraphicY(double t) const {
     if (!m_picture || m_rows <= 0)
         return 0;
     return static_cast<int16_t>(std::floor(m_picture->scaleHeight() / m_rows * t));
 }
 
-int16_t ClassGridOnPicture::getRow(int16_t indexOfCell) const
-{
+int16_t ClassGridOnPicture::getRow(int16_t indexOfCell) const {
     return m_columns > 0 ? static_cast<int16_t>(indexOfCell / m_columns) : 0;
 }
 
-int16_t ClassGridOnPicture::getColumn(int16_t indexOfCell) const
-{
+int16_t ClassGridOnPicture::getColumn(int16_t indexOfCell) const {
     return m_columns > 0 ? static_cast<int16_t>(indexOfCell % m_columns) : 0;
 }
 
-size_t ClassGridOnPicture::cellSlot(int row, int column) const
-{
+size_t ClassGridOnPicture::cellSlot(int row, int column) const {
     if (row < 0 || column < 0 || row >= m_rows || column >= m_columns)
         outOfRange();
     return static_cast<size_t>(row) * static_cast<size_t>(m_columns) + static_cast<size_t>(column);
 }
 
-QColor ClassGridOnPicture::cellColor(int row, int column) const
-{
+QColor ClassGridOnPicture::cellColor(int row, int column) const {
     return m_cellColors[cellSlot(row, column)];
 }
 
-void ClassGridOnPicture::drawGrid(const QColor &color)
-{
+void ClassGridOnPicture::drawGrid(const QColor &color) {
     ModuleError::Trace t(kObject, QStringLiteral("drawGrid"));
     if (!m_picture)
         return;
@@ -79,16 +70,14 @@ void ClassGridOnPicture::drawGrid(const QColor &color)
         pb->line(getGraphicX(c), 0, getGraphicX(c), pb->scaleHeight(), color);
 }
 
-void ClassGridOnPicture::lDrawCellBackcolor(int row, int column)
-{
+void ClassGridOnPicture::lDrawCellBackcolor(int row, int column) {
     ModuleError::Trace t(kObject, QStringLiteral("lDrawCellBackcolor"));
     const QColor color = m_cellColors[cellSlot(row, column)];
     m_picture->box(getGraphicX(column) + 1, getGraphicY(row) + 1, getGraphicX(column + 1) - 1,
                    getGraphicY(row + 1) - 1, color, true);
 }
 
-void ClassGridOnPicture::drawCellBackcolor(const QColor &color, int16_t indexOfCell)
-{
+void ClassGridOnPicture::drawCellBackcolor(const QColor &color, int16_t indexOfCell) {
     ModuleError::Trace t(kObject, QStringLiteral("drawCellBackcolor"));
     if (!m_picture)
         return;
@@ -99,8 +88,7 @@ void ClassGridOnPicture::drawCellBackcolor(const QColor &color, int16_t indexOfC
     });
 }
 
-void ClassGridOnPicture::lPrintCell(const QString &text, int row, int column)
-{
+void ClassGridOnPicture::lPrintCell(const QString &text, int row, int column) {
     ModuleError::Trace t(kObject, QStringLiteral("lPrintCell"));
     PictureBox *pb = m_picture;
     const double x = getGraphicX(column + 0.5) - pb->textWidth(text) / 2;
@@ -111,15 +99,13 @@ void ClassGridOnPicture::lPrintCell(const QString &text, int row, int column)
     pb->print(text);
 }
 
-void ClassGridOnPicture::printCell(const QString &stringToPrint, int16_t indexOfRow, int16_t indexOfColumn)
-{
+void ClassGridOnPicture::printCell(const QString &stringToPrint, int16_t indexOfRow, int16_t indexOfColumn) {
     ModuleError::Trace t(kObject, QStringLiteral("printCell"));
     if (m_picture)
         lPrintCell(stringToPrint, indexOfRow, indexOfColumn);
 }
 
-void ClassGridOnPicture::printCellByIndex(const QString &stringToPrint, int16_t indexOfCell)
-{
+void ClassGridOnPicture::printCellByIndex(const QString &stringToPrint, int16_t indexOfCell) {
     ModuleError::Trace t(kObject, QStringLiteral("printCellByIndex"));
     if (!m_picture)
         return;

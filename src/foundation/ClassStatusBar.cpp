@@ -12,20 +12,17 @@ const QString kObject = QStringLiteral("Class - ClassStatusBar");
 
 // --- StatusBarControl -------------------------------------------------------------
 
-StatusBarControl::StatusBarControl(QWidget *parent) : QStatusBar(parent)
-{
+StatusBarControl::StatusBarControl(QWidget *parent) : QStatusBar(parent) {
     setSizeGripEnabled(false);
 }
 
-const StatusBarControl::Panel &StatusBarControl::panel(int i) const
-{
+const StatusBarControl::Panel &StatusBarControl::panel(int i) const {
     if (i < 1 || i > panelCount())
         throw ModuleError::RuntimeError(35600, QStringLiteral("Index out of bounds"));
     return m_panels[static_cast<size_t>(i - 1)];
 }
 
-void StatusBarControl::clearPanels()
-{
+void StatusBarControl::clearPanels() {
     for (Panel &p : m_panels) {
         removeWidget(p.label);
         delete p.label;
@@ -33,8 +30,7 @@ void StatusBarControl::clearPanels()
     m_panels.clear();
 }
 
-int StatusBarControl::addPanel()
-{
+int StatusBarControl::addPanel() {
     Panel p;
     p.label = new QLabel(this);
     p.label->setFrameShape(QFrame::Panel);
@@ -45,61 +41,51 @@ int StatusBarControl::addPanel()
     return panelCount();
 }
 
-QString StatusBarControl::panelText(int i) const
-{
+QString StatusBarControl::panelText(int i) const {
     return panel(i).label->text();
 }
 
-void StatusBarControl::setPanelText(int i, const QString &text)
-{
+void StatusBarControl::setPanelText(int i, const QString &text) {
     panel(i).label->setText(text);
 }
 
-QString StatusBarControl::panelToolTip(int i) const
-{
+QString StatusBarControl::panelToolTip(int i) const {
     return panel(i).label->toolTip();
 }
 
-void StatusBarControl::setPanelToolTip(int i, const QString &text)
-{
+void StatusBarControl::setPanelToolTip(int i, const QString &text) {
     panel(i).label->setToolTip(text);
 }
 
-double StatusBarControl::panelWidth(int i) const
-{
+double StatusBarControl::panelWidth(int i) const {
     return panel(i).width;
 }
 
-void StatusBarControl::setPanelWidth(int i, double twips)
-{
+void StatusBarControl::setPanelWidth(int i, double twips) {
     panel(i);
     Panel &p = m_panels[static_cast<size_t>(i - 1)];
     p.width = std::max(0.0, twips);
     p.label->setFixedWidth(static_cast<int>(std::lround(p.width / 15.0)));
 }
 
-bool StatusBarControl::panelVisible(int i) const
-{
+bool StatusBarControl::panelVisible(int i) const {
     return panel(i).visible;
 }
 
-void StatusBarControl::setPanelVisible(int i, bool visible)
-{
+void StatusBarControl::setPanelVisible(int i, bool visible) {
     panel(i);
     Panel &p = m_panels[static_cast<size_t>(i - 1)];
     p.visible = visible;
     p.label->setVisible(visible);
 }
 
-double StatusBarControl::textWidthTwips(const QString &text) const
-{
+double StatusBarControl::textWidthTwips(const QString &text) const {
     return QFontMetrics(font()).horizontalAdvance(text) * 15.0;
 }
 
 // --- ClassStatusBar ---------------------------------------------------------------
 
-void ClassStatusBar::initialize(StatusBarControl *statusbarControl, QWidget *formContainer)
-{
+void ClassStatusBar::initialize(StatusBarControl *statusbarControl, QWidget *formContainer) {
     ModuleError::Trace t(kObject, QStringLiteral("initialize"));
     m_bar = statusbarControl;
     m_form = formContainer;
@@ -108,8 +94,7 @@ void ClassStatusBar::initialize(StatusBarControl *statusbarControl, QWidget *for
     lPrint(-1);
 }
 
-void ClassStatusBar::initializePanel(const QString &panelLabel)
-{
+void ClassStatusBar::initializePanel(const QString &panelLabel) {
     ModuleError::Trace t(kObject, QStringLiteral("initializePanel"));
     m_labels << panelLabel;
     m_values.assign(static_cast<size_t>(m_labels.size()) + 1, QString());
@@ -124,8 +109,7 @@ void ClassStatusBar::initializePanel(const QString &panelLabel)
     lPrint(-1);
 }
 
-void ClassStatusBar::setValue(int16_t indexOfPanel, const QString &stringValue)
-{
+void ClassStatusBar::setValue(int16_t indexOfPanel, const QString &stringValue) {
     ModuleError::Trace t(kObject, QStringLiteral("setValue"));
     if (indexOfPanel < 1 || indexOfPanel > m_labels.size())
         return;
@@ -133,8 +117,7 @@ void ClassStatusBar::setValue(int16_t indexOfPanel, const QString &stringValue)
     lPrint(indexOfPanel);
 }
 
-void ClassStatusBar::lPrint(int indexOfPanel)
-{
+void ClassStatusBar::lPrint(int indexOfPanel) {
     ModuleError::Trace t(kObject, QStringLiteral("lPrint"));
     if (!m_bar || m_labels.isEmpty())
         return;
@@ -153,8 +136,7 @@ void ClassStatusBar::lPrint(int indexOfPanel)
                                       : m_values[static_cast<size_t>(i)]);
 }
 
-void ClassStatusBar::resizePanelsOfStatusBar(StatusBarControl *statusbarControl)
-{
+void ClassStatusBar::resizePanelsOfStatusBar(StatusBarControl *statusbarControl) {
     ModuleError::Trace t(kObject, QStringLiteral("resizePanelsOfStatusBar"));
     if (!statusbarControl)
         return;

@@ -13,8 +13,7 @@ const QString kObject = QStringLiteral("Class - ClassText");
 
 ClassText::ClassText(QObject *parent) : QObject(parent) {}
 
-void ClassText::initialize(QLineEdit *textBox, bool doReplaceComma)
-{
+void ClassText::initialize(QLineEdit *textBox, bool doReplaceComma) {
     ModuleError::Trace t(kObject, QStringLiteral("initialize"));
     if (m_textBox)
         m_textBox->removeEventFilter(this);
@@ -26,8 +25,7 @@ void ClassText::initialize(QLineEdit *textBox, bool doReplaceComma)
     }
 }
 
-bool ClassText::eventFilter(QObject *watched, QEvent *event)
-{
+bool ClassText::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_textBox) {
         if (event->type() == QEvent::FocusIn) {
             textBoxControl_GotFocus();
@@ -44,15 +42,13 @@ bool ClassText::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void ClassText::textBoxControl_GotFocus()
-{
+void ClassText::textBoxControl_GotFocus() {
     ModuleError::Trace t(kObject, QStringLiteral("textBoxControl_GotFocus"));
     if (m_textBox)
         ModuleControls::selectTextOnTextBox(m_textBox);
 }
 
-void ClassText::textBoxControl_Validate()
-{
+void ClassText::textBoxControl_Validate() {
     ModuleError::Trace t(kObject, QStringLiteral("textBoxControl_Validate"));
     if (m_textBox && m_replaceComma && m_textBox->text().contains(QLatin1Char(',')))
         ModuleControls::replaceCommaOnTextBox(m_textBox);

@@ -15,8 +15,7 @@
 
 namespace {
 
-[[noreturn]] void badIndex()
-{
+[[noreturn]] void badIndex() {
     throw ModuleError::RuntimeError(381, QStringLiteral("Subscript out of range"));
 }
 
@@ -25,8 +24,8 @@ namespace {
 class FlexDelegate : public QStyledItemDelegate {
 public:
     explicit FlexDelegate(FlexGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override {
         QStyleOptionViewItem o(option);
         initStyleOption(&o, index);
         o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
@@ -47,8 +46,7 @@ private:
     FlexGrid *m_grid;
 };
 
-Qt::Alignment qtAlignment(int code)
-{
+Qt::Alignment qtAlignment(int code) {
     switch (code) {
     case FlexGrid::flexAlignLeftTop:
         return Qt::AlignLeft | Qt::AlignTop;
@@ -73,15 +71,13 @@ Qt::Alignment qtAlignment(int code)
     }
 }
 
-int toPixels(int twips)
-{
+int toPixels(int twips) {
     return std::max(0, static_cast<int>(std::lround(twips / static_cast<double>(FlexGrid::twipsPerPixel))));
 }
 
 } // namespace
 
-FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
-{
+FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent) {
     setItemDelegate(new FlexDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     QTableWidget::setSelectionMode(QAbstractItemView::NoSelection);
@@ -111,18 +107,15 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
 
 // --- Structure ------------------------------------------------------------------
 
-int FlexGrid::rows() const
-{
+int FlexGrid::rows() const {
     return rowCount() + hdrR();
 }
 
-int FlexGrid::cols() const
-{
+int FlexGrid::cols() const {
     return columnCount() + hdrC();
 }
 
-void FlexGrid::setRows(int n)
-{
+void FlexGrid::setRows(int n) {
     if (n < 0)
         badIndex();
     setRowCount(std::max(0, n - hdrR()));
@@ -134,8 +127,7 @@ void FlexGrid::setRows(int n)
     clampCurrent();
 }
 
-void FlexGrid::setCols(int n)
-{
+void FlexGrid::setCols(int n) {
     if (n < 0)
         badIndex();
     setColumnCount(std::max(0, n - hdrC()));
@@ -148,8 +140,7 @@ void FlexGrid::setCols(int n)
     clampCurrent();
 }
 
-void FlexGrid::setFixedRows(int n)
-{
+void FlexGrid::setFixedRows(int n) {
     if (n < 0)
         badIndex();
     const int before = hdrR();
@@ -185,8 +176,7 @@ void FlexGrid::setFixedRows(int n)
     clampCurrent();
 }
 
-void FlexGrid::setFixedCols(int n)
-{
+void FlexGrid::setFixedCols(int n) {
     if (n < 0)
         badIndex();
     const int before = hdrC();
@@ -221,8 +211,7 @@ void FlexGrid::setFixedCols(int n)
     clampCurrent();
 }
 
-void FlexGrid::styleFixedCells()
-{
+void FlexGrid::styleFixedCells() {
     // Fixed rows and columns beyond the frozen headers look like titles.
     for (int r = hdrR(); r < std::min(m_fixedRows, rows()); ++r)
         for (int c = 0; c < cols(); ++c)
@@ -234,8 +223,7 @@ void FlexGrid::styleFixedCells()
                 it->setBackground(m_backColorFixed);
 }
 
-void FlexGrid::clampCurrent()
-{
+void FlexGrid::clampCurrent() {
     const int maxR = std::max(0, rows() - 1), maxC = std::max(0, cols() - 1);
     m_row = std::clamp(m_row, std::min(m_fixedRows, maxR), maxR);
     m_rowSel = std::clamp(m_rowSel, 0, maxR);
@@ -245,14 +233,13 @@ void FlexGrid::clampCurrent()
 
 // --- Cells ----------------------------------------------------------------------
 
-Qt::Alignment FlexGrid::alignmentOf(int c) const
-{
-    return qtAlignment(c >= 0 && static_cast<size_t>(c) < m_colAlign.size() ? m_colAlign[static_cast<size_t>(c)]
-                                                                            : flexAlignGeneral);
+Qt::Alignment FlexGrid::alignmentOf(int c) const {
+    return qtAlignment(c >= 0 && static_cast<size_t>(c) < m_colAlign.size()
+                           ? m_colAlign[static_cast<size_t>(c)]
+                           : flexAlignGeneral);
 }
 
-QTableWidgetItem *FlexGrid::cellItem(int r, int c, bool create)
-{
+QTableWidgetItem *FlexGrid::cellItem(int r, int c, bool create) {
     if (r < 0 || c < 0 || r >= rows() || c >= cols())
         return nullptr;
     const int vr = r - hdrR(), vc = c - hdrC();
@@ -284,13 +271,11 @@ QTableWidgetItem *FlexGrid::cellItem(int r, int c, bool create)
     return it;
 }
 
-const QTableWidgetItem *FlexGrid::cellItem(int r, int c) const
-{
+const QTableWidgetItem *FlexGrid::cellItem(int r, int c) const {
     return const_cast<FlexGrid *>(this)->cellItem(r, c, false);
 }
 
-QString FlexGrid::textMatrix(int r, int c) const
-{
+QString FlexGrid::textMatrix(int r, int c) const {
     if (r < 0 || c < 0 || r >= rows() || c >= cols())
         badIndex();
     if (r < hdrR() && c < hdrC())
@@ -299,8 +284,7 @@ QString FlexGrid::textMatrix(int r, int c) const
     return it ? it->text() : QString();
 }
 
-void FlexGrid::setTextMatrix(int r, int c, const QString &text)
-{
+void FlexGrid::setTextMatrix(int r, int c, const QString &text) {
     if (r < 0 || c < 0 || r >= rows() || c >= cols())
         badIndex();
     if (r < hdrR() && c < hdrC()) {
@@ -310,8 +294,7 @@ void FlexGrid::setTextMatrix(int r, int c, const QString &text)
     cellItem(r, c, true)->setText(text);
 }
 
-QColor FlexGrid::cellBackColorAt(int r, int c) const
-{
+QColor FlexGrid::cellBackColorAt(int r, int c) const {
     if (r < 0 || c < 0 || r >= rows() || c >= cols())
         badIndex();
     const QTableWidgetItem *it = cellItem(r, c);
@@ -320,23 +303,20 @@ QColor FlexGrid::cellBackColorAt(int r, int c) const
     return (r < m_fixedRows || c < m_fixedCols) ? m_backColorFixed : m_backColor;
 }
 
-void FlexGrid::setCellBackColorAt(int r, int c, const QColor &color)
-{
+void FlexGrid::setCellBackColorAt(int r, int c, const QColor &color) {
     if (r < 0 || c < 0 || r >= rows() || c >= cols())
         badIndex();
     if (QTableWidgetItem *it = cellItem(r, c, true))
         it->setBackground(color);
 }
 
-int FlexGrid::colAlignment(int c) const
-{
+int FlexGrid::colAlignment(int c) const {
     if (c < 0 || c >= cols())
         badIndex();
     return m_colAlign[static_cast<size_t>(c)];
 }
 
-void FlexGrid::setColAlignment(int c, int code)
-{
+void FlexGrid::setColAlignment(int c, int code) {
     if (c < 0 || c >= cols())
         badIndex();
     m_colAlign[static_cast<size_t>(c)] = code;
@@ -345,8 +325,7 @@ void FlexGrid::setColAlignment(int c, int code)
             it->setTextAlignment(qtAlignment(code));
 }
 
-int FlexGrid::colWidth(int c) const
-{
+int FlexGrid::colWidth(int c) const {
     if (c < 0 || c >= cols())
         badIndex();
     if (c < hdrC())
@@ -354,8 +333,7 @@ int FlexGrid::colWidth(int c) const
     return columnWidth(c - hdrC()) * twipsPerPixel;
 }
 
-void FlexGrid::setColWidth(int c, int twips)
-{
+void FlexGrid::setColWidth(int c, int twips) {
     if (c < 0 || c >= cols())
         badIndex();
     if (c < hdrC())
@@ -364,17 +342,16 @@ void FlexGrid::setColWidth(int c, int twips)
         setColumnWidth(c - hdrC(), toPixels(twips));
 }
 
-int FlexGrid::rowHeightTwips(int r) const
-{
+int FlexGrid::rowHeightTwips(int r) const {
     if (r < 0 || r >= rows())
         badIndex();
     if (r < hdrR())
-        return std::max(horizontalHeader()->height(), horizontalHeader()->sizeHint().height()) * twipsPerPixel;
+        return std::max(horizontalHeader()->height(), horizontalHeader()->sizeHint().height()) *
+               twipsPerPixel;
     return rowHeight(r - hdrR()) * twipsPerPixel;
 }
 
-bool FlexGrid::rowIsVisible(int r) const
-{
+bool FlexGrid::rowIsVisible(int r) const {
     if (r < 0 || r >= rows())
         badIndex();
     if (r < hdrR())
@@ -386,20 +363,17 @@ bool FlexGrid::rowIsVisible(int r) const
     return y >= 0 && y + rowHeight(vr) <= viewport()->height();
 }
 
-int FlexGrid::topRow() const
-{
+int FlexGrid::topRow() const {
     return std::max(m_fixedRows, verticalScrollBar()->value() + hdrR());
 }
 
-void FlexGrid::setTopRow(int r)
-{
+void FlexGrid::setTopRow(int r) {
     if (r < 0 || r >= std::max(1, rows()))
         badIndex();
     verticalScrollBar()->setValue(std::max(0, r - hdrR()));
 }
 
-void FlexGrid::setRow(int r)
-{
+void FlexGrid::setRow(int r) {
     if (r < 0 || r >= rows())
         badIndex();
     m_row = r;
@@ -407,8 +381,7 @@ void FlexGrid::setRow(int r)
     viewport()->update();
 }
 
-void FlexGrid::setCol(int c)
-{
+void FlexGrid::setCol(int c) {
     if (c < 0 || c >= cols())
         badIndex();
     m_col = c;
@@ -416,57 +389,49 @@ void FlexGrid::setCol(int c)
     viewport()->update();
 }
 
-void FlexGrid::setRowSel(int r)
-{
+void FlexGrid::setRowSel(int r) {
     if (r < 0 || r >= rows())
         badIndex();
     m_rowSel = r;
     viewport()->update();
 }
 
-void FlexGrid::setColSel(int c)
-{
+void FlexGrid::setColSel(int c) {
     if (c < 0 || c >= cols())
         badIndex();
     m_colSel = c;
     viewport()->update();
 }
 
-void FlexGrid::setHighLight(int v)
-{
+void FlexGrid::setHighLight(int v) {
     m_highLight = v;
     viewport()->update();
 }
 
-void FlexGrid::setScrollBars(int v)
-{
+void FlexGrid::setScrollBars(int v) {
     m_scrollBars = v;
     setHorizontalScrollBarPolicy((v & 1) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy((v & 2) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
-void FlexGrid::setRedraw(bool on)
-{
+void FlexGrid::setRedraw(bool on) {
     m_redraw = on;
     setUpdatesEnabled(on);
     if (on)
         viewport()->update();
 }
 
-void FlexGrid::setBackColor(const QColor &c)
-{
+void FlexGrid::setBackColor(const QColor &c) {
     m_backColor = c;
     viewport()->update();
 }
 
-void FlexGrid::setBackColorSel(const QColor &c)
-{
+void FlexGrid::setBackColorSel(const QColor &c) {
     m_backColorSel = c;
     viewport()->update();
 }
 
-void FlexGrid::addItem(const QString &itemText, int index)
-{
+void FlexGrid::addItem(const QString &itemText, int index) {
     if (index < 0 || index > rows())
         badIndex();
     const int vr = std::max(0, index - hdrR());
@@ -478,37 +443,32 @@ void FlexGrid::addItem(const QString &itemText, int index)
         setTextMatrix(index < hdrR() ? hdrR() : index, c, parts[c]);
 }
 
-void FlexGrid::refresh()
-{
+void FlexGrid::refresh() {
     ++m_refreshCount;
     if (isVisible() && m_redraw)
         viewport()->repaint();
 }
 
-void FlexGrid::setWidthTwips(int twips)
-{
+void FlexGrid::setWidthTwips(int twips) {
     resize(toPixels(twips), height());
 }
 
-void FlexGrid::setHeightTwips(int twips)
-{
+void FlexGrid::setHeightTwips(int twips) {
     resize(width(), toPixels(twips));
 }
 
-bool FlexGrid::isCellHighlighted(int r, int c) const
-{
+bool FlexGrid::isCellHighlighted(int r, int c) const {
     if (m_highLight == 0 || (m_highLight == 2 && !hasFocus()))
         return false;
     if (r < m_fixedRows || c < m_fixedCols)
         return false;
-    return r >= std::min(m_row, m_rowSel) && r <= std::max(m_row, m_rowSel) && c >= std::min(m_col, m_colSel) &&
-           c <= std::max(m_col, m_colSel);
+    return r >= std::min(m_row, m_rowSel) && r <= std::max(m_row, m_rowSel) &&
+           c >= std::min(m_col, m_colSel) && c <= std::max(m_col, m_colSel);
 }
 
 // --- User input -----------------------------------------------------------------
 
-void FlexGrid::moveCurrent(int r, int c, bool extend)
-{
+void FlexGrid::moveCurrent(int r, int c, bool extend) {
     r = std::clamp(r, std::min(m_fixedRows, rows() - 1), rows() - 1);
     c = std::clamp(c, std::min(m_fixedCols, cols() - 1), cols() - 1);
     if (r < 0 || c < 0)
@@ -531,8 +491,7 @@ void FlexGrid::moveCurrent(int r, int c, bool extend)
     viewport()->update();
 }
 
-void FlexGrid::mousePressEvent(QMouseEvent *event)
-{
+void FlexGrid::mousePressEvent(QMouseEvent *event) {
     setFocus(Qt::MouseFocusReason);
     const QModelIndex idx = indexAt(event->position().toPoint());
     if (idx.isValid() && event->button() == Qt::LeftButton) {
@@ -543,13 +502,11 @@ void FlexGrid::mousePressEvent(QMouseEvent *event)
     emit click();
 }
 
-void FlexGrid::mouseDoubleClickEvent(QMouseEvent *)
-{
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent *) {
     emit dblClick();
 }
 
-void FlexGrid::keyPressEvent(QKeyEvent *event)
-{
+void FlexGrid::keyPressEvent(QKeyEvent *event) {
     emit keyDown(PictureBox::vbKeyCode(event->key()), PictureBox::vbShift(event->modifiers()));
     const bool extend = (event->modifiers() & Qt::ShiftModifier) != 0;
     const int baseR = extend ? m_rowSel : m_row, baseC = extend ? m_colSel : m_col;

@@ -15,15 +15,13 @@ namespace {
 const QString kObject = QStringLiteral("Form - FormProgressBar");
 constexpr int kSteps = 10000;
 
-int px(int twips)
-{
+int px(int twips) {
     return twips / 15;
 }
 } // namespace
 
 FormProgressBar::FormProgressBar(QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-{
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("FormProgressBar"));
     setWindowTitle(QStringLiteral("Process"));
     setFixedSize(px(4275), px(1605));
@@ -43,16 +41,14 @@ FormProgressBar::FormProgressBar(QWidget *owner)
     connect(cmdBreak, &QPushButton::clicked, this, &FormProgressBar::cmdBreak_Click);
 }
 
-FormProgressBar::~FormProgressBar()
-{
+FormProgressBar::~FormProgressBar() {
     // A window released while loaded gives the sender back.
     if (m_loaded && m_sender)
         m_sender->setEnabled(true);
 }
 
 void FormProgressBar::initialize(QWidget *sender, const QString &labelFunction, int16_t language,
-                                 ClassElaborationProgress *elaborationProgress, bool isBrealAvailable)
-{
+                                 ClassElaborationProgress *elaborationProgress, bool isBrealAvailable) {
     ModuleError::Trace t(kObject, QStringLiteral("initialize"));
     m_sender = sender;
     m_language.setLingua(language);
@@ -72,8 +68,7 @@ void FormProgressBar::initialize(QWidget *sender, const QString &labelFunction, 
     m_initialized = true;
 }
 
-void FormProgressBar::formLoad()
-{
+void FormProgressBar::formLoad() {
     ModuleError::Trace t(kObject, QStringLiteral("Form_Load"));
     if (m_loaded)
         return;
@@ -89,8 +84,7 @@ void FormProgressBar::formLoad()
     t.step(40, [&] { m_language.setCaption(cmdBreak, QStringLiteral("Interrompi")); });
 }
 
-void FormProgressBar::formUnload()
-{
+void FormProgressBar::formUnload() {
     ModuleError::Trace t(kObject, QStringLiteral("Form_Unload"));
     if (!m_loaded)
         return;
@@ -102,19 +96,18 @@ void FormProgressBar::formUnload()
     }
 }
 
-void FormProgressBar::showEvent(QShowEvent *event)
-{
+void FormProgressBar::showEvent(QShowEvent *event) {
     formLoad();
     // Centred on the window that owns it.
     if (QWidget *owner = parentWidget() ? parentWidget() : m_sender.data()) {
         const QRect o = owner->frameGeometry();
-        move(o.x() + (o.width() - frameGeometry().width()) / 2, o.y() + (o.height() - frameGeometry().height()) / 2);
+        move(o.x() + (o.width() - frameGeometry().width()) / 2,
+             o.y() + (o.height() - frameGeometry().height()) / 2);
     }
     QDialog::showEvent(event);
 }
 
-void FormProgressBar::closeEvent(QCloseEvent *event)
-{
+void FormProgressBar::closeEvent(QCloseEvent *event) {
     // No control box: the window closes only at the end of the run.
     if (m_loaded)
         event->ignore();
@@ -122,28 +115,24 @@ void FormProgressBar::closeEvent(QCloseEvent *event)
         QDialog::closeEvent(event);
 }
 
-void FormProgressBar::keyPressEvent(QKeyEvent *event)
-{
+void FormProgressBar::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Escape)
         return; // Escape would close a dialog
     QDialog::keyPressEvent(event);
 }
 
-void FormProgressBar::setBarValue(double value)
-{
+void FormProgressBar::setBarValue(double value) {
     m_value = value;
     const double span = m_max - m_min;
     const double f = span != 0 ? (value - m_min) / span : 0.0;
     prbProcess->setValue(static_cast<int>(std::clamp(f, 0.0, 1.0) * kSteps));
 }
 
-double FormProgressBar::progressFraction() const
-{
+double FormProgressBar::progressFraction() const {
     return static_cast<double>(prbProcess->value()) / kSteps;
 }
 
-void FormProgressBar::lElaborationProgress_startProcess(double minimum, double maximum)
-{
+void FormProgressBar::lElaborationProgress_startProcess(double minimum, double maximum) {
     ModuleError::Trace t(kObject, QStringLiteral("lElaborationProgress_startProcess"));
     formLoad(); // a later phase loads the closed window again, without showing it
     m_min = static_cast<float>(minimum);
@@ -152,21 +141,18 @@ void FormProgressBar::lElaborationProgress_startProcess(double minimum, double m
     prbProcess->repaint();
 }
 
-void FormProgressBar::lElaborationProgress_processing(double value, double, double)
-{
+void FormProgressBar::lElaborationProgress_processing(double value, double, double) {
     ModuleError::Trace t(kObject, QStringLiteral("lElaborationProgress_processing"));
     setBarValue(static_cast<float>(value));
     QCoreApplication::processEvents();
 }
 
-void FormProgressBar::lElaborationProgress_endProcess()
-{
+void FormProgressBar::lElaborationProgress_endProcess() {
     ModuleError::Trace t(kObject, QStringLiteral("lElaborationProgress_endProcess"));
     formUnload();
 }
 
-void FormProgressBar::cmdBreak_Click()
-{
+void FormProgressBar::cmdBreak_Click() {
     ModuleError::Trace t(kObject, QStringLiteral("cmdBreak_Click"));
     if (m_progress)
         m_progress->breakProcess();

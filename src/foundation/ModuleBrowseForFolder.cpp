@@ -13,8 +13,7 @@ namespace {
 const QString kObject = QStringLiteral("Module - ModuleBrowseForFolder");
 }
 
-QString BrowseForFolder(QWidget *owner, const QString &prompt, const QString &startFolder)
-{
+QString BrowseForFolder(QWidget *owner, const QString &prompt, const QString &startFolder) {
     ModuleError::Trace t(kObject, QStringLiteral("BrowseForFolder"));
     // The dialog service opens its dialogs over the active window, which is the
     // window that asks.
@@ -28,15 +27,13 @@ QString BrowseForFolder(QWidget *owner, const QString &prompt, const QString &st
     return chosen;
 }
 
-QPoint centerPosition(const QRect &window, const QRect &reference)
-{
+QPoint centerPosition(const QRect &window, const QRect &reference) {
     const double x = (reference.width() - window.width()) / 2.0 + reference.left();
     const double y = (reference.height() - window.height()) / 2.0 + reference.top();
     return QPoint(static_cast<int>(std::nearbyint(x)), static_cast<int>(std::nearbyint(y)));
 }
 
-void CenterForm(QWidget *window, QWidget *reference)
-{
+void CenterForm(QWidget *window, QWidget *reference) {
     ModuleError::Trace t(kObject, QStringLiteral("CenterForm"));
     if (!window || !reference)
         return;

@@ -10,8 +10,7 @@ namespace ModuleClipboard {
 
 namespace {
 
-bool systemWriter(const QString &text)
-{
+bool systemWriter(const QString &text) {
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return false;
@@ -20,35 +19,33 @@ bool systemWriter(const QString &text)
     return clipboard->text() == text;
 }
 
-std::function<bool(const QString &)> &writer()
-{
+std::function<bool(const QString &)> &writer() {
     static std::function<bool(const QString &)> w = systemWriter;
     return w;
 }
 
 } // namespace
 
-void setClipboardWriter(std::function<bool(const QString &)> w)
-{
+void setClipboardWriter(std::function<bool(const QString &)> w) {
     writer() = w ? std::move(w) : std::function<bool(const QString &)>(systemWriter);
 }
 
-int16_t messaggioClipboard(int16_t language)
-{
+int16_t messaggioClipboard(int16_t language) {
     ModuleError::Trace t(QStringLiteral("Module - ModuleGrafica"), QStringLiteral("messaggioClipboard"));
     const bool italian = language == 1;
-    const QString title = italian
-                              ? QStringLiteral("L'oggetto Clipboard è già stato aperto da un'altra applicazione.")
-                              : QStringLiteral("The object Clipboard has already been open from another application.");
+    const QString title =
+        italian ? QStringLiteral("L'oggetto Clipboard è già stato aperto da un'altra applicazione.")
+                : QStringLiteral("The object Clipboard has already been open from another application.");
     const QString text =
-        italian ? QStringLiteral("L'oggetto Clipboard è già usato da un'altra applicazione, quindi non è disponibile.")
-                : QStringLiteral(
-                      "The object Clipboard is already used by another application and therefore it is not available.");
-    return static_cast<int16_t>(Dialogs::msgBox(text, Dialogs::vbRetryCancel | Dialogs::vbExclamation, title));
+        italian ? QStringLiteral(
+                      "L'oggetto Clipboard è già usato da un'altra applicazione, quindi non è disponibile.")
+                : QStringLiteral("The object Clipboard is already used by another application and therefore "
+                                 "it is not available.");
+    return static_cast<int16_t>(
+        Dialogs::msgBox(text, Dialogs::vbRetryCancel | Dialogs::vbExclamation, title));
 }
 
-void copyOnClipboard(const QString &text, int16_t language)
-{
+void copyOnClipboard(const QString &text, int16_t language) {
     for (;;) {
         bool written = false;
         try {

@@ -11,8 +11,7 @@ namespace {
 const QString kObject = QStringLiteral("Module - ModuleCombo");
 }
 
-void populateCombo(const QStringList &items, QComboBox *combo)
-{
+void populateCombo(const QStringList &items, QComboBox *combo) {
     ModuleError::Trace t(kObject, QStringLiteral("populateCombo"));
     if (!combo)
         return;
@@ -20,8 +19,7 @@ void populateCombo(const QStringList &items, QComboBox *combo)
     combo->addItems(items);
 }
 
-int16_t getIndex(const QStringList &items, double number)
-{
+int16_t getIndex(const QStringList &items, double number) {
     ModuleError::Trace t(kObject, QStringLiteral("getIndex"));
     for (int i = 0; i < items.size(); ++i)
         if (Vb::val(items[i]) == number)

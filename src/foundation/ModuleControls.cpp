@@ -13,8 +13,7 @@ namespace {
 const QString kObject = QStringLiteral("Module - ModuleControls");
 }
 
-QString dialogFilter(const QString &filter)
-{
+QString dialogFilter(const QString &filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList out;
     static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
@@ -24,13 +23,13 @@ QString dialogFilter(const QString &filter)
         QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
         for (QString &p : patterns)
             p = p.trimmed();
-        out << description.trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+        out << description.trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                   QLatin1Char(')');
     }
     return out.join(QStringLiteral(";;"));
 }
 
-QString openCommonDialogFile(const QString &title, const QString &filter, const QString &startFolder)
-{
+QString openCommonDialogFile(const QString &title, const QString &filter, const QString &startFolder) {
     ModuleError::Trace t(kObject, QStringLiteral("openCommonDialogFile"));
     Dialogs::FileDialogRequest request;
     request.title = title;
@@ -44,8 +43,7 @@ QString openCommonDialogFile(const QString &title, const QString &filter, const 
     return chosen;
 }
 
-void addTextboxToCollection(TextBoxCollection *collection, QLineEdit *textBox, bool doReplaceComma)
-{
+void addTextboxToCollection(TextBoxCollection *collection, QLineEdit *textBox, bool doReplaceComma) {
     ModuleError::Trace t(kObject, QStringLiteral("addTextboxToCollection"));
     if (!collection)
         return;
@@ -54,15 +52,13 @@ void addTextboxToCollection(TextBoxCollection *collection, QLineEdit *textBox, b
     collection->push_back(std::move(wrapper));
 }
 
-void selectTextOnTextBox(QLineEdit *textBox)
-{
+void selectTextOnTextBox(QLineEdit *textBox) {
     ModuleError::Trace t(kObject, QStringLiteral("selectTextOnTextBox"));
     if (textBox)
         textBox->setSelection(0, static_cast<int>(textBox->text().size()));
 }
 
-void replaceCommaOnTextBox(QLineEdit *textBox)
-{
+void replaceCommaOnTextBox(QLineEdit *textBox) {
     ModuleError::Trace t(kObject, QStringLiteral("replaceCommaOnTextBox"));
     if (textBox)
         textBox->setText(QString(textBox->text()).replace(QLatin1Char(','), QLatin1Char('.')));

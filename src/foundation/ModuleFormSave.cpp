@@ -9,8 +9,7 @@ namespace ModuleFormSave {
 
 namespace {
 
-QString standIn(const SaveDialogRequest &r)
-{
+QString standIn(const SaveDialogRequest &r) {
     Dialogs::FileDialogRequest request;
     request.title = r.language == 1 ? QStringLiteral("Salva") : QStringLiteral("Save");
     const QFileInfo info(r.fileName);
@@ -24,22 +23,19 @@ QString standIn(const SaveDialogRequest &r)
     return chosen;
 }
 
-std::function<QString(const SaveDialogRequest &)> &dialog()
-{
+std::function<QString(const SaveDialogRequest &)> &dialog() {
     static std::function<QString(const SaveDialogRequest &)> d = standIn;
     return d;
 }
 
 } // namespace
 
-void setSaveDialog(std::function<QString(const SaveDialogRequest &)> d)
-{
+void setSaveDialog(std::function<QString(const SaveDialogRequest &)> d) {
     dialog() = d ? std::move(d) : std::function<QString(const SaveDialogRequest &)>(standIn);
 }
 
 QString selectFileNameToSave(const QString &proposedFileName, const QString &filePattern,
-                             const QString &extension, bool onlyFileName, int16_t language, bool show)
-{
+                             const QString &extension, bool onlyFileName, int16_t language, bool show) {
     ModuleError::Trace t(QStringLiteral("Module - ModuleFormSave"), QStringLiteral("selectFileNameToSave"));
     if (!show)
         return proposedFileName;

@@ -10,10 +10,10 @@
 namespace ModuleFormSave {
 
 struct SaveDialogRequest {
-    int16_t language = 0;      // lingua
-    QString fileName;          // nomefile: the proposed full name
-    QString pattern;           // filtro: "*.orv"; empty means "*.*"
-    QString extension;         // estensione: ".orv"
+    int16_t language = 0; // lingua
+    QString fileName;     // nomefile: the proposed full name
+    QString pattern;      // filtro: "*.orv"; empty means "*.*"
+    QString extension;    // estensione: ".orv"
     bool selectOnlyFileName = false;
 };
 

@@ -11,8 +11,7 @@ namespace {
 const QString kObject = QStringLiteral("Module - ModuleGrid");
 }
 
-QString toCsvString(const FlexGrid *grid)
-{
+QString toCsvString(const FlexGrid *grid) {
     ModuleError::Trace t(kObject, QStringLiteral("toCsvString"));
     if (!grid)
         return QString();
@@ -26,8 +25,7 @@ QString toCsvString(const FlexGrid *grid)
     return lines.join(QStringLiteral("\r\n"));
 }
 
-std::vector<std::vector<QString>> toArrayString(const FlexGrid *grid)
-{
+std::vector<std::vector<QString>> toArrayString(const FlexGrid *grid) {
     ModuleError::Trace t(kObject, QStringLiteral("toArrayString"));
     std::vector<std::vector<QString>> out;
     if (!grid)

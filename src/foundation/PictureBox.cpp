@@ -15,66 +15,21 @@
 namespace {
 
 // Nearest integer, halves to even, kept well inside the range the painter copes with.
-int toPixel(double v)
-{
+int toPixel(double v) {
     if (!(v == v))
         return 0;
     v = std::clamp(v, -16777216.0, 16777216.0);
     return static_cast<int>(std::nearbyint(v));
 }
 
-uint32_t opaque(const QColor &c)
-{
+uint32_t opaque(const QColor &c) {
     return 0xFF000000u | (c.rgb() & 0x00FFFFFFu);
-}
-
-// Points that share a pixel column draw one vertical span from their lowest to
-// their highest y, whatever their order: such a run keeps its first point, its
-// extremes and its last point, which draws the same pixels with a solid
-// one-pixel pen.
-void decimateColumns(std::span<const QPoint> in, std::vector<QPoint> &out)
-{
-    out.clear();
-    out.reserve(std::min<size_t>(in.size(), 8192));
-    const size_t n = in.size();
-    size_t i = 0;
-    auto push = [&out](int x, int y) {
-        if (out.empty() || out.back().x() != x || out.back().y() != y)
-            out.emplace_back(x, y);
-    };
-    while (i < n) {
-        const int x = in[i].x();
-        const int first = in[i].y();
-        int mn = first, mx = first, last = first;
-        size_t j = i + 1;
-        while (j < n && in[j].x() == x) {
-            const int y = in[j].y();
-            mn = std::min(mn, y);
-            mx = std::max(mx, y);
-            last = y;
-            ++j;
-        }
-        push(x, first);
-        if (j - i > 1) {
-            // Visit the extreme nearer to the first point first.
-            if (first - mn <= mx - first) {
-                push(x, mn);
-                push(x, mx);
-            } else {
-                push(x, mx);
-                push(x, mn);
-            }
-            push(x, last);
-        }
-        i = j;
-    }
 }
 
 // One-pixel solid segment, both ends included, straight into the image bits.
 // Segments that stick out of the picture are checked pixel by pixel; very long
 // ones that do are left to the painter, which clips them.
-bool rasterSegment(uint32_t *bits, size_t stride, int w, int h, QPoint a, QPoint b, uint32_t value)
-{
+bool rasterSegment(uint32_t *bits, size_t stride, int w, int h, QPoint a, QPoint b, uint32_t value) {
     int x0 = a.x(), y0 = a.y();
     const int x1 = b.x(), y1 = b.y();
     const bool inside = x0 >= 0 && x0 < w && y0 >= 0 && y0 < h && x1 >= 0 && x1 < w && y1 >= 0 && y1 < h;
@@ -118,8 +73,7 @@ bool rasterSegment(uint32_t *bits, size_t stride, int w, int h, QPoint a, QPoint
 // ---------------------------------------------------------------------------
 // Overlays
 
-PictureOverlay PictureOverlay::line(QPointF a, QPointF b, QColor color, int width, Qt::PenStyle style)
-{
+PictureOverlay PictureOverlay::line(QPointF a, QPointF b, QColor color, int width, Qt::PenStyle style) {
     PictureOverlay o;
     o.shape = Shape::Line;
     o.points = QPolygonF({a, b});
@@ -129,8 +83,7 @@ PictureOverlay PictureOverlay::line(QPointF a, QPointF b, QColor color, int widt
     return o;
 }
 
-PictureOverlay PictureOverlay::rectangle(QPointF a, QPointF b, QColor color, bool filled)
-{
+PictureOverlay PictureOverlay::rectangle(QPointF a, QPointF b, QColor color, bool filled) {
     PictureOverlay o;
     o.shape = Shape::Rectangle;
     o.points = QPolygonF({a, b});
@@ -140,8 +93,7 @@ PictureOverlay PictureOverlay::rectangle(QPointF a, QPointF b, QColor color, boo
     return o;
 }
 
-PictureOverlay PictureOverlay::ellipse(QPointF centre, double rx, double ry, QColor color, bool filled)
-{
+PictureOverlay PictureOverlay::ellipse(QPointF centre, double rx, double ry, QColor color, bool filled) {
     PictureOverlay o;
     o.shape = Shape::Ellipse;
     o.points = QPolygonF({centre - QPointF(rx, ry), centre + QPointF(rx, ry)});
@@ -151,8 +103,7 @@ PictureOverlay PictureOverlay::ellipse(QPointF centre, double rx, double ry, QCo
     return o;
 }
 
-PictureOverlay PictureOverlay::arrow(QPointF from, QPointF to, double headSize, QColor color)
-{
+PictureOverlay PictureOverlay::arrow(QPointF from, QPointF to, double headSize, QColor color) {
     PictureOverlay o;
     o.shape = Shape::Arrow;
     o.points = QPolygonF({from, to});
@@ -165,8 +116,7 @@ PictureOverlay PictureOverlay::arrow(QPointF from, QPointF to, double headSize, 
 
 // ---------------------------------------------------------------------------
 
-PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
-{
+PictureBox::PictureBox(QWidget *parent) : QWidget(parent) {
     m_backColor = VbColor::fromVb(VbColor::vbButtonFace);
     QWidget::setFont(defaultFont());
     setMouseTracking(true);
@@ -176,15 +126,13 @@ PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 
 PictureBox::~PictureBox() = default;
 
-QFont PictureBox::defaultFont()
-{
+QFont PictureBox::defaultFont() {
     QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     f.setPointSizeF(8.0);
     return f;
 }
 
-QString PictureBox::mapFontFamily(const QString &name)
-{
+QString PictureBox::mapFontFamily(const QString &name) {
     const QString n = name.trimmed().toLower();
     if (n == QLatin1String("ms sans serif") || n == QLatin1String("microsoft sans serif") || n.isEmpty())
         return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
@@ -193,8 +141,7 @@ QString PictureBox::mapFontFamily(const QString &name)
     return name;
 }
 
-void PictureBox::setFontName(const QString &name)
-{
+void PictureBox::setFontName(const QString &name) {
     QFont f = font();
     f.setFamily(mapFontFamily(name));
     if (name.trimmed().compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0)
@@ -202,15 +149,13 @@ void PictureBox::setFontName(const QString &name)
     QWidget::setFont(f);
 }
 
-void PictureBox::setFontSize(double points)
-{
+void PictureBox::setFontSize(double points) {
     QFont f = font();
     f.setPointSizeF(points > 0 ? points : 8.0);
     QWidget::setFont(f);
 }
 
-void PictureBox::setFontBold(bool bold)
-{
+void PictureBox::setFontBold(bool bold) {
     QFont f = font();
     f.setBold(bold);
     QWidget::setFont(f);
@@ -219,8 +164,7 @@ void PictureBox::setFontBold(bool bold)
 // ---------------------------------------------------------------------------
 // Image
 
-void PictureBox::syncImageSize() const
-{
+void PictureBox::syncImageSize() const {
     const QSize want = contentsRect().size().expandedTo(QSize(0, 0));
     if (m_image.size() == want && !m_image.isNull())
         return;
@@ -238,20 +182,17 @@ void PictureBox::syncImageSize() const
     m_image = std::move(next);
 }
 
-QImage &PictureBox::image()
-{
+QImage &PictureBox::image() {
     syncImageSize();
     return m_image;
 }
 
-const QImage &PictureBox::image() const
-{
+const QImage &PictureBox::image() const {
     syncImageSize();
     return m_image;
 }
 
-QImage PictureBox::composedImage() const
-{
+QImage PictureBox::composedImage() const {
     syncImageSize();
     QImage out = m_image.copy();
     if (!out.isNull()) {
@@ -261,33 +202,28 @@ QImage PictureBox::composedImage() const
     return out;
 }
 
-int PictureBox::pixelWidth() const
-{
+int PictureBox::pixelWidth() const {
     return std::max(0, contentsRect().width());
 }
 
-int PictureBox::pixelHeight() const
-{
+int PictureBox::pixelHeight() const {
     return std::max(0, contentsRect().height());
 }
 
-void PictureBox::setPixelSize(int width, int height)
-{
+void PictureBox::setPixelSize(int width, int height) {
     const QMargins m = contentsMargins();
     resize(width + m.left() + m.right(), height + m.top() + m.bottom());
     syncImageSize();
 }
 
-void PictureBox::setBorderStyle(int style)
-{
+void PictureBox::setBorderStyle(int style) {
     m_borderStyle = style;
     const int m = style ? 2 : 0;
     setContentsMargins(m, m, m, m);
     update();
 }
 
-void PictureBox::setBackColor(const QColor &c)
-{
+void PictureBox::setBackColor(const QColor &c) {
     m_backColor = c;
     syncImageSize();
     if (!m_image.isNull())
@@ -298,8 +234,7 @@ void PictureBox::setBackColor(const QColor &c)
 // ---------------------------------------------------------------------------
 // Scales
 
-double PictureBox::unitsPerPixelX() const
-{
+double PictureBox::unitsPerPixelX() const {
     switch (m_scaleMode) {
     case vbUser:
         return pixelWidth() > 0 ? m_userWidth / pixelWidth() : m_userWidth;
@@ -322,8 +257,7 @@ double PictureBox::unitsPerPixelX() const
     }
 }
 
-double PictureBox::unitsPerPixelY() const
-{
+double PictureBox::unitsPerPixelY() const {
     switch (m_scaleMode) {
     case vbUser:
         return pixelHeight() > 0 ? m_userHeight / pixelHeight() : m_userHeight;
@@ -334,8 +268,7 @@ double PictureBox::unitsPerPixelY() const
     }
 }
 
-void PictureBox::setScaleMode(int mode)
-{
+void PictureBox::setScaleMode(int mode) {
     if (mode == vbUser) {
         if (m_scaleMode != vbUser) {
             m_userLeft = scaleLeft();
@@ -351,56 +284,47 @@ void PictureBox::setScaleMode(int mode)
     m_scaleMode = mode;
 }
 
-double PictureBox::scaleLeft() const
-{
+double PictureBox::scaleLeft() const {
     return m_scaleMode == vbUser ? m_userLeft : 0.0;
 }
 
-double PictureBox::scaleTop() const
-{
+double PictureBox::scaleTop() const {
     return m_scaleMode == vbUser ? m_userTop : 0.0;
 }
 
-double PictureBox::scaleWidth() const
-{
+double PictureBox::scaleWidth() const {
     return m_scaleMode == vbUser ? m_userWidth : pixelWidth() * unitsPerPixelX();
 }
 
-double PictureBox::scaleHeight() const
-{
+double PictureBox::scaleHeight() const {
     return m_scaleMode == vbUser ? m_userHeight : pixelHeight() * unitsPerPixelY();
 }
 
-void PictureBox::setScaleLeft(double v)
-{
+void PictureBox::setScaleLeft(double v) {
     setScaleMode(vbUser);
     m_userLeft = v;
 }
 
-void PictureBox::setScaleTop(double v)
-{
+void PictureBox::setScaleTop(double v) {
     setScaleMode(vbUser);
     m_userTop = v;
 }
 
-void PictureBox::setScaleWidth(double v)
-{
+void PictureBox::setScaleWidth(double v) {
     if (v == 0)
         return;
     setScaleMode(vbUser);
     m_userWidth = v;
 }
 
-void PictureBox::setScaleHeight(double v)
-{
+void PictureBox::setScaleHeight(double v) {
     if (v == 0)
         return;
     setScaleMode(vbUser);
     m_userHeight = v;
 }
 
-void PictureBox::scale(double x1, double y1, double x2, double y2)
-{
+void PictureBox::scale(double x1, double y1, double x2, double y2) {
     if (x1 == x2 || y1 == y2)
         return;
     m_scaleMode = vbUser;
@@ -410,61 +334,50 @@ void PictureBox::scale(double x1, double y1, double x2, double y2)
     m_userHeight = y2 - y1;
 }
 
-void PictureBox::resetScale()
-{
+void PictureBox::resetScale() {
     m_scaleMode = vbTwips;
 }
 
-double PictureBox::toPixelX(double x) const
-{
+double PictureBox::toPixelX(double x) const {
     return (x - scaleLeft()) / unitsPerPixelX();
 }
 
-double PictureBox::toPixelY(double y) const
-{
+double PictureBox::toPixelY(double y) const {
     return (y - scaleTop()) / unitsPerPixelY();
 }
 
-double PictureBox::fromPixelX(double px) const
-{
+double PictureBox::fromPixelX(double px) const {
     return px * unitsPerPixelX() + scaleLeft();
 }
 
-double PictureBox::fromPixelY(double py) const
-{
+double PictureBox::fromPixelY(double py) const {
     return py * unitsPerPixelY() + scaleTop();
 }
 
-double PictureBox::widthToPixels(double w) const
-{
+double PictureBox::widthToPixels(double w) const {
     return w / unitsPerPixelX();
 }
 
-double PictureBox::heightToPixels(double h) const
-{
+double PictureBox::heightToPixels(double h) const {
     return h / unitsPerPixelY();
 }
 
-double PictureBox::pixelsToWidth(double px) const
-{
+double PictureBox::pixelsToWidth(double px) const {
     return px * unitsPerPixelX();
 }
 
-double PictureBox::pixelsToHeight(double py) const
-{
+double PictureBox::pixelsToHeight(double py) const {
     return py * unitsPerPixelY();
 }
 
 // ---------------------------------------------------------------------------
 // Drawing
 
-bool PictureBox::simplePen() const
-{
+bool PictureBox::simplePen() const {
     return m_drawWidth == 1 && (m_drawStyle == vbSolid || m_drawStyle == vbInsideSolid);
 }
 
-void PictureBox::setupPen(QPainter &p, const QColor &color) const
-{
+void PictureBox::setupPen(QPainter &p, const QColor &color) const {
     QPen pen(color);
     if (m_drawWidth <= 1) {
         pen.setWidth(1);
@@ -499,8 +412,7 @@ void PictureBox::setupPen(QPainter &p, const QColor &color) const
     p.setBrush(Qt::NoBrush);
 }
 
-void PictureBox::drawLinePixels(int x1, int y1, int x2, int y2, const QColor &color)
-{
+void PictureBox::drawLinePixels(int x1, int y1, int x2, int y2, const QColor &color) {
     syncImageSize();
     if (m_image.isNull() || m_drawStyle == vbInvisible)
         return;
@@ -519,13 +431,13 @@ void PictureBox::drawLinePixels(int x1, int y1, int x2, int y2, const QColor &co
     update();
 }
 
-void PictureBox::fillPixels(int x1, int y1, int x2, int y2, const QColor &color)
-{
+void PictureBox::fillPixels(int x1, int y1, int x2, int y2, const QColor &color) {
     syncImageSize();
     if (m_image.isNull())
         return;
-    const QRect r = QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)))
-                        .intersected(m_image.rect());
+    const QRect r =
+        QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)))
+            .intersected(m_image.rect());
     if (r.isEmpty())
         return;
     const uint32_t v = opaque(color);
@@ -536,8 +448,7 @@ void PictureBox::fillPixels(int x1, int y1, int x2, int y2, const QColor &color)
     update();
 }
 
-void PictureBox::cls()
-{
+void PictureBox::cls() {
     syncImageSize();
     if (!m_image.isNull())
         m_image.fill(m_backColor);
@@ -546,36 +457,30 @@ void PictureBox::cls()
     update();
 }
 
-void PictureBox::line(double x1, double y1, double x2, double y2)
-{
+void PictureBox::line(double x1, double y1, double x2, double y2) {
     line(x1, y1, x2, y2, m_foreColor);
 }
 
-void PictureBox::line(double x1, double y1, double x2, double y2, const QColor &color)
-{
+void PictureBox::line(double x1, double y1, double x2, double y2, const QColor &color) {
     drawLinePixels(toPixel(toPixelX(x1)), toPixel(toPixelY(y1)), toPixel(toPixelX(x2)), toPixel(toPixelY(y2)),
                    color);
     m_currentX = x2;
     m_currentY = y2;
 }
 
-void PictureBox::lineTo(double x2, double y2)
-{
+void PictureBox::lineTo(double x2, double y2) {
     line(m_currentX, m_currentY, x2, y2, m_foreColor);
 }
 
-void PictureBox::lineTo(double x2, double y2, const QColor &color)
-{
+void PictureBox::lineTo(double x2, double y2, const QColor &color) {
     line(m_currentX, m_currentY, x2, y2, color);
 }
 
-void PictureBox::box(double x1, double y1, double x2, double y2, bool filled)
-{
+void PictureBox::box(double x1, double y1, double x2, double y2, bool filled) {
     box(x1, y1, x2, y2, m_foreColor, filled);
 }
 
-void PictureBox::box(double x1, double y1, double x2, double y2, const QColor &color, bool filled)
-{
+void PictureBox::box(double x1, double y1, double x2, double y2, const QColor &color, bool filled) {
     const int px1 = toPixel(toPixelX(x1)), py1 = toPixel(toPixelY(y1));
     const int px2 = toPixel(toPixelX(x2)), py2 = toPixel(toPixelY(y2));
     m_currentX = x2;
@@ -601,13 +506,11 @@ void PictureBox::box(double x1, double y1, double x2, double y2, const QColor &c
     update();
 }
 
-void PictureBox::pset(double x, double y)
-{
+void PictureBox::pset(double x, double y) {
     pset(x, y, m_foreColor);
 }
 
-void PictureBox::pset(double x, double y, const QColor &color)
-{
+void PictureBox::pset(double x, double y, const QColor &color) {
     m_currentX = x;
     m_currentY = y;
     syncImageSize();
@@ -627,8 +530,7 @@ void PictureBox::pset(double x, double y, const QColor &color)
     update();
 }
 
-int32_t PictureBox::point(double x, double y) const
-{
+int32_t PictureBox::point(double x, double y) const {
     syncImageSize();
     const int px = toPixel(toPixelX(x)), py = toPixel(toPixelY(y));
     if (m_image.isNull() || !m_image.rect().contains(px, py))
@@ -636,8 +538,7 @@ int32_t PictureBox::point(double x, double y) const
     return VbColor::toVb(QColor(m_image.pixel(px, py)));
 }
 
-void PictureBox::circle(double x, double y, double r, const QColor &color)
-{
+void PictureBox::circle(double x, double y, double r, const QColor &color) {
     syncImageSize();
     if (m_image.isNull())
         return;
@@ -653,27 +554,28 @@ void PictureBox::circle(double x, double y, double r, const QColor &color)
     update();
 }
 
-double PictureBox::textWidth(const QString &text) const
-{
+double PictureBox::textWidth(const QString &text) const {
     syncImageSize();
     const QFontMetrics fm = m_image.isNull() ? QFontMetrics(font()) : QFontMetrics(font(), &m_image);
     int w = 0;
-    const QStringList lines = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
+    const QStringList lines =
+        QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
     for (const QString &l : lines)
         w = std::max(w, fm.horizontalAdvance(l));
     return pixelsToWidth(w);
 }
 
-double PictureBox::textHeight(const QString &text) const
-{
+double PictureBox::textHeight(const QString &text) const {
     syncImageSize();
     const QFontMetrics fm = m_image.isNull() ? QFontMetrics(font()) : QFontMetrics(font(), &m_image);
-    const int lines = static_cast<int>(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).count(QLatin1Char('\n'))) + 1;
+    const int lines =
+        static_cast<int>(
+            QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).count(QLatin1Char('\n'))) +
+        1;
     return pixelsToHeight(static_cast<double>(fm.height()) * lines);
 }
 
-void PictureBox::print(const QString &text, bool newLine)
-{
+void PictureBox::print(const QString &text, bool newLine) {
     syncImageSize();
     const QStringList lines =
         QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
@@ -700,8 +602,7 @@ void PictureBox::print(const QString &text, bool newLine)
     update();
 }
 
-void PictureBox::paintPicture(const QImage &picture, double x, double y)
-{
+void PictureBox::paintPicture(const QImage &picture, double x, double y) {
     syncImageSize();
     if (m_image.isNull() || picture.isNull())
         return;
@@ -710,25 +611,55 @@ void PictureBox::paintPicture(const QImage &picture, double x, double y)
     update();
 }
 
-void PictureBox::drawPolylinePixels(std::span<const QPoint> points)
-{
+void PictureBox::drawPolylinePixels(std::span<const QPoint> points) {
     syncImageSize();
     if (points.empty() || m_image.isNull() || m_drawStyle == vbInvisible)
         return;
     if (simplePen()) {
-        decimateColumns(points, m_scratch);
+        // Points that share a pixel column draw one vertical span from their
+        // lowest to their highest y, whatever their order, so each run of them
+        // is drawn as the segment that enters it plus that span: the same
+        // pixels as every segment drawn one by one.
         auto *bits = reinterpret_cast<uint32_t *>(m_image.bits());
         const size_t stride = static_cast<size_t>(m_image.bytesPerLine()) / 4;
         const int w = m_image.width(), h = m_image.height();
         const uint32_t value = opaque(m_foreColor);
-        if (m_scratch.size() == 1)
-            rasterSegment(bits, stride, w, h, m_scratch[0], m_scratch[0], value);
-        for (size_t i = 1; i < m_scratch.size(); ++i) {
-            if (!rasterSegment(bits, stride, w, h, m_scratch[i - 1], m_scratch[i], value)) {
-                QPainter p(&m_image);
-                setupPen(p, m_foreColor);
-                p.drawLine(m_scratch[i - 1], m_scratch[i]);
+        const size_t n = points.size();
+        const QPoint *pts = points.data();
+        QPoint prev;
+        bool havePrev = false;
+        size_t i = 0;
+        while (i < n) {
+            const int x = pts[i].x();
+            const int first = pts[i].y();
+            int mn = first, mx = first, last = first;
+            size_t j = i + 1;
+            while (j < n && pts[j].x() == x) {
+                const int y = pts[j].y();
+                mn = y < mn ? y : mn;
+                mx = y > mx ? y : mx;
+                last = y;
+                ++j;
             }
+            const QPoint start(x, first);
+            if (havePrev) {
+                if (!rasterSegment(bits, stride, w, h, prev, start, value)) {
+                    QPainter p(&m_image);
+                    setupPen(p, m_foreColor);
+                    p.drawLine(prev, start);
+                }
+            }
+            if (j - i > 1 || !havePrev) {
+                if (x >= 0 && x < w && mx >= 0 && mn < h) {
+                    const int top = mn < 0 ? 0 : mn, bottom = mx >= h ? h - 1 : mx;
+                    uint32_t *q = bits + static_cast<size_t>(top) * stride + static_cast<size_t>(x);
+                    for (int y = top; y <= bottom; ++y, q += stride)
+                        *q = value;
+                }
+            }
+            prev = QPoint(x, last);
+            havePrev = true;
+            i = j;
         }
         m_currentX = fromPixelX(points.back().x());
         m_currentY = fromPixelY(points.back().y());
@@ -748,13 +679,11 @@ void PictureBox::drawPolylinePixels(std::span<const QPoint> points)
     update();
 }
 
-void PictureBox::polyline(std::span<const QPoint> points)
-{
+void PictureBox::polyline(std::span<const QPoint> points) {
     drawPolylinePixels(points);
 }
 
-void PictureBox::polylineTo(std::span<const QPoint> points)
-{
+void PictureBox::polylineTo(std::span<const QPoint> points) {
     if (points.empty())
         return;
     std::vector<QPoint> all;
@@ -764,8 +693,7 @@ void PictureBox::polylineTo(std::span<const QPoint> points)
     drawPolylinePixels(all);
 }
 
-void PictureBox::extFloodFill(int px, int py, const QColor &color, FloodFillMode mode)
-{
+void PictureBox::extFloodFill(int px, int py, const QColor &color, FloodFillMode mode) {
     syncImageSize();
     if (m_image.isNull() || !m_image.rect().contains(px, py) || m_fillStyle == vbFSTransparent)
         return;
@@ -799,7 +727,8 @@ void PictureBox::extFloodFill(int px, int py, const QColor &color, FloodFillMode
         if (border) {
             if (v == target)
                 return false;
-            return !marks || marks[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] != stamp;
+            return !marks ||
+                   marks[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] != stamp;
         }
         return v == target;
     };
@@ -845,8 +774,7 @@ void PictureBox::extFloodFill(int px, int py, const QColor &color, FloodFillMode
     update();
 }
 
-void PictureBox::floodFill(double x, double y, const QColor &fillColor, const QColor &borderColor)
-{
+void PictureBox::floodFill(double x, double y, const QColor &fillColor, const QColor &borderColor) {
     const int savedStyle = m_fillStyle;
     const QColor savedColor = m_fillColor;
     m_fillStyle = vbFSSolid;
@@ -856,8 +784,7 @@ void PictureBox::floodFill(double x, double y, const QColor &fillColor, const QC
     m_fillColor = savedColor;
 }
 
-void PictureBox::refresh()
-{
+void PictureBox::refresh() {
     if (isVisible())
         repaint();
 }
@@ -865,42 +792,36 @@ void PictureBox::refresh()
 // ---------------------------------------------------------------------------
 // Overlays
 
-int PictureBox::addOverlay(const PictureOverlay &overlay)
-{
+int PictureBox::addOverlay(const PictureOverlay &overlay) {
     const int id = m_nextOverlayId++;
     m_overlays[id] = overlay;
     update();
     return id;
 }
 
-void PictureBox::setOverlay(int id, const PictureOverlay &overlay)
-{
+void PictureBox::setOverlay(int id, const PictureOverlay &overlay) {
     m_overlays[id] = overlay;
     if (id >= m_nextOverlayId)
         m_nextOverlayId = id + 1;
     update();
 }
 
-void PictureBox::removeOverlay(int id)
-{
+void PictureBox::removeOverlay(int id) {
     m_overlays.erase(id);
     update();
 }
 
-void PictureBox::clearOverlays()
-{
+void PictureBox::clearOverlays() {
     m_overlays.clear();
     update();
 }
 
-const PictureOverlay *PictureBox::overlay(int id) const
-{
+const PictureOverlay *PictureBox::overlay(int id) const {
     const auto it = m_overlays.find(id);
     return it == m_overlays.end() ? nullptr : &it->second;
 }
 
-void PictureBox::paintOverlays(QPainter &p) const
-{
+void PictureBox::paintOverlays(QPainter &p) const {
     for (const auto &[id, o] : m_overlays) {
         if (!o.visible || o.points.isEmpty())
             continue;
@@ -953,8 +874,7 @@ void PictureBox::paintOverlays(QPainter &p) const
 // ---------------------------------------------------------------------------
 // Events
 
-void PictureBox::paintEvent(QPaintEvent *)
-{
+void PictureBox::paintEvent(QPaintEvent *) {
     syncImageSize();
     QPainter p(this);
     const QRect c = contentsRect();
@@ -971,21 +891,18 @@ void PictureBox::paintEvent(QPaintEvent *)
     paintOverlays(p);
 }
 
-void PictureBox::resizeEvent(QResizeEvent *event)
-{
+void PictureBox::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     syncImageSize();
     emit resized();
 }
 
-QPointF PictureBox::eventPoint(const QPointF &pos) const
-{
+QPointF PictureBox::eventPoint(const QPointF &pos) const {
     const QPointF local = pos - QPointF(contentsRect().topLeft());
     return QPointF(fromPixelX(local.x()), fromPixelY(local.y()));
 }
 
-int PictureBox::vbButton(Qt::MouseButtons buttons)
-{
+int PictureBox::vbButton(Qt::MouseButtons buttons) {
     int b = 0;
     if (buttons & Qt::LeftButton)
         b |= 1;
@@ -996,8 +913,7 @@ int PictureBox::vbButton(Qt::MouseButtons buttons)
     return b;
 }
 
-int PictureBox::vbShift(Qt::KeyboardModifiers modifiers)
-{
+int PictureBox::vbShift(Qt::KeyboardModifiers modifiers) {
     int s = 0;
     if (modifiers & Qt::ShiftModifier)
         s |= 1;
@@ -1008,8 +924,7 @@ int PictureBox::vbShift(Qt::KeyboardModifiers modifiers)
     return s;
 }
 
-int PictureBox::vbKeyCode(int qtKey)
-{
+int PictureBox::vbKeyCode(int qtKey) {
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
         return qtKey; // same as ASCII capitals
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
@@ -1071,21 +986,18 @@ int PictureBox::vbKeyCode(int qtKey)
     }
 }
 
-void PictureBox::mousePressEvent(QMouseEvent *event)
-{
+void PictureBox::mousePressEvent(QMouseEvent *event) {
     const QPointF v = eventPoint(event->position());
     m_pressed = true;
     emit mouseDown(vbButton(event->button()), vbShift(event->modifiers()), v.x(), v.y());
 }
 
-void PictureBox::mouseMoveEvent(QMouseEvent *event)
-{
+void PictureBox::mouseMoveEvent(QMouseEvent *event) {
     const QPointF v = eventPoint(event->position());
     emit mouseMove(vbButton(event->buttons()), vbShift(event->modifiers()), v.x(), v.y());
 }
 
-void PictureBox::mouseReleaseEvent(QMouseEvent *event)
-{
+void PictureBox::mouseReleaseEvent(QMouseEvent *event) {
     const QPointF v = eventPoint(event->position());
     emit mouseUp(vbButton(event->button()), vbShift(event->modifiers()), v.x(), v.y());
     if (m_pressed && rect().contains(event->position().toPoint()))
@@ -1093,20 +1005,17 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
 }
 
-void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)
-{
+void PictureBox::mouseDoubleClickEvent(QMouseEvent *event) {
     const QPointF v = eventPoint(event->position());
     m_pressed = false;
     emit mouseDown(vbButton(event->button()), vbShift(event->modifiers()), v.x(), v.y());
     emit dblClick();
 }
 
-void PictureBox::keyPressEvent(QKeyEvent *event)
-{
+void PictureBox::keyPressEvent(QKeyEvent *event) {
     emit keyDown(vbKeyCode(event->key()), vbShift(event->modifiers()));
 }
 
-void PictureBox::keyReleaseEvent(QKeyEvent *event)
-{
+void PictureBox::keyReleaseEvent(QKeyEvent *event) {
     emit keyUp(vbKeyCode(event->key()), vbShift(event->modifiers()));
 }

@@ -31,14 +31,14 @@ class QPainter;
 struct PictureOverlay {
     enum class Shape { Line, Polyline, Rectangle, Ellipse, Polygon, Arrow, Text };
     Shape shape = Shape::Line;
-    QPolygonF points;        // Line: 2 points; Rectangle/Ellipse: 2 corners; Polygon/Polyline: all
+    QPolygonF points; // Line: 2 points; Rectangle/Ellipse: 2 corners; Polygon/Polyline: all
     QColor color = Qt::black;
     int width = 1;
     Qt::PenStyle style = Qt::SolidLine;
-    bool filled = false;     // Rectangle, Ellipse, Polygon: filled with fillColor
+    bool filled = false; // Rectangle, Ellipse, Polygon: filled with fillColor
     QColor fillColor = Qt::black;
-    QString text;            // Text: drawn with its top-left at points[0]
-    double headSize = 8;     // Arrow: length of the head, in pixels
+    QString text;        // Text: drawn with its top-left at points[0]
+    double headSize = 8; // Arrow: length of the head, in pixels
     bool visible = true;
 
     static PictureOverlay line(QPointF a, QPointF b, QColor color, int width = 1,
@@ -271,5 +271,4 @@ private:
     // Fill marks for border fills: one stamp per pixel, a new stamp per fill.
     std::vector<uint32_t> m_fillStamp;
     uint32_t m_stamp = 0;
-    std::vector<QPoint> m_scratch;
 };

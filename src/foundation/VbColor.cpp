@@ -7,8 +7,7 @@ namespace VbColor {
 
 namespace {
 
-QColor systemColor(int index)
-{
+QColor systemColor(int index) {
     const QPalette pal = QGuiApplication::palette();
     switch (index) {
     case 0x05: // window background
@@ -40,8 +39,7 @@ QColor systemColor(int index)
 
 } // namespace
 
-QColor fromVb(int64_t value)
-{
+QColor fromVb(int64_t value) {
     const uint32_t v = static_cast<uint32_t>(value);
     if (v & 0x80000000u)
         return systemColor(static_cast<int>(v & 0xFF));
@@ -49,19 +47,16 @@ QColor fromVb(int64_t value)
                   static_cast<int>((v >> 16) & 0xFF));
 }
 
-int32_t toVb(const QColor &color)
-{
+int32_t toVb(const QColor &color) {
     return rgb(color.red(), color.green(), color.blue());
 }
 
-int32_t rgb(int r, int g, int b)
-{
+int32_t rgb(int r, int g, int b) {
     return static_cast<int32_t>((static_cast<uint32_t>(b & 0xFF) << 16) |
                                 (static_cast<uint32_t>(g & 0xFF) << 8) | static_cast<uint32_t>(r & 0xFF));
 }
 
-QColor qbColor(int n)
-{
+QColor qbColor(int n) {
     static const int table[16][3] = {{0, 0, 0},       {0, 0, 128},   {0, 128, 0},   {0, 128, 128},
                                      {128, 0, 0},     {128, 0, 128}, {128, 128, 0}, {192, 192, 192},
                                      {128, 128, 128}, {0, 0, 255},   {0, 255, 0},   {0, 255, 255},

@@ -14,14 +14,12 @@ namespace {
 const QString kObject = QStringLiteral("Class - classForm");
 constexpr double kTwips = 15.0;
 
-double wholeNumber(double v)
-{
+double wholeNumber(double v) {
     return Vb::round(v);
 }
 } // namespace
 
-QString classForm::positionFileName(const QString &formName)
-{
+QString classForm::positionFileName(const QString &formName) {
     QString folder = programFolder();
     if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
         folder += QLatin1Char('/');
@@ -29,8 +27,7 @@ QString classForm::positionFileName(const QString &formName)
 }
 
 classForm::Placement classForm::applyPositionText(const QString &fileText, const Placement &present,
-                                                  double screenWidth, double screenHeight)
-{
+                                                  double screenWidth, double screenHeight) {
     Placement p;
     p.height = wholeNumber(present.height);
     p.left = wholeNumber(present.left);
@@ -61,8 +58,7 @@ classForm::Placement classForm::applyPositionText(const QString &fileText, const
     return p;
 }
 
-QString classForm::positionText(const Placement &p)
-{
+QString classForm::positionText(const Placement &p) {
     const QString crlf = QStringLiteral("\r\n");
     return QStringLiteral("WindowHeight=") + Vb::cstr(p.height) + crlf + QStringLiteral("WindowLeft=") +
            Vb::cstr(p.left) + crlf + QStringLiteral("WindowState=") + QString::number(p.state) + crlf +
@@ -70,15 +66,15 @@ QString classForm::positionText(const Placement &p)
            Vb::cstr(p.width) + crlf;
 }
 
-classForm::Placement classForm::placementOf(const QWidget *form)
-{
+classForm::Placement classForm::placementOf(const QWidget *form) {
     Placement p;
     if (!form)
         return p;
     // A minimized or maximized window keeps the rectangle it returns to.
-    const QRect frame = form->isWindow() && (form->isMaximized() || form->isMinimized())
-                            ? form->normalGeometry().isValid() ? form->normalGeometry() : form->frameGeometry()
-                            : form->frameGeometry();
+    const QRect frame =
+        form->isWindow() && (form->isMaximized() || form->isMinimized())
+            ? form->normalGeometry().isValid() ? form->normalGeometry() : form->frameGeometry()
+            : form->frameGeometry();
     p.height = frame.height() * kTwips;
     p.left = frame.x() * kTwips;
     p.top = frame.y() * kTwips;
@@ -87,16 +83,14 @@ classForm::Placement classForm::placementOf(const QWidget *form)
     return p;
 }
 
-void classForm::screenSizeOf(const QWidget *form, double &width, double &height)
-{
+void classForm::screenSizeOf(const QWidget *form, double &width, double &height) {
     const QScreen *s = form && form->screen() ? form->screen() : QGuiApplication::primaryScreen();
     const QRect g = s ? s->geometry() : QRect(0, 0, 1024, 768);
     width = g.width() * kTwips;
     height = g.height() * kTwips;
 }
 
-void classForm::applyPlacement(QWidget *form, const Placement &p)
-{
+void classForm::applyPlacement(QWidget *form, const Placement &p) {
     Qt::WindowStates st = form->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (p.state == 1)
         st |= Qt::WindowMinimized;
@@ -121,8 +115,7 @@ void classForm::applyPlacement(QWidget *form, const Placement &p)
     m_resizeEvent = true;
 }
 
-void classForm::loadLastPosition(QWidget *meForm)
-{
+void classForm::loadLastPosition(QWidget *meForm) {
     ModuleError::Trace t(kObject, QStringLiteral("loadLastPosition"));
     if (!meForm)
         return;
@@ -138,8 +131,7 @@ void classForm::loadLastPosition(QWidget *meForm)
         m_resizeEvent = true;
 }
 
-void classForm::saveLastPosition(QWidget *meForm)
-{
+void classForm::saveLastPosition(QWidget *meForm) {
     ModuleError::Trace t(kObject, QStringLiteral("saveLastPosition"));
     if (!meForm)
         return;

@@ -11,8 +11,7 @@ struct Window {
     double x1, x2, y1, y2;
 };
 
-std::vector<std::pair<double, double>> pointsOf(const ClassGraphic &g)
-{
+std::vector<std::pair<double, double>> pointsOf(const ClassGraphic &g) {
     std::vector<std::pair<double, double>> out;
     for (const ClassPoint &p : g.points())
         out.emplace_back(p.xValue(), p.yValue());
@@ -21,8 +20,7 @@ std::vector<std::pair<double, double>> pointsOf(const ClassGraphic &g)
 
 } // namespace
 
-TEST(ClassGraphicTest, NewChartHasUnitWindowsAndEmptyTrackers)
-{
+TEST(ClassGraphicTest, NewChartHasUnitWindowsAndEmptyTrackers) {
     ClassGraphic g;
     EXPECT_EQ(g.getGraphicRangeX1(), 0);
     EXPECT_EQ(g.getGraphicRangeX2(), 1);
@@ -36,8 +34,7 @@ TEST(ClassGraphicTest, NewChartHasUnitWindowsAndEmptyTrackers)
     EXPECT_DOUBLE_EQ(g.getGraphicX(0.5), 0.5);
 }
 
-TEST(ClassGraphicTest, EqualValueEndsAreWidenedAndAnnounced)
-{
+TEST(ClassGraphicTest, EqualValueEndsAreWidenedAndAnnounced) {
     ClassGraphic g;
     std::vector<std::tuple<double, double, double, double>> seen;
     QObject::connect(&g, &ClassGraphic::valueScaleChanged,
@@ -56,8 +53,7 @@ TEST(ClassGraphicTest, EqualValueEndsAreWidenedAndAnnounced)
     EXPECT_EQ(seen.size(), 2u);
 }
 
-TEST(ClassGraphicTest, CentredWindowsFromTheData)
-{
+TEST(ClassGraphicTest, CentredWindowsFromTheData) {
     ClassGraphic g;
     for (double x : {-2.0, 0.0, 5.0})
         g.addPoint(x, 7);
@@ -79,8 +75,7 @@ TEST(ClassGraphicTest, CentredWindowsFromTheData)
     EXPECT_EQ(zero.getValueRangeY2(), 1);
 }
 
-TEST(ClassGraphicTest, GraphicRangeWithEqualEndsKeepsThePreviousOne)
-{
+TEST(ClassGraphicTest, GraphicRangeWithEqualEndsKeepsThePreviousOne) {
     ClassGraphic g;
     g.setGraphicRanges(5, 15, 1, 2);
     g.setGraphicRanges(100, 100, 0, 50);
@@ -90,8 +85,7 @@ TEST(ClassGraphicTest, GraphicRangeWithEqualEndsKeepsThePreviousOne)
     EXPECT_EQ(g.getGraphicRangeY2(), 50);
 }
 
-TEST(ClassGraphicTest, MappingForBothOrigins)
-{
+TEST(ClassGraphicTest, MappingForBothOrigins) {
     ClassGraphic g;
     g.setGraphicRanges(0, 200, 0, 100);
     g.setValueRanges(0, 10, 0, 1);
@@ -108,8 +102,7 @@ TEST(ClassGraphicTest, MappingForBothOrigins)
     EXPECT_DOUBLE_EQ(h.getXValue(500), 5);
 }
 
-TEST(ClassGraphicTest, CutModeClampsXOnly)
-{
+TEST(ClassGraphicTest, CutModeClampsXOnly) {
     ClassGraphic g;
     g.setGraphicRanges(0, 200, 0, 100);
     g.setValueRanges(0, 10, 0, 1);
@@ -131,8 +124,7 @@ TEST(ClassGraphicTest, CutModeClampsXOnly)
     EXPECT_DOUBLE_EQ(g.getGraphicX(15), 300);
 }
 
-TEST(ClassGraphicTest, EmptyChart)
-{
+TEST(ClassGraphicTest, EmptyChart) {
     ClassGraphic g;
     std::vector<double> gx{9}, gy{9};
     int n = -1;
@@ -147,8 +139,7 @@ TEST(ClassGraphicTest, EmptyChart)
     EXPECT_EQ(g.getValueRangeX2(), -1000000);
 }
 
-TEST(ClassGraphicTest, TrackersStartAtAMillion)
-{
+TEST(ClassGraphicTest, TrackersStartAtAMillion) {
     ClassGraphic g;
     g.addPoint(2000000, 0);
     g.addPoint(3000000, 0);
@@ -156,8 +147,7 @@ TEST(ClassGraphicTest, TrackersStartAtAMillion)
     EXPECT_EQ(g.getHighestValueX(false), 3000000);
 }
 
-TEST(ClassGraphicTest, DrawMapsEveryPoint)
-{
+TEST(ClassGraphicTest, DrawMapsEveryPoint) {
     ClassGraphic g;
     g.setGraphicRanges(0, 100, 0, 10);
     g.setValueRanges(0, 1, 0, 1);
@@ -171,8 +161,7 @@ TEST(ClassGraphicTest, DrawMapsEveryPoint)
     EXPECT_EQ(gy, (std::vector<double>{5, 0}));
 }
 
-TEST(ClassGraphicTest, DrawOnPictureboxRoundsHalvesToEven)
-{
+TEST(ClassGraphicTest, DrawOnPictureboxRoundsHalvesToEven) {
     PictureBox pb;
     pb.setPixelSize(10, 10);
     pb.setBackColor(Qt::white);
@@ -197,8 +186,7 @@ TEST(ClassGraphicTest, DrawOnPictureboxRoundsHalvesToEven)
     EXPECT_EQ(blank.image().pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
 }
 
-TEST(ClassGraphicTest, InterpolWithWholeRatioRepeatsInnerPoints)
-{
+TEST(ClassGraphicTest, InterpolWithWholeRatioRepeatsInnerPoints) {
     ClassGraphic g;
     g.addPoint(0, 0);
     g.addPoint(2, 4);
@@ -208,8 +196,7 @@ TEST(ClassGraphicTest, InterpolWithWholeRatioRepeatsInnerPoints)
     EXPECT_EQ(pointsOf(g), want);
 }
 
-TEST(ClassGraphicTest, InterpolWithFractionalRatioLosesSegmentEnds)
-{
+TEST(ClassGraphicTest, InterpolWithFractionalRatioLosesSegmentEnds) {
     ClassGraphic g;
     g.addPoint(0, 0);
     g.addPoint(5, 5);
@@ -218,8 +205,7 @@ TEST(ClassGraphicTest, InterpolWithFractionalRatioLosesSegmentEnds)
     EXPECT_EQ(pointsOf(g), want);
 }
 
-TEST(ClassGraphicTest, InterpolOnOnePointOrNoneAndTrackers)
-{
+TEST(ClassGraphicTest, InterpolOnOnePointOrNoneAndTrackers) {
     ClassGraphic one;
     one.addPoint(3, 9);
     one.interpol(10);
@@ -235,8 +221,7 @@ TEST(ClassGraphicTest, InterpolOnOnePointOrNoneAndTrackers)
     EXPECT_EQ(two.getNumberOfPoints(), 2);
 }
 
-TEST(ClassGraphicTest, PointsArrayRoundTrip)
-{
+TEST(ClassGraphicTest, PointsArrayRoundTrip) {
     ClassGraphic g;
     g.addPoint(1, 10);
     g.addPoint(2, 20);
@@ -252,8 +237,7 @@ TEST(ClassGraphicTest, PointsArrayRoundTrip)
     EXPECT_EQ(h.getHighestValueY(), 20);
 }
 
-TEST(ClassGraphicTest, XGridValues)
-{
+TEST(ClassGraphicTest, XGridValues) {
     ClassGraphic g;
     g.setValueRanges(-10, 10, 0, 1);
     EXPECT_EQ(g.getValuesOfXGrid(), (std::vector<double>{-0.0, 0, -2, 2, -4, 4, -6, 6, -8, 8, -10, 10}));

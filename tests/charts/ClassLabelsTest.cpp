@@ -16,11 +16,11 @@ struct Drawn {
     float position;
 };
 
-std::map<int, Drawn> runDraw2(ClassLabels &labels, bool mirrored = false)
-{
+std::map<int, Drawn> runDraw2(ClassLabels &labels, bool mirrored = false) {
     std::map<int, Drawn> out;
-    auto c = QObject::connect(&labels, &ClassLabels::drawLabel,
-                              [&](int i, bool v, float p) { out[i] = Drawn{v, p}; });
+    auto c = QObject::connect(&labels, &ClassLabels::drawLabel, [&](int i, bool v, float p) {
+        out[i] = Drawn{v, p};
+    });
     labels.draw2(mirrored);
     QObject::disconnect(c);
     return out;
@@ -30,8 +30,7 @@ std::map<int, Drawn> runDraw2(ClassLabels &labels, bool mirrored = false)
 
 // --- Entry mode ---------------------------------------------------------------
 
-TEST(ClassLabelsEntryMode, PlacementCentredAndInsideBothRanges)
-{
+TEST(ClassLabelsEntryMode, PlacementCentredAndInsideBothRanges) {
     ClassLabel l;
     l.initialize(1, 5, 10);
     l.setPositionAndVisibility(0, 10, 0, 100, false);
@@ -52,8 +51,7 @@ TEST(ClassLabelsEntryMode, PlacementCentredAndInsideBothRanges)
     EXPECT_EQ(zero.labelPosition(), 0);
 }
 
-TEST(ClassLabelsEntryMode, TouchingEntriesKeepTheRightOne)
-{
+TEST(ClassLabelsEntryMode, TouchingEntriesKeepTheRightOne) {
     // Values 5 and 15 on a 1:1 scale with width 10 give positions 0 and 10.
     for (bool reversed : {false, true}) {
         ClassLabels labels;
@@ -72,8 +70,7 @@ TEST(ClassLabelsEntryMode, TouchingEntriesKeepTheRightOne)
     }
 }
 
-TEST(ClassLabelsEntryMode, OverlappingEntriesKeepTheEarlierOne)
-{
+TEST(ClassLabelsEntryMode, OverlappingEntriesKeepTheEarlierOne) {
     for (bool reversed : {false, true}) {
         ClassLabels labels;
         labels.setScale(0, 100, 0, 100, 0);
@@ -90,8 +87,7 @@ TEST(ClassLabelsEntryMode, OverlappingEntriesKeepTheEarlierOne)
     }
 }
 
-TEST(ClassLabelsEntryMode, EmptyAndReversedScales)
-{
+TEST(ClassLabelsEntryMode, EmptyAndReversedScales) {
     ClassLabels empty;
     empty.setScale(0, 10, 0, 100, 0);
     EXPECT_TRUE(runDraw2(empty).empty());
@@ -107,8 +103,7 @@ TEST(ClassLabelsEntryMode, EmptyAndReversedScales)
     EXPECT_EQ(d.at(4).position, 0);
 }
 
-TEST(ClassLabelsEntryMode, ScaleSettersAnnounceAndSetScaleDoesNot)
-{
+TEST(ClassLabelsEntryMode, ScaleSettersAnnounceAndSetScaleDoesNot) {
     ClassLabels labels;
     int changes = 0;
     QObject::connect(&labels, &ClassLabels::scaleChanged, [&] { ++changes; });
@@ -123,8 +118,7 @@ TEST(ClassLabelsEntryMode, ScaleSettersAnnounceAndSetScaleDoesNot)
 
 class ClassLabelsPictureMode : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         pb.setPixelSize(200, 40);
         pb.setBackColor(Qt::white);
         labels.initialize(&pb, true);
@@ -133,8 +127,7 @@ protected:
     ClassLabels labels;
 };
 
-TEST_F(ClassLabelsPictureMode, InitializeSetsPixelScaleAndResizeResetsTheGraphicScale)
-{
+TEST_F(ClassLabelsPictureMode, InitializeSetsPixelScaleAndResizeResetsTheGraphicScale) {
     EXPECT_EQ(pb.scaleMode(), PictureBox::vbPixels);
     int changes = 0;
     QObject::connect(&labels, &ClassLabels::scaleChanged, [&] { ++changes; });
@@ -146,8 +139,7 @@ TEST_F(ClassLabelsPictureMode, InitializeSetsPixelScaleAndResizeResetsTheGraphic
     EXPECT_EQ(labels.graphic2(), 300);
 }
 
-TEST_F(ClassLabelsPictureMode, HorizontalLabelTouchingAPrintedOneIsNotPrinted)
-{
+TEST_F(ClassLabelsPictureMode, HorizontalLabelTouchingAPrintedOneIsNotPrinted) {
     ClassLabel a, b;
     a.initializeOnPicturebox(10, QStringLiteral("a"), 20, 10, true, false, false, true, false, false);
     b.initializeOnPicturebox(30, QStringLiteral("b"), 20, 10, true, false, false, true, false, false);
@@ -166,8 +158,7 @@ TEST_F(ClassLabelsPictureMode, HorizontalLabelTouchingAPrintedOneIsNotPrinted)
     EXPECT_FALSE(wide.isOver(a)); // both tested corners outside the narrower label
 }
 
-TEST_F(ClassLabelsPictureMode, DrawPrintsSurvivorsOnly)
-{
+TEST_F(ClassLabelsPictureMode, DrawPrintsSurvivorsOnly) {
     labels.addOnPicturebox(100, QStringLiteral("100"), true, false, false, true, false, false);
     labels.addOnPicturebox(101, QStringLiteral("101"), true, false, false, true, false, false);
     labels.addOnPicturebox(0, QStringLiteral("0"), true, false, false, true, false, false); // sticks out
@@ -186,15 +177,13 @@ TEST_F(ClassLabelsPictureMode, DrawPrintsSurvivorsOnly)
     EXPECT_TRUE(ink);
 }
 
-TEST_F(ClassLabelsPictureMode, EmptyCollectionOnlyClears)
-{
+TEST_F(ClassLabelsPictureMode, EmptyCollectionOnlyClears) {
     pb.pset(5, 5, Qt::black);
     labels.drawOnPicturebox(false);
     EXPECT_EQ(pb.image().pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
 }
 
-TEST(ClassLabelsVertical, RightAlignedAndMirrored)
-{
+TEST(ClassLabelsVertical, RightAlignedAndMirrored) {
     ClassLabel top, bottom;
     top.initializeOnPicturebox(0, QStringLiteral("t"), 10, 8, false, false, true, false, true, false);
     bottom.initializeOnPicturebox(0, QStringLiteral("b"), 10, 8, false, false, true, false, false, true);
@@ -212,8 +201,7 @@ TEST(ClassLabelsVertical, RightAlignedAndMirrored)
     EXPECT_DOUBLE_EQ(bottom.positionY2(), 100);
 }
 
-TEST(ClassLabelsAlignment, CentreFlagWins)
-{
+TEST(ClassLabelsAlignment, CentreFlagWins) {
     ClassLabel l;
     l.initializeOnPicturebox(0, QString(), 1, 1, true, true, true, false, false, true);
     EXPECT_EQ(l.horizontalAlignment(), 0);
@@ -227,8 +215,7 @@ TEST(ClassLabelsAlignment, CentreFlagWins)
 
 class ClassLabelsControlMode : public ::testing::Test {
 protected:
-    QLabel *makeLabel(int widthPixels, Qt::Alignment a = Qt::AlignLeft)
-    {
+    QLabel *makeLabel(int widthPixels, Qt::Alignment a = Qt::AlignLeft) {
         auto *l = new QLabel(&host);
         l->resize(widthPixels, 10);
         l->setAlignment(a);
@@ -238,8 +225,7 @@ protected:
     ClassLabels labels;
 };
 
-TEST_F(ClassLabelsControlMode, TouchingLabelsAreBothShown)
-{
+TEST_F(ClassLabelsControlMode, TouchingLabelsAreBothShown) {
     QLabel *a = makeLabel(10), *b = makeLabel(10);
     labels.addLabelWithData(a, QStringLiteral("1"), QStringLiteral("0"));
     labels.addLabelWithData(b, QStringLiteral("2"), QStringLiteral("150")); // 150 twips = 10 px
@@ -253,8 +239,7 @@ TEST_F(ClassLabelsControlMode, TouchingLabelsAreBothShown)
     EXPECT_EQ(b->text(), QStringLiteral("2"));
 }
 
-TEST_F(ClassLabelsControlMode, OverlappingLaterLabelIsHiddenAndCursorWins)
-{
+TEST_F(ClassLabelsControlMode, OverlappingLaterLabelIsHiddenAndCursorWins) {
     QLabel *a = makeLabel(10), *b = makeLabel(10), *c = makeLabel(10);
     labels.addLabelWithData(a, QStringLiteral("a"), QStringLiteral("0"));
     labels.addLabelWithData(b, QStringLiteral("b"), QStringLiteral("75"));
@@ -278,8 +263,7 @@ TEST_F(ClassLabelsControlMode, OverlappingLaterLabelIsHiddenAndCursorWins)
     EXPECT_TRUE(b->isHidden());
 }
 
-TEST_F(ClassLabelsControlMode, AlignmentPlacesAndAutomaticCaptions)
-{
+TEST_F(ClassLabelsControlMode, AlignmentPlacesAndAutomaticCaptions) {
     QLabel *l = makeLabel(20, Qt::AlignHCenter), *r = makeLabel(20, Qt::AlignRight),
            *m = makeLabel(20, Qt::AlignLeft);
     labels.addLabel(l);
@@ -291,13 +275,12 @@ TEST_F(ClassLabelsControlMode, AlignmentPlacesAndAutomaticCaptions)
     EXPECT_EQ(r->text(), QStringLiteral(".5"));
     EXPECT_EQ(m->text(), QStringLiteral("1"));
     EXPECT_EQ(r->property("Tag").toString(), QStringLiteral(".5"));
-    EXPECT_EQ(l->x(), 100 - 10);  // centred on 1500 twips
-    EXPECT_EQ(r->x(), 150 - 20);  // right edge on 2250 twips
-    EXPECT_EQ(m->x(), 200);       // left edge on 3000 twips
+    EXPECT_EQ(l->x(), 100 - 10); // centred on 1500 twips
+    EXPECT_EQ(r->x(), 150 - 20); // right edge on 2250 twips
+    EXPECT_EQ(m->x(), 200);      // left edge on 3000 twips
 }
 
-TEST_F(ClassLabelsControlMode, ReversedScaleStillPlacesMirrored)
-{
+TEST_F(ClassLabelsControlMode, ReversedScaleStillPlacesMirrored) {
     QLabel *a = makeLabel(10), *b = makeLabel(10);
     labels.addLabelWithData(a, QStringLiteral("a"), QStringLiteral("0"));
     labels.addLabelWithData(b, QStringLiteral("b"), QStringLiteral("10"));

@@ -16,24 +16,34 @@ public:
     double top() const override { return T; }
     double width() const override { return W; }
     double height() const override { return H; }
-    void setLeft(double v) override { L = v; sets.push_back('L'); }
-    void setTop(double v) override { T = v; sets.push_back('T'); }
-    void setWidth(double v) override { W = v; sets.push_back('W'); }
-    void setHeight(double v) override { H = v; sets.push_back('H'); }
+    void setLeft(double v) override {
+        L = v;
+        sets.push_back('L');
+    }
+    void setTop(double v) override {
+        T = v;
+        sets.push_back('T');
+    }
+    void setWidth(double v) override {
+        W = v;
+        sets.push_back('W');
+    }
+    void setHeight(double v) override {
+        H = v;
+        sets.push_back('H');
+    }
     double L, T, W, H;
     std::string sets;
 };
 
 } // namespace
 
-TEST(ClassControlsTest, VersionTexts)
-{
+TEST(ClassControlsTest, VersionTexts) {
     EXPECT_EQ(ClassControls().versione(), QStringLiteral("classControls v.01.02 (23-04-2014)"));
     EXPECT_EQ(ClassControl().versione(), QStringLiteral("classControl v.01.02 (23-04-2014)"));
 }
 
-TEST(ClassControlsTest, ResizeBeforeReferenceSizeChangesNothing)
-{
+TEST(ClassControlsTest, ResizeBeforeReferenceSizeChangesNothing) {
     ClassControls c;
     auto r = std::make_shared<FakeRect>(100, 200, 300, 400);
     c.add2(r, 1, 1, 1, 1);
@@ -44,8 +54,7 @@ TEST(ClassControlsTest, ResizeBeforeReferenceSizeChangesNothing)
     EXPECT_TRUE(r->sets.empty());
 }
 
-TEST(ClassControlsTest, FactorsShareTheGrowth)
-{
+TEST(ClassControlsTest, FactorsShareTheGrowth) {
     struct Case {
         double fl, fw, ft, fh;
         int32_t newW, newH;
@@ -73,8 +82,7 @@ TEST(ClassControlsTest, FactorsShareTheGrowth)
     }
 }
 
-TEST(ClassControlsTest, RepeatedResizesStartFromTheBaseRectangle)
-{
+TEST(ClassControlsTest, RepeatedResizesStartFromTheBaseRectangle) {
     ClassControls c;
     c.setParentFormDimensions(4000, 3000);
     auto r = std::make_shared<FakeRect>(1000, 200, 300, 400);
@@ -88,8 +96,7 @@ TEST(ClassControlsTest, RepeatedResizesStartFromTheBaseRectangle)
     EXPECT_DOUBLE_EQ(r->H, 400);
 }
 
-TEST(ClassControlsTest, RegistrationRoundsHalvesToEven)
-{
+TEST(ClassControlsTest, RegistrationRoundsHalvesToEven) {
     ClassControls c;
     c.setParentFormDimensions(1000, 1000);
     c.add2(std::make_shared<FakeRect>(10.5, 11.5, 12.5, 13.5), 0, 0, 0, 0);
@@ -101,8 +108,7 @@ TEST(ClassControlsTest, RegistrationRoundsHalvesToEven)
     EXPECT_EQ(e.virtualControlCode, QStringLiteral("-1"));
 }
 
-TEST(ClassControlsTest, VirtualEntriesAreLaidOutAndCopied)
-{
+TEST(ClassControlsTest, VirtualEntriesAreLaidOutAndCopied) {
     ClassControls c;
     c.setParentFormDimensions(4000, 3000);
     c.addVirtual(7, 100, 100, 1000, 500, 0, 1, 0, 1);
@@ -120,8 +126,7 @@ TEST(ClassControlsTest, VirtualEntriesAreLaidOutAndCopied)
     EXPECT_TRUE(untouched.sets.empty());
 }
 
-TEST(ClassControlsTest, LaterVirtualEntryOfACodeWinsAndMinusOneCopiesControls)
-{
+TEST(ClassControlsTest, LaterVirtualEntryOfACodeWinsAndMinusOneCopiesControls) {
     ClassControls c;
     c.setParentFormDimensions(4000, 3000);
     c.addVirtual(3, 0, 0, 10, 10, 0, 0, 0, 0);
@@ -136,8 +141,7 @@ TEST(ClassControlsTest, LaterVirtualEntryOfACodeWinsAndMinusOneCopiesControls)
     EXPECT_DOUBLE_EQ(d2.H, 8);
 }
 
-TEST(ClassControlsTest, Modify2ReplacesTheBaseOfEveryEntryOfTheControl)
-{
+TEST(ClassControlsTest, Modify2ReplacesTheBaseOfEveryEntryOfTheControl) {
     ClassControls c;
     c.setParentFormDimensions(4000, 3000);
     auto r = std::make_shared<FakeRect>(1000, 200, 300, 400);
@@ -148,8 +152,7 @@ TEST(ClassControlsTest, Modify2ReplacesTheBaseOfEveryEntryOfTheControl)
     EXPECT_DOUBLE_EQ(r->W, 80);
 }
 
-TEST(ClassControlsTest, WidgetsAreMovedInTwips)
-{
+TEST(ClassControlsTest, WidgetsAreMovedInTwips) {
     QWidget form;
     form.resize(400, 300);
     auto *button = new QWidget(&form);

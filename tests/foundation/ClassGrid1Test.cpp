@@ -6,8 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::vector<std::vector<QString>> table(int items, int cols)
-{
+std::vector<std::vector<QString>> table(int items, int cols) {
     std::vector<std::vector<QString>> t(items, std::vector<QString>(cols));
     for (int j = 0; j < items; ++j)
         for (int i = 0; i < cols; ++i)
@@ -16,8 +15,7 @@ std::vector<std::vector<QString>> table(int items, int cols)
 }
 } // namespace
 
-TEST(ClassGrid1Test, NoColumnsGiveOneEmptyCell)
-{
+TEST(ClassGrid1Test, NoColumnsGiveOneEmptyCell) {
     FlexGrid g;
     g.setTextMatrix(0, 0, QStringLiteral("old"));
     ClassGrid1 c;
@@ -28,8 +26,7 @@ TEST(ClassGrid1Test, NoColumnsGiveOneEmptyCell)
     EXPECT_TRUE(c.isEventsEnabled());
 }
 
-TEST(ClassGrid1Test, ItemsFillRowsBelowTheTitles)
-{
+TEST(ClassGrid1Test, ItemsFillRowsBelowTheTitles) {
     FlexGrid g;
     ClassGrid1 c;
     c.addColumn(QStringLiteral("Depth"), 4, 1200);
@@ -46,8 +43,7 @@ TEST(ClassGrid1Test, ItemsFillRowsBelowTheTitles)
     EXPECT_TRUE(g.redraw());
 }
 
-TEST(ClassGrid1Test, ZeroItemsLeaveFixedRowsAlone)
-{
+TEST(ClassGrid1Test, ZeroItemsLeaveFixedRowsAlone) {
     FlexGrid g;
     g.setFixedRows(0);
     ClassGrid1 c;
@@ -57,8 +53,7 @@ TEST(ClassGrid1Test, ZeroItemsLeaveFixedRowsAlone)
     EXPECT_EQ(g.fixedRows(), 0);
 }
 
-TEST(ClassGrid1Test, RowPaintingOnlyOnDataRowsAndListedColumns)
-{
+TEST(ClassGrid1Test, RowPaintingOnlyOnDataRowsAndListedColumns) {
     FlexGrid g;
     ClassGrid1 c;
     c.addColumn(QStringLiteral("A"), 4, 600);
@@ -75,8 +70,7 @@ TEST(ClassGrid1Test, RowPaintingOnlyOnDataRowsAndListedColumns)
     EXPECT_NE(g.cellBackColorAt(2, 2), QColor(Qt::red)); // beyond the listed columns
 }
 
-TEST(ClassGrid1Test, HighlightOnlyOne)
-{
+TEST(ClassGrid1Test, HighlightOnlyOne) {
     FlexGrid g;
     g.setBackColorSel(Qt::blue);
     g.setBackColor(Qt::white);
@@ -94,8 +88,7 @@ TEST(ClassGrid1Test, HighlightOnlyOne)
     EXPECT_EQ(g.cellBackColorAt(4, 0), QColor(Qt::blue));
 }
 
-TEST(ClassGrid1Test, FindRowSkipsTheTitle)
-{
+TEST(ClassGrid1Test, FindRowSkipsTheTitle) {
     FlexGrid g;
     ClassGrid1 c;
     c.addColumn(QStringLiteral("0,0"), 4, 600);
@@ -108,8 +101,7 @@ TEST(ClassGrid1Test, FindRowSkipsTheTitle)
     EXPECT_EQ(g.highLight(), 0);
 }
 
-TEST(ClassGrid1Test, ShowRowPastTheEndShowsTheLast)
-{
+TEST(ClassGrid1Test, ShowRowPastTheEndShowsTheLast) {
     FlexGrid g;
     ClassGrid1 c;
     c.addColumn(QStringLiteral("A"), 4, 600);
@@ -121,8 +113,7 @@ TEST(ClassGrid1Test, ShowRowPastTheEndShowsTheLast)
     EXPECT_TRUE(g.rowIsVisible(40));
 }
 
-TEST(ClassGrid1Test, ShortDataArrayGoesToTheErrorBoxAndIgnoreFinishes)
-{
+TEST(ClassGrid1Test, ShortDataArrayGoesToTheErrorBoxAndIgnoreFinishes) {
     testsupport::ScriptedDialogs dialogs;
     FlexGrid g;
     ClassGrid1 c;

@@ -6,15 +6,13 @@
 #include <gtest/gtest.h>
 
 namespace {
-QRgb px(const PictureBox &pb, int x, int y)
-{
+QRgb px(const PictureBox &pb, int x, int y) {
     return pb.image().pixel(x, y) | 0xFF000000u;
 }
 const QRgb white = qRgb(255, 255, 255);
 } // namespace
 
-TEST(ClassGridOnPictureTest, RunningNumbersOnATableOfChannels)
-{
+TEST(ClassGridOnPictureTest, RunningNumbersOnATableOfChannels) {
     PictureBox pb;
     pb.setPixelSize(260, 260);
     ClassGridOnPicture g;
@@ -29,8 +27,7 @@ TEST(ClassGridOnPictureTest, RunningNumbersOnATableOfChannels)
     }
 }
 
-TEST(ClassGridOnPictureTest, GeometryOfColumns)
-{
+TEST(ClassGridOnPictureTest, GeometryOfColumns) {
     PictureBox pb;
     pb.setPixelSize(200, 100);
     pb.setBackColor(Qt::white);
@@ -55,8 +52,7 @@ TEST(ClassGridOnPictureTest, GeometryOfColumns)
     EXPECT_EQ(three.getGraphicX(2), 66);
 }
 
-TEST(ClassGridOnPictureTest, DrawGridClearsCellsButKeepsTheirColours)
-{
+TEST(ClassGridOnPictureTest, DrawGridClearsCellsButKeepsTheirColours) {
     PictureBox pb;
     pb.setPixelSize(100, 100);
     pb.setBackColor(Qt::white);
@@ -71,8 +67,7 @@ TEST(ClassGridOnPictureTest, DrawGridClearsCellsButKeepsTheirColours)
     EXPECT_EQ(px(pb, 75, 75), qRgb(0, 255, 0));
 }
 
-TEST(ClassGridOnPictureTest, TextIsCentredInItsCell)
-{
+TEST(ClassGridOnPictureTest, TextIsCentredInItsCell) {
     PictureBox pb;
     pb.setPixelSize(200, 100);
     pb.setBackColor(Qt::white);
@@ -94,8 +89,7 @@ TEST(ClassGridOnPictureTest, TextIsCentredInItsCell)
     EXPECT_NEAR((minY + maxY) / 2.0, 75, 4);
 }
 
-TEST(ClassGridOnPictureTest, OneCellTableDrawsNoLinesAndBadCellGoesToTheErrorBox)
-{
+TEST(ClassGridOnPictureTest, OneCellTableDrawsNoLinesAndBadCellGoesToTheErrorBox) {
     testsupport::ScriptedDialogs dialogs;
     ModuleError::resetForTests();
     PictureBox pb;

@@ -23,8 +23,7 @@ using Modify = std::tuple<int, int, int>;
 
 } // namespace
 
-TEST_F(ClassGridTest, InitializeWithOnlyTheTitleRow)
-{
+TEST_F(ClassGridTest, InitializeWithOnlyTheTitleRow) {
     wrapper.initialize(&grid, 1, 1, 3, 0, true, true, false, true, true);
     EXPECT_EQ(grid.rows(), 1);
     EXPECT_EQ(grid.fixedRows(), 1);
@@ -39,8 +38,7 @@ TEST_F(ClassGridTest, InitializeWithOnlyTheTitleRow)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
-TEST_F(ClassGridTest, NoSelectionSwitchesHighlightOffAndKeepsTheMode)
-{
+TEST_F(ClassGridTest, NoSelectionSwitchesHighlightOffAndKeepsTheMode) {
     wrapper.initialize(&grid, 5, 1, 2, 0, false, true, true, true, false);
     EXPECT_EQ(grid.highLight(), 0);
     EXPECT_EQ(grid.flexSelectionMode(), 0);
@@ -48,8 +46,7 @@ TEST_F(ClassGridTest, NoSelectionSwitchesHighlightOffAndKeepsTheMode)
     EXPECT_FALSE(grid.isEnabled());
 }
 
-TEST_F(ClassGridTest, ColumnHeaderAlignmentAndWidthInFifteenTwipSteps)
-{
+TEST_F(ClassGridTest, ColumnHeaderAlignmentAndWidthInFifteenTwipSteps) {
     wrapper.initialize(&grid, 3, 1, 3, 0, true, false, false, false, true);
     wrapper.initializeColumn(0, QStringLiteral("ID"), -1, 1000);
     wrapper.initializeColumn(1, QStringLiteral("Gain"), 1, 14);
@@ -64,8 +61,7 @@ TEST_F(ClassGridTest, ColumnHeaderAlignmentAndWidthInFifteenTwipSteps)
     EXPECT_EQ(grid.colWidth(2), 600);
 }
 
-TEST_F(ClassGridTest, CellsByRunningNumber)
-{
+TEST_F(ClassGridTest, CellsByRunningNumber) {
     wrapper.initialize(&grid, 3, 1, 4, 0, true, false, false, false, true);
     grid.setRow(2);
     grid.setCol(3);
@@ -79,8 +75,7 @@ TEST_F(ClassGridTest, CellsByRunningNumber)
     EXPECT_EQ(grid.textMatrix(1, 3), QStringLiteral("x"));
 }
 
-TEST_F(ClassGridTest, UnchangedTextIsNotRewrittenNorRepainted)
-{
+TEST_F(ClassGridTest, UnchangedTextIsNotRewrittenNorRepainted) {
     wrapper.initialize(&grid, 3, 1, 2, 0, true, false, false, false, true);
     wrapper.printOnCell(1, 1, QStringLiteral("5"));
     const int after = grid.refreshCount();
@@ -90,8 +85,7 @@ TEST_F(ClassGridTest, UnchangedTextIsNotRewrittenNorRepainted)
     EXPECT_EQ(grid.refreshCount(), after + 1);
 }
 
-TEST_F(ClassGridTest, UsableWidth)
-{
+TEST_F(ClassGridTest, UsableWidth) {
     wrapper.initialize(&grid, 3, 1, 4, 0, true, false, false, true, true);
     grid.setWidthTwips(3000);
     EXPECT_DOUBLE_EQ(wrapper.getGridWidth(), 3000 - 60 - 350 - 90);
@@ -104,8 +98,7 @@ TEST_F(ClassGridTest, UsableWidth)
     }
 }
 
-TEST_F(ClassGridTest, GridDimensionsFollowTheCells)
-{
+TEST_F(ClassGridTest, GridDimensionsFollowTheCells) {
     wrapper.initialize(&grid, 3, 1, 2, 0, true, false, false, false, true);
     grid.setColWidth(0, 600);
     grid.setColWidth(1, 900);
@@ -117,8 +110,7 @@ TEST_F(ClassGridTest, GridDimensionsFollowTheCells)
     EXPECT_EQ(grid.heightTwips(), h + 90);
 }
 
-TEST_F(ClassGridTest, FindRowsAndAvailableRows)
-{
+TEST_F(ClassGridTest, FindRowsAndAvailableRows) {
     wrapper.initialize(&grid, 5, 1, 2, 0, true, false, false, false, true);
     grid.setTextMatrix(0, 1, QStringLiteral("a"));
     grid.setTextMatrix(3, 1, QStringLiteral("a"));
@@ -131,16 +123,14 @@ TEST_F(ClassGridTest, FindRowsAndAvailableRows)
     EXPECT_EQ(wrapper.getFirstAvailableRow(-3), -3);
 }
 
-TEST_F(ClassGridTest, AddRowSplitsAtTabs)
-{
+TEST_F(ClassGridTest, AddRowSplitsAtTabs) {
     wrapper.initialize(&grid, 2, 1, 3, 0, true, false, false, false, true);
     wrapper.addRow(1, QStringLiteral("a\tb\tc"));
     EXPECT_EQ(grid.rows(), 3);
     EXPECT_EQ(grid.textMatrix(1, 2), QStringLiteral("c"));
 }
 
-TEST_F(ClassGridTest, HighlightSwitchesOffOnATitleOnlyGrid)
-{
+TEST_F(ClassGridTest, HighlightSwitchesOffOnATitleOnlyGrid) {
     wrapper.initialize(&grid, 4, 1, 3, 0, true, true, false, false, true);
     wrapper.hightlightRow(2);
     EXPECT_EQ(grid.row(), 2);
@@ -152,8 +142,7 @@ TEST_F(ClassGridTest, HighlightSwitchesOffOnATitleOnlyGrid)
     EXPECT_EQ(grid.highLight(), 0);
 }
 
-TEST_F(ClassGridTest, DoubleClickAndEnterAskToModify)
-{
+TEST_F(ClassGridTest, DoubleClickAndEnterAskToModify) {
     wrapper.initialize(&grid, 8, 1, 3, 0, true, true, false, true, true);
     std::vector<Modify> asked;
     QObject::connect(&wrapper, &ClassGrid::modifyCell,
@@ -176,8 +165,7 @@ TEST_F(ClassGridTest, DoubleClickAndEnterAskToModify)
     EXPECT_EQ(asked.size(), 3u);
 }
 
-TEST_F(ClassGridTest, KeyboardOnTheWidgetRaisesTheEvent)
-{
+TEST_F(ClassGridTest, KeyboardOnTheWidgetRaisesTheEvent) {
     wrapper.initialize(&grid, 8, 1, 3, 0, true, true, false, true, true);
     std::vector<Modify> asked;
     QObject::connect(&wrapper, &ClassGrid::modifyCell,
@@ -191,8 +179,7 @@ TEST_F(ClassGridTest, KeyboardOnTheWidgetRaisesTheEvent)
     EXPECT_EQ(asked[0], Modify(3, 4, 0));
 }
 
-TEST_F(ClassGridTest, ShowRowScrollsUntilVisible)
-{
+TEST_F(ClassGridTest, ShowRowScrollsUntilVisible) {
     wrapper.initialize(&grid, 60, 1, 2, 0, true, true, false, true, true);
     grid.resize(200, 120);
     grid.show();
@@ -205,8 +192,7 @@ TEST_F(ClassGridTest, ShowRowScrollsUntilVisible)
     EXPECT_TRUE(grid.rowIsVisible(1));
 }
 
-TEST_F(ClassGridTest, OutOfRangeCellGoesToTheErrorBox)
-{
+TEST_F(ClassGridTest, OutOfRangeCellGoesToTheErrorBox) {
     wrapper.initialize(&grid, 3, 1, 2, 0, true, false, false, false, true);
     dialogs.answerMessage(Dialogs::vbIgnore);
     wrapper.printOnCell(9, 0, QStringLiteral("x"));
@@ -214,8 +200,7 @@ TEST_F(ClassGridTest, OutOfRangeCellGoesToTheErrorBox)
     EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("Class - ClassGrid")));
 }
 
-TEST(FlexGridTest, TitleRowAndColumnKeepTheirTextsWhenFixedChanges)
-{
+TEST(FlexGridTest, TitleRowAndColumnKeepTheirTextsWhenFixedChanges) {
     FlexGrid g;
     g.setFixedRows(0);
     g.setFixedCols(0);

@@ -6,8 +6,7 @@
 namespace {
 class ClassStatusBarTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         bar = new StatusBarControl(&form);
         sb.initialize(bar, &form);
     }
@@ -17,8 +16,7 @@ protected:
 };
 } // namespace
 
-TEST_F(ClassStatusBarTest, NewPanelsShowTheirLabelsAndToolTips)
-{
+TEST_F(ClassStatusBarTest, NewPanelsShowTheirLabelsAndToolTips) {
     sb.initializePanel(QStringLiteral("Frequency: "));
     sb.initializePanel(QStringLiteral("Module: "));
     ASSERT_EQ(bar->panelCount(), 2);
@@ -31,8 +29,7 @@ TEST_F(ClassStatusBarTest, NewPanelsShowTheirLabelsAndToolTips)
     EXPECT_EQ(bar->panelToolTip(2), QStringLiteral("Module: "));
 }
 
-TEST_F(ClassStatusBarTest, AllPanelsDropTheirLabelsWhenOneDoesNotFit)
-{
+TEST_F(ClassStatusBarTest, AllPanelsDropTheirLabelsWhenOneDoesNotFit) {
     sb.initializePanel(QStringLiteral("Frequency: "));
     sb.initializePanel(QStringLiteral("Module: "));
     bar->setPanelWidth(1, 10);
@@ -44,8 +41,7 @@ TEST_F(ClassStatusBarTest, AllPanelsDropTheirLabelsWhenOneDoesNotFit)
     EXPECT_EQ(bar->panelText(1), QStringLiteral("Frequency: "));
 }
 
-TEST_F(ClassStatusBarTest, FitRuleLeaves250Twips)
-{
+TEST_F(ClassStatusBarTest, FitRuleLeaves250Twips) {
     sb.initializePanel(QStringLiteral("Frequency: "));
     const QString v = QStringLiteral("12.5 Hz");
     const double need = bar->textWidthTwips(QStringLiteral("Frequency: ") + v);
@@ -57,8 +53,7 @@ TEST_F(ClassStatusBarTest, FitRuleLeaves250Twips)
     EXPECT_EQ(bar->panelText(1), v);
 }
 
-TEST_F(ClassStatusBarTest, SingleRedrawDecidesOnItsOwnPanel)
-{
+TEST_F(ClassStatusBarTest, SingleRedrawDecidesOnItsOwnPanel) {
     sb.initializePanel(QStringLiteral("A: "));
     sb.initializePanel(QStringLiteral("B: "));
     bar->setPanelWidth(1, 5000);
@@ -70,8 +65,7 @@ TEST_F(ClassStatusBarTest, SingleRedrawDecidesOnItsOwnPanel)
     EXPECT_EQ(bar->panelText(2), QStringLiteral("2"));
 }
 
-TEST_F(ClassStatusBarTest, IndexOutsideThePanelsChangesNothing)
-{
+TEST_F(ClassStatusBarTest, IndexOutsideThePanelsChangesNothing) {
     sb.initializePanel(QStringLiteral("A: "));
     sb.initializePanel(QStringLiteral("B: "));
     bar->setPanelWidth(1, 5000);
@@ -83,8 +77,7 @@ TEST_F(ClassStatusBarTest, IndexOutsideThePanelsChangesNothing)
     EXPECT_EQ(bar->panelText(2), QStringLiteral("B: "));
 }
 
-TEST_F(ClassStatusBarTest, AddingAPanelEmptiesTheValues)
-{
+TEST_F(ClassStatusBarTest, AddingAPanelEmptiesTheValues) {
     sb.initializePanel(QStringLiteral("A: "));
     sb.initializePanel(QStringLiteral("B: "));
     bar->setPanelWidth(1, 5000);
@@ -97,8 +90,7 @@ TEST_F(ClassStatusBarTest, AddingAPanelEmptiesTheValues)
     EXPECT_EQ(bar->panelText(1), QStringLiteral("A: "));
 }
 
-TEST_F(ClassStatusBarTest, EqualWidthsOverVisiblePanels)
-{
+TEST_F(ClassStatusBarTest, EqualWidthsOverVisiblePanels) {
     sb.initializePanel(QStringLiteral("A: "));
     sb.initializePanel(QStringLiteral("B: "));
     sb.initializePanel(QStringLiteral("C: "));

@@ -1,5 +1,5 @@
-#include "ClassElaborationProgress.h"
 #include "FormProgressBar.h"
+#include "ClassElaborationProgress.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -7,8 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-TEST(FormProgressBarTest, SenderDisabledWhileLoadedAndEnabledAtTheEnd)
-{
+TEST(FormProgressBarTest, SenderDisabledWhileLoadedAndEnabledAtTheEnd) {
     QWidget sender;
     sender.resize(400, 300);
     sender.show();
@@ -30,8 +29,7 @@ TEST(FormProgressBarTest, SenderDisabledWhileLoadedAndEnabledAtTheEnd)
     EXPECT_TRUE(sender.isEnabled());
 }
 
-TEST(FormProgressBarTest, ItalianCaptionsAndBreak)
-{
+TEST(FormProgressBarTest, ItalianCaptionsAndBreak) {
     QWidget sender;
     ClassElaborationProgress progress;
     FormProgressBar form;
@@ -47,8 +45,7 @@ TEST(FormProgressBarTest, ItalianCaptionsAndBreak)
     emit progress.endProcess();
 }
 
-TEST(FormProgressBarTest, SecondPhaseLoadsAgainWithoutShowing)
-{
+TEST(FormProgressBarTest, SecondPhaseLoadsAgainWithoutShowing) {
     QWidget sender;
     ClassElaborationProgress progress;
     FormProgressBar form;
@@ -66,8 +63,7 @@ TEST(FormProgressBarTest, SecondPhaseLoadsAgainWithoutShowing)
     EXPECT_TRUE(sender.isEnabled());
 }
 
-TEST(FormProgressBarTest, WithoutInitializeTheWindowIsEnglishAndHasNoSender)
-{
+TEST(FormProgressBarTest, WithoutInitializeTheWindowIsEnglishAndHasNoSender) {
     FormProgressBar form;
     form.show();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Process"));
@@ -75,8 +71,7 @@ TEST(FormProgressBarTest, WithoutInitializeTheWindowIsEnglishAndHasNoSender)
     QTest::mouseClick(form.cmdBreak, Qt::LeftButton); // no progress object: nothing happens
 }
 
-TEST(FormProgressBarTest, ProgressWithoutListenersDoesNothing)
-{
+TEST(FormProgressBarTest, ProgressWithoutListenersDoesNothing) {
     ClassElaborationProgress progress;
     emit progress.startProcess(0, 1);
     emit progress.processing(1, 0, 1);

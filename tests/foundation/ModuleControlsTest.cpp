@@ -1,7 +1,7 @@
+#include "ModuleControls.h"
 #include "ModuleBrowseForFolder.h"
 #include "ModuleClipboard.h"
 #include "ModuleCombo.h"
-#include "ModuleControls.h"
 #include "ModuleFormSave.h"
 #include "TestSupport.h"
 
@@ -15,8 +15,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-TEST(ModuleControlsTest, OpenDialogGoesThroughTheServiceWithItsFilter)
-{
+TEST(ModuleControlsTest, OpenDialogGoesThroughTheServiceWithItsFilter) {
     testsupport::ScriptedDialogs dialogs;
     testsupport::TempProgramFolder home;
     const QString file = home.file(QStringLiteral("a.cdh"));
@@ -24,21 +23,22 @@ TEST(ModuleControlsTest, OpenDialogGoesThroughTheServiceWithItsFilter)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     dialogs.answerFile(file);
-    EXPECT_EQ(ModuleControls::openCommonDialogFile(QStringLiteral("Open"), QStringLiteral("Downhole (*.cdh)|*.cdh"),
-                                                   home.path()),
+    EXPECT_EQ(ModuleControls::openCommonDialogFile(QStringLiteral("Open"),
+                                                   QStringLiteral("Downhole (*.cdh)|*.cdh"), home.path()),
               file);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].kind, testsupport::ShownDialog::OpenFile);
     EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Open"));
-    EXPECT_EQ(ModuleControls::openCommonDialogFile(QStringLiteral("Open"), QStringLiteral("x|*.x"), QString()),
-              QString()); // cancelled
+    EXPECT_EQ(
+        ModuleControls::openCommonDialogFile(QStringLiteral("Open"), QStringLiteral("x|*.x"), QString()),
+        QString()); // cancelled
     dialogs.answerFile(home.file(QStringLiteral("missing.cdh")));
-    EXPECT_EQ(ModuleControls::openCommonDialogFile(QStringLiteral("Open"), QStringLiteral("x|*.x"), QString()),
-              QString());
+    EXPECT_EQ(
+        ModuleControls::openCommonDialogFile(QStringLiteral("Open"), QStringLiteral("x|*.x"), QString()),
+        QString());
 }
 
-TEST(ModuleControlsTest, FilterPairsBecomeDialogFilters)
-{
+TEST(ModuleControlsTest, FilterPairsBecomeDialogFilters) {
     EXPECT_EQ(ModuleControls::dialogFilter(QStringLiteral("Downhole (*.cdh)|*.cdh")),
               QStringLiteral("Downhole (*.cdh)"));
     EXPECT_EQ(ModuleControls::dialogFilter(
@@ -48,8 +48,7 @@ TEST(ModuleControlsTest, FilterPairsBecomeDialogFilters)
               QStringLiteral("Images (*.bmp *.gif)"));
 }
 
-TEST(ModuleControlsTest, CommasBecomePointsEverywhere)
-{
+TEST(ModuleControlsTest, CommasBecomePointsEverywhere) {
     QLineEdit box;
     box.setText(QStringLiteral("1,5"));
     ModuleControls::replaceCommaOnTextBox(&box);
@@ -62,8 +61,7 @@ TEST(ModuleControlsTest, CommasBecomePointsEverywhere)
     EXPECT_EQ(box.selectedText(), QStringLiteral("abc"));
 }
 
-TEST(ModuleControlsTest, WrappedBoxesSelectOnEntryAndReplaceOnLeaving)
-{
+TEST(ModuleControlsTest, WrappedBoxesSelectOnEntryAndReplaceOnLeaving) {
     QWidget window;
     auto *number = new QLineEdit(&window);
     auto *name = new QLineEdit(&window);
@@ -93,8 +91,7 @@ TEST(ModuleControlsTest, WrappedBoxesSelectOnEntryAndReplaceOnLeaving)
     EXPECT_EQ(other->text(), QStringLiteral("1,0")); // not wrapped
 }
 
-TEST(ModuleComboTest, PopulateAndFindTheIndexOfANumber)
-{
+TEST(ModuleComboTest, PopulateAndFindTheIndexOfANumber) {
     QComboBox combo;
     combo.addItem(QStringLiteral("old"));
     ModuleCombo::populateCombo({}, &combo);
@@ -112,8 +109,7 @@ TEST(ModuleComboTest, PopulateAndFindTheIndexOfANumber)
         EXPECT_EQ(ModuleCombo::getIndex(rates, c.number), c.index) << c.number;
 }
 
-TEST(ModuleClipboardTest, RetriesWhileBusyUntilFreeOrCancel)
-{
+TEST(ModuleClipboardTest, RetriesWhileBusyUntilFreeOrCancel) {
     testsupport::ScriptedDialogs dialogs;
     int attempts = 0;
     ModuleClipboard::setClipboardWriter([&](const QString &) { return ++attempts >= 3; });
@@ -125,7 +121,8 @@ TEST(ModuleClipboardTest, RetriesWhileBusyUntilFreeOrCancel)
     EXPECT_EQ(dialogs.shown()[0].title,
               QStringLiteral("L'oggetto Clipboard è già stato aperto da un'altra applicazione."));
     EXPECT_EQ(dialogs.shown()[0].text,
-              QStringLiteral("L'oggetto Clipboard è già usato da un'altra applicazione, quindi non è disponibile."));
+              QStringLiteral(
+                  "L'oggetto Clipboard è già usato da un'altra applicazione, quindi non è disponibile."));
     EXPECT_EQ(dialogs.shown()[0].buttons, Dialogs::vbRetryCancel | Dialogs::vbExclamation);
 
     dialogs.clear();
@@ -144,14 +141,12 @@ TEST(ModuleClipboardTest, RetriesWhileBusyUntilFreeOrCancel)
     ModuleClipboard::setClipboardWriter(nullptr);
 }
 
-TEST(ModuleClipboardTest, SystemClipboardGetsTheText)
-{
+TEST(ModuleClipboardTest, SystemClipboardGetsTheText) {
     ModuleClipboard::copyOnClipboard(QStringLiteral("A;B\r\n1;2"), 0);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("A;B\r\n1;2"));
 }
 
-TEST(ModuleBrowseForFolderTest, CentringRoundsHalvesToEven)
-{
+TEST(ModuleBrowseForFolderTest, CentringRoundsHalvesToEven) {
     using ModuleBrowseForFolder::centerPosition;
     EXPECT_EQ(centerPosition(QRect(0, 0, 100, 50), QRect(0, 0, 201, 50)).x(), 50);
     EXPECT_EQ(centerPosition(QRect(0, 0, 100, 50), QRect(0, 0, 203, 50)).x(), 52);
@@ -159,8 +154,7 @@ TEST(ModuleBrowseForFolderTest, CentringRoundsHalvesToEven)
     EXPECT_EQ(centerPosition(QRect(0, 0, 400, 300), QRect(10, 20, 200, 100)), QPoint(-90, -80));
 }
 
-TEST(ModuleBrowseForFolderTest, FolderThroughTheServiceOrEmpty)
-{
+TEST(ModuleBrowseForFolderTest, FolderThroughTheServiceOrEmpty) {
     testsupport::ScriptedDialogs dialogs;
     testsupport::TempProgramFolder home;
     dialogs.answerFile(home.path());
@@ -175,11 +169,10 @@ TEST(ModuleBrowseForFolderTest, FolderThroughTheServiceOrEmpty)
     EXPECT_EQ(ModuleBrowseForFolder::BrowseForFolder(nullptr, QStringLiteral("p"), QString()), QString());
 }
 
-TEST(ModuleFormSaveTest, WithoutShowingTheProposedNameComesBack)
-{
+TEST(ModuleFormSaveTest, WithoutShowingTheProposedNameComesBack) {
     testsupport::ScriptedDialogs dialogs;
-    EXPECT_EQ(ModuleFormSave::selectFileNameToSave(QString(), QStringLiteral("*.orv"), QStringLiteral(".orv"), false,
-                                                   0, false),
+    EXPECT_EQ(ModuleFormSave::selectFileNameToSave(QString(), QStringLiteral("*.orv"), QStringLiteral(".orv"),
+                                                   false, 0, false),
               QString());
     EXPECT_TRUE(dialogs.shown().empty());
     ModuleFormSave::SaveDialogRequest seen;

@@ -1,11 +1,10 @@
-#include "FlexGrid.h"
 #include "ModuleGrid.h"
+#include "FlexGrid.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-void fill(FlexGrid &g, const std::vector<std::vector<QString>> &cells)
-{
+void fill(FlexGrid &g, const std::vector<std::vector<QString>> &cells) {
     g.setRows(static_cast<int>(cells.size()));
     g.setCols(static_cast<int>(cells[0].size()));
     for (size_t r = 0; r < cells.size(); ++r)
@@ -14,8 +13,7 @@ void fill(FlexGrid &g, const std::vector<std::vector<QString>> &cells)
 }
 } // namespace
 
-TEST(ModuleGridTest, CsvTextOfAGrid)
-{
+TEST(ModuleGridTest, CsvTextOfAGrid) {
     struct Case {
         std::vector<std::vector<QString>> cells;
         QString csv;
@@ -33,8 +31,7 @@ TEST(ModuleGridTest, CsvTextOfAGrid)
     }
 }
 
-TEST(ModuleGridTest, ArrayOfAGrid)
-{
+TEST(ModuleGridTest, ArrayOfAGrid) {
     FlexGrid g;
     g.setFixedRows(0);
     g.setFixedCols(0);

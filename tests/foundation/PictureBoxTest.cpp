@@ -7,8 +7,7 @@
 
 namespace {
 
-QRgb px(const PictureBox &pb, int x, int y)
-{
+QRgb px(const PictureBox &pb, int x, int y) {
     return pb.image().pixel(x, y) | 0xFF000000u;
 }
 
@@ -19,8 +18,7 @@ const QRgb blue = qRgb(0, 0, 255);
 
 class PictureBoxTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         pb.setPixelSize(100, 50);
         pb.setBackColor(Qt::white);
         pb.setScaleMode(PictureBox::vbPixels);
@@ -30,8 +28,7 @@ protected:
 
 } // namespace
 
-TEST_F(PictureBoxTest, ImageFollowsTheWidgetSizeAndKeepsItsDrawing)
-{
+TEST_F(PictureBoxTest, ImageFollowsTheWidgetSizeAndKeepsItsDrawing) {
     EXPECT_EQ(pb.image().size(), QSize(100, 50));
     pb.pset(10, 10, Qt::red);
     pb.setPixelSize(120, 60);
@@ -40,8 +37,7 @@ TEST_F(PictureBoxTest, ImageFollowsTheWidgetSizeAndKeepsItsDrawing)
     EXPECT_EQ(px(pb, 110, 55), white); // grown area takes the background colour
 }
 
-TEST_F(PictureBoxTest, LineDrawsBothEndPixels)
-{
+TEST_F(PictureBoxTest, LineDrawsBothEndPixels) {
     pb.line(10, 5, 20, 5, Qt::black);
     for (int x = 10; x <= 20; ++x)
         EXPECT_EQ(px(pb, x, 5), black) << x;
@@ -54,15 +50,13 @@ TEST_F(PictureBoxTest, LineDrawsBothEndPixels)
     EXPECT_EQ(pb.currentY(), 13);
 }
 
-TEST_F(PictureBoxTest, ZeroLengthLineSetsOnePixel)
-{
+TEST_F(PictureBoxTest, ZeroLengthLineSetsOnePixel) {
     pb.line(4, 4, 4, 4, Qt::red);
     EXPECT_EQ(px(pb, 4, 4), red);
     EXPECT_EQ(px(pb, 5, 4), white);
 }
 
-TEST_F(PictureBoxTest, FilledBoxCoversBothCornersInclusive)
-{
+TEST_F(PictureBoxTest, FilledBoxCoversBothCornersInclusive) {
     pb.box(61, 2, 79, 9, Qt::blue, true);
     EXPECT_EQ(px(pb, 61, 2), blue);
     EXPECT_EQ(px(pb, 79, 9), blue);
@@ -73,8 +67,7 @@ TEST_F(PictureBoxTest, FilledBoxCoversBothCornersInclusive)
     EXPECT_EQ(px(pb, 70, 10), white);
 }
 
-TEST_F(PictureBoxTest, OutlineBoxLeavesTheInsideWhenTheFillIsTransparent)
-{
+TEST_F(PictureBoxTest, OutlineBoxLeavesTheInsideWhenTheFillIsTransparent) {
     pb.box(10, 10, 20, 20, Qt::black, false);
     EXPECT_EQ(px(pb, 10, 10), black);
     EXPECT_EQ(px(pb, 20, 20), black);
@@ -87,16 +80,14 @@ TEST_F(PictureBoxTest, OutlineBoxLeavesTheInsideWhenTheFillIsTransparent)
     EXPECT_EQ(px(pb, 30, 15), black);
 }
 
-TEST_F(PictureBoxTest, PointReadsBackBgrAndMinusOneOutside)
-{
+TEST_F(PictureBoxTest, PointReadsBackBgrAndMinusOneOutside) {
     pb.pset(5, 6, QColor(1, 2, 3));
     EXPECT_EQ(pb.point(5, 6), VbColor::rgb(1, 2, 3));
     EXPECT_EQ(pb.point(-1, 0), -1);
     EXPECT_EQ(pb.point(100, 0), -1);
 }
 
-TEST_F(PictureBoxTest, ClsFillsWithBackColourAndResetsThePosition)
-{
+TEST_F(PictureBoxTest, ClsFillsWithBackColourAndResetsThePosition) {
     pb.line(0, 0, 50, 20, Qt::black);
     pb.cls();
     EXPECT_EQ(px(pb, 25, 10), white);
@@ -104,8 +95,7 @@ TEST_F(PictureBoxTest, ClsFillsWithBackColourAndResetsThePosition)
     EXPECT_EQ(pb.currentY(), 0);
 }
 
-TEST_F(PictureBoxTest, TwipsAreFifteenPerPixel)
-{
+TEST_F(PictureBoxTest, TwipsAreFifteenPerPixel) {
     pb.setScaleMode(PictureBox::vbTwips);
     EXPECT_DOUBLE_EQ(pb.scaleWidth(), 1500);
     EXPECT_DOUBLE_EQ(pb.scaleHeight(), 750);
@@ -114,8 +104,7 @@ TEST_F(PictureBoxTest, TwipsAreFifteenPerPixel)
     EXPECT_DOUBLE_EQ(pb.toPixelX(150), 10);
 }
 
-TEST_F(PictureBoxTest, UserScaleMapsCornersAndMayRunUpwards)
-{
+TEST_F(PictureBoxTest, UserScaleMapsCornersAndMayRunUpwards) {
     pb.scale(0, 10, 10, 0); // y grows upwards
     EXPECT_EQ(pb.scaleMode(), PictureBox::vbUser);
     EXPECT_DOUBLE_EQ(pb.scaleHeight(), -10);
@@ -133,8 +122,7 @@ TEST_F(PictureBoxTest, UserScaleMapsCornersAndMayRunUpwards)
     EXPECT_EQ(pb.scaleMode(), PictureBox::vbTwips);
 }
 
-TEST_F(PictureBoxTest, PrintPlacesTextAtCurrentPositionAndMovesDown)
-{
+TEST_F(PictureBoxTest, PrintPlacesTextAtCurrentPositionAndMovesDown) {
     pb.setForeColor(Qt::black);
     pb.setCurrentX(40);
     pb.setCurrentY(10);
@@ -158,8 +146,7 @@ TEST_F(PictureBoxTest, PrintPlacesTextAtCurrentPositionAndMovesDown)
     EXPECT_DOUBLE_EQ(pb.currentX(), 5 + pb.textWidth(QStringLiteral("ab")));
 }
 
-TEST_F(PictureBoxTest, TextSizesFollowTheScale)
-{
+TEST_F(PictureBoxTest, TextSizesFollowTheScale) {
     const double w = pb.textWidth(QStringLiteral("Frequency"));
     const double h = pb.textHeight(QStringLiteral("Frequency"));
     EXPECT_GT(w, 0);
@@ -169,16 +156,14 @@ TEST_F(PictureBoxTest, TextSizesFollowTheScale)
     EXPECT_DOUBLE_EQ(pb.textWidth(QStringLiteral("Frequency")), 15 * w);
 }
 
-TEST_F(PictureBoxTest, FontNamesOfTheWindowsMapToDefaultFamilies)
-{
+TEST_F(PictureBoxTest, FontNamesOfTheWindowsMapToDefaultFamilies) {
     EXPECT_EQ(PictureBox::mapFontFamily(QStringLiteral("MS Sans Serif")),
               PictureBox::mapFontFamily(QStringLiteral("Microsoft Sans Serif")));
     EXPECT_NE(PictureBox::mapFontFamily(QStringLiteral("Courier New")), QString());
     EXPECT_EQ(PictureBox::mapFontFamily(QStringLiteral("Arial")), QStringLiteral("Arial"));
 }
 
-TEST_F(PictureBoxTest, FloodFillStopsAtItsBorder)
-{
+TEST_F(PictureBoxTest, FloodFillStopsAtItsBorder) {
     pb.box(10, 10, 30, 30, Qt::blue, false);
     pb.floodFill(20, 20, Qt::black, Qt::blue);
     EXPECT_EQ(px(pb, 20, 20), black);
@@ -190,8 +175,7 @@ TEST_F(PictureBoxTest, FloodFillStopsAtItsBorder)
     EXPECT_EQ(pb.fillStyle(), PictureBox::vbFSTransparent); // given back
 }
 
-TEST_F(PictureBoxTest, FloodFillAgainOnAFilledAreaEnds)
-{
+TEST_F(PictureBoxTest, FloodFillAgainOnAFilledAreaEnds) {
     pb.box(10, 10, 30, 30, Qt::blue, false);
     pb.floodFill(20, 20, Qt::black, Qt::blue);
     pb.floodFill(20, 20, Qt::black, Qt::blue);
@@ -199,8 +183,7 @@ TEST_F(PictureBoxTest, FloodFillAgainOnAFilledAreaEnds)
     EXPECT_EQ(px(pb, 15, 25), red);
 }
 
-TEST_F(PictureBoxTest, FloodFillSeedOnBorderOrOutsideFillsNothing)
-{
+TEST_F(PictureBoxTest, FloodFillSeedOnBorderOrOutsideFillsNothing) {
     pb.box(10, 10, 30, 30, Qt::blue, false);
     pb.floodFill(10, 20, Qt::black, Qt::blue);
     pb.floodFill(-5, 20, Qt::black, Qt::blue);
@@ -208,8 +191,7 @@ TEST_F(PictureBoxTest, FloodFillSeedOnBorderOrOutsideFillsNothing)
     EXPECT_EQ(px(pb, 50, 40), white);
 }
 
-TEST_F(PictureBoxTest, FloodFillIsFourConnected)
-{
+TEST_F(PictureBoxTest, FloodFillIsFourConnected) {
     // A diagonal line is a wall for a four-connected fill.
     for (int i = 0; i < 50; ++i)
         pb.pset(i, i, Qt::blue);
@@ -218,8 +200,7 @@ TEST_F(PictureBoxTest, FloodFillIsFourConnected)
     EXPECT_EQ(px(pb, 5, 40), white);
 }
 
-TEST_F(PictureBoxTest, SurfaceFillReplacesOnlyTheSeedColour)
-{
+TEST_F(PictureBoxTest, SurfaceFillReplacesOnlyTheSeedColour) {
     pb.box(0, 0, 49, 49, Qt::red, true);
     pb.setFillStyle(PictureBox::vbFSSolid);
     pb.setFillColor(Qt::black);
@@ -230,8 +211,7 @@ TEST_F(PictureBoxTest, SurfaceFillReplacesOnlyTheSeedColour)
     EXPECT_EQ(px(pb, 70, 5), white);
 }
 
-TEST_F(PictureBoxTest, PolylineDrawsEveryPointAndEndsOnTheLast)
-{
+TEST_F(PictureBoxTest, PolylineDrawsEveryPointAndEndsOnTheLast) {
     const std::vector<QPoint> pts{{0, 25}, {1, 10}, {1, 40}, {1, 20}, {2, 30}, {50, 30}};
     pb.polyline(pts);
     for (int y = 10; y <= 40; ++y)
@@ -243,8 +223,7 @@ TEST_F(PictureBoxTest, PolylineDrawsEveryPointAndEndsOnTheLast)
     EXPECT_DOUBLE_EQ(pb.currentY(), 30);
 }
 
-TEST_F(PictureBoxTest, DenseColumnsDrawTheSamePixelsAsEverySegment)
-{
+TEST_F(PictureBoxTest, DenseColumnsDrawTheSamePixelsAsEverySegment) {
     // Many points per pixel column: the polyline must equal the same points drawn
     // one segment at a time with the line operation.
     std::vector<QPoint> pts;
@@ -258,8 +237,34 @@ TEST_F(PictureBoxTest, DenseColumnsDrawTheSamePixelsAsEverySegment)
     EXPECT_EQ(fast, pb.image());
 }
 
-TEST_F(PictureBoxTest, SegmentsOutsideThePictureAreClipped)
-{
+TEST_F(PictureBoxTest, WanderingPathsDrawTheSamePixelsAsEverySegment) {
+    // Paths that turn back, repeat points and leave the picture.
+    uint32_t seed = 7;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<uint32_t>(range));
+    };
+    for (int round = 0; round < 20; ++round) {
+        std::vector<QPoint> pts;
+        QPoint p(next(100), next(50));
+        for (int i = 0; i < 400; ++i) {
+            p += QPoint(next(3) - 1, next(9) - 4);
+            if (next(40) == 0)
+                p = QPoint(next(140) - 20, next(90) - 20);
+            pts.push_back(p);
+        }
+        pb.cls();
+        pb.polyline(pts);
+        const QImage fast = pb.image().copy();
+        pb.cls();
+        pb.line(pts[0].x(), pts[0].y(), pts[0].x(), pts[0].y(), Qt::black);
+        for (size_t i = 1; i < pts.size(); ++i)
+            pb.line(pts[i - 1].x(), pts[i - 1].y(), pts[i].x(), pts[i].y(), Qt::black);
+        ASSERT_EQ(fast, pb.image()) << round;
+    }
+}
+
+TEST_F(PictureBoxTest, SegmentsOutsideThePictureAreClipped) {
     const std::vector<QPoint> pts{{-500, 25}, {500, 25}, {50, -100000000}, {50, 100000000}};
     pb.polyline(pts);
     EXPECT_EQ(px(pb, 0, 25), black);
@@ -268,8 +273,7 @@ TEST_F(PictureBoxTest, SegmentsOutsideThePictureAreClipped)
     EXPECT_EQ(px(pb, 50, 49), black);
 }
 
-TEST_F(PictureBoxTest, PolylineToStartsAtTheCurrentPosition)
-{
+TEST_F(PictureBoxTest, PolylineToStartsAtTheCurrentPosition) {
     pb.setCurrentX(0);
     pb.setCurrentY(0);
     const std::vector<QPoint> pts{{0, 10}};
@@ -278,8 +282,7 @@ TEST_F(PictureBoxTest, PolylineToStartsAtTheCurrentPosition)
         EXPECT_EQ(px(pb, 0, y), black);
 }
 
-TEST_F(PictureBoxTest, DottedStyleLeavesGaps)
-{
+TEST_F(PictureBoxTest, DottedStyleLeavesGaps) {
     pb.setDrawStyle(PictureBox::vbDot);
     pb.line(0, 5, 60, 5, Qt::black);
     int blackCount = 0;
@@ -289,8 +292,7 @@ TEST_F(PictureBoxTest, DottedStyleLeavesGaps)
     EXPECT_LT(blackCount, 50);
 }
 
-TEST_F(PictureBoxTest, WideDrawWidthDrawsAThickLine)
-{
+TEST_F(PictureBoxTest, WideDrawWidthDrawsAThickLine) {
     pb.setDrawWidth(5);
     pb.line(10, 20, 80, 20, Qt::black);
     EXPECT_EQ(px(pb, 40, 18), black);
@@ -298,8 +300,7 @@ TEST_F(PictureBoxTest, WideDrawWidthDrawsAThickLine)
     EXPECT_EQ(px(pb, 40, 25), white);
 }
 
-TEST_F(PictureBoxTest, OverlaysNeverTouchTheImage)
-{
+TEST_F(PictureBoxTest, OverlaysNeverTouchTheImage) {
     const int id = pb.addOverlay(PictureOverlay::line({0, 10}, {99, 10}, Qt::red));
     pb.addOverlay(PictureOverlay::arrow({10, 40}, {60, 40}, 8, Qt::blue));
     EXPECT_EQ(px(pb, 50, 10), white);
@@ -313,15 +314,13 @@ TEST_F(PictureBoxTest, OverlaysNeverTouchTheImage)
     EXPECT_EQ(pb.overlayCount(), 0);
 }
 
-TEST_F(PictureBoxTest, SettingTheBackColourClearsThePicture)
-{
+TEST_F(PictureBoxTest, SettingTheBackColourClearsThePicture) {
     pb.pset(3, 3, Qt::black);
     pb.setBackColor(Qt::red);
     EXPECT_EQ(px(pb, 3, 3), red);
 }
 
-TEST(VbColorTest, ConvertsBgrValuesAndThePalette)
-{
+TEST(VbColorTest, ConvertsBgrValuesAndThePalette) {
     EXPECT_EQ(VbColor::fromVb(0x0000FF), QColor(255, 0, 0));
     EXPECT_EQ(VbColor::fromVb(0xFF0000), QColor(0, 0, 255));
     EXPECT_EQ(VbColor::toVb(QColor(0, 0, 128)), 0x800000);
@@ -331,8 +330,7 @@ TEST(VbColorTest, ConvertsBgrValuesAndThePalette)
     EXPECT_EQ(VbColor::qbColor(16), QColor(0, 0, 0));
 }
 
-TEST(PictureBoxKeys, KeyCodesOfTheWindows)
-{
+TEST(PictureBoxKeys, KeyCodesOfTheWindows) {
     EXPECT_EQ(PictureBox::vbKeyCode(Qt::Key_Return), 13);
     EXPECT_EQ(PictureBox::vbKeyCode(Qt::Key_F1), 112);
     EXPECT_EQ(PictureBox::vbKeyCode(Qt::Key_A), 65);

@@ -8,8 +8,7 @@
 
 namespace {
 
-classForm::Placement present()
-{
+classForm::Placement present() {
     classForm::Placement p;
     p.height = 3000;
     p.left = 600;
@@ -24,16 +23,14 @@ constexpr double kScreenH = 1080 * 15;
 
 } // namespace
 
-TEST(classFormTest, NoFileKeepsThePresentPlacement)
-{
+TEST(classFormTest, NoFileKeepsThePresentPlacement) {
     const auto p = classForm::applyPositionText(QString(), present(), kScreenW, kScreenH);
     EXPECT_EQ(p.height, 3000);
     EXPECT_EQ(p.left, 600);
     EXPECT_EQ(p.width, 4500);
 }
 
-TEST(classFormTest, ClampingRules)
-{
+TEST(classFormTest, ClampingRules) {
     struct Case {
         const char *text;
         double height, left, top, width;
@@ -41,8 +38,8 @@ TEST(classFormTest, ClampingRules)
     };
     const Case cases[] = {
         {"WindowLeft=-60\r\nWindowTop=-60\r\n", 3000, 0, 0, 4500, 0},
-        {"WindowLeft=28801\r\n", 3000, 0, 900, 4500, 0},      // beyond the screen width
-        {"WindowLeft=28800\r\n", 3000, 28800, 900, 4500, 0},  // equal stays
+        {"WindowLeft=28801\r\n", 3000, 0, 900, 4500, 0},     // beyond the screen width
+        {"WindowLeft=28800\r\n", 3000, 28800, 900, 4500, 0}, // equal stays
         {"WindowTop=16201\r\n", 3000, 600, 0, 4500, 0},
         {"WindowHeight=-1\r\n", 3000, 600, 900, 4500, 0},
         {"WindowHeight=0\r\n", 0, 600, 900, 4500, 0},
@@ -54,7 +51,8 @@ TEST(classFormTest, ClampingRules)
         {"WindowWidth=100.5\r\nWindowWidth=7\r\n", 3000, 600, 900, 100, 0}, // first line wins, half to even
     };
     for (const Case &c : cases) {
-        const auto p = classForm::applyPositionText(QString::fromLatin1(c.text), present(), kScreenW, kScreenH);
+        const auto p =
+            classForm::applyPositionText(QString::fromLatin1(c.text), present(), kScreenW, kScreenH);
         EXPECT_EQ(p.height, c.height) << c.text;
         EXPECT_EQ(p.left, c.left) << c.text;
         EXPECT_EQ(p.top, c.top) << c.text;
@@ -63,8 +61,7 @@ TEST(classFormTest, ClampingRules)
     }
 }
 
-TEST(classFormTest, SavedFileHasFiveLinesInOrder)
-{
+TEST(classFormTest, SavedFileHasFiveLinesInOrder) {
     testsupport::TempProgramFolder home;
     classForm::Placement p;
     p.height = 7335;
@@ -75,11 +72,11 @@ TEST(classFormTest, SavedFileHasFiveLinesInOrder)
     EXPECT_EQ(classForm::positionText(p),
               QStringLiteral("WindowHeight=7335\r\nWindowLeft=6285\r\nWindowState=0\r\nWindowTop=4530\r\n"
                              "WindowWidth=9870\r\n"));
-    EXPECT_EQ(classForm::positionFileName(QStringLiteral("FormMain")), home.file(QStringLiteral("FormMain.ini")));
+    EXPECT_EQ(classForm::positionFileName(QStringLiteral("FormMain")),
+              home.file(QStringLiteral("FormMain.ini")));
 }
 
-TEST(classFormTest, WindowRoundTripThroughItsFile)
-{
+TEST(classFormTest, WindowRoundTripThroughItsFile) {
     testsupport::TempProgramFolder home;
     QWidget form;
     form.setObjectName(QStringLiteral("FormMain"));
@@ -88,7 +85,8 @@ TEST(classFormTest, WindowRoundTripThroughItsFile)
     f.saveLastPosition(&form);
     QString text;
     ASSERT_TRUE(TextFile::readText(home.file(QStringLiteral("FormMain.ini")), text));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("WindowHeight=3000\r\nWindowLeft=300\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("WindowHeight=3000\r\nWindowLeft=300\r\n")))
+        << text.toStdString();
 
     ASSERT_TRUE(TextFile::writeText(home.file(QStringLiteral("FormMain.ini")),
                                     QStringLiteral("WindowHeight=1500\r\nWindowLeft=150\r\nWindowState=0\r\n"
@@ -97,8 +95,7 @@ TEST(classFormTest, WindowRoundTripThroughItsFile)
     struct Spy : QObject {
         bool *flag;
         classForm *cf;
-        bool eventFilter(QObject *, QEvent *e) override
-        {
+        bool eventFilter(QObject *, QEvent *e) override {
             if (e->type() == QEvent::Resize || e->type() == QEvent::Move)
                 *flag = *flag && cf->resizeEvent();
             return false;
@@ -114,8 +111,7 @@ TEST(classFormTest, WindowRoundTripThroughItsFile)
     EXPECT_FALSE(resizeFlagDuringMove);
 }
 
-TEST(classFormTest, MissingFileLeavesTheWindow)
-{
+TEST(classFormTest, MissingFileLeavesTheWindow) {
     testsupport::TempProgramFolder home;
     QWidget form;
     form.setObjectName(QStringLiteral("FormOther"));
