@@ -7,9 +7,9 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QFile>
 
 #include <chrono>
 #include <cmath>
@@ -17,8 +17,7 @@
 #include <random>
 #include <vector>
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     constexpr int channels = 96, count = 65536, rate = 1000;
     constexpr double lowHz = 100, highHz = 5;
@@ -48,9 +47,9 @@ int main(int argc, char **argv)
 
     QProcess peer;
     peer.start(QStringLiteral("/usr/bin/python3"),
-               {QStringLiteral(ORVANO_BENCH_PEER_SCRIPT), path, QString::number(channels), QString::number(count),
-                QString::number(rate), QString::number(lowHz), QString::number(order / 2),
-                QString::number(highHz), QString::number(order / 2)});
+               {QStringLiteral(ORVANO_BENCH_PEER_SCRIPT), path, QString::number(channels),
+                QString::number(count), QString::number(rate), QString::number(lowHz),
+                QString::number(order / 2), QString::number(highHz), QString::number(order / 2)});
     if (!peer.waitForFinished(600000) || peer.exitCode() != 0) {
         std::fprintf(stderr, "peer failed: %s\n", peer.readAllStandardError().constData());
         return 1;
@@ -59,8 +58,9 @@ int main(int argc, char **argv)
     long checksum = 0;
     for (const auto &ch : recording)
         checksum += ch[count / 2];
-    std::printf("recording: %d channels x %d samples at %d samples/s, low-pass %g Hz, high-pass %g Hz, zero phase\n",
-                channels, count, rate, lowHz, highHz);
+    std::printf(
+        "recording: %d channels x %d samples at %d samples/s, low-pass %g Hz, high-pass %g Hz, zero phase\n",
+        channels, count, rate, lowHz, highHz);
     std::printf("ours: %.4f s (checksum %ld)\n", ours, checksum);
     std::printf("scipy filtfilt: %.4f s\n", theirs);
     std::printf("ratio: %.3f\n", theirs > 0 ? ours / theirs : 0.0);

@@ -18,8 +18,7 @@
 namespace {
 
 // Peak resident memory of the process in megabytes (VmHWM).
-double peakMemoryMb()
-{
+double peakMemoryMb() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
@@ -30,8 +29,7 @@ double peakMemoryMb()
 
 } // namespace
 
-int main()
-{
+int main() {
     constexpr int channels = 96, count = 4000, rate = 1000;
     std::mt19937 gen(2);
     std::normal_distribution<double> noise(0, 2e5);
@@ -60,7 +58,8 @@ int main()
     p.timeStep = 0.001;
 
     const auto start = std::chrono::steady_clock::now();
-    const auto r = ModuleElaborazioniFormeDOnda::velocitySpectrum(traces, offsets, rate, count, p, false, {}, nullptr);
+    const auto r =
+        ModuleElaborazioniFormeDOnda::velocitySpectrum(traces, offsets, rate, count, p, false, {}, nullptr);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double memory = peakMemoryMb();
 

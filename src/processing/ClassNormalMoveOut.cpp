@@ -5,14 +5,12 @@
 
 #include <cmath>
 
-void ClassNormalMoveOut::initialize(double time0, double velocity)
-{
+void ClassNormalMoveOut::initialize(double time0, double velocity) {
     m_time0 = time0;
     m_velocity = velocity;
 }
 
-double ClassNormalMoveOut::computeTimeCorrection(double distance) const
-{
+double ClassNormalMoveOut::computeTimeCorrection(double distance) const {
     if (m_time0 == 0.0 || m_velocity == 0.0)
         return m_time0;
     const double q = distance / (m_velocity * m_time0);
@@ -23,8 +21,7 @@ double ClassNormalMoveOut::computeTimeCorrection(double distance) const
     return result;
 }
 
-QString ClassNormalMoveOut::toString() const
-{
-    return QStringLiteral("Time0=") + Vb::str(m_time0) + QStringLiteral("\r\nVelocity=") + Vb::str(m_velocity) +
-           QStringLiteral("\r\n");
+QString ClassNormalMoveOut::toString() const {
+    return QStringLiteral("Time0=") + Vb::str(m_time0) + QStringLiteral("\r\nVelocity=") +
+           Vb::str(m_velocity) + QStringLiteral("\r\n");
 }

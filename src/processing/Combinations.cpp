@@ -10,8 +10,7 @@ namespace ModuleElaborazioniFormeDOnda {
 
 namespace {
 
-void requireCount(std::span<const int32_t> a, size_t count)
-{
+void requireCount(std::span<const int32_t> a, size_t count) {
     if (a.size() < count)
         throw ModuleError::RuntimeError(9, QStringLiteral("Subscript out of range"));
 }
@@ -19,8 +18,7 @@ void requireCount(std::span<const int32_t> a, size_t count)
 } // namespace
 
 std::vector<int32_t> interleaveTraces(std::span<const int32_t> first, std::span<const int32_t> second,
-                                      size_t count)
-{
+                                      size_t count) {
     requireCount(first, count);
     requireCount(second, count);
     std::vector<int32_t> out(2 * count);
@@ -32,8 +30,7 @@ std::vector<int32_t> interleaveTraces(std::span<const int32_t> first, std::span<
 }
 
 std::vector<int32_t> differenceOfTraces(std::span<const int32_t> first, std::span<const int32_t> second,
-                                        size_t count)
-{
+                                        size_t count) {
     requireCount(first, count);
     requireCount(second, count);
     std::vector<int32_t> out(count);
@@ -46,8 +43,7 @@ std::vector<int32_t> differenceOfTraces(std::span<const int32_t> first, std::spa
     return out;
 }
 
-void scaleToAmplitude(std::span<int32_t> samples, double zeroLine, double amplitude)
-{
+void scaleToAmplitude(std::span<int32_t> samples, double zeroLine, double amplitude) {
     double lo = 30000.0, hi = -30000.0;
     for (int32_t s : samples) {
         const double v = s - zeroLine;

@@ -9,15 +9,13 @@ namespace ModuleElaborazioniFormeDOnda {
 
 namespace {
 
-double log10OrZero(double x)
-{
+double log10OrZero(double x) {
     return x == 0.0 ? 0.0 : std::log10(x);
 }
 
 } // namespace
 
-std::vector<double> CrossCorrelation(std::span<const double> a, std::span<const double> b, bool trim)
-{
+std::vector<double> CrossCorrelation(std::span<const double> a, std::span<const double> b, bool trim) {
     const int64_t la = static_cast<int64_t>(a.size()), lb = static_cast<int64_t>(b.size());
     const int64_t nmax = std::max(la, lb), nmin = std::min(la, lb);
     if (nmax == 0)
@@ -48,15 +46,14 @@ std::vector<double> CrossCorrelation(std::span<const double> a, std::span<const 
     return u;
 }
 
-std::vector<double> oneSidedAutoCorrelation(std::span<const double> x)
-{
+std::vector<double> oneSidedAutoCorrelation(std::span<const double> x) {
     const std::vector<double> q = CrossCorrelation(x, x, false);
     const size_t n = x.size();
-    return n == 0 ? std::vector<double>{} : std::vector<double>(q.begin() + static_cast<std::ptrdiff_t>(n - 1), q.end());
+    return n == 0 ? std::vector<double>{}
+                  : std::vector<double>(q.begin() + static_cast<std::ptrdiff_t>(n - 1), q.end());
 }
 
-SpectrumChart channelSpectrum(std::span<const double> samples, int32_t samplingRate)
-{
+SpectrumChart channelSpectrum(std::span<const double> samples, int32_t samplingRate) {
     std::vector<double> x(samples.begin(), samples.end());
     const double correction = Dsp::tukeyWindow(x, 0.05);
     const int32_t n = Dsp::paddedLength(static_cast<int64_t>(x.size()), 128);
@@ -81,8 +78,7 @@ SpectrumChart channelSpectrum(std::span<const double> samples, int32_t samplingR
     return chart;
 }
 
-void setSpectrumRanges(std::vector<SpectrumChart> &charts)
-{
+void setSpectrumRanges(std::vector<SpectrumChart> &charts) {
     const double top = std::log10(400.0);
     double yMin = top;
     for (const auto &c : charts)

@@ -9,21 +9,18 @@ namespace ModuleElaborazioniFormeDOnda {
 
 namespace {
 
-int64_t nearest(double v)
-{
+int64_t nearest(double v) {
     return static_cast<int64_t>(std::nearbyint(v));
 }
 
-[[noreturn]] void outOfRange()
-{
+[[noreturn]] void outOfRange() {
     throw ModuleError::RuntimeError(9, QStringLiteral("Subscript out of range"));
 }
 
 } // namespace
 
-void xcor(int32_t lx, int32_t i0, std::span<const double> x, std::span<const double> y, int32_t lz, int32_t k0,
-          std::span<double> z)
-{
+void xcor(int32_t lx, int32_t i0, std::span<const double> x, std::span<const double> y, int32_t lz,
+          int32_t k0, std::span<double> z) {
     if (lz > k0 && (k0 < 0 || static_cast<size_t>(lz) > z.size()))
         outOfRange();
     for (int64_t k = k0; k < lz; ++k) {
@@ -42,8 +39,7 @@ void xcor(int32_t lx, int32_t i0, std::span<const double> x, std::span<const dou
 }
 
 void stoepf(int32_t n, std::span<const double> r, std::span<const double> g, std::span<double> f,
-            std::span<double> a)
-{
+            std::span<double> a) {
     if (n < 1)
         return;
     const size_t un = static_cast<size_t>(n);
@@ -76,8 +72,7 @@ void stoepf(int32_t n, std::span<const double> r, std::span<const double> g, std
     }
 }
 
-std::vector<double> deconvolveTrace(std::span<const double> x, const DeconvolutionParameters &p)
-{
+std::vector<double> deconvolveTrace(std::span<const double> x, const DeconvolutionParameters &p) {
     const int64_t count = static_cast<int64_t>(x.size());
     const int64_t n = std::max<int64_t>(nearest(p.filterLength - p.lag + 1.0), 0);
     const int64_t nr = std::max<int64_t>(nearest(p.filterLength + 1.0), 1);
@@ -86,7 +81,8 @@ std::vector<double> deconvolveTrace(std::span<const double> x, const Deconvoluti
     const int64_t window = std::clamp<int64_t>(static_cast<int64_t>(p.windowLength) - 1, 0, count);
 
     std::vector<double> r(static_cast<size_t>(lags), 0.0);
-    std::vector<double> f(static_cast<size_t>(n), 0.0), a(static_cast<size_t>(n), 0.0), g(static_cast<size_t>(n));
+    std::vector<double> f(static_cast<size_t>(n), 0.0), a(static_cast<size_t>(n), 0.0),
+        g(static_cast<size_t>(n));
     xcor(static_cast<int32_t>(window), 0, x, x, static_cast<int32_t>(lags), 0, r);
     r[0] = p.noiseFactor * r[0];
     for (int64_t k = 0; k < n; ++k) {

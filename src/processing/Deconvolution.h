@@ -11,8 +11,8 @@ namespace ModuleElaborazioniFormeDOnda {
 // For every lag k from k0 to lz - 1 adds sum x(i) y(i + k), i from i0 to
 // lx - k - 1, into z(k). z is not cleared. Arrays too short for the lags asked
 // are a run-time error (9 "Subscript out of range").
-void xcor(int32_t lx, int32_t i0, std::span<const double> x, std::span<const double> y, int32_t lz, int32_t k0,
-          std::span<double> z);
+void xcor(int32_t lx, int32_t i0, std::span<const double> x, std::span<const double> y, int32_t lz,
+          int32_t k0, std::span<double> z);
 
 // Solves R f = g, R(i, j) = r(|i - j|), for n unknowns by the Levinson recursion;
 // a receives the auxiliary solution (R a = (v, 0, ..., 0), a(0) = 1). When

@@ -10,16 +10,14 @@ namespace ModuleElaborazioniFormeDOnda {
 
 namespace {
 
-void requireFinite(double v)
-{
+void requireFinite(double v) {
     if (!std::isfinite(v))
         throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
 }
 
 } // namespace
 
-void MxGaussJordan(Matrix &w)
-{
+void MxGaussJordan(Matrix &w) {
     ModuleError::Trace trace(QStringLiteral("Module - ModuleElaborazioniFormeDOnda"),
                              QStringLiteral("MxGaussJordan"));
     const size_t rows = w.size();
@@ -48,8 +46,7 @@ void MxGaussJordan(Matrix &w)
     }
 }
 
-Matrix MxInverse(const Matrix &a)
-{
+Matrix MxInverse(const Matrix &a) {
     const size_t m = a.size();
     Matrix w(m, std::vector<double>(2 * m, 0.0));
     for (size_t r = 0; r < m; ++r) {
@@ -65,8 +62,7 @@ Matrix MxInverse(const Matrix &a)
     return result;
 }
 
-std::vector<double> MxMultiplyCV(const Matrix &m, const std::vector<double> &v)
-{
+std::vector<double> MxMultiplyCV(const Matrix &m, const std::vector<double> &v) {
     std::vector<double> w(v.size(), 0.0);
     for (size_t i = 0; i < m.size() && i < w.size(); ++i)
         for (size_t j = 0; j < m[i].size() && j < v.size(); ++j)
@@ -74,8 +70,7 @@ std::vector<double> MxMultiplyCV(const Matrix &m, const std::vector<double> &v)
     return w;
 }
 
-bool calculateTrend(std::span<const double> y, int d, std::vector<double> &trend)
-{
+bool calculateTrend(std::span<const double> y, int d, std::vector<double> &trend) {
     const int64_t n = static_cast<int64_t>(y.size()) - 1;
     std::vector<double> s, t;
     try {
@@ -122,8 +117,7 @@ bool calculateTrend(std::span<const double> y, int d, std::vector<double> &trend
     return true;
 }
 
-bool detrendChannel(std::span<int32_t> samples, int d)
-{
+bool detrendChannel(std::span<int32_t> samples, int d) {
     const std::vector<double> y(samples.begin(), samples.end());
     std::vector<double> trend;
     if (!calculateTrend(y, d, trend))

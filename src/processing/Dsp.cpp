@@ -14,8 +14,7 @@ namespace Dsp {
 
 namespace {
 
-void requireSize(size_t have, size_t need)
-{
+void requireSize(size_t have, size_t need) {
     if (have < need)
         throw ModuleError::RuntimeError(9, QStringLiteral("Subscript out of range"));
 }
@@ -23,8 +22,7 @@ void requireSize(size_t have, size_t need)
 // FFTW wants its own aligned buffers for a plan; the caller's arrays are copied in
 // and out, which costs little next to the transform itself.
 struct FftwBuffer {
-    explicit FftwBuffer(size_t n) : data(static_cast<fftw_complex *>(fftw_malloc(sizeof(fftw_complex) * n)))
-    {
+    explicit FftwBuffer(size_t n) : data(static_cast<fftw_complex *>(fftw_malloc(sizeof(fftw_complex) * n))) {
         if (!data)
             throw std::bad_alloc();
     }
@@ -34,38 +32,33 @@ struct FftwBuffer {
     fftw_complex *data;
 };
 
-std::vector<Complex> toStd(std::span<const ::Complex> in)
-{
+std::vector<Complex> toStd(std::span<const ::Complex> in) {
     std::vector<Complex> out(in.size());
     for (size_t i = 0; i < in.size(); ++i)
         out[i] = Complex(in[i].realPart, in[i].imaginaryPart);
     return out;
 }
 
-void fromStd(std::span<::Complex> out, const std::vector<Complex> &in)
-{
+void fromStd(std::span<::Complex> out, const std::vector<Complex> &in) {
     for (size_t i = 0; i < out.size() && i < in.size(); ++i)
         out[i] = {in[i].real(), in[i].imag()};
 }
 
 } // namespace
 
-void fourierTransform(std::span<::Complex> out, std::span<const ::Complex> in, Direction direction)
-{
+void fourierTransform(std::span<::Complex> out, std::span<const ::Complex> in, Direction direction) {
     requireSize(out.size(), in.size());
     std::vector<Complex> work = toStd(in);
     fourierTransform(work, work, direction);
     fromStd(out, work);
 }
 
-void fftModulus(std::span<double> out, std::span<const ::Complex> spectrum, const FftParameters &parameters)
-{
+void fftModulus(std::span<double> out, std::span<const ::Complex> spectrum, const FftParameters &parameters) {
     const std::vector<Complex> work = toStd(spectrum);
     fftModulus(out, work, parameters);
 }
 
-void complexMultiply(std::span<::Complex> out, std::span<const ::Complex> a, std::span<const ::Complex> b)
-{
+void complexMultiply(std::span<::Complex> out, std::span<const ::Complex> a, std::span<const ::Complex> b) {
     requireSize(a.size(), out.size());
     requireSize(b.size(), out.size());
     for (size_t k = 0; k < out.size(); ++k) {
@@ -75,8 +68,7 @@ void complexMultiply(std::span<::Complex> out, std::span<const ::Complex> a, std
     }
 }
 
-double tukeyWindow(std::span<double> samples, double fraction)
-{
+double tukeyWindow(std::span<double> samples, double fraction) {
     const size_t n = samples.size();
     if (n == 0)
         return 1.0;
@@ -97,8 +89,7 @@ double tukeyWindow(std::span<double> samples, double fraction)
     return sum > 0.0 ? static_cast<double>(n) / sum : 1.0;
 }
 
-void fourierTransform(std::span<Complex> out, std::span<const Complex> in, Direction direction)
-{
+void fourierTransform(std::span<Complex> out, std::span<const Complex> in, Direction direction) {
     const size_t n = in.size();
     requireSize(out.size(), n);
     if (n == 0)
@@ -107,9 +98,9 @@ void fourierTransform(std::span<Complex> out, std::span<const Complex> in, Direc
         throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
     FftwBuffer buffer(n);
     std::copy(in.begin(), in.end(), reinterpret_cast<Complex *>(buffer.data));
-    fftw_plan plan = fftw_plan_dft_1d(static_cast<int>(n), buffer.data, buffer.data,
-                                      direction == Direction::Forward ? FFTW_FORWARD : FFTW_BACKWARD,
-                                      FFTW_ESTIMATE);
+    fftw_plan plan =
+        fftw_plan_dft_1d(static_cast<int>(n), buffer.data, buffer.data,
+                         direction == Direction::Forward ? FFTW_FORWARD : FFTW_BACKWARD, FFTW_ESTIMATE);
     if (!plan)
         throw std::bad_alloc();
     fftw_execute(plan);
@@ -124,16 +115,14 @@ void fourierTransform(std::span<Complex> out, std::span<const Complex> in, Direc
     }
 }
 
-void fftFrequencies(std::span<double> out, const FftParameters &parameters)
-{
+void fftFrequencies(std::span<double> out, const FftParameters &parameters) {
     const int32_t half = parameters.length / 2;
     requireSize(out.size(), static_cast<size_t>(std::max(half, 0)));
     for (int32_t k = 0; k < half; ++k)
         out[k] = static_cast<double>(k) * parameters.samplingRate / parameters.length;
 }
 
-void fftModulus(std::span<double> out, std::span<const Complex> spectrum, const FftParameters &parameters)
-{
+void fftModulus(std::span<double> out, std::span<const Complex> spectrum, const FftParameters &parameters) {
     const int32_t half = parameters.length / 2;
     requireSize(out.size(), static_cast<size_t>(std::max(half, 0)));
     requireSize(spectrum.size(), static_cast<size_t>(std::max(half, 0)));
@@ -142,19 +131,18 @@ void fftModulus(std::span<double> out, std::span<const Complex> spectrum, const 
         out[k] = std::abs(spectrum[k]) * (k == 0 ? scale / 2.0 : scale);
 }
 
-void complexMultiply(std::span<Complex> out, std::span<const Complex> a, std::span<const Complex> b)
-{
+void complexMultiply(std::span<Complex> out, std::span<const Complex> a, std::span<const Complex> b) {
     const size_t n = out.size();
     requireSize(a.size(), n);
     requireSize(b.size(), n);
     for (size_t k = 0; k < n; ++k) {
         const Complex x = a[k], y = b[k];
-        out[k] = Complex(x.real() * y.real() - x.imag() * y.imag(), x.real() * y.imag() + x.imag() * y.real());
+        out[k] =
+            Complex(x.real() * y.real() - x.imag() * y.imag(), x.real() * y.imag() + x.imag() * y.real());
     }
 }
 
-int divide(std::span<double> out, std::span<const double> a, std::span<const double> b)
-{
+int divide(std::span<double> out, std::span<const double> a, std::span<const double> b) {
     const size_t n = out.size();
     requireSize(a.size(), n);
     requireSize(b.size(), n);
@@ -165,30 +153,26 @@ int divide(std::span<double> out, std::span<const double> a, std::span<const dou
     return 0;
 }
 
-void log10(std::span<double> out, std::span<const double> in)
-{
+void log10(std::span<double> out, std::span<const double> in) {
     requireSize(in.size(), out.size());
     for (size_t k = 0; k < out.size(); ++k)
         out[k] = in[k] > 0.0 ? std::log10(in[k]) : 0.0;
 }
 
-void linearToDb(std::span<double> out, std::span<const double> in)
-{
+void linearToDb(std::span<double> out, std::span<const double> in) {
     requireSize(in.size(), out.size());
     for (size_t k = 0; k < out.size(); ++k)
         out[k] = in[k] > 0.0 ? 20.0 * std::log10(in[k]) : -400.0;
 }
 
-void quadraticMean(std::span<double> out, std::span<const double> a, std::span<const double> b)
-{
+void quadraticMean(std::span<double> out, std::span<const double> a, std::span<const double> b) {
     requireSize(a.size(), out.size());
     requireSize(b.size(), out.size());
     for (size_t k = 0; k < out.size(); ++k)
         out[k] = std::sqrt((a[k] * a[k] + b[k] * b[k]) / 2.0);
 }
 
-void smoothKonnoOhmachi(std::span<double> values, double bandwidth, int32_t first, int32_t last)
-{
+void smoothKonnoOhmachi(std::span<double> values, double bandwidth, int32_t first, int32_t last) {
     const int32_t n = static_cast<int32_t>(values.size());
     first = std::max(first, 1);
     last = std::min(last, n - 1);
@@ -218,8 +202,7 @@ void smoothKonnoOhmachi(std::span<double> values, double bandwidth, int32_t firs
     }
 }
 
-void smoothAverage(std::span<double> values, int32_t width)
-{
+void smoothAverage(std::span<double> values, int32_t width) {
     const int64_t n = static_cast<int64_t>(values.size());
     const int64_t half = std::max(width, 1) / 2;
     if (n == 0 || half == 0)
@@ -235,8 +218,7 @@ void smoothAverage(std::span<double> values, int32_t width)
 }
 
 void mapPoints(std::span<PixelPoint> out, std::span<const double> x, std::span<const double> y, double xScale,
-               double xOffset, double yScale, double yOffset)
-{
+               double xOffset, double yScale, double yOffset) {
     requireSize(x.size(), out.size());
     requireSize(y.size(), out.size());
     const auto pixel = [](double v) {
@@ -249,8 +231,7 @@ void mapPoints(std::span<PixelPoint> out, std::span<const double> x, std::span<c
         out[i] = {pixel(x[i] * xScale - xOffset), pixel(y[i] * yScale - yOffset)};
 }
 
-std::pair<double, double> limits(std::span<const double> values, int32_t first, int32_t last)
-{
+std::pair<double, double> limits(std::span<const double> values, int32_t first, int32_t last) {
     first = std::max(first, 0);
     last = std::min<int32_t>(last, static_cast<int32_t>(values.size()) - 1);
     if (first > last)
@@ -259,18 +240,15 @@ std::pair<double, double> limits(std::span<const double> values, int32_t first, 
     return {*lo, *hi};
 }
 
-double log2(double x)
-{
+double log2(double x) {
     return std::log2(x);
 }
 
-double pow(double base, double exponent)
-{
+double pow(double base, double exponent) {
     return std::pow(base, exponent);
 }
 
-int32_t paddedLength(int64_t count, int32_t minimum)
-{
+int32_t paddedLength(int64_t count, int32_t minimum) {
     int64_t n = 1;
     while (n < count || n < minimum)
         n *= 2;

@@ -4,8 +4,7 @@
 
 namespace ModuleElaborazioniFormeDOnda {
 
-void reflectInPlace(std::span<int32_t> x)
-{
+void reflectInPlace(std::span<int32_t> x) {
     const size_t n = x.size();
     if (n == 0)
         return;
@@ -34,15 +33,13 @@ void reflectInPlace(std::span<int32_t> x)
     }
 }
 
-std::vector<int32_t> getReflected(std::span<const int32_t> trace)
-{
+std::vector<int32_t> getReflected(std::span<const int32_t> trace) {
     std::vector<int32_t> y(trace.begin(), trace.end());
     reflectInPlace(y);
     return y;
 }
 
-std::vector<int32_t> getInverted(std::span<const int32_t> trace)
-{
+std::vector<int32_t> getInverted(std::span<const int32_t> trace) {
     std::vector<int32_t> y(trace.size());
     for (size_t i = 0; i < trace.size(); ++i)
         y[i] = static_cast<int32_t>(0u - static_cast<uint32_t>(trace[i]));

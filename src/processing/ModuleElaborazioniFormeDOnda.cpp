@@ -24,31 +24,26 @@ namespace {
 
 const QString kObject = QStringLiteral("Module - ModuleElaborazioniFormeDOnda");
 
-void start(ClassElaborationProgress *p, double total)
-{
+void start(ClassElaborationProgress *p, double total) {
     if (p)
         emit p->startProcess(1, total);
 }
-void step(ClassElaborationProgress *p, double value, double total)
-{
+void step(ClassElaborationProgress *p, double value, double total) {
     if (p)
         emit p->processing(value, 1, total);
 }
-void finish(ClassElaborationProgress *p)
-{
+void finish(ClassElaborationProgress *p) {
     if (p)
         emit p->endProcess();
 }
 
 // The header's per-channel count, never more than the samples held.
-size_t headerCount(const ClassFileOrvano &r, size_t held)
-{
+size_t headerCount(const ClassFileOrvano &r, size_t held) {
     const int64_t n = r.NumeroCampioni();
     return static_cast<size_t>(std::clamp<int64_t>(n, 0, static_cast<int64_t>(held)));
 }
 
-void requirePerChannel(size_t size, int16_t channels)
-{
+void requirePerChannel(size_t size, int16_t channels) {
     if (size < static_cast<size_t>(channels) + 1)
         throw ModuleError::RuntimeError(9, QStringLiteral("Subscript out of range"));
 }
@@ -56,15 +51,13 @@ void requirePerChannel(size_t size, int16_t channels)
 // Shows the busy pointer while alive (when there is a screen to show it on).
 class BusyPointer {
 public:
-    BusyPointer()
-    {
+    BusyPointer() {
         if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
             m_set = true;
         }
     }
-    ~BusyPointer()
-    {
+    ~BusyPointer() {
         if (m_set)
             QGuiApplication::restoreOverrideCursor();
     }
@@ -75,15 +68,13 @@ private:
     bool m_set = false;
 };
 
-[[noreturn]] void cannotRead(const ClassFileOrvano &r, const QString &fileName)
-{
+[[noreturn]] void cannotRead(const ClassFileOrvano &r, const QString &fileName) {
     throw ModuleError::RuntimeError(53, r.lastError().isEmpty()
                                             ? QStringLiteral("The recording %1 cannot be read.").arg(fileName)
                                             : r.lastError());
 }
 
-void readSamples(ClassFileOrvano &r)
-{
+void readSamples(ClassFileOrvano &r) {
     r.inizializzaCampioni();
     if (!r.samplesDimensioned() || !r.LeggiCampioni())
         cannotRead(r, r.Nome());
@@ -92,8 +83,7 @@ void readSamples(ClassFileOrvano &r)
 // Reads a recording's header, and its samples when asked. A file that cannot be
 // read is an error that names it: combining a half-read recording would write
 // a file of made-up samples.
-std::unique_ptr<ClassFileOrvano> readRecording(const QString &fileName, bool withSamples)
-{
+std::unique_ptr<ClassFileOrvano> readRecording(const QString &fileName, bool withSamples) {
     auto r = std::make_unique<ClassFileOrvano>();
     r->setNome(fileName);
     if (!r->LeggiHeader())
@@ -105,8 +95,7 @@ std::unique_ptr<ClassFileOrvano> readRecording(const QString &fileName, bool wit
 
 // The common frame of overlap and invertAndSum: the output takes the first
 // recording's header, the second's date and time, no channel offsets.
-std::unique_ptr<ClassFileOrvano> combinedHeader(const ClassFileOrvano &a, const ClassFileOrvano &b)
-{
+std::unique_ptr<ClassFileOrvano> combinedHeader(const ClassFileOrvano &a, const ClassFileOrvano &b) {
     auto c = std::make_unique<ClassFileOrvano>();
     c->setHeader(a.header());
     if (Vb::val(a.pretrigger()) != Vb::val(b.pretrigger()))
@@ -114,23 +103,20 @@ std::unique_ptr<ClassFileOrvano> combinedHeader(const ClassFileOrvano &a, const 
     return c;
 }
 
-void finishCombined(ClassFileOrvano &c, const ClassFileOrvano &b)
-{
+void finishCombined(ClassFileOrvano &c, const ClassFileOrvano &b) {
     for (int16_t ch = 1; ch <= c.numerocanali(); ++ch)
         c.setOffset(ch, QString());
     c.setData(b.Data());
     c.setOra(b.ora());
 }
 
-void writeRecording(ClassFileOrvano &c, const QString &outputFile, bool &written)
-{
+void writeRecording(ClassFileOrvano &c, const QString &outputFile, bool &written) {
     c.setNome(outputFile);
     written = c.crea() && c.Scrivi();
 }
 
-QString joinRecordings(const QStringList &names, const QString &folder, int16_t language, const QString &fileName,
-                       bool showMessages, bool detrend)
-{
+QString joinRecordings(const QStringList &names, const QString &folder, int16_t language,
+                       const QString &fileName, bool showMessages, bool detrend) {
     if (names.isEmpty())
         return QString();
     std::vector<std::unique_ptr<ClassFileOrvano>> sources;
@@ -152,14 +138,15 @@ QString joinRecordings(const QStringList &names, const QString &folder, int16_t 
     }
     if (!compatible) {
         if (showMessages)
-            Dialogs::msgBox(ModuleStrings::getString3(
-                                QStringLiteral("Selected events have not the same SPS or total number of channels."),
-                                QStringLiteral("Gli eventi selezionati non hanno la stessa frequenza o numero di "
-                                               "canali."),
-                                language),
-                            Dialogs::vbCritical,
-                            ModuleStrings::getString3(QStringLiteral("Concat not possible."),
-                                                      QStringLiteral("Concatenamento non possibile"), language));
+            Dialogs::msgBox(
+                ModuleStrings::getString3(
+                    QStringLiteral("Selected events have not the same SPS or total number of channels."),
+                    QStringLiteral("Gli eventi selezionati non hanno la stessa frequenza o numero di "
+                                   "canali."),
+                    language),
+                Dialogs::vbCritical,
+                ModuleStrings::getString3(QStringLiteral("Concat not possible."),
+                                          QStringLiteral("Concatenamento non possibile"), language));
         return QString();
     }
     if (total > std::numeric_limits<int32_t>::max())
@@ -170,8 +157,8 @@ QString joinRecordings(const QStringList &names, const QString &folder, int16_t 
     QDateTime stamp;
     if (name.isEmpty()) {
         stamp = Clock::now();
-        name = ModuleFileOrvano::getFileNameToSave(first.numerocanali(), QStringLiteral("Concat"), first.sps(),
-                                                   totalLength, folder, true, language, stamp);
+        name = ModuleFileOrvano::getFileNameToSave(first.numerocanali(), QStringLiteral("Concat"),
+                                                   first.sps(), totalLength, folder, true, language, stamp);
         if (name.isEmpty())
             return QString();
     }
@@ -205,7 +192,8 @@ QString joinRecordings(const QStringList &names, const QString &folder, int16_t 
                     if (!detrending2(*s, degree, nullptr))
                         success = false;
             }
-            Dialogs::msgBox(success ? QStringLiteral("Detrending success") : QStringLiteral("Detrending fault"),
+            Dialogs::msgBox(success ? QStringLiteral("Detrending success")
+                                    : QStringLiteral("Detrending fault"),
                             Dialogs::vbOKOnly);
         }
     }
@@ -229,14 +217,14 @@ QString joinRecordings(const QStringList &names, const QString &folder, int16_t 
     if (!written)
         return QString();
     if (showMessages)
-        Dialogs::msgBox(ModuleStrings::getString3(QStringLiteral("Done."), QStringLiteral("Fatto."), language),
-                        Dialogs::vbInformation,
-                        ModuleStrings::getString3(QStringLiteral("Concat"), QStringLiteral("Concatena"), language));
+        Dialogs::msgBox(
+            ModuleStrings::getString3(QStringLiteral("Done."), QStringLiteral("Fatto."), language),
+            Dialogs::vbInformation,
+            ModuleStrings::getString3(QStringLiteral("Concat"), QStringLiteral("Concatena"), language));
     return joined.Nome();
 }
 
-std::vector<ClassNormalMoveOut> valuesOf(const std::vector<std::shared_ptr<ClassNormalMoveOut>> &nmos)
-{
+std::vector<ClassNormalMoveOut> valuesOf(const std::vector<std::shared_ptr<ClassNormalMoveOut>> &nmos) {
     std::vector<ClassNormalMoveOut> out;
     for (const auto &p : nmos)
         if (p)
@@ -244,16 +232,14 @@ std::vector<ClassNormalMoveOut> valuesOf(const std::vector<std::shared_ptr<Class
     return out;
 }
 
-double shotElevation(const ClassFileOrvano &r, int16_t channel)
-{
+double shotElevation(const ClassFileOrvano &r, int16_t channel) {
     const QString own = r.channelShotZ(channel);
     return Vb::val(own.isEmpty() ? r.shotZ() : own);
 }
 
 } // namespace
 
-bool detrending2(ClassFileOrvano &recording, double degree, ClassElaborationProgress *progress)
-{
+bool detrending2(ClassFileOrvano &recording, double degree, ClassElaborationProgress *progress) {
     ModuleError::Trace trace(kObject, QStringLiteral("detrending2"));
     const double rounded = std::nearbyint(degree);
     const int d = static_cast<int>(std::clamp(rounded, -1.0, 1000.0));
@@ -278,13 +264,13 @@ bool detrending2(ClassFileOrvano &recording, double degree, ClassElaborationProg
     return result;
 }
 
-void filters2(ClassFileOrvano &recording, bool lowPassOn, bool highPassOn, bool zeroPhase, double lowPassFrequency,
-              int lowPassOrder, double highPassFrequency, int highPassOrder, ClassElaborationProgress *progress)
-{
+void filters2(ClassFileOrvano &recording, bool lowPassOn, bool highPassOn, bool zeroPhase,
+              double lowPassFrequency, int lowPassOrder, double highPassFrequency, int highPassOrder,
+              ClassElaborationProgress *progress) {
     ModuleError::Trace trace(kObject, QStringLiteral("filters2"));
     const int16_t channels = recording.numerocanali();
-    const ModuleFiltri::FilterSettings settings{lowPassOn,     highPassOn,        zeroPhase,    lowPassFrequency,
-                                                lowPassOrder, highPassFrequency, highPassOrder};
+    const ModuleFiltri::FilterSettings settings{
+        lowPassOn, highPassOn, zeroPhase, lowPassFrequency, lowPassOrder, highPassFrequency, highPassOrder};
     start(progress, channels);
     for (int16_t c = 1; c <= channels; ++c) {
         std::vector<int32_t> s = recording.getChannelSamples(c);
@@ -297,8 +283,7 @@ void filters2(ClassFileOrvano &recording, bool lowPassOn, bool highPassOn, bool 
 }
 
 void iagc2(ClassFileOrvano &recording, double timeWindow, std::span<const double> amplitudes,
-           ClassElaborationProgress *progress)
-{
+           ClassElaborationProgress *progress) {
     ModuleError::Trace trace(kObject, QStringLiteral("iagc2"));
     const int16_t channels = recording.numerocanali();
     requirePerChannel(amplitudes.size(), channels);
@@ -322,8 +307,8 @@ void iagc2(ClassFileOrvano &recording, double timeWindow, std::span<const double
     finish(progress);
 }
 
-void muting2(ClassFileOrvano &recording, std::span<const int32_t> muteIndexes, ClassElaborationProgress *progress)
-{
+void muting2(ClassFileOrvano &recording, std::span<const int32_t> muteIndexes,
+             ClassElaborationProgress *progress) {
     ModuleError::Trace trace(kObject, QStringLiteral("muting2"));
     const int16_t channels = recording.numerocanali();
     requirePerChannel(muteIndexes.size(), channels);
@@ -336,8 +321,7 @@ void muting2(ClassFileOrvano &recording, std::span<const int32_t> muteIndexes, C
 }
 
 void deconvolution(ClassFileOrvano &recording, double filterLength, double lag, double noiseFactor,
-                   int32_t windowLength)
-{
+                   int32_t windowLength) {
     ModuleError::Trace trace(kObject, QStringLiteral("deconvolution"));
     const DeconvolutionParameters p{filterLength, lag, noiseFactor, windowLength};
     for (int16_t c = 1; c <= recording.numerocanali(); ++c) {
@@ -348,8 +332,7 @@ void deconvolution(ClassFileOrvano &recording, double filterLength, double lag, 
     }
 }
 
-void autoCorrelation(ClassFileOrvano &recording)
-{
+void autoCorrelation(ClassFileOrvano &recording) {
     ModuleError::Trace trace(kObject, QStringLiteral("autoCorrelation"));
     for (int16_t c = 1; c <= recording.numerocanali(); ++c) {
         const std::vector<double> x = recording.getChannelSamplesAsDouble(c);
@@ -359,8 +342,7 @@ void autoCorrelation(ClassFileOrvano &recording)
     }
 }
 
-std::vector<SpectrumChart> computeFFT(const ClassFileOrvano &recording)
-{
+std::vector<SpectrumChart> computeFFT(const ClassFileOrvano &recording) {
     ModuleError::Trace trace(kObject, QStringLiteral("computeFFT"));
     const int16_t channels = recording.numerocanali();
     std::vector<SpectrumChart> charts(static_cast<size_t>(std::max<int16_t>(channels, 0)));
@@ -373,8 +355,7 @@ std::vector<SpectrumChart> computeFFT(const ClassFileOrvano &recording)
     return charts;
 }
 
-void overlap(const QString &firstFile, const QString &secondFile, const QString &outputFile)
-{
+void overlap(const QString &firstFile, const QString &secondFile, const QString &outputFile) {
     ModuleError::Trace trace(kObject, QStringLiteral("overlap"));
     const auto a = readRecording(firstFile, true);
     const auto b = readRecording(secondFile, true);
@@ -392,8 +373,7 @@ void overlap(const QString &firstFile, const QString &secondFile, const QString 
     writeRecording(*c, outputFile, written);
 }
 
-void invertAndSum(const QString &firstFile, const QString &secondFile, const QString &outputFile)
-{
+void invertAndSum(const QString &firstFile, const QString &secondFile, const QString &outputFile) {
     ModuleError::Trace trace(kObject, QStringLiteral("invertAndSum"));
     const auto a = readRecording(firstFile, true);
     const auto b = readRecording(secondFile, true);
@@ -412,21 +392,18 @@ void invertAndSum(const QString &firstFile, const QString &secondFile, const QSt
 }
 
 QString concat(const QStringList &fileNames, const QString &folder, int16_t language, const QString &fileName,
-               bool showMessages)
-{
+               bool showMessages) {
     ModuleError::Trace trace(kObject, QStringLiteral("concat"));
     return joinRecordings(fileNames, folder, language, fileName, showMessages, false);
 }
 
 QString detrendAndConcat(const QStringList &fileNames, const QString &folder, int16_t language,
-                         const QString &fileName, bool showMessages)
-{
+                         const QString &fileName, bool showMessages) {
     ModuleError::Trace trace(kObject, QStringLiteral("detrendAndConcat"));
     return joinRecordings(fileNames, folder, language, fileName, showMessages, true);
 }
 
-void calcola_riflessione2(ClassFileOrvano &recording)
-{
+void calcola_riflessione2(ClassFileOrvano &recording) {
     ModuleError::Trace trace(kObject, QStringLiteral("calcola_riflessione2"));
     for (int16_t c = 1; c <= recording.numerocanali(); ++c) {
         std::vector<int32_t> s = recording.getChannelSamples(c);
@@ -437,8 +414,7 @@ void calcola_riflessione2(ClassFileOrvano &recording)
 }
 
 void nmoCorrection(ClassFileOrvano &recording, const std::vector<ClassNormalMoveOut> &nmos,
-                   ClassElaborationProgress *progress)
-{
+                   ClassElaborationProgress *progress) {
     ModuleError::Trace trace(kObject, QStringLiteral("nmoCorrection"));
     const int16_t channels = recording.numerocanali();
     const double segments = static_cast<double>(nmos.size()) + 1.0;
@@ -456,16 +432,15 @@ void nmoCorrection(ClassFileOrvano &recording, const std::vector<ClassNormalMove
 }
 
 void nmoCorrection(ClassFileOrvano &recording, const std::vector<std::shared_ptr<ClassNormalMoveOut>> &nmos,
-                   ClassElaborationProgress *progress)
-{
+                   ClassElaborationProgress *progress) {
     nmoCorrection(recording, valuesOf(nmos), progress);
 }
 
 int32_t velocitySpectra2(const ClassFileOrvano &recording, int32_t mode, bool absValue, float windowTime,
-                         int32_t lowestVelocity, int32_t highestVelocity, int32_t velocityStep, double timeStep,
-                         bool allocateOnly, double &highestValue, double &lowestValue, VelocitySpectrum &spectrum,
-                         const std::function<bool()> &breakRequested, ClassElaborationProgress *progress)
-{
+                         int32_t lowestVelocity, int32_t highestVelocity, int32_t velocityStep,
+                         double timeStep, bool allocateOnly, double &highestValue, double &lowestValue,
+                         VelocitySpectrum &spectrum, const std::function<bool()> &breakRequested,
+                         ClassElaborationProgress *progress) {
     ModuleError::Trace trace(kObject, QStringLiteral("velocitySpectra2"));
     std::vector<std::span<const int32_t>> channels;
     std::vector<double> offsets;
@@ -474,7 +449,7 @@ int32_t velocitySpectra2(const ClassFileOrvano &recording, int32_t mode, bool ab
         offsets.push_back(recording.distanza(c));
     }
     const int64_t n = std::min<int64_t>(recording.NumeroCampioni(), recording.heldSampleCount());
-    const VelocitySpectrumParameters p{mode,           absValue, windowTime, lowestVelocity, highestVelocity,
+    const VelocitySpectrumParameters p{mode,         absValue, windowTime, lowestVelocity, highestVelocity,
                                        velocityStep, timeStep};
     VelocitySpectrumResult r =
         velocitySpectrum(channels, offsets, recording.sps(), n, p, allocateOnly, breakRequested, progress);
@@ -488,10 +463,9 @@ int32_t velocitySpectra2(const ClassFileOrvano &recording, int32_t mode, bool ab
 }
 
 int32_t staticCorrection2(ClassFileOrvano &recording, double datum, double rightDirectVelocity,
-                          double rightRefractionVelocity, double rightInterceptTime, double leftDirectVelocity,
-                          double leftRefractionVelocity, double leftInterceptTime, double shotDepth,
-                          ClassElaborationProgress *progress)
-{
+                          double rightRefractionVelocity, double rightInterceptTime,
+                          double leftDirectVelocity, double leftRefractionVelocity, double leftInterceptTime,
+                          double shotDepth, ClassElaborationProgress *progress) {
     ModuleError::Trace trace(kObject, QStringLiteral("staticCorrection2"));
     const StaticLayerSet right{rightDirectVelocity, rightRefractionVelocity, rightInterceptTime};
     const StaticLayerSet left{leftDirectVelocity, leftRefractionVelocity, leftInterceptTime};
@@ -509,7 +483,8 @@ int32_t staticCorrection2(ClassFileOrvano &recording, double datum, double right
         const double s = (ts + tc) * recording.sps();
         const int32_t n = Vb::clng(s);
         if (s < 0)
-            recording.shiftUpChannel(c, n == std::numeric_limits<int32_t>::min() ? n : std::abs(n), false, false);
+            recording.shiftUpChannel(c, n == std::numeric_limits<int32_t>::min() ? n : std::abs(n), false,
+                                     false);
         else
             recording.shiftDownChannel(c, n, false, false);
         step(progress, c, channels);
@@ -520,16 +495,14 @@ int32_t staticCorrection2(ClassFileOrvano &recording, double datum, double right
 
 double getCorrectionTimeOfShot(const ClassFileOrvano &recording, int16_t channel, double datum,
                                double directVelocity, double refractionVelocity, double interceptTime,
-                               double shotDepth)
-{
+                               double shotDepth) {
     ModuleError::Trace trace(kObject, QStringLiteral("getCorrectionTimeOfShot"));
     return shotCorrectionTime(shotElevation(recording, channel), datum,
                               {directVelocity, refractionVelocity, interceptTime}, shotDepth);
 }
 
 double getCorrectionTimeOfChannel(const ClassFileOrvano &recording, int16_t channel, double datum,
-                                  double directVelocity, double refractionVelocity, double interceptTime)
-{
+                                  double directVelocity, double refractionVelocity, double interceptTime) {
     ModuleError::Trace trace(kObject, QStringLiteral("getCorrectionTimeOfChannel"));
     return receiverCorrectionTime(Vb::val(recording.CoordinataZ(channel)), datum,
                                   {directVelocity, refractionVelocity, interceptTime});

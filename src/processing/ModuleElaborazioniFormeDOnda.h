@@ -83,16 +83,16 @@ void nmoCorrection(ClassFileOrvano &recording, const std::vector<std::shared_ptr
 // 0 done, 1 no memory, 2 broken. highestValue and lowestValue are set only for a
 // computed spectrum (0); the spectrum also for allocateOnly.
 int32_t velocitySpectra2(const ClassFileOrvano &recording, int32_t mode, bool absValue, float windowTime,
-                         int32_t lowestVelocity, int32_t highestVelocity, int32_t velocityStep, double timeStep,
-                         bool allocateOnly, double &highestValue, double &lowestValue, VelocitySpectrum &spectrum,
-                         const std::function<bool()> &breakRequested = {},
+                         int32_t lowestVelocity, int32_t highestVelocity, int32_t velocityStep,
+                         double timeStep, bool allocateOnly, double &highestValue, double &lowestValue,
+                         VelocitySpectrum &spectrum, const std::function<bool()> &breakRequested = {},
                          ClassElaborationProgress *progress = nullptr);
 
 // 0 done; 1 a refraction velocity not above its direct velocity; 2 a velocity of 0.
 int32_t staticCorrection2(ClassFileOrvano &recording, double datum, double rightDirectVelocity,
-                          double rightRefractionVelocity, double rightInterceptTime, double leftDirectVelocity,
-                          double leftRefractionVelocity, double leftInterceptTime, double shotDepth,
-                          ClassElaborationProgress *progress = nullptr);
+                          double rightRefractionVelocity, double rightInterceptTime,
+                          double leftDirectVelocity, double leftRefractionVelocity, double leftInterceptTime,
+                          double shotDepth, ClassElaborationProgress *progress = nullptr);
 double getCorrectionTimeOfShot(const ClassFileOrvano &recording, int16_t channel, double datum,
                                double directVelocity, double refractionVelocity, double interceptTime,
                                double shotDepth);

@@ -22,33 +22,41 @@ struct Cpx {
     double im = 0.0;
 };
 
-Cpx cAdd(Cpx a, Cpx b) { return {a.re + b.re, a.im + b.im}; }
-Cpx cSub(Cpx a, Cpx b) { return {a.re - b.re, a.im - b.im}; }
-Cpx cNeg(Cpx a) { return {0.0 - a.re, 0.0 - a.im}; }
-Cpx cMul(Cpx a, Cpx b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
-Cpx cDiv(Cpx a, Cpx b)
-{
+Cpx cAdd(Cpx a, Cpx b) {
+    return {a.re + b.re, a.im + b.im};
+}
+Cpx cSub(Cpx a, Cpx b) {
+    return {a.re - b.re, a.im - b.im};
+}
+Cpx cNeg(Cpx a) {
+    return {0.0 - a.re, 0.0 - a.im};
+}
+Cpx cMul(Cpx a, Cpx b) {
+    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+Cpx cDiv(Cpx a, Cpx b) {
     const double d = b.re * b.re + b.im * b.im;
     return {(a.re * b.re + a.im * b.im) / d, (a.im * b.re - a.re * b.im) / d};
 }
-Cpx expj(double theta) { return {std::cos(theta), std::sin(theta)}; }
-double hypot(Cpx a) { return std::sqrt(a.re * a.re + a.im * a.im); }
-Cpx blt(Cpx s)
-{
+Cpx expj(double theta) {
+    return {std::cos(theta), std::sin(theta)};
+}
+double hypot(Cpx a) {
+    return std::sqrt(a.re * a.re + a.im * a.im);
+}
+Cpx blt(Cpx s) {
     const Cpx two{2.0, 0.0};
     return cDiv(cAdd(two, s), cSub(two, s));
 }
 
-void multIn(Cpx w, int n, std::vector<Cpx> &c)
-{
+void multIn(Cpx w, int n, std::vector<Cpx> &c) {
     const Cpx v = cNeg(w);
     for (int i = n; i >= 1; --i)
         c[static_cast<size_t>(i)] = cAdd(cMul(v, c[static_cast<size_t>(i)]), c[static_cast<size_t>(i - 1)]);
     c[0] = cMul(v, c[0]);
 }
 
-std::vector<Cpx> expand(const std::vector<Cpx> &roots)
-{
+std::vector<Cpx> expand(const std::vector<Cpx> &roots) {
     const int n = static_cast<int>(roots.size());
     std::vector<Cpx> c(static_cast<size_t>(n) + 1);
     c[0] = {1.0, 0.0};
@@ -61,8 +69,8 @@ std::vector<Cpx> expand(const std::vector<Cpx> &roots)
 // inputs, v the last N outputs and the one being formed; the sums run from index
 // 0 upwards, as the design's recursion is written.
 template <int N>
-void runFixed(double *data, ptrdiff_t count, ptrdiff_t stride, const double *x, const double *y, double gain)
-{
+void runFixed(double *data, ptrdiff_t count, ptrdiff_t stride, const double *x, const double *y,
+              double gain) {
     std::array<double, N + 1> u{};
     std::array<double, N + 1> v{};
     std::array<double, N + 1> xs{};
@@ -88,8 +96,7 @@ void runFixed(double *data, ptrdiff_t count, ptrdiff_t stride, const double *x, 
     }
 }
 
-void runGeneric(double *data, ptrdiff_t count, ptrdiff_t stride, const IirCoefficients &c)
-{
+void runGeneric(double *data, ptrdiff_t count, ptrdiff_t stride, const IirCoefficients &c) {
     const int n = c.order;
     std::vector<double> u(static_cast<size_t>(n) + 1), v(static_cast<size_t>(n) + 1);
     for (ptrdiff_t k = 0; k < count; ++k) {
@@ -109,8 +116,7 @@ void runGeneric(double *data, ptrdiff_t count, ptrdiff_t stride, const IirCoeffi
     }
 }
 
-int halveForZeroPhase(int order)
-{
+int halveForZeroPhase(int order) {
     if (order < 2)
         order = 2;
     return static_cast<int>(std::nearbyint(order / 2.0));
@@ -118,8 +124,7 @@ int halveForZeroPhase(int order)
 
 } // namespace
 
-IirCoefficients IIR_design(const QString &type, double frequency, int order, int32_t samplingRate)
-{
+IirCoefficients IIR_design(const QString &type, double frequency, int order, int32_t samplingRate) {
     ModuleError::Trace trace(QStringLiteral("Module - ModuleFiltri"), QStringLiteral("IIR_design"));
     const bool lowPass = type == QLatin1String("BULP");
     if (!lowPass && type != QLatin1String("BUHP"))
@@ -185,8 +190,7 @@ IirCoefficients IIR_design(const QString &type, double frequency, int order, int
     return result;
 }
 
-EffectiveFilter effectiveFilter(const FilterSettings &s, int32_t samplingRate)
-{
+EffectiveFilter effectiveFilter(const FilterSettings &s, int32_t samplingRate) {
     const double fs = samplingRate;
     EffectiveFilter e{s.lowPassFrequency, s.lowPassOrder, s.highPassFrequency, s.highPassOrder};
     if (e.lowPassOrder < 1)
@@ -212,8 +216,7 @@ EffectiveFilter effectiveFilter(const FilterSettings &s, int32_t samplingRate)
     return e;
 }
 
-void runRecursion(std::span<double> buffer, const IirCoefficients &c, bool backward)
-{
+void runRecursion(std::span<double> buffer, const IirCoefficients &c, bool backward) {
     const ptrdiff_t count = static_cast<ptrdiff_t>(buffer.size());
     if (count == 0)
         return;
@@ -222,15 +225,33 @@ void runRecursion(std::span<double> buffer, const IirCoefficients &c, bool backw
     const double *x = c.x.data();
     const double *y = c.y.data();
     switch (c.order) {
-    case 1: runFixed<1>(data, count, stride, x, y, c.gain); break;
-    case 2: runFixed<2>(data, count, stride, x, y, c.gain); break;
-    case 3: runFixed<3>(data, count, stride, x, y, c.gain); break;
-    case 4: runFixed<4>(data, count, stride, x, y, c.gain); break;
-    case 5: runFixed<5>(data, count, stride, x, y, c.gain); break;
-    case 6: runFixed<6>(data, count, stride, x, y, c.gain); break;
-    case 7: runFixed<7>(data, count, stride, x, y, c.gain); break;
-    case 8: runFixed<8>(data, count, stride, x, y, c.gain); break;
-    default: runGeneric(data, count, stride, c); break;
+    case 1:
+        runFixed<1>(data, count, stride, x, y, c.gain);
+        break;
+    case 2:
+        runFixed<2>(data, count, stride, x, y, c.gain);
+        break;
+    case 3:
+        runFixed<3>(data, count, stride, x, y, c.gain);
+        break;
+    case 4:
+        runFixed<4>(data, count, stride, x, y, c.gain);
+        break;
+    case 5:
+        runFixed<5>(data, count, stride, x, y, c.gain);
+        break;
+    case 6:
+        runFixed<6>(data, count, stride, x, y, c.gain);
+        break;
+    case 7:
+        runFixed<7>(data, count, stride, x, y, c.gain);
+        break;
+    case 8:
+        runFixed<8>(data, count, stride, x, y, c.gain);
+        break;
+    default:
+        runGeneric(data, count, stride, c);
+        break;
     }
 }
 
@@ -241,8 +262,7 @@ namespace {
 // cost more than the filtering itself.
 template <typename Sample>
 std::span<const double> filterPadded(std::span<Sample> trace, const FilterSettings &settings,
-                                     int32_t samplingRate)
-{
+                                     int32_t samplingRate) {
     const size_t n = trace.size();
     const EffectiveFilter e = effectiveFilter(settings, samplingRate);
     const IirCoefficients lowPass =
@@ -279,16 +299,14 @@ std::span<const double> filterPadded(std::span<Sample> trace, const FilterSettin
 
 } // namespace
 
-void filterTrace(std::span<double> trace, const FilterSettings &settings, int32_t samplingRate)
-{
+void filterTrace(std::span<double> trace, const FilterSettings &settings, int32_t samplingRate) {
     if (trace.empty())
         return;
     const auto filtered = filterPadded(trace, settings, samplingRate);
     std::copy(filtered.begin(), filtered.end(), trace.begin());
 }
 
-void apply_filter(std::span<int32_t> samples, const FilterSettings &settings, int32_t samplingRate)
-{
+void apply_filter(std::span<int32_t> samples, const FilterSettings &settings, int32_t samplingRate) {
     ModuleError::Trace trace(QStringLiteral("Module - ModuleFiltri"), QStringLiteral("apply_filter"));
     if (samples.empty())
         return;

@@ -1,7 +1,7 @@
 #include "MoveOut.h"
 
-#include "ModuleError.h"
 #include "ClassElaborationProgress.h"
+#include "ModuleError.h"
 #include "Vb.h"
 
 #include <algorithm>
@@ -13,15 +13,13 @@ namespace ModuleElaborazioniFormeDOnda {
 
 namespace {
 
-int64_t sampleIndex(double seconds, int32_t samplingRate)
-{
+int64_t sampleIndex(double seconds, int32_t samplingRate) {
     return Vb::clng(seconds * samplingRate);
 }
 
 } // namespace
 
-void stretchSegment(std::span<int32_t> trace, int64_t s0, int64_t s1, int64_t t0, int64_t t1)
-{
+void stretchSegment(std::span<int32_t> trace, int64_t s0, int64_t s1, int64_t t0, int64_t t1) {
     if (t1 <= t0)
         return;
     const int64_t n = static_cast<int64_t>(trace.size());
@@ -29,7 +27,8 @@ void stretchSegment(std::span<int32_t> trace, int64_t s0, int64_t s1, int64_t t0
         throw ModuleError::RuntimeError(9, QStringLiteral("Subscript out of range"));
     const double span = static_cast<double>(t1 - t0);
     for (int64_t i = t0; i < t1; ++i) {
-        const double p = static_cast<double>(s0) + static_cast<double>(s1 - s0) * static_cast<double>(i - t0) / span;
+        const double p =
+            static_cast<double>(s0) + static_cast<double>(s1 - s0) * static_cast<double>(i - t0) / span;
         const double f = std::floor(p);
         const int64_t k = static_cast<int64_t>(f);
         const bool lowInside = k >= 0 && k < n;
@@ -51,27 +50,27 @@ void stretchSegment(std::span<int32_t> trace, int64_t s0, int64_t s1, int64_t t0
 }
 
 void nmoCorrectTrace(std::span<int32_t> trace, const std::vector<ClassNormalMoveOut> &picks, double offset,
-                     int32_t samplingRate, int64_t sampleCount)
-{
+                     int32_t samplingRate, int64_t sampleCount) {
     const size_t p = picks.size();
     for (size_t j = 0; j <= p; ++j) {
         const ClassNormalMoveOut *up = j > 0 ? &picks[j - 1] : nullptr;
         const ClassNormalMoveOut *down = j < p ? &picks[j] : nullptr;
-        const int64_t s0 = up ? sampleIndex(up->time0() + up->computeTimeCorrection(offset), samplingRate) : 0;
+        const int64_t s0 =
+            up ? sampleIndex(up->time0() + up->computeTimeCorrection(offset), samplingRate) : 0;
         const int64_t s1 =
-            down ? sampleIndex(down->time0() + down->computeTimeCorrection(offset), samplingRate) : sampleCount - 1;
+            down ? sampleIndex(down->time0() + down->computeTimeCorrection(offset), samplingRate)
+                 : sampleCount - 1;
         const int64_t t0 = up ? sampleIndex(up->time0(), samplingRate) : 0;
         const int64_t t1 = down ? sampleIndex(down->time0(), samplingRate) : sampleCount - 1;
-        stretchSegment(trace.first(static_cast<size_t>(std::min<int64_t>(sampleCount, trace.size()))), s0, s1, t0,
-                       t1);
+        stretchSegment(trace.first(static_cast<size_t>(std::min<int64_t>(sampleCount, trace.size()))), s0, s1,
+                       t0, t1);
     }
 }
 
 VelocitySpectrum::VelocitySpectrum(int32_t highestVelocity, int32_t lengthMs, int32_t firstVelocity,
                                    int32_t velocityStep, int32_t timeStep)
     : m_highestVelocity(highestVelocity), m_lengthMs(lengthMs), m_firstVelocity(firstVelocity),
-      m_velocityStep(velocityStep), m_timeStep(timeStep)
-{
+      m_velocityStep(velocityStep), m_timeStep(timeStep) {
     for (int64_t v = firstVelocity; v <= highestVelocity; v += velocityStep)
         m_velocities.push_back(static_cast<int32_t>(v));
     for (int64_t t = 1; t <= lengthMs; t += timeStep)
@@ -79,8 +78,7 @@ VelocitySpectrum::VelocitySpectrum(int32_t highestVelocity, int32_t lengthMs, in
     m_values.assign(m_velocities.size() * m_times.size(), 0.0);
 }
 
-double VelocitySpectrum::value(int32_t velocity, int32_t timeMs) const
-{
+double VelocitySpectrum::value(int32_t velocity, int32_t timeMs) const {
     if (m_velocities.empty() || m_times.empty() || velocity < m_firstVelocity || timeMs < 1)
         return 0.0;
     if ((velocity - m_firstVelocity) % m_velocityStep != 0 || (timeMs - 1) % m_timeStep != 0)
@@ -96,20 +94,21 @@ VelocitySpectrumResult velocitySpectrum(const std::vector<std::span<const int32_
                                         std::span<const double> offsets, int32_t samplingRate,
                                         int64_t sampleCount, const VelocitySpectrumParameters &parameters,
                                         bool allocateOnly, const std::function<bool()> &breakRequested,
-                                        ClassElaborationProgress *progress)
-{
+                                        ClassElaborationProgress *progress) {
     VelocitySpectrumResult result;
     const double s = samplingRate;
     const int64_t n = sampleCount;
     const size_t c = channels.size();
     const int32_t lengthMs = Vb::clng(static_cast<double>(n) / s * 1000.0);
-    const int64_t h = parameters.windowTime != 0.0f
-                          ? static_cast<int64_t>(std::floor(static_cast<double>(parameters.windowTime) * s / 2.0))
-                          : 0;
+    const int64_t h =
+        parameters.windowTime != 0.0f
+            ? static_cast<int64_t>(std::floor(static_cast<double>(parameters.windowTime) * s / 2.0))
+            : 0;
     const int32_t timeStep = Vb::clng(parameters.timeStep * 1000.0);
     if (parameters.velocityStep < 1 || timeStep < 1)
         throw ModuleError::RuntimeError(5, QStringLiteral("Invalid procedure call or argument"));
-    const int32_t firstVelocity = parameters.lowestVelocity == 0 ? parameters.velocityStep : parameters.lowestVelocity;
+    const int32_t firstVelocity =
+        parameters.lowestVelocity == 0 ? parameters.velocityStep : parameters.lowestVelocity;
 
     try {
         result.spectrum = VelocitySpectrum(parameters.highestVelocity, lengthMs, firstVelocity,

@@ -28,13 +28,13 @@ void nmoCorrectTrace(std::span<int32_t> trace, const std::vector<ClassNormalMove
                      int32_t samplingRate, int64_t sampleCount);
 
 struct VelocitySpectrumParameters {
-    int32_t mode = 0;          // 0 plain sum, 2 normalised stack power, others all zero
-    bool absValue = false;     // sum |sample|
-    float windowTime = 0.0f;   // seconds; 0 = one sample
+    int32_t mode = 0;        // 0 plain sum, 2 normalised stack power, others all zero
+    bool absValue = false;   // sum |sample|
+    float windowTime = 0.0f; // seconds; 0 = one sample
     int32_t lowestVelocity = 0;
     int32_t highestVelocity = 0;
-    int32_t velocityStep = 1;  // m/s, at least 1
-    double timeStep = 0.001;   // seconds, at least 1 ms once whole
+    int32_t velocityStep = 1; // m/s, at least 1
+    double timeStep = 0.001;  // seconds, at least 1 ms once whole
 };
 
 // The spectrum over velocity 0 .. highestVelocity (m/s) and time 0 .. lengthMs
@@ -53,12 +53,10 @@ public:
     // 1, 1 + timeStep, ... <= lengthMs.
     const std::vector<int32_t> &velocities() const { return m_velocities; }
     const std::vector<int32_t> &times() const { return m_times; }
-    double cell(size_t velocityIndex, size_t timeIndex) const
-    {
+    double cell(size_t velocityIndex, size_t timeIndex) const {
         return m_values[velocityIndex * m_times.size() + timeIndex];
     }
-    void setCell(size_t velocityIndex, size_t timeIndex, double v)
-    {
+    void setCell(size_t velocityIndex, size_t timeIndex, double v) {
         m_values[velocityIndex * m_times.size() + timeIndex] = v;
     }
 
@@ -74,8 +72,8 @@ private:
 };
 
 struct VelocitySpectrumResult {
-    int32_t code = 0;       // 0 done, 1 no memory, 2 broken
-    double highest = 0.0;   // handed back only with code 0 and a computed spectrum
+    int32_t code = 0;     // 0 done, 1 no memory, 2 broken
+    double highest = 0.0; // handed back only with code 0 and a computed spectrum
     double lowest = 0.0;
     VelocitySpectrum spectrum;
 };

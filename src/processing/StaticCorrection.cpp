@@ -8,8 +8,7 @@ namespace ModuleElaborazioniFormeDOnda {
 
 namespace {
 
-double finite(double v)
-{
+double finite(double v) {
     if (!std::isfinite(v))
         throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
     return v;
@@ -17,8 +16,7 @@ double finite(double v)
 
 } // namespace
 
-int validateStaticSets(const StaticLayerSet &right, const StaticLayerSet &left, bool shotWithinSpread)
-{
+int validateStaticSets(const StaticLayerSet &right, const StaticLayerSet &left, bool shotWithinSpread) {
     int result = 0;
     if (!(right.refractionVelocity > right.directVelocity))
         result = 1;
@@ -31,14 +29,12 @@ int validateStaticSets(const StaticLayerSet &right, const StaticLayerSet &left, 
     return result;
 }
 
-double lowVelocityLayerThickness(const StaticLayerSet &set)
-{
+double lowVelocityLayerThickness(const StaticLayerSet &set) {
     const double v1 = set.directVelocity, v2 = set.refractionVelocity;
     return finite(set.interceptTime * v1 * v2 / (2.0 * std::sqrt(v2 * v2 - v1 * v1)));
 }
 
-double shotCorrectionTime(double zs, double datum, const StaticLayerSet &set, double depth)
-{
+double shotCorrectionTime(double zs, double datum, const StaticLayerSet &set, double depth) {
     const double v1 = set.directVelocity, v2 = set.refractionVelocity;
     if (zs <= datum)
         return finite(-(depth / v1 + (zs - datum) / v2));
@@ -46,8 +42,7 @@ double shotCorrectionTime(double zs, double datum, const StaticLayerSet &set, do
     return finite(-((h - depth) / v1 + (zs - datum - h) / v2));
 }
 
-double receiverCorrectionTime(double zc, double datum, const StaticLayerSet &set)
-{
+double receiverCorrectionTime(double zc, double datum, const StaticLayerSet &set) {
     const double v1 = set.directVelocity, v2 = set.refractionVelocity;
     if (zc <= datum)
         return finite(-(zc - datum) / v2);

@@ -7,21 +7,20 @@
 
 using namespace ModuleElaborazioniFormeDOnda;
 
-TEST(Combinations, InterleaveAndDifference)
-{
+TEST(Combinations, InterleaveAndDifference) {
     const std::vector<int32_t> a{1, 2, 3}, b{10, 20, 30, 40};
     EXPECT_EQ(interleaveTraces(a, b, 3), (std::vector<int32_t>{1, 10, 2, 20, 3, 30}));
     EXPECT_EQ(differenceOfTraces(a, b, 3), (std::vector<int32_t>{-9, -18, -27}));
     EXPECT_THROW(interleaveTraces(a, b, 4), ModuleError::RuntimeError);
-    EXPECT_EQ(differenceOfTraces(std::vector<int32_t>{INT32_MAX}, std::vector<int32_t>{1}, 1)[0], INT32_MAX - 1);
+    EXPECT_EQ(differenceOfTraces(std::vector<int32_t>{INT32_MAX}, std::vector<int32_t>{1}, 1)[0],
+              INT32_MAX - 1);
     EXPECT_THROW(differenceOfTraces(std::vector<int32_t>{INT32_MAX}, std::vector<int32_t>{-1}, 1),
                  ModuleError::RuntimeError);
     EXPECT_THROW(differenceOfTraces(std::vector<int32_t>{INT32_MIN}, std::vector<int32_t>{1}, 1),
                  ModuleError::RuntimeError);
 }
 
-TEST(Combinations, ScaleToAmplitude)
-{
+TEST(Combinations, ScaleToAmplitude) {
     // Deviations -250 .. +400 from the zero line 100, amplitude 1000: g = 1.25.
     std::vector<int32_t> s{100 - 250, 100 + 400, 100, 101};
     scaleToAmplitude(s, 100, 1000);

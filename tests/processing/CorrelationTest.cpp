@@ -10,8 +10,7 @@ using namespace ModuleElaborazioniFormeDOnda;
 namespace {
 
 // u(k) = sum a(j + k - m) b(j), m = max(la, lb) - 1, k = 0 .. 2m.
-std::vector<double> directCorrelation(const std::vector<double> &a, const std::vector<double> &b)
-{
+std::vector<double> directCorrelation(const std::vector<double> &a, const std::vector<double> &b) {
     const long la = long(a.size()), lb = long(b.size()), m = std::max(la, lb) - 1;
     std::vector<double> u(2 * m + 1, 0.0);
     for (long k = 0; k <= 2 * m; ++k)
@@ -23,8 +22,7 @@ std::vector<double> directCorrelation(const std::vector<double> &a, const std::v
     return u;
 }
 
-void expectNear(const std::vector<double> &got, const std::vector<double> &want)
-{
+void expectNear(const std::vector<double> &got, const std::vector<double> &want) {
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < got.size(); ++i)
         EXPECT_NEAR(got[i], want[i], 1e-9) << i;
@@ -32,8 +30,7 @@ void expectNear(const std::vector<double> &got, const std::vector<double> &want)
 
 } // namespace
 
-TEST(CrossCorrelation, LengthsAndLags)
-{
+TEST(CrossCorrelation, LengthsAndLags) {
     expectNear(CrossCorrelation(std::vector<double>{3}, std::vector<double>{-2}, false), {-6});
 
     const std::vector<double> a{1, 2, 3}, b{4, -1, 0.5, 2, 7};
@@ -52,8 +49,7 @@ TEST(CrossCorrelation, LengthsAndLags)
     expectNear(trimmed2, std::vector<double>(full2.begin() + 2, full2.end()));
 }
 
-TEST(CrossCorrelation, AutoCorrelationKeepsTheNonNegativeLags)
-{
+TEST(CrossCorrelation, AutoCorrelationKeepsTheNonNegativeLags) {
     expectNear(oneSidedAutoCorrelation(std::vector<double>{1, 2, 3}), {14, 8, 3});
     std::vector<double> x(257);
     for (size_t i = 0; i < x.size(); ++i)
@@ -65,8 +61,7 @@ TEST(CrossCorrelation, AutoCorrelationKeepsTheNonNegativeLags)
         EXPECT_NEAR(r[k], full[k + x.size() - 1], 1e-6 * full[x.size() - 1]);
 }
 
-TEST(ChannelSpectrum, PointsFrequenciesAndRanges)
-{
+TEST(ChannelSpectrum, PointsFrequenciesAndRanges) {
     std::vector<double> x(100);
     for (size_t i = 0; i < x.size(); ++i)
         x[i] = 1000 * std::sin(2 * M_PI * 50.0 * i / 1000.0);

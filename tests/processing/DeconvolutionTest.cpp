@@ -11,8 +11,7 @@ using namespace ModuleElaborazioniFormeDOnda;
 
 namespace {
 
-std::vector<double> solveDense(std::vector<std::vector<double>> m, std::vector<double> b)
-{
+std::vector<double> solveDense(std::vector<std::vector<double>> m, std::vector<double> b) {
     const size_t n = b.size();
     for (size_t i = 0; i < n; ++i) {
         size_t p = i;
@@ -38,8 +37,7 @@ std::vector<double> solveDense(std::vector<std::vector<double>> m, std::vector<d
     return x;
 }
 
-std::vector<double> randomTrace(size_t n, unsigned seed)
-{
+std::vector<double> randomTrace(size_t n, unsigned seed) {
     std::mt19937 gen(seed);
     std::normal_distribution<double> d(0, 1000);
     std::vector<double> x(n);
@@ -50,8 +48,7 @@ std::vector<double> randomTrace(size_t n, unsigned seed)
 
 } // namespace
 
-TEST(Deconvolution, XcorAddsIntoItsOutput)
-{
+TEST(Deconvolution, XcorAddsIntoItsOutput) {
     const std::vector<double> x{1, 2, 3, 4};
     std::vector<double> z{10, 10, 10, 10};
     xcor(4, 0, x, x, 4, 0, z);
@@ -63,8 +60,7 @@ TEST(Deconvolution, XcorAddsIntoItsOutput)
     EXPECT_THROW(xcor(4, 0, x, x, 4, 0, small), ModuleError::RuntimeError);
 }
 
-TEST(Deconvolution, LevinsonSolvesTheToeplitzSystem)
-{
+TEST(Deconvolution, LevinsonSolvesTheToeplitzSystem) {
     for (int n : {1, 2, 3, 8, 25}) {
         const auto x = randomTrace(400, unsigned(n));
         std::vector<double> r(n, 0.0), g(n);
@@ -88,8 +84,7 @@ TEST(Deconvolution, LevinsonSolvesTheToeplitzSystem)
     EXPECT_EQ(f, (std::vector<double>{7, 7}));
 }
 
-TEST(Deconvolution, SpikingOperatorFollowsTheRecursion)
-{
+TEST(Deconvolution, SpikingOperatorFollowsTheRecursion) {
     const auto x = randomTrace(300, 5);
     const DeconvolutionParameters p{10, 1, 1.005, 200};
     const auto y = deconvolveTrace(x, p);
@@ -117,8 +112,7 @@ TEST(Deconvolution, SpikingOperatorFollowsTheRecursion)
     }
 }
 
-TEST(Deconvolution, EdgeCases)
-{
+TEST(Deconvolution, EdgeCases) {
     // One coefficient: f(0) = r(alpha) / (eps r(0)).
     const std::vector<double> x{1, 2, 3, 4, 5, 6};
     const auto y = deconvolveTrace(x, {2.2, 2, 1.0, 7});

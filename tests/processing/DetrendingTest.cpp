@@ -9,8 +9,7 @@
 
 using namespace ModuleElaborazioniFormeDOnda;
 
-TEST(Detrending, StraightLineLeavesZeros)
-{
+TEST(Detrending, StraightLineLeavesZeros) {
     std::vector<int32_t> line(500);
     for (int j = 0; j < 500; ++j)
         line[j] = 1000 - 37 * j;
@@ -19,8 +18,7 @@ TEST(Detrending, StraightLineLeavesZeros)
         EXPECT_EQ(v, 0);
 }
 
-TEST(Detrending, QuadraticTrendOfDegreeTwo)
-{
+TEST(Detrending, QuadraticTrendOfDegreeTwo) {
     std::vector<double> y(300);
     for (int j = 0; j < 300; ++j)
         y[j] = 5.0 + 0.25 * j - 0.01 * j * j;
@@ -30,8 +28,7 @@ TEST(Detrending, QuadraticTrendOfDegreeTwo)
         EXPECT_NEAR(trend[j], y[j], 1e-6);
 }
 
-TEST(Detrending, DegreeBelowOneShowsTheMessage)
-{
+TEST(Detrending, DegreeBelowOneShowsTheMessage) {
     testsupport::ScriptedDialogs dialogs;
     std::vector<int32_t> s{1, 2, 3, 4};
     const auto before = s;
@@ -39,23 +36,23 @@ TEST(Detrending, DegreeBelowOneShowsTheMessage)
     EXPECT_FALSE(detrendChannel(s, -2));
     EXPECT_EQ(s, before);
     ASSERT_EQ(dialogs.shown().size(), 2u);
-    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Error calculating trend.\r\nError #9 - Subscript out of "
-                                                      "range.\r\nTry to reduce the fitting polynomial degree."));
+    EXPECT_EQ(dialogs.shown()[0].text,
+              QStringLiteral("Error calculating trend.\r\nError #9 - Subscript out of "
+                             "range.\r\nTry to reduce the fitting polynomial degree."));
     EXPECT_EQ(dialogs.shown()[0].buttons, Dialogs::vbOKOnly);
 }
 
-TEST(Detrending, PowerSumsBeyondTheDoubleRangeFail)
-{
+TEST(Detrending, PowerSumsBeyondTheDoubleRangeFail) {
     testsupport::ScriptedDialogs dialogs;
     std::vector<double> y(1000, 1.0), trend{42};
     EXPECT_FALSE(calculateTrend(y, 60, trend)); // 999^120 overflows
     EXPECT_EQ(trend, std::vector<double>{42});
     ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_TRUE(dialogs.shown()[0].text.startsWith(QStringLiteral("Error calculating trend.\r\nError #6 - Overflow.")));
+    EXPECT_TRUE(dialogs.shown()[0].text.startsWith(
+        QStringLiteral("Error calculating trend.\r\nError #6 - Overflow.")));
 }
 
-TEST(Detrending, MatrixRoutines)
-{
+TEST(Detrending, MatrixRoutines) {
     const Matrix a{{4, 7}, {2, 6}};
     const Matrix inv = MxInverse(a);
     EXPECT_NEAR(inv[0][0], 0.6, 1e-15);

@@ -11,8 +11,7 @@ using CD = Dsp::Complex;
 
 namespace {
 
-std::vector<CD> directDft(const std::vector<CD> &x, int sign)
-{
+std::vector<CD> directDft(const std::vector<CD> &x, int sign) {
     const size_t n = x.size();
     std::vector<CD> out(n);
     for (size_t k = 0; k < n; ++k)
@@ -21,8 +20,7 @@ std::vector<CD> directDft(const std::vector<CD> &x, int sign)
     return out;
 }
 
-std::vector<CD> randomComplex(size_t n, unsigned seed)
-{
+std::vector<CD> randomComplex(size_t n, unsigned seed) {
     std::mt19937 gen(seed);
     std::uniform_real_distribution<double> d(-1000, 1000);
     std::vector<CD> x(n);
@@ -33,8 +31,7 @@ std::vector<CD> randomComplex(size_t n, unsigned seed)
 
 } // namespace
 
-TEST(Dsp, FourierTransformMatchesTheDefinition)
-{
+TEST(Dsp, FourierTransformMatchesTheDefinition) {
     for (size_t n : {1u, 2u, 7u, 64u, 100u, 128u}) {
         const auto x = randomComplex(n, unsigned(n));
         std::vector<CD> forward(n), inverse(n);
@@ -51,8 +48,7 @@ TEST(Dsp, FourierTransformMatchesTheDefinition)
     }
 }
 
-TEST(Dsp, FourierTransformOnTheProgramsComplex)
-{
+TEST(Dsp, FourierTransformOnTheProgramsComplex) {
     std::vector<Complex> x{{1, 0}, {2, 0}, {3, 0}, {4, 0}};
     std::vector<Complex> out(4);
     Dsp::fourierTransform(out, x, Dsp::Direction::Forward);
@@ -66,8 +62,7 @@ TEST(Dsp, FourierTransformOnTheProgramsComplex)
     EXPECT_NEAR(p[1].imaginaryPart, 4, 1e-12);
 }
 
-TEST(Dsp, TukeyWindow)
-{
+TEST(Dsp, TukeyWindow) {
     std::vector<double> x(11, 1.0);
     EXPECT_DOUBLE_EQ(Dsp::tukeyWindow(x, 0.0), 1.0);
     for (double v : x)
@@ -90,8 +85,7 @@ TEST(Dsp, TukeyWindow)
     EXPECT_LT(y[91], 2.0);
 }
 
-TEST(Dsp, FrequenciesAndModulus)
-{
+TEST(Dsp, FrequenciesAndModulus) {
     Dsp::FftParameters p;
     p.length = 1024;
     p.samplingRate = 100;
@@ -116,8 +110,7 @@ TEST(Dsp, FrequenciesAndModulus)
     EXPECT_NEAR(a[16], 6.0, 1e-12);
 }
 
-TEST(Dsp, ElementWiseOperations)
-{
+TEST(Dsp, ElementWiseOperations) {
     std::vector<double> a{1, 4, 9}, b{2, 2, 0}, out(3, -1);
     EXPECT_EQ(Dsp::divide(out, a, b), 1);
     EXPECT_EQ(out, (std::vector<double>{-1, -1, -1}));
@@ -141,8 +134,7 @@ TEST(Dsp, ElementWiseOperations)
     EXPECT_EQ(q, h1);
 }
 
-TEST(Dsp, KonnoOhmachiMatchesItsDefinition)
-{
+TEST(Dsp, KonnoOhmachiMatchesItsDefinition) {
     std::mt19937 gen(3);
     std::uniform_real_distribution<double> d(0.5, 2.0);
     std::vector<double> v(600);
@@ -176,8 +168,7 @@ TEST(Dsp, KonnoOhmachiMatchesItsDefinition)
         EXPECT_NEAR(x, 7.0, 1e-12);
 }
 
-TEST(Dsp, MovingAverageMappingAndLimits)
-{
+TEST(Dsp, MovingAverageMappingAndLimits) {
     std::vector<double> v{1, 2, 6, 4};
     Dsp::smoothAverage(v, 3);
     EXPECT_EQ(v, (std::vector<double>{1.5, 3, 4, 5}));

@@ -7,8 +7,7 @@
 
 using namespace ModuleElaborazioniFormeDOnda;
 
-TEST(EnergyWeighting, ZerosAndSingleSamples)
-{
+TEST(EnergyWeighting, ZerosAndSingleSamples) {
     EXPECT_EQ(getReflected(std::vector<int32_t>(5, 0)), std::vector<int32_t>(5, 0));
     EXPECT_EQ(getReflected(std::vector<int32_t>{7}), std::vector<int32_t>{-3500});
     EXPECT_EQ(getReflected(std::vector<int32_t>{-7}), std::vector<int32_t>{-3500});
@@ -16,14 +15,12 @@ TEST(EnergyWeighting, ZerosAndSingleSamples)
     EXPECT_TRUE(getReflected(std::vector<int32_t>{}).empty());
 }
 
-TEST(EnergyWeighting, OnlyTheLastSampleCarriesEnergy)
-{
+TEST(EnergyWeighting, OnlyTheLastSampleCarriesEnergy) {
     EXPECT_EQ(getReflected(std::vector<int32_t>{0, 0, 0, 9}), (std::vector<int32_t>{0, 0, 0, 4500}));
     EXPECT_EQ(getReflected(std::vector<int32_t>{0, 0, 9}), (std::vector<int32_t>{0, 0, -4500}));
 }
 
-TEST(EnergyWeighting, ConstantTraceGrowsLinearly)
-{
+TEST(EnergyWeighting, ConstantTraceGrowsLinearly) {
     const int n = 1000, c = 20;
     const auto y = getReflected(std::vector<int32_t>(n, c));
     for (int i = 0; i < n; ++i) {
@@ -34,8 +31,7 @@ TEST(EnergyWeighting, ConstantTraceGrowsLinearly)
     EXPECT_EQ(y[n - 1], 500 * c);
 }
 
-TEST(EnergyWeighting, SignDoesNotMatterAndOverflowSaturates)
-{
+TEST(EnergyWeighting, SignDoesNotMatterAndOverflowSaturates) {
     const std::vector<int32_t> x{3, -8, 100, -2, 55, 0, 17};
     EXPECT_EQ(getReflected(getInverted(x)), getReflected(x));
     EXPECT_EQ(getInverted(x), (std::vector<int32_t>{-3, 8, -100, 2, -55, 0, -17}));

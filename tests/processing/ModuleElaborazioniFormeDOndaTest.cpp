@@ -1,6 +1,6 @@
+#include "ModuleElaborazioniFormeDOnda.h"
 #include "ClassElaborationProgress.h"
 #include "ClassFileOrvano.h"
-#include "ModuleElaborazioniFormeDOnda.h"
 #include "ModuleError.h"
 #include "ModuleFiltri.h"
 #include "TestSupport.h"
@@ -19,8 +19,7 @@ using namespace ModuleElaborazioniFormeDOnda;
 namespace {
 
 std::unique_ptr<ClassFileOrvano> makeRecording(int16_t channels, int32_t samples, int32_t sps,
-                                               const std::function<int32_t(int, int)> &value)
-{
+                                               const std::function<int32_t(int, int)> &value) {
     auto r = std::make_unique<ClassFileOrvano>();
     r->setSps(sps);
     r->setTypeAsAcquisition();
@@ -43,16 +42,14 @@ std::unique_ptr<ClassFileOrvano> makeRecording(int16_t channels, int32_t samples
     return r;
 }
 
-QString writeRecording(ClassFileOrvano &r, const QString &path)
-{
+QString writeRecording(ClassFileOrvano &r, const QString &path) {
     r.setNome(path);
     EXPECT_TRUE(r.crea());
     EXPECT_TRUE(r.Scrivi());
     return path;
 }
 
-std::unique_ptr<ClassFileOrvano> readBack(const QString &path)
-{
+std::unique_ptr<ClassFileOrvano> readBack(const QString &path) {
     auto r = std::make_unique<ClassFileOrvano>();
     r->setNome(path);
     EXPECT_TRUE(r->LeggiHeader());
@@ -65,13 +62,13 @@ struct ProgressLog : QObject {
     int starts = 0, ends = 0;
     std::vector<double> values;
     double maximum = 0;
-    explicit ProgressLog(ClassElaborationProgress &p)
-    {
+    explicit ProgressLog(ClassElaborationProgress &p) {
         connect(&p, &ClassElaborationProgress::startProcess, this, [this](double, double m) {
             ++starts;
             maximum = m;
         });
-        connect(&p, &ClassElaborationProgress::processing, this, [this](double v, double, double) { values.push_back(v); });
+        connect(&p, &ClassElaborationProgress::processing, this,
+                [this](double v, double, double) { values.push_back(v); });
         connect(&p, &ClassElaborationProgress::endProcess, this, [this] { ++ends; });
     }
 };
@@ -84,9 +81,9 @@ protected:
 
 } // namespace
 
-TEST_F(ProcessingOnRecordings, FiltersEveryChannelAlike)
-{
-    auto r = makeRecording(3, 2000, 1000, [](int c, int i) { return int32_t(5000 * std::sin(i * 0.3 * c) + 100 * c); });
+TEST_F(ProcessingOnRecordings, FiltersEveryChannelAlike) {
+    auto r = makeRecording(3, 2000, 1000,
+                           [](int c, int i) { return int32_t(5000 * std::sin(i * 0.3 * c) + 100 * c); });
     const auto original = r->getChannelSamples(2);
     ClassElaborationProgress progress;
     ProgressLog log(progress);
@@ -103,9 +100,9 @@ TEST_F(ProcessingOnRecordings, FiltersEveryChannelAlike)
     EXPECT_EQ(same->getChannelSamples(1), same->getChannelSamples(3));
 }
 
-TEST_F(ProcessingOnRecordings, DetrendingRoundsTheDegree)
-{
-    auto r = makeRecording(3, 200, 1000, [](int c, int i) { return int32_t(c * 100 + 3 * i - (c == 2 ? i * i / 10 * 10 : 0)); });
+TEST_F(ProcessingOnRecordings, DetrendingRoundsTheDegree) {
+    auto r = makeRecording(
+        3, 200, 1000, [](int c, int i) { return int32_t(c * 100 + 3 * i - (c == 2 ? i * i / 10 * 10 : 0)); });
     auto parabola = makeRecording(1, 200, 1000, [](int, int i) { return int32_t(7 + 2 * i + i * i); });
     EXPECT_TRUE(detrending2(*parabola, 2.5)); // used as 2
     for (int32_t v : parabola->getChannelSamples(1))
@@ -122,8 +119,7 @@ TEST_F(ProcessingOnRecordings, DetrendingRoundsTheDegree)
     EXPECT_TRUE(dialogs.messageTexts()[0].startsWith(QStringLiteral("Error calculating trend.")));
 }
 
-TEST_F(ProcessingOnRecordings, IagcScalesToHalfTheAmplitudeOnLongChannels)
-{
+TEST_F(ProcessingOnRecordings, IagcScalesToHalfTheAmplitudeOnLongChannels) {
     // Longer than 32768 samples: the channel index is not limited to 16 bits.
     auto r = makeRecording(2, 40000, 1000, [](int c, int i) { return int32_t((i % 50 - 25) * 1000 * c); });
     const std::vector<double> amplitudes{0, 1000, 3000};
@@ -143,8 +139,7 @@ TEST_F(ProcessingOnRecordings, IagcScalesToHalfTheAmplitudeOnLongChannels)
     EXPECT_EQ(unchanged->getChannelSamples(1), before);
 }
 
-TEST_F(ProcessingOnRecordings, MutingUpToEachChannelsIndex)
-{
+TEST_F(ProcessingOnRecordings, MutingUpToEachChannelsIndex) {
     auto r = makeRecording(3, 200, 1000, [](int c, int i) { return i + 1000 * c; });
     r->setOffset(1, QStringLiteral("5"));
     r->setOffset(2, QStringLiteral("-7"));
@@ -159,8 +154,7 @@ TEST_F(ProcessingOnRecordings, MutingUpToEachChannelsIndex)
     EXPECT_EQ(c3[0], 3000);
 }
 
-TEST_F(ProcessingOnRecordings, AutocorrelationAndSpectra)
-{
+TEST_F(ProcessingOnRecordings, AutocorrelationAndSpectra) {
     auto r = makeRecording(2, 3, 1000, [](int c, int i) { return c == 1 ? i + 1 : 0; });
     autoCorrelation(*r);
     EXPECT_EQ(r->getChannelSamples(1), (std::vector<int32_t>{14, 8, 3}));
@@ -174,16 +168,14 @@ TEST_F(ProcessingOnRecordings, AutocorrelationAndSpectra)
     EXPECT_DOUBLE_EQ(charts[2].y2, std::log10(400.0));
 }
 
-TEST_F(ProcessingOnRecordings, DeconvolutionKeepsAQuietWindowTrace)
-{
+TEST_F(ProcessingOnRecordings, DeconvolutionKeepsAQuietWindowTrace) {
     auto r = makeRecording(1, 50, 1000, [](int, int i) { return i < 10 ? 0 : (i * 37) % 11 - 5; });
     const auto before = r->getChannelSamples(1);
     deconvolution(*r, 5, 1, 1.001, 8);
     EXPECT_EQ(r->getChannelSamples(1), before);
 }
 
-TEST_F(ProcessingOnRecordings, OverlapAndInvertAndSum)
-{
+TEST_F(ProcessingOnRecordings, OverlapAndInvertAndSum) {
     auto a = makeRecording(2, 4, 1000, [](int c, int i) { return 10 * c + i; });
     auto b = makeRecording(2, 4, 1000, [](int c, int i) { return -100 * c - i; });
     a->setPretrigger(QStringLiteral("0.1"));
@@ -191,7 +183,8 @@ TEST_F(ProcessingOnRecordings, OverlapAndInvertAndSum)
     a->setOffset(1, QStringLiteral("3"));
     b->setData(QStringLiteral("05/06/2025"));
     b->setOra(QStringLiteral("11:12:13"));
-    const QString fa = writeRecording(*a, folder.file("a.orv")), fb = writeRecording(*b, folder.file("b.orv"));
+    const QString fa = writeRecording(*a, folder.file("a.orv")),
+                  fb = writeRecording(*b, folder.file("b.orv"));
 
     overlap(fa, fb, folder.file("ov.orv"));
     auto ov = readBack(folder.file("ov.orv"));
@@ -216,22 +209,23 @@ TEST_F(ProcessingOnRecordings, OverlapAndInvertAndSum)
     // A difference beyond 32 bits is an error, and nothing is written.
     auto big = makeRecording(2, 4, 1000, [](int, int) { return 2000000000; });
     auto neg = makeRecording(2, 4, 1000, [](int, int) { return -2000000000; });
-    const QString fbig = writeRecording(*big, folder.file("big.orv")), fneg = writeRecording(*neg, folder.file("neg.orv"));
+    const QString fbig = writeRecording(*big, folder.file("big.orv")),
+                  fneg = writeRecording(*neg, folder.file("neg.orv"));
     EXPECT_THROW(invertAndSum(fbig, fneg, folder.file("bad.orv")), ModuleError::RuntimeError);
     EXPECT_FALSE(QFileInfo::exists(folder.file("bad.orv")));
     EXPECT_THROW(overlap(folder.file("missing.orv"), fb, folder.file("bad.orv")), ModuleError::RuntimeError);
     EXPECT_FALSE(QFileInfo::exists(folder.file("bad.orv")));
 }
 
-TEST_F(ProcessingOnRecordings, ConcatJoinsInListOrder)
-{
+TEST_F(ProcessingOnRecordings, ConcatJoinsInListOrder) {
     EXPECT_EQ(concat({}, folder.path(), 0, QString(), true), QString());
     EXPECT_TRUE(dialogs.shown().empty());
 
     auto a = makeRecording(2, 3, 1000, [](int c, int i) { return c * 10 + i; });
     auto b = makeRecording(2, 2, 1000, [](int c, int i) { return -(c * 10 + i); });
     auto odd = makeRecording(2, 2, 500, [](int, int) { return 0; });
-    const QString fa = writeRecording(*a, folder.file("a.orv")), fb = writeRecording(*b, folder.file("b.orv"));
+    const QString fa = writeRecording(*a, folder.file("a.orv")),
+                  fb = writeRecording(*b, folder.file("b.orv"));
     const QString fo = writeRecording(*odd, folder.file("odd.orv"));
 
     const QString out = concat({fa, fb}, folder.path(), 0, folder.file("joined.orv"), true);
@@ -266,24 +260,24 @@ TEST_F(ProcessingOnRecordings, ConcatJoinsInListOrder)
     EXPECT_TRUE(QFileInfo::exists(generated));
 }
 
-TEST_F(ProcessingOnRecordings, ConcatKeepsQvAndTakesTheHeaderCountOfOverlapped)
-{
+TEST_F(ProcessingOnRecordings, ConcatKeepsQvAndTakesTheHeaderCountOfOverlapped) {
     auto a = makeRecording(1, 3, 1000, [](int, int i) { return i; });
     auto b = makeRecording(1, 3, 1000, [](int, int i) { return 10 + i; });
     a->setTypeAsQvAcquisition();
     b->setTypeAsQvAcquisition();
-    const QString fa = writeRecording(*a, folder.file("a.orv")), fb = writeRecording(*b, folder.file("b.orv"));
+    const QString fa = writeRecording(*a, folder.file("a.orv")),
+                  fb = writeRecording(*b, folder.file("b.orv"));
     auto qv = readBack(concat({fa, fb}, folder.path(), 0, folder.file("qv.orv"), false));
     EXPECT_TRUE(qv->isQvAcquisitionType());
 
     overlap(fa, fb, folder.file("ov.orv"));
-    auto mixed = readBack(concat({folder.file("ov.orv"), fa}, folder.path(), 0, folder.file("mixed.orv"), false));
+    auto mixed =
+        readBack(concat({folder.file("ov.orv"), fa}, folder.path(), 0, folder.file("mixed.orv"), false));
     EXPECT_FALSE(mixed->isQvAcquisitionType());
     EXPECT_EQ(mixed->getChannelSamples(1), (std::vector<int32_t>{0, 10, 1, 0, 1, 2}));
 }
 
-TEST_F(ProcessingOnRecordings, DetrendAndConcatAsksForTheDegree)
-{
+TEST_F(ProcessingOnRecordings, DetrendAndConcatAsksForTheDegree) {
     auto a = makeRecording(1, 20, 1000, [](int, int i) { return 100 + 5 * i; });
     const QString fa = writeRecording(*a, folder.file("a.orv"));
     dialogs.answerInput(QStringLiteral("1 abc"));
@@ -304,8 +298,7 @@ TEST_F(ProcessingOnRecordings, DetrendAndConcatAsksForTheDegree)
     EXPECT_EQ(dialogs.shown()[1].text, QStringLiteral("No detrending"));
 }
 
-TEST_F(ProcessingOnRecordings, EnergyWeightingNmoAndVelocitySpectrum)
-{
+TEST_F(ProcessingOnRecordings, EnergyWeightingNmoAndVelocitySpectrum) {
     auto r = makeRecording(2, 4, 1000, [](int, int i) { return i == 3 ? 9 : 0; });
     calcola_riflessione2(*r);
     EXPECT_EQ(r->getChannelSamples(1), (std::vector<int32_t>{0, 0, 0, 4500}));
@@ -333,8 +326,7 @@ TEST_F(ProcessingOnRecordings, EnergyWeightingNmoAndVelocitySpectrum)
     EXPECT_GT(spectrum.value(1000, 250), 0);
 }
 
-TEST_F(ProcessingOnRecordings, StaticCorrectionShiftsChannels)
-{
+TEST_F(ProcessingOnRecordings, StaticCorrectionShiftsChannels) {
     auto r = makeRecording(2, 100, 1000, [](int, int i) { return i + 1; });
     r->setShotX(QStringLiteral("-5"));
     r->setShotZ(QStringLiteral("100"));
@@ -344,7 +336,8 @@ TEST_F(ProcessingOnRecordings, StaticCorrectionShiftsChannels)
     EXPECT_EQ(staticCorrection2(*r, 100, 0, 0, 0, 0, 0, 0, 0), 2);
     EXPECT_EQ(r->shiftOf(1, 0), 0);
     EXPECT_DOUBLE_EQ(getCorrectionTimeOfChannel(*r, 1, 100, 500, 2000, 0), 0.005);
-    EXPECT_EQ(staticCorrection2(*r, 100, 500, 2000, 0, 0, 0, 0, 0), 0); // left zeros accepted: shot off the spread
+    EXPECT_EQ(staticCorrection2(*r, 100, 500, 2000, 0, 0, 0, 0, 0),
+              0); // left zeros accepted: shot off the spread
     EXPECT_EQ(r->shiftOf(1, 0), 5);
     EXPECT_EQ(r->shiftOf(2, 0), 0);
     r->setChannelShotZ(2, QStringLiteral("110"));

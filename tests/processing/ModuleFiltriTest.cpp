@@ -1,5 +1,5 @@
-#include "ModuleError.h"
 #include "ModuleFiltri.h"
+#include "ModuleError.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,7 @@ struct DesignCase {
 // The recursion exactly as written: history arrays shifted one place per step,
 // sums from index 0 upwards, one pair of histories per band kept across passes
 // only inside one pass.
-std::vector<double> referencePass(std::vector<double> in, const ModuleFiltri::IirCoefficients &c)
-{
+std::vector<double> referencePass(std::vector<double> in, const ModuleFiltri::IirCoefficients &c) {
     const int n = c.order;
     std::vector<double> u(n + 1, 0.0), v(n + 1, 0.0);
     for (double &s : in) {
@@ -46,8 +45,7 @@ std::vector<double> referencePass(std::vector<double> in, const ModuleFiltri::Ii
     return in;
 }
 
-std::vector<int32_t> noiseTrace(size_t n, unsigned seed, double amplitude = 20000.0)
-{
+std::vector<int32_t> noiseTrace(size_t n, unsigned seed, double amplitude = 20000.0) {
     std::mt19937 gen(seed);
     std::normal_distribution<double> d(0.0, amplitude);
     std::vector<int32_t> out(n);
@@ -58,11 +56,15 @@ std::vector<int32_t> noiseTrace(size_t n, unsigned seed, double amplitude = 2000
 
 } // namespace
 
-TEST(IirDesign, MatchesTheWorkedExamples)
-{
+TEST(IirDesign, MatchesTheWorkedExamples) {
     const std::vector<DesignCase> cases = {
         {"BULP", 100, 2, 1000, {1, 2, 1}, {-0.4128015981, 1.1429805025}, 14.82463775},
-        {"BULP", 100, 4, 1000, {1, 4, 6, 4, 1}, {-0.1873794924, 1.0546654059, -2.3139884144, 2.3695130072},
+        {"BULP",
+         100,
+         4,
+         1000,
+         {1, 4, 6, 4, 1},
+         {-0.1873794924, 1.0546654059, -2.3139884144, 2.3695130072},
          207.2820954},
         {"BULP", 250, 1, 1000, {1, 1}, {0}, 2},
         {"BUHP", 1, 2, 1000, {1, -2, 1}, {-0.9911535959, 1.9911142922}, 1.004452767},
@@ -82,8 +84,7 @@ TEST(IirDesign, MatchesTheWorkedExamples)
     }
 }
 
-TEST(IirDesign, GainNormalisesThePassBand)
-{
+TEST(IirDesign, GainNormalisesThePassBand) {
     // The low-pass has unit gain at DC: a constant input settles at itself.
     for (int order = 1; order <= 8; ++order) {
         const auto lp = IIR_design("BULP", 40, order, 500);
@@ -99,8 +100,7 @@ TEST(IirDesign, GainNormalisesThePassBand)
     }
 }
 
-TEST(IirDesign, RefusesWhatCannotBeDesigned)
-{
+TEST(IirDesign, RefusesWhatCannotBeDesigned) {
     EXPECT_THROW(IIR_design("bulp", 10, 2, 1000), ModuleError::RuntimeError);
     EXPECT_THROW(IIR_design("BUBP", 10, 2, 1000), ModuleError::RuntimeError);
     EXPECT_THROW(IIR_design("BULP", 10, 22, 1000), ModuleError::RuntimeError);
@@ -109,8 +109,7 @@ TEST(IirDesign, RefusesWhatCannotBeDesigned)
     EXPECT_NO_THROW(IIR_design("BULP", 10, 21, 1000));
 }
 
-TEST(IirDesign, WorksAtEveryRateOfTheTable)
-{
+TEST(IirDesign, WorksAtEveryRateOfTheTable) {
     // Rates above 32767 samples per second are designed like any other.
     for (int rate : {200, 1000, 20000, 25000, 30000, 40000, 50000}) {
         const auto d = IIR_design("BULP", rate / 8.0, 4, rate);
@@ -120,8 +119,7 @@ TEST(IirDesign, WorksAtEveryRateOfTheTable)
     }
 }
 
-TEST(TraceFilter, SettlesCutOffsAndOrders)
-{
+TEST(TraceFilter, SettlesCutOffsAndOrders) {
     struct Case {
         FilterSettings in;
         int rate;
@@ -154,8 +152,7 @@ TEST(TraceFilter, SettlesCutOffsAndOrders)
     }
 }
 
-TEST(TraceFilter, MatchesTheDirectRecursion)
-{
+TEST(TraceFilter, MatchesTheDirectRecursion) {
     const int rate = 500;
     for (bool zeroPhase : {false, true}) {
         const FilterSettings s{true, true, zeroPhase, 60, 4, 4, 2};
@@ -192,8 +189,7 @@ TEST(TraceFilter, MatchesTheDirectRecursion)
     }
 }
 
-TEST(TraceFilter, EveryCallStartsClean)
-{
+TEST(TraceFilter, EveryCallStartsClean) {
     // The same input gives the same output whatever was filtered before.
     const FilterSettings s{true, true, true, 40, 4, 2, 4};
     const auto input = noiseTrace(3000, 11);
@@ -206,8 +202,7 @@ TEST(TraceFilter, EveryCallStartsClean)
     EXPECT_EQ(first, again);
 }
 
-TEST(TraceFilter, RemovesTheMeanAndReplacesAZeroFirstSample)
-{
+TEST(TraceFilter, RemovesTheMeanAndReplacesAZeroFirstSample) {
     std::vector<int32_t> constant(400, 1234);
     ModuleFiltri::apply_filter(constant, {}, 1000);
     for (int32_t v : constant)
@@ -228,8 +223,7 @@ TEST(TraceFilter, RemovesTheMeanAndReplacesAZeroFirstSample)
     EXPECT_NE(kept[0], shifted[0]);
 }
 
-TEST(TraceFilter, HandlesHighRatesAndLongTraces)
-{
+TEST(TraceFilter, HandlesHighRatesAndLongTraces) {
     // 25000 to 50000 samples per second pad 8 s and more beyond any fixed buffer.
     for (int rate : {25000, 30000, 40000, 50000}) {
         std::vector<int32_t> s(rate / 10);
@@ -246,8 +240,7 @@ TEST(TraceFilter, HandlesHighRatesAndLongTraces)
     }
 }
 
-TEST(TraceFilter, EmptyTraceAndOverflow)
-{
+TEST(TraceFilter, EmptyTraceAndOverflow) {
     std::vector<int32_t> empty;
     EXPECT_NO_THROW(ModuleFiltri::apply_filter(empty, {}, 1000));
 

@@ -1,7 +1,7 @@
+#include "MoveOut.h"
 #include "ClassElaborationProgress.h"
 #include "ClassNormalMoveOut.h"
 #include "ModuleError.h"
-#include "MoveOut.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,7 @@ using namespace ModuleElaborazioniFormeDOnda;
 
 namespace {
 
-ClassNormalMoveOut pick(double t0, double v)
-{
+ClassNormalMoveOut pick(double t0, double v) {
     ClassNormalMoveOut p;
     p.initialize(t0, v);
     return p;
@@ -23,8 +22,7 @@ ClassNormalMoveOut pick(double t0, double v)
 // The velocity spectrum straight from its description: windows summed sample by
 // sample in doubles.
 double directCell(const std::vector<std::vector<int32_t>> &ch, const std::vector<double> &x, double s, long n,
-                  const VelocitySpectrumParameters &p, int tMs, int v)
-{
+                  const VelocitySpectrumParameters &p, int tMs, int v) {
     const long h = p.windowTime != 0 ? long(std::floor(double(p.windowTime) * s / 2)) : 0;
     const double t0 = tMs / 1000.0;
     double sum = 0, q = 0;
@@ -46,8 +44,7 @@ struct ProgressLog : QObject {
     std::vector<std::pair<double, double>> starts;
     std::vector<double> values;
     int ends = 0;
-    explicit ProgressLog(ClassElaborationProgress &p)
-    {
+    explicit ProgressLog(ClassElaborationProgress &p) {
         QObject::connect(&p, &ClassElaborationProgress::startProcess, this,
                          [this](double a, double b) { starts.emplace_back(a, b); });
         QObject::connect(&p, &ClassElaborationProgress::processing, this,
@@ -58,8 +55,7 @@ struct ProgressLog : QObject {
 
 } // namespace
 
-TEST(NormalMoveOut, MoveoutAndText)
-{
+TEST(NormalMoveOut, MoveoutAndText) {
     const auto p = pick(0.2, 2000);
     EXPECT_EQ(p.computeTimeCorrection(0), 0.0);
     EXPECT_NEAR(p.computeTimeCorrection(400), std::sqrt(0.08) - 0.2, 1e-15);
@@ -72,8 +68,7 @@ TEST(NormalMoveOut, MoveoutAndText)
     EXPECT_EQ(pick(0.25, 1500).toString(), QStringLiteral("Time0= .25\r\nVelocity= 1500\r\n"));
 }
 
-TEST(NmoCorrection, StretchSegment)
-{
+TEST(NmoCorrection, StretchSegment) {
     std::vector<int32_t> t{0, 10, 20, 30, 40, 50, 60, 70, 80, 90};
     stretchSegment(t, 2, 8, 1, 4); // p = 2, 4, 6
     EXPECT_EQ(t, (std::vector<int32_t>{0, 20, 40, 60, 40, 50, 60, 70, 80, 90}));
@@ -91,8 +86,7 @@ TEST(NmoCorrection, StretchSegment)
     EXPECT_EQ(e, (std::vector<int32_t>{1, 2, 3}));
 }
 
-TEST(NmoCorrection, SinglePickFlattensTheReflection)
-{
+TEST(NmoCorrection, SinglePickFlattensTheReflection) {
     const int sps = 1000, n = 1000;
     const double x = 300;
     const auto p = pick(0.2, 1500);
@@ -119,8 +113,7 @@ TEST(NmoCorrection, SinglePickFlattensTheReflection)
     EXPECT_NO_THROW(nmoCorrectTrace(copy, {pick(1.0, 1500)}, 10.0, sps, n));
 }
 
-TEST(VelocitySpectrum, MatchesTheDirectSums)
-{
+TEST(VelocitySpectrum, MatchesTheDirectSums) {
     std::mt19937 gen(9);
     std::normal_distribution<double> d(0, 1e6);
     const int channels = 12, n = 800, sps = 1000;
@@ -163,8 +156,7 @@ TEST(VelocitySpectrum, MatchesTheDirectSums)
     }
 }
 
-TEST(VelocitySpectrum, FlatEventNormalisesToOne)
-{
+TEST(VelocitySpectrum, FlatEventNormalisesToOne) {
     const int channels = 6, n = 500, sps = 1000;
     const double v = 1500, t0 = 0.2;
     std::vector<std::vector<int32_t>> data(channels, std::vector<int32_t>(n, 0));
@@ -184,8 +176,7 @@ TEST(VelocitySpectrum, FlatEventNormalisesToOne)
     EXPECT_DOUBLE_EQ(r.spectrum.value(1500, 200), 777.0 * channels);
 }
 
-TEST(VelocitySpectrum, AllocateOnlyBreakAndProgress)
-{
+TEST(VelocitySpectrum, AllocateOnlyBreakAndProgress) {
     std::vector<int32_t> tr(100, 5);
     std::vector<std::span<const int32_t>> spans{tr, tr};
     const std::vector<double> x{0, 1000};
@@ -209,7 +200,8 @@ TEST(VelocitySpectrum, AllocateOnlyBreakAndProgress)
     EXPECT_EQ(r.spectrum.value(500, 91), 5.0);
 
     int calls = 0;
-    r = velocitySpectrum(spans, x, 1000, 100, p, false, [&] { return ++calls == 3; }, nullptr);
+    r = velocitySpectrum(
+        spans, x, 1000, 100, p, false, [&] { return ++calls == 3; }, nullptr);
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(calls, 3);
 

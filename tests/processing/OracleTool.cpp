@@ -26,8 +26,7 @@
 
 namespace {
 
-void print(const std::vector<double> &v)
-{
+void print(const std::vector<double> &v) {
     for (size_t i = 0; i < v.size(); ++i)
         std::printf(i ? " %.17g" : "%.17g", v[i]);
     std::printf("\n");
@@ -37,8 +36,7 @@ void print(const std::vector<double> &v)
 
 namespace {
 
-int runCase(const std::vector<std::string> &argv, const std::vector<double> &numbers)
-{
+int runCase(const std::vector<std::string> &argv, const std::vector<double> &numbers) {
     const int argc = static_cast<int>(argv.size());
     if (argc < 1)
         return 2;
@@ -60,7 +58,8 @@ int runCase(const std::vector<std::string> &argv, const std::vector<double> &num
             std::printf(" %.17g", v);
         std::printf("\n");
     } else if (mode == "filter" && argc == 9) {
-        ModuleFiltri::FilterSettings s{num(1) != 0, num(2) != 0, num(3) != 0, num(4), whole(5), num(6), whole(7)};
+        ModuleFiltri::FilterSettings s{num(1) != 0, num(2) != 0, num(3) != 0, num(4),
+                                       whole(5),    num(6),      whole(7)};
         auto v = numbers;
         ModuleFiltri::filterTrace(v, s, whole(8));
         print(v);
@@ -71,7 +70,8 @@ int runCase(const std::vector<std::string> &argv, const std::vector<double> &num
         print(trend);
     } else if (mode == "levinson" && argc == 2) {
         const int n = whole(1);
-        std::vector<double> r(numbers.begin(), numbers.begin() + n), g(numbers.begin() + n, numbers.begin() + 2 * n);
+        std::vector<double> r(numbers.begin(), numbers.begin() + n),
+            g(numbers.begin() + n, numbers.begin() + 2 * n);
         std::vector<double> f(n), a(n);
         ModuleElaborazioniFormeDOnda::stoepf(n, r, g, f, a);
         print(f);
@@ -106,8 +106,7 @@ int runCase(const std::vector<std::string> &argv, const std::vector<double> &num
 
 } // namespace
 
-int main()
-{
+int main() {
     std::string line;
     while (std::getline(std::cin, line)) {
         const auto bar = line.find('|');

@@ -6,8 +6,7 @@
 
 using namespace ModuleElaborazioniFormeDOnda;
 
-TEST(StaticCorrection, Validation)
-{
+TEST(StaticCorrection, Validation) {
     const StaticLayerSet good{500, 2000, 0.01}, equal{800, 800, 0}, zero{0, 0, 0};
     EXPECT_EQ(validateStaticSets(good, good, true), 0);
     EXPECT_EQ(validateStaticSets(equal, good, false), 1);
@@ -18,8 +17,7 @@ TEST(StaticCorrection, Validation)
     EXPECT_EQ(validateStaticSets(StaticLayerSet{0, 100, 0}, good, false), 2);
 }
 
-TEST(StaticCorrection, ShotAndReceiverTerms)
-{
+TEST(StaticCorrection, ShotAndReceiverTerms) {
     const StaticLayerSet set{500, 2000, 0.0};
     EXPECT_EQ(shotCorrectionTime(100, 100, set, 0), 0.0);
     EXPECT_EQ(receiverCorrectionTime(100, 100, set), 0.0);
