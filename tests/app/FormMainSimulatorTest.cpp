@@ -1,0 +1,106 @@
+// The main window against the instrument simulator over a real TCP socket.
+#include "ClassCommunication.h"
+#include "ClassConfiguration.h"
+#include "ClassSystem.h"
+#include "FormMain.h"
+#include "ModuleOrva.h"
+#include "ModuleSeriale.h"
+#include "ShapeControl.h"
+#include "SimulatorLauncher.h"
+#include "StartUp.h"
+#include "TestSupport.h"
+#include "TextFile.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FormMainSimulatorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.start({QStringLiteral("--boosters"), QStringLiteral("1,2"), QStringLiteral("--modules"),
+                               QStringLiteral("1-3:03.10"), QStringLiteral("--battery"), QStringLiteral("14.2")}))
+            << sim.errorText().toStdString();
+        const QString ini = QStringLiteral("Version=1\r\nCommunication port=TCP/IP\r\nLanguage=0\r\n"
+                                           "Ricerca automatica porta com=1\r\nRemote Host=127.0.0.1\r\n"
+                                           "Remote Port=%1\r\nHead Unit Arm Buzzer=1\r\nBooster enabled=1\r\n")
+                                .arg(sim.tcpPort());
+        ASSERT_TRUE(TextFile::writeText(home.file("orvano.ini"), ini));
+    }
+
+    FormMain *start()
+    {
+        s.globalCommunication = new ClassCommunication(&owner);
+        s.globalSystem = new ClassSystem(&owner);
+        FormMain *w = ModuleOrva::Main(s, {});
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        window.reset(w);
+        return w;
+    }
+
+    testsupport::TempProgramFolder home;
+    testsupport::ScriptedDialogs dialogs;
+    testsupport::SimulatorLauncher sim;
+    QObject owner;
+    ModuleOrva::State s;
+    std::unique_ptr<FormMain> window;
+};
+
+} // namespace
+
+TEST_F(FormMainSimulatorTest, ConnectsAtLoadAndShowsTheInstrument)
+{
+    dialogs.answerMessage(Dialogs::vbNo); // the configuration does not match the three modules
+    FormMain *w = start();
+    ASSERT_TRUE(s.globalSystem->connected());
+    EXPECT_EQ(s.globalSystem->masterVersion(), QStringLiteral("02.20"));
+    EXPECT_EQ(s.globalSystem->boosters().size(), 2u);
+    EXPECT_EQ(s.globalSystem->getFirstChannelVersionValue(), 310);
+    EXPECT_EQ(w->cmdConnect->property("backColor").value<QColor>(), QColor(0, 192, 0));
+
+    w->updateHealthSystem();
+    EXPECT_EQ(w->lblTensione->text(), QStringLiteral("14.2 V"));
+    EXPECT_TRUE(w->lblTensione->isEnabled());
+    EXPECT_TRUE(w->TmrMaster->isActive());
+    EXPECT_EQ(w->TmrMaster->interval(), 15000);
+    EXPECT_EQ(w->shpBooster[0]->fillColor(), QColor(0, 255, 0));
+    EXPECT_EQ(w->shpBooster[1]->fillColor(), QColor(0, 255, 0));
+    EXPECT_EQ(w->shpBooster[2]->fillColor(), QColor(128, 128, 128));
+}
+
+TEST_F(FormMainSimulatorTest, DisconnectSendsTheClosingSequenceAndConnectRecognisesAgain)
+{
+    dialogs.answerMessage(Dialogs::vbNo);
+    FormMain *w = start();
+    ASSERT_TRUE(s.globalSystem->connected());
+    const int before = sim.loggedCommands().size();
+    w->cmdDisconnect->click();
+    ASSERT_TRUE(sim.waitForFrames(before + 4));
+    EXPECT_EQ(sim.loggedCommands().mid(before, 4),
+              (QStringList{QStringLiteral("SM"), QStringLiteral("RS"), QStringLiteral("BO"), QStringLiteral("OF")}));
+    EXPECT_FALSE(s.globalSystem->connected());
+    EXPECT_EQ(w->lblTensione->text(), QStringLiteral("?"));
+    EXPECT_EQ(w->cmdDisconnect->property("backColor").value<QColor>(), QColor(255, 0, 0));
+
+    dialogs.answerMessage(Dialogs::vbNo);
+    w->cmdConnect->click();
+    EXPECT_TRUE(s.globalSystem->connected());
+}
+
+TEST_F(FormMainSimulatorTest, StoppingTheInstrumentMarksItDisconnected)
+{
+    dialogs.answerMessage(Dialogs::vbNo);
+    FormMain *w = start();
+    ASSERT_TRUE(s.globalSystem->connected());
+    sim.stop();
+    w->updateHealthSystem();
+    EXPECT_FALSE(s.globalSystem->connected());
+    w->updateHealthSystem();
+    EXPECT_FALSE(w->TmrMaster->isActive());
+    EXPECT_EQ(w->cmdConnect->property("backColor").value<QColor>(), QColor(192, 255, 192));
+}
