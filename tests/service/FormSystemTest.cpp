@@ -1,0 +1,281 @@
+#include "FormSystem.h"
+
+#include "ClassCommunication.h"
+#include "ClassEvents.h"
+#include "ClassSystem.h"
+#include "ModuleSeriale.h"
+#include "PictureBox.h"
+#include "SimulatorLauncher.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The link and the instrument model the window works on; the link reaches the
+// simulator over TCP/IP when one is started.
+struct Bench {
+    Bench() {
+        link.setControlForEthernet(&socket);
+        link.setCommunicationPortType(ClassCommunication::portTcpIp);
+        link.setWinsockRemoteHost(QStringLiteral("127.0.0.1"));
+    }
+    ~Bench() { socket.abort(); }
+    bool startSimulator(const QStringList &arguments) {
+        if (!sim.start(arguments))
+            return false;
+        link.setWinsockRemotePort(QString::number(sim.tcpPort()));
+        return true;
+    }
+    // A port on which nothing listens.
+    void pointAtNothing() {
+        QTcpServer server;
+        server.listen(QHostAddress::LocalHost);
+        link.setWinsockRemotePort(QString::number(server.serverPort()));
+    }
+    testsupport::SimulatorLauncher sim;
+    QTcpSocket socket;
+    ClassCommunication link;
+    ClassSystem system;
+    ClassEvents events;
+};
+
+// Shows the window modally; `whenIdle` runs once each time a run has ended while
+// the window is still open (with the number of runs so far), until it closes it.
+void runModal(FormSystem &window, const std::function<void(int)> &whenIdle) {
+    int runs = 0;
+    bool wasRunning = false;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (window.isRunning()) {
+            wasRunning = true;
+            return;
+        }
+        if (wasRunning && window.isVisible()) {
+            wasRunning = false;
+            whenIdle(++runs);
+        }
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        ADD_FAILURE() << "the window did not close";
+        window.done(QDialog::Rejected);
+    });
+    watch.start();
+    guard.start(120000);
+    window.showModal();
+}
+
+TEST(FormSystem, CellsFollowTheLinkQuestionsAndAnswers) {
+    Bench b;
+    FormSystem window;
+    window.initializeForRecognize(&b.system, &b.link, &b.events, 0, false, ChannelIdList{});
+    window.show();
+    emit b.link.sendCommand(9, 0);
+    EXPECT_EQ(window.masterCellText(), QStringLiteral("?"));
+    emit b.link.masterVersionChanged(0, QStringLiteral("02.20"));
+    EXPECT_EQ(window.masterCellText(), QStringLiteral("02.20"));
+    emit b.link.sendCommand(4, 3);
+    EXPECT_EQ(window.boosterCellText(3), QStringLiteral("3: ?"));
+    emit b.link.boosterVersionChanged(0, 3, QStringLiteral("01.10"));
+    EXPECT_EQ(window.boosterCellText(3), QStringLiteral("3: 01.10"));
+    EXPECT_EQ(window.boosterCellColor(3), FormSystem::answeredColor());
+    emit b.link.boosterVersionChanged(5, 4, QString());
+    EXPECT_EQ(window.boosterCellText(4), QStringLiteral("4: -"));
+    EXPECT_EQ(window.boosterCellColor(4), window.backgroundColor());
+    emit b.link.sendCommand(17, 12);
+    EXPECT_EQ(window.channelCellText(12), QStringLiteral("12: ?"));
+    emit b.link.channelVersionChanged(0, 12, QStringLiteral("03.10"));
+    EXPECT_EQ(window.channelCellText(12), QStringLiteral("12: 03.10"));
+    EXPECT_EQ(window.channelCellColor(12), FormSystem::answeredColor());
+    emit b.link.channelVersionChanged(5, 255, QString());
+    EXPECT_EQ(window.channelCellText(255), QStringLiteral("255: -"));
+    // Other commands change nothing.
+    emit b.link.sendCommand(14, 0);
+    emit b.link.sendCommand(5, 13);
+    EXPECT_EQ(window.masterCellText(), QStringLiteral("02.20"));
+    EXPECT_EQ(window.channelCellText(13), QString());
+    // The answered cell is painted green in the channel table (ID 12: row 1, column 1).
+    const QImage img = window.pctChannels->image();
+    const int x = window.pctChannels->pixelWidth() * 1 / 10 + 3;
+    const int y = window.pctChannels->pixelHeight() * 1 / 26 + 2;
+    EXPECT_EQ(img.pixelColor(x, y), FormSystem::answeredColor());
+    window.done(QDialog::Rejected);
+}
+
+TEST(FormSystem, CaptionsInBothLanguages) {
+    Bench b;
+    b.pointAtNothing();
+    FormSystem en;
+    en.initializeForRecognize(&b.system, &b.link, &b.events, 0, false, ChannelIdList{});
+    en.show();
+    EXPECT_EQ(en.windowTitle(), QStringLiteral("System"));
+    EXPECT_EQ(en.lblHeadUnit->text(), QStringLiteral("Head Unit"));
+    EXPECT_EQ(en.cmdRecognize->text(), QStringLiteral("Recognize"));
+    en.done(QDialog::Rejected);
+    FormSystem it;
+    it.initializeForRecognize(&b.system, &b.link, &b.events, 1, false, ChannelIdList{});
+    it.show();
+    EXPECT_EQ(it.windowTitle(), QStringLiteral("Sistema"));
+    EXPECT_EQ(it.lblHeadUnit->text(), QStringLiteral("Unità di testa"));
+    EXPECT_EQ(it.lblBooster->text(), QStringLiteral("Boosters"));
+    EXPECT_EQ(it.lblModule->text(), QStringLiteral("Canali"));
+    EXPECT_EQ(it.cmdRecognize->text(), QStringLiteral("Scansiona"));
+    EXPECT_EQ(it.cmdBreak->text(), QStringLiteral("Interrompi"));
+    EXPECT_EQ(it.cmdExit->text(), QStringLiteral("Esci"));
+    it.done(QDialog::Rejected);
+}
+
+TEST(FormSystem, NoHeadUnitEndsTheRunAndLeavesTheOtherCellsEmpty) {
+    Bench b;
+    b.pointAtNothing();
+    FormSystem window;
+    window.initializeForRecognize(&b.system, &b.link, &b.events, 0, false, ChannelIdList{1, 2});
+    runModal(window, [&](int) {
+        EXPECT_EQ(window.masterCellText(), QStringLiteral("-"));
+        for (int id = 1; id <= 8; ++id)
+            EXPECT_EQ(window.boosterCellText(id), QString());
+        EXPECT_EQ(window.channelCellText(1), QString());
+        EXPECT_FALSE(window.cmdBreak->isEnabled());
+        EXPECT_TRUE(window.cmdRecognize->isEnabled());
+        // Esc while idle closes at once.
+        QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.resultAcquisition(), ClassCommunication::resultCannotOpen);
+    EXPECT_FALSE(b.system.connected());
+}
+
+TEST(FormSystem, ListedModulesOnlyThenRecognizeScansEveryId) {
+    Bench b;
+    ASSERT_TRUE(b.startSimulator({"--boosters", "3:01.10", "--modules", "1-250:03.10", "--head-version", "02.10"}))
+        << b.sim.errorText().toStdString();
+    FormSystem window;
+    window.initializeForRecognize(&b.system, &b.link, &b.events, 0, false, ChannelIdList{3, 7, 200});
+    std::vector<int> asked;
+    QObject::connect(&b.link, &ClassCommunication::sendCommand, [&](int command, int id) {
+        if (command == 17)
+            asked.push_back(id);
+    });
+    runModal(window, [&](int run) {
+        if (run == 1) {
+            EXPECT_EQ(window.resultAcquisition(), 0);
+            EXPECT_EQ(asked, (std::vector<int>{3, 7, 200}));
+            EXPECT_EQ(window.masterCellText(), QStringLiteral("02.10"));
+            EXPECT_EQ(window.boosterCellText(3), QStringLiteral("3: 01.10"));
+            EXPECT_EQ(window.boosterCellColor(3), FormSystem::answeredColor());
+            for (int id : {1, 2, 4, 5, 6, 7, 8}) {
+                EXPECT_EQ(window.boosterCellText(id), QStringLiteral("%1: -").arg(id));
+                EXPECT_EQ(window.boosterCellColor(id), window.backgroundColor());
+            }
+            for (int id = 1; id <= 255; ++id) {
+                const bool listed = id == 3 || id == 7 || id == 200;
+                EXPECT_EQ(window.channelCellText(id), listed ? QStringLiteral("%1: 03.10").arg(id) : QString())
+                    << id;
+            }
+            EXPECT_EQ(b.system.channels().size(), 3u);
+            asked.clear();
+            // Pressed from the event loop, as a user would.
+            QTimer::singleShot(0, window.cmdRecognize, &QPushButton::click);
+            return;
+        }
+        EXPECT_EQ(asked.size(), 255u);
+        EXPECT_EQ(window.resultAcquisition(), 0);
+        EXPECT_EQ(window.channelCellText(1), QStringLiteral("1: 03.10"));
+        EXPECT_EQ(window.channelCellText(250), QStringLiteral("250: 03.10"));
+        EXPECT_EQ(window.channelCellText(251), QStringLiteral("251: -"));
+        EXPECT_EQ(window.channelCellText(255), QStringLiteral("255: -"));
+        EXPECT_EQ(window.channelCellColor(255), window.backgroundColor());
+        EXPECT_EQ(b.system.channels().size(), 250u);
+        window.cmdExit->click();
+    });
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST(FormSystem, BreakStopsTheScanAfterTheCurrentModule) {
+    Bench b;
+    ASSERT_TRUE(b.startSimulator({"--modules", "1-20:03.10"})) << b.sim.errorText().toStdString();
+    FormSystem window;
+    ChannelIdList ids;
+    for (int16_t id = 1; id <= 20; ++id)
+        ids.push_back(id);
+    window.initializeForRecognize(&b.system, &b.link, &b.events, 0, false, ids);
+    QObject::connect(&b.link, &ClassCommunication::channelVersionChanged, [&](int, int id, const QString &) {
+        if (id == 5)
+            window.cmdBreak->click();
+    });
+    runModal(window, [&](int) {
+        EXPECT_EQ(window.resultAcquisition(), 0);
+        EXPECT_EQ(window.channelCellText(5), QStringLiteral("5: 03.10"));
+        EXPECT_EQ(window.channelCellText(6), QString());
+        EXPECT_EQ(b.system.channels().size(), 5u);
+        window.cmdExit->click();
+    });
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST(FormSystem, ExitDuringTheRunClosesWhenTheRunReturns) {
+    Bench b;
+    ASSERT_TRUE(b.startSimulator({"--modules", "1-9:03.10", "--boosters", "1"})) << b.sim.errorText().toStdString();
+    FormSystem window;
+    window.initializeForRecognize(&b.system, &b.link, &b.events, 0, false, ChannelIdList{1, 2, 3, 4});
+    QObject::connect(&b.link, &ClassCommunication::boosterVersionChanged, [&](int, int id, const QString &) {
+        if (id == 2)
+            window.cmdExit->click();
+    });
+    runModal(window, [&](int) { ADD_FAILURE() << "the window stayed open"; window.done(0); });
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.resultAcquisition(), 0);
+    // The booster scan and the power-on went on; one channel was asked.
+    EXPECT_EQ(window.boosterCellText(8), QStringLiteral("8: -"));
+    EXPECT_EQ(window.channelCellText(1), QStringLiteral("1: 03.10"));
+    EXPECT_EQ(window.channelCellText(2), QString());
+}
+
+TEST(FormSystem, EscTwiceDuringTheRunBreaksThenCloses) {
+    Bench b;
+    ASSERT_TRUE(b.startSimulator({"--modules", "1-9:03.10"})) << b.sim.errorText().toStdString();
+    FormSystem window;
+    window.initializeForRecognize(&b.system, &b.link, &b.events, 0, false, ChannelIdList{1, 2, 3, 4});
+    QObject::connect(&b.link, &ClassCommunication::channelVersionChanged, [&](int, int id, const QString &) {
+        if (id == 2) {
+            QTest::keyClick(&window, Qt::Key_Escape);
+            EXPECT_TRUE(window.isVisible());
+            QTest::keyClick(&window, Qt::Key_Escape);
+        }
+    });
+    runModal(window, [&](int) { ADD_FAILURE() << "the window stayed open"; window.done(0); });
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.channelCellText(3), QString());
+}
+
+TEST(FormSystem, RegisteredWindowRunsTheLinkRecognition) {
+    Bench b;
+    ASSERT_TRUE(b.startSimulator({"--modules", "4:02.50"})) << b.sim.errorText().toStdString();
+    registerRecognitionWindow();
+    // The window closes itself: Exit is pressed as soon as the module has answered.
+    QObject::connect(&b.link, &ClassCommunication::channelVersionChanged, [&](int, int id, const QString &) {
+        if (id == 4) {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *window = qobject_cast<FormSystem *>(w))
+                    window->cmdExit->click();
+        }
+    });
+    const int32_t result = ModuleSeriale::callRecognizeSystem(b.link, b.system, 0, false, ChannelIdList{4});
+    ModuleSeriale::setRecognitionWindowFactory({});
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(b.system.channels().size(), 1u);
+    EXPECT_EQ(b.system.channels()[0]->channelVersion(), QStringLiteral("02.50"));
+}
+
+} // namespace
