@@ -190,30 +190,77 @@ bool ModuleConfiguration::checkConfigurationName(const QString &name, int langua
     return false;
 }
 
-bool ModuleConfiguration::isStorableChannelText(const QString &text) {
-    return !text.contains(QLatin1Char('=')) && isStorableLineText(text);
+namespace {
+
+struct FieldRule {
+    bool equals;
+    bool caret;
+    bool bar;
+    bool lineBreak;
+};
+
+FieldRule ruleOf(ModuleConfiguration::TextField field) {
+    using F = ModuleConfiguration::TextField;
+    switch (field) {
+    case F::ChannelDescription:
+    case F::ChannelSpacing:
+        return {true, true, false, true};
+    case F::ChannelLocation:
+        return {true, false, false, true};
+    case F::Label:
+        return {false, true, false, true};
+    case F::Note:
+        return {false, true, true, false};
+    case F::ShotCoordinate:
+    case F::QuarvelText:
+        break;
+    }
+    return {false, false, false, true};
 }
 
-bool ModuleConfiguration::checkChannelText(const QString &text, int language) {
-    if (isStorableChannelText(text))
+} // namespace
+
+bool ModuleConfiguration::isStorableText(TextField field, const QString &text) {
+    const FieldRule rule = ruleOf(field);
+    if (rule.equals && text.contains(QLatin1Char('=')))
+        return false;
+    if (rule.caret && text.contains(QLatin1Char('^')))
+        return false;
+    if (rule.bar && text.contains(QLatin1Char('|')))
+        return false;
+    if (rule.lineBreak && (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))))
+        return false;
+    return true;
+}
+
+bool ModuleConfiguration::checkFieldText(TextField field, const QString &text, int language) {
+    if (isStorableText(field, text))
         return true;
-    Dialogs::msgBox(tr3("The text cannot hold the character \"=\" or a line break.",
-                        "Il testo non può contenere il carattere \"=\" né un a capo.", language),
+    const FieldRule rule = ruleOf(field);
+    QStringList characters;
+    if (rule.equals)
+        characters << QStringLiteral("\"=\"");
+    if (rule.caret)
+        characters << QStringLiteral("\"^\"");
+    if (rule.bar)
+        characters << QStringLiteral("\"|\"");
+    QString english = QStringLiteral("The text cannot hold ");
+    QString italian = QStringLiteral("Il testo non può contenere ");
+    if (!characters.isEmpty()) {
+        english += QStringLiteral("the characters ") + characters.join(QLatin1Char(' '));
+        italian += QStringLiteral("i caratteri ") + characters.join(QLatin1Char(' '));
+        if (rule.lineBreak) {
+            english += QStringLiteral(" or a line break");
+            italian += QStringLiteral(" né un a capo");
+        }
+    } else {
+        english += QStringLiteral("a line break");
+        italian += QStringLiteral("un a capo");
+    }
+    Dialogs::msgBox(ModuleStrings::getString3(english + QLatin1Char('.'), italian + QLatin1Char('.'),
+                                              language == 1 ? 1 : 0),
                     Dialogs::vbOKOnly | Dialogs::vbExclamation,
                     tr3("Configuration", "Configurazione", language));
-    return false;
-}
-
-bool ModuleConfiguration::isStorableLineText(const QString &text) {
-    return !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
-}
-
-bool ModuleConfiguration::checkLineText(const QString &text, int language) {
-    if (isStorableLineText(text))
-        return true;
-    Dialogs::msgBox(
-        tr3("The text cannot hold a line break.", "Il testo non può contenere un a capo.", language),
-        Dialogs::vbOKOnly | Dialogs::vbExclamation, tr3("Configuration", "Configurazione", language));
     return false;
 }
 

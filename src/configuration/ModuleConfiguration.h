@@ -85,13 +85,22 @@ public:
     static bool isValidConfigurationName(const QString &name);
     // The same, telling the user when the name is refused.
     static bool checkConfigurationName(const QString &name, int language);
-    // Texts of a channel (description, spacing, positions) are stored in lines
-    // that the reader splits at every "="; a "=" or a line break cannot be kept.
-    static bool isStorableChannelText(const QString &text);
-    static bool checkChannelText(const QString &text, int language);
-    // Single-line values (label, shot position, Quarvel texts): no line break.
-    static bool isStorableLineText(const QString &text);
-    static bool checkLineText(const QString &text, int language);
+    // Typed texts that the configuration file cannot give back as typed are
+    // refused when typed rather than changed on the next load: channel values
+    // are read split at every "=", "^" stands for "," in the escaped values, "|"
+    // for a line break in the note, and only the note may hold line breaks.
+    enum class TextField {
+        ChannelDescription, // no "=", "^" or line break
+        ChannelSpacing,     // no "=", "^" or line break
+        ChannelLocation,    // no "=" or line break
+        Label,              // no "^" or line break
+        Note,               // no "^" or "|"
+        ShotCoordinate,     // no line break
+        QuarvelText,        // geometry, source and geophone types: no line break
+    };
+    static bool isStorableText(TextField field, const QString &text);
+    // The same, telling the user which characters the field cannot hold.
+    static bool checkFieldText(TextField field, const QString &text, int language);
 
     StructConfiguration &workingConfiguration() { return m_workingConfiguration; }
     const StructConfiguration &workingConfiguration() const { return m_workingConfiguration; }

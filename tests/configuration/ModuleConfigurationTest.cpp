@@ -631,20 +631,94 @@ TEST_F(ModuleConfigurationTest, NothingOutsideTheFolderIsReadWrittenOrDeleted) {
     EXPECT_FALSE(mc.deleteConfiguration(mc.configurationsPath() + QStringLiteral("keep.txt")));
 }
 
-TEST_F(ModuleConfigurationTest, TypedTextsThatTheFileCannotHoldAreRefused) {
-    EXPECT_TRUE(ModuleConfiguration::isStorableChannelText(QStringLiteral("geo, 4.5 Hz")));
-    EXPECT_FALSE(ModuleConfiguration::isStorableChannelText(QStringLiteral("a=b")));
-    EXPECT_FALSE(ModuleConfiguration::isStorableChannelText(QStringLiteral("a\r\nChannel= 9")));
-    EXPECT_TRUE(ModuleConfiguration::isStorableLineText(QStringLiteral("a=b")));
-    EXPECT_FALSE(ModuleConfiguration::isStorableLineText(QStringLiteral("a\nb")));
-    EXPECT_FALSE(ModuleConfiguration::checkChannelText(QStringLiteral("x=1"), 0));
-    EXPECT_FALSE(ModuleConfiguration::checkLineText(QStringLiteral("x\r\n"), 1));
-    ASSERT_EQ(dialogs.shown().size(), 2u);
+struct FieldCase {
+    ModuleConfiguration::TextField field;
+    const char *text;
+    bool storable;
+};
+
+TEST_F(ModuleConfigurationTest, TypedTextsThatTheFileCannotGiveBackAreRefused) {
+    using F = ModuleConfiguration::TextField;
+    const FieldCase cases[] = {
+        {F::ChannelDescription, "geo, 4.5 Hz", true},
+        {F::ChannelDescription, "a=b", false},
+        {F::ChannelDescription, "a^b", false},
+        {F::ChannelDescription, "a\r\nChannel= 9", false},
+        {F::ChannelSpacing, "2,5", true},
+        {F::ChannelSpacing, "2=5", false},
+        {F::ChannelLocation, "1.5", true},
+        {F::ChannelLocation, "1=5", false},
+        {F::ChannelLocation, "1^5", true},
+        {F::Label, "a=b, c", true},
+        {F::Label, "a^b", false},
+        {F::Label, "a\nb", false},
+        {F::Note, "one\r\ntwo, = three", true},
+        {F::Note, "a|b", false},
+        {F::Note, "a^b", false},
+        {F::ShotCoordinate, "1=2^|", true},
+        {F::ShotCoordinate, "1\r", false},
+        {F::QuarvelText, "Circle", true},
+        {F::QuarvelText, "a\nb", false},
+    };
+    for (const FieldCase &k : cases)
+        EXPECT_EQ(ModuleConfiguration::isStorableText(k.field, QString::fromLatin1(k.text)), k.storable)
+            << k.text;
+
+    // Every storable text comes back from the file as typed.
+    for (const FieldCase &k : cases) {
+        if (!k.storable)
+            continue;
+        SCOPED_TRACE(k.text);
+        const QString text = QString::fromLatin1(k.text);
+        ClassConfiguration c;
+        c.setName(QStringLiteral("T"));
+        auto ch = std::make_shared<classChannelOrvano>();
+        c.addChannel(ch);
+        switch (k.field) {
+        case F::ChannelDescription:
+            ch->setDescription(text);
+            break;
+        case F::ChannelLocation:
+            ch->setCoordinateY(text);
+            break;
+        case F::Label:
+            c.setMemoLabel(text);
+            break;
+        case F::Note:
+            c.setNote(text);
+            break;
+        case F::ShotCoordinate:
+            c.setShotCoordinateZ(text);
+            break;
+        case F::QuarvelText:
+            c.setQvSourceType(text);
+            break;
+        case F::ChannelSpacing:
+            continue;
+        }
+        StructConfiguration r = ModuleConfiguration::defaultRecord(QStringLiteral("T"));
+        ModuleConfiguration::copyClassConfiguration2StructConfiguration(c, r);
+        EXPECT_EQ(mc.SaveConfigurazione(false, r, r, 0), ModuleConfiguration::SaveResult::Saved);
+        auto back = loadObject(QStringLiteral("T"));
+        EXPECT_EQ(back->getChannel(1)->description(), ch->description());
+        EXPECT_EQ(back->getChannel(1)->coordinateY(), ch->coordinateY());
+        EXPECT_EQ(back->memoLabel(), c.memoLabel());
+        EXPECT_EQ(back->note(), c.note());
+        EXPECT_EQ(back->shotCoordinateZ(), c.shotCoordinateZ());
+        EXPECT_EQ(back->qvSourceType(), c.qvSourceType());
+    }
+
+    EXPECT_FALSE(ModuleConfiguration::checkFieldText(F::ChannelDescription, QStringLiteral("x=1"), 0));
+    EXPECT_FALSE(ModuleConfiguration::checkFieldText(F::ShotCoordinate, QStringLiteral("x\r\n"), 1));
+    EXPECT_FALSE(ModuleConfiguration::checkFieldText(F::Note, QStringLiteral("a|b"), 0));
+    ASSERT_EQ(dialogs.shown().size(), 3u);
     EXPECT_EQ(dialogs.shown()[0].text,
-              QStringLiteral("The text cannot hold the character \"=\" or a line break."));
+              QStringLiteral("The text cannot hold the characters \"=\" \"^\" or a line break."));
+    EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Configuration"));
     EXPECT_EQ(dialogs.shown()[1].text, QStringLiteral("Il testo non può contenere un a capo."));
-    EXPECT_TRUE(ModuleConfiguration::checkChannelText(QStringLiteral("ok"), 0));
-    EXPECT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[2].text, QStringLiteral("The text cannot hold the characters \"^\" \"|\"."));
+    EXPECT_TRUE(ModuleConfiguration::checkFieldText(F::ChannelDescription, QStringLiteral("ok"), 0));
+    EXPECT_EQ(dialogs.shown().size(), 3u);
 }
 
 // ---------------------------------------------------------------------------
