@@ -324,4 +324,15 @@ void apply_filter(std::span<int32_t> samples, const FilterSettings &settings, in
         samples[i] = static_cast<int32_t>(std::nearbyint(filtered[i]));
 }
 
+void apply_filter(int16_t lowPassOn, int16_t highPassOn, double n, std::span<int32_t> samples,
+                  int32_t samplingRate, int16_t zeroPhase, double lowPassFrequency, int16_t lowPassOrder,
+                  double highPassFrequency, int16_t highPassOrder) {
+    const double count = std::nearbyint(n);
+    if (!(count >= 0.0) || count > static_cast<double>(samples.size()))
+        throw ModuleError::RuntimeError(9, QStringLiteral("Subscript out of range"));
+    const FilterSettings settings{lowPassOn != 0, highPassOn != 0,   zeroPhase >= 1, lowPassFrequency,
+                                  lowPassOrder,   highPassFrequency, highPassOrder};
+    apply_filter(samples.first(static_cast<size_t>(count)), settings, samplingRate);
+}
+
 } // namespace ModuleFiltri

@@ -61,5 +61,10 @@ void filterTrace(std::span<double> trace, const FilterSettings &settings, int32_
 // outside the 32-bit range is a run-time error (6 "Overflow") and leaves the
 // samples as they were. An empty trace is left alone.
 void apply_filter(std::span<int32_t> samples, const FilterSettings &settings, int32_t samplingRate);
+// The same with the acquisition's argument list: switches as 0/1, the first n
+// samples of the array filtered (n beyond the array is a run-time error 9).
+void apply_filter(int16_t lowPassOn, int16_t highPassOn, double n, std::span<int32_t> samples,
+                  int32_t samplingRate, int16_t zeroPhase, double lowPassFrequency, int16_t lowPassOrder,
+                  double highPassFrequency, int16_t highPassOrder);
 
 } // namespace ModuleFiltri

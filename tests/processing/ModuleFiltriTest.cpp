@@ -254,3 +254,18 @@ TEST(TraceFilter, EmptyTraceAndOverflow) {
                  ModuleError::RuntimeError);
     EXPECT_EQ(step, before);
 }
+
+TEST(TraceFilter, AcquisitionArgumentList) {
+    const auto input = noiseTrace(1200, 21);
+    auto viaSettings = input;
+    ModuleFiltri::apply_filter(viaSettings, {true, false, true, 45, 6, 0, 2}, 500);
+    auto viaArguments = input;
+    ModuleFiltri::apply_filter(1, 0, 1200.0, viaArguments, 500, 1, 45, 6, 0, 2);
+    EXPECT_EQ(viaArguments, viaSettings);
+    // Only the first n samples are filtered.
+    auto part = input;
+    ModuleFiltri::apply_filter(1, 1, 1000.0, part, 500, 0, 45, 2, 1, 2);
+    EXPECT_TRUE(std::equal(part.begin() + 1000, part.end(), input.begin() + 1000));
+    EXPECT_THROW(ModuleFiltri::apply_filter(1, 1, 1201.0, part, 500, 0, 45, 2, 1, 2),
+                 ModuleError::RuntimeError);
+}
