@@ -105,6 +105,35 @@ void BM_PictureFrame(benchmark::State &state) {
 }
 BENCHMARK(BM_PictureFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// For reference (not in the ratio): one fill per sample on the filled side, as
+// the variable-area drawing seeds them, halfway between the zero line and the
+// sample. Seeds inside an area filled just before cost almost nothing.
+void BM_PictureFrameFillPerSample(benchmark::State &state) {
+    static const std::vector<Trace> traces = makeTraces();
+    PictureBox pb;
+    pb.setPixelSize(kWidth, kHeight);
+    pb.setBackColor(Qt::white);
+    pb.setScaleMode(PictureBox::vbPixels);
+    const QColor border(0, 0, 128);
+    for (auto _ : state) {
+        pb.cls();
+        for (int t = 0; t < kTraces; ++t) {
+            const Trace &tr = traces[t];
+            const bool filled = t % 2 == 0;
+            pb.setForeColor(filled ? border : QColor(Qt::black));
+            if (filled)
+                pb.line(0, tr.zeroY, kWidth - 1, tr.zeroY, border);
+            pb.polyline(tr.points);
+            if (filled)
+                for (const QPoint &p : tr.points)
+                    if (p.y() < tr.zeroY)
+                        pb.floodFill(p.x(), tr.zeroY + (p.y() - tr.zeroY) / 2.0, Qt::black, border);
+        }
+        benchmark::DoNotOptimize(pb.image().constBits());
+    }
+}
+BENCHMARK(BM_PictureFrameFillPerSample)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -113,6 +142,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    // The ratio is that of the frame with one fill per half-wave.
     benchmark::Shutdown();
     const double msPerFrame = g_frames ? g_totalMs / static_cast<double>(g_frames) : 0.0;
     std::printf("ms per frame: %.3f\n", msPerFrame);

@@ -180,10 +180,12 @@ void PictureBox::syncImageSize() const {
         p.drawImage(0, 0, m_image);
     }
     m_image = std::move(next);
+    ++m_generation;
 }
 
 QImage &PictureBox::image() {
     syncImageSize();
+    ++m_generation; // the caller may draw into it
     return m_image;
 }
 
@@ -220,7 +222,7 @@ void PictureBox::setBorderStyle(int style) {
     m_borderStyle = style;
     const int m = style ? 2 : 0;
     setContentsMargins(m, m, m, m);
-    update();
+    changed();
 }
 
 void PictureBox::setBackColor(const QColor &c) {
@@ -228,6 +230,11 @@ void PictureBox::setBackColor(const QColor &c) {
     syncImageSize();
     if (!m_image.isNull())
         m_image.fill(m_backColor);
+    changed();
+}
+
+void PictureBox::changed() {
+    ++m_generation;
     update();
 }
 
@@ -428,7 +435,7 @@ void PictureBox::drawLinePixels(int x1, int y1, int x2, int y2, const QColor &co
         setupPen(p, color);
         p.drawLine(x1, y1, x2, y2);
     }
-    update();
+    changed();
 }
 
 void PictureBox::fillPixels(int x1, int y1, int x2, int y2, const QColor &color) {
@@ -445,7 +452,7 @@ void PictureBox::fillPixels(int x1, int y1, int x2, int y2, const QColor &color)
         auto *row = reinterpret_cast<uint32_t *>(m_image.scanLine(y));
         std::fill(row + r.left(), row + r.right() + 1, v);
     }
-    update();
+    changed();
 }
 
 void PictureBox::cls() {
@@ -454,7 +461,7 @@ void PictureBox::cls() {
         m_image.fill(m_backColor);
     m_currentX = 0;
     m_currentY = 0;
-    update();
+    changed();
 }
 
 void PictureBox::line(double x1, double y1, double x2, double y2) {
@@ -503,7 +510,7 @@ void PictureBox::box(double x1, double y1, double x2, double y2, const QColor &c
         p.drawLine(l, t, r, b);
     else
         p.drawRect(QRect(l, t, r - l, b - t));
-    update();
+    changed();
 }
 
 void PictureBox::pset(double x, double y) {
@@ -527,7 +534,7 @@ void PictureBox::pset(double x, double y, const QColor &color) {
         const double r = m_drawWidth / 2.0;
         p.drawEllipse(QPointF(px + 0.5, py + 0.5), r, r);
     }
-    update();
+    changed();
 }
 
 int32_t PictureBox::point(double x, double y) const {
@@ -551,7 +558,7 @@ void PictureBox::circle(double x, double y, double r, const QColor &color) {
     p.drawEllipse(c, rp, rp);
     m_currentX = x;
     m_currentY = y;
-    update();
+    changed();
 }
 
 double PictureBox::textWidth(const QString &text) const {
@@ -599,7 +606,7 @@ void PictureBox::print(const QString &text, bool newLine) {
             m_currentY += pixelsToHeight(fm.height());
         }
     }
-    update();
+    changed();
 }
 
 void PictureBox::paintPicture(const QImage &picture, double x, double y) {
@@ -608,7 +615,7 @@ void PictureBox::paintPicture(const QImage &picture, double x, double y) {
         return;
     QPainter p(&m_image);
     p.drawImage(QPoint(toPixel(toPixelX(x)), toPixel(toPixelY(y))), picture);
-    update();
+    changed();
 }
 
 void PictureBox::drawPolylinePixels(std::span<const QPoint> points) {
@@ -663,7 +670,7 @@ void PictureBox::drawPolylinePixels(std::span<const QPoint> points) {
         }
         m_currentX = fromPixelX(points.back().x());
         m_currentY = fromPixelY(points.back().y());
-        update();
+        changed();
         return;
     }
     QPainter p(&m_image);
@@ -676,7 +683,7 @@ void PictureBox::drawPolylinePixels(std::span<const QPoint> points) {
     p.end();
     m_currentX = fromPixelX(points.back().x());
     m_currentY = fromPixelY(points.back().y());
-    update();
+    changed();
 }
 
 void PictureBox::polyline(std::span<const QPoint> points) {
@@ -708,6 +715,15 @@ void PictureBox::extFloodFill(int px, int py, const QColor &color, FloodFillMode
     // A border fill whose colour differs from the border needs marks: the filled
     // pixels stay fillable and must not be visited again.
     const bool useStamps = border && fill != target;
+    if (useStamps && m_lastFill.generation == m_generation && m_lastFill.fill == fill &&
+        m_lastFill.border == target &&
+        m_fillStamp.size() == static_cast<size_t>(w) * static_cast<size_t>(h) &&
+        m_fillStamp[static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)] ==
+            m_lastFill.stamp) {
+        // Nothing was drawn since the last fill of this very area with the same
+        // colours: filling it again would change no pixel.
+        return;
+    }
     if (useStamps) {
         const size_t need = static_cast<size_t>(w) * static_cast<size_t>(h);
         if (m_fillStamp.size() != need) {
@@ -771,7 +787,9 @@ void PictureBox::extFloodFill(int px, int py, const QColor &color, FloodFillMode
             }
         }
     }
-    update();
+    changed();
+    if (useStamps)
+        m_lastFill = LastFill{m_generation, stamp, fill, target};
 }
 
 void PictureBox::floodFill(double x, double y, const QColor &fillColor, const QColor &borderColor) {

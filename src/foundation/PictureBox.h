@@ -243,6 +243,7 @@ protected:
 
 private:
     void syncImageSize() const;
+    void changed();
     double unitsPerPixelX() const;
     double unitsPerPixelY() const;
     void setupPen(QPainter &p, const QColor &color) const;
@@ -271,4 +272,13 @@ private:
     // Fill marks for border fills: one stamp per pixel, a new stamp per fill.
     std::vector<uint32_t> m_fillStamp;
     uint32_t m_stamp = 0;
+    // Every change of the image counts up; a border fill of the area that the
+    // last fill covered, with nothing drawn in between, is skipped.
+    mutable uint64_t m_generation = 0;
+    struct LastFill {
+        uint64_t generation = ~uint64_t(0);
+        uint32_t stamp = 0;
+        uint32_t fill = 0;
+        uint32_t border = 0;
+    } m_lastFill;
 };

@@ -183,6 +183,24 @@ TEST_F(PictureBoxTest, FloodFillAgainOnAFilledAreaEnds) {
     EXPECT_EQ(px(pb, 15, 25), red);
 }
 
+TEST_F(PictureBoxTest, FillingAFilledAreaAgainSeesWhatWasDrawnSince) {
+    pb.box(10, 10, 30, 30, Qt::blue, false);
+    pb.floodFill(20, 20, Qt::black, Qt::blue);
+    pb.floodFill(21, 21, Qt::black, Qt::blue); // same area, nothing drawn since: no change
+    EXPECT_EQ(px(pb, 12, 12), black);
+    pb.pset(15, 15, Qt::white);
+    pb.floodFill(20, 20, Qt::black, Qt::blue);
+    EXPECT_EQ(px(pb, 15, 15), black);
+    pb.floodFill(20, 20, Qt::red, Qt::blue); // another colour fills again
+    EXPECT_EQ(px(pb, 15, 15), red);
+    // A fill in another area in between still fills this one when asked.
+    pb.box(40, 10, 60, 30, Qt::blue, false);
+    pb.floodFill(50, 20, Qt::black, Qt::blue);
+    pb.image().setPixel(12, 12, qRgb(255, 255, 255)); // drawn straight into the image
+    pb.floodFill(20, 20, Qt::red, Qt::blue);
+    EXPECT_EQ(px(pb, 12, 12), red);
+}
+
 TEST_F(PictureBoxTest, FloodFillSeedOnBorderOrOutsideFillsNothing) {
     pb.box(10, 10, 30, 30, Qt::blue, false);
     pb.floodFill(10, 20, Qt::black, Qt::blue);
