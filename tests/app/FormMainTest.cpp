@@ -339,3 +339,40 @@ TEST_F(FormMainTest, BatteryGaugeAndBoosterLamps)
     w->lCommunication_boosterHealthChanged(5, 3, QString(), QString(), QString());
     EXPECT_EQ(w->shpBooster[2]->fillColor(), QColor(128, 128, 128));
 }
+
+TEST_F(FormMainTest, QuestionMarkShowsTheVersionBoxBeforeTheLanguageDialog)
+{
+    int messagesAtLanguageDialog = -1;
+    ModuleOrva::setLanguageChooser([&](ModuleOrva::State &, int) {
+        messagesAtLanguageDialog = static_cast<int>(dialogs.shown().size());
+    });
+    ModuleOrva::State s;
+    s.globalCommunication = new ClassCommunication(&owner);
+    s.globalSystem = new ClassSystem(&owner);
+    std::unique_ptr<FormMain> w(ModuleOrva::Main(s, {QStringLiteral("?")}));
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    ASSERT_GE(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Info"));
+    EXPECT_EQ(dialogs.shown()[0].buttons, Dialogs::vbOKOnly | Dialogs::vbInformation);
+    EXPECT_EQ(dialogs.shown()[0].text,
+              QStringLiteral("Debug mode= No\r\nclassFile v.01.05 (07-01-2013)\r\nclassFileOrvano v.01.09 (13-10-2014)\r\n"
+                             "classGraficaOrvano v.01.11 (23-04-2014)\r\nclassstring v.01.00 (26-05-2011)\r\n"
+                             "classControl v.01.02 (23-04-2014)\r\nclassControls v.01.02 (23-04-2014)\r\n"
+                             "classForm v.01.00 (29-11-2013)"));
+    EXPECT_EQ(messagesAtLanguageDialog, 1);
+}
+
+TEST_F(FormMainTest, OtherCommandLinesShowNoBox)
+{
+    for (const QStringList &args : {QStringList{QStringLiteral(" ?")}, QStringList{QStringLiteral("/?")},
+                                    QStringList{QStringLiteral("?"), QStringLiteral("x")}}) {
+        dialogs.clear();
+        ModuleOrva::State s;
+        s.globalCommunication = new ClassCommunication(&owner);
+        s.globalSystem = new ClassSystem(&owner);
+        std::unique_ptr<FormMain> w(ModuleOrva::Main(s, args));
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        for (const auto &d : dialogs.shown())
+            EXPECT_NE(d.title, QStringLiteral("Info"));
+    }
+}
