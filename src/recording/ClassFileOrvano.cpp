@@ -1038,6 +1038,8 @@ void ClassFileOrvano::resetShift() {
 // ---- Copies ----------------------------------------------------------------
 
 void ClassFileOrvano::copy(const ClassFileOrvano &source) {
+    if (&source == this)
+        return;
     guarded("copy", [&] {
         setHeader(source.header());
         inizializzaCampioni();
@@ -1051,6 +1053,15 @@ void ClassFileOrvano::copy(const ClassFileOrvano &source) {
 
 void ClassFileOrvano::copyWithChannels(const ClassFileOrvano &sourceFileOrvano,
                                        const QVariantList &channels) {
+    if (&sourceFileOrvano == this) {
+        // The source is emptied on the way: work from a copy of it.
+        ClassFileOrvano source;
+        source.copy(*this);
+        const QString fileName = m_file.nome();
+        copyWithChannels(source, channels);
+        m_file.setNome(fileName);
+        return;
+    }
     guarded("copyWithChannels", [&] {
         setHeader(sourceFileOrvano.header());
         if (channels.size() > std::numeric_limits<int16_t>::max())

@@ -99,6 +99,9 @@ public:
     bool isQvAcquisitionType() const;
     // The exact 16-character tag, blanks included.
     bool isOverlappedType() const;
+    // The samples hold two interleaved traces per channel: the tag without its
+    // blanks is the overlapped one (this is what dimensions the samples).
+    bool isInterleaved() const;
 
     // ---- File and life cycle --------------------------------------------------
     QString Nome() const { return m_nome; }
@@ -298,8 +301,6 @@ private:
     QByteArray composeHeaderBytes(QString &composed) const;
     QString composeHeader(bool compact) const;
     int32_t heldCountFromHeader() const;
-    // The samples are interleaved (the tag without its blanks is the overlapped one).
-    bool isInterleaved() const;
 
     void shiftSample0(int trace, int32_t change, int16_t first, int16_t last, bool fromOriginal);
     void computeShiftedWaveform(int trace, int16_t first, int16_t last, bool fromOriginal);

@@ -299,3 +299,16 @@ TEST_F(ClassFileOrvanoProcessing, CopyWithNoChannelsIsReported) {
     EXPECT_FALSE(dialogs.shown().empty());
     EXPECT_EQ(c.numerocanali(), 0);
 }
+
+TEST_F(ClassFileOrvanoProcessing, CopyingFromItself) {
+    ClassFileOrvano r;
+    fillRecording(r, 3, 6);
+    const SampleTable before = r.campioni();
+    r.copy(r);
+    EXPECT_EQ(r.campioni(), before);
+    r.copyWithChannels(r, {3, 1});
+    EXPECT_EQ(r.numerocanali(), 2);
+    EXPECT_EQ(r.getChannelSamples(1),
+              std::vector<int32_t>(before.channel(3).begin(), before.channel(3).end()));
+    EXPECT_TRUE(dialogs.shown().empty());
+}
