@@ -462,8 +462,11 @@ bool FlexGrid::isCellHighlighted(int r, int c) const {
         return false;
     if (r < m_fixedRows || c < m_fixedCols)
         return false;
-    return r >= std::min(m_row, m_rowSel) && r <= std::max(m_row, m_rowSel) &&
-           c >= std::min(m_col, m_colSel) && c <= std::max(m_col, m_colSel);
+    const bool inRows = r >= std::min(m_row, m_rowSel) && r <= std::max(m_row, m_rowSel);
+    // Selection by row shows whole rows; the current column stays the one clicked.
+    if (m_selectionMode == 1)
+        return inRows;
+    return inRows && c >= std::min(m_col, m_colSel) && c <= std::max(m_col, m_colSel);
 }
 
 // --- User input -----------------------------------------------------------------

@@ -225,3 +225,25 @@ TEST(FlexGridTest, TitleRowAndColumnKeepTheirTextsWhenFixedChanges) {
     EXPECT_EQ(g.textMatrix(1, 0), QStringLiteral("r1"));
     EXPECT_THROW(g.textMatrix(3, 0), ModuleError::RuntimeError);
 }
+
+TEST(FlexGridTest, ClickingADataCellMovesTheCurrentCellAndHighlightsTheRow) {
+    FlexGrid g;
+    ClassGrid w;
+    w.initialize(&g, 6, 1, 3, 0, true, true, false, true, true);
+    g.resize(300, 200);
+    g.show();
+    QCoreApplication::processEvents();
+    int entered = 0;
+    QObject::connect(&g, &FlexGrid::enterCell, [&] { ++entered; });
+    const QRect cell = g.visualItemRect(g.item(2, 1) ? g.item(2, 1) : nullptr);
+    const QPoint at = cell.isValid() ? cell.center()
+                                     : QPoint(g.columnViewportPosition(1) + 5, g.rowViewportPosition(2) + 5);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(g.row(), 3); // the title is row 0, so view row 2 is grid row 3
+    EXPECT_EQ(g.col(), 1);
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(g.colSel(), 2);
+    EXPECT_EQ(g.highLight(), 1);
+    EXPECT_TRUE(g.isCellHighlighted(3, 0));
+    EXPECT_FALSE(g.isCellHighlighted(2, 0));
+}

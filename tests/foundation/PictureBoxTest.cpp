@@ -2,7 +2,9 @@
 #include "VbColor.h"
 
 #include <QPainter>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -354,4 +356,29 @@ TEST(PictureBoxKeys, KeyCodesOfTheWindows) {
     EXPECT_EQ(PictureBox::vbKeyCode(Qt::Key_A), 65);
     EXPECT_EQ(PictureBox::vbKeyCode(Qt::Key_Left), 37);
     EXPECT_EQ(PictureBox::vbShift(Qt::ShiftModifier | Qt::ControlModifier), 3);
+}
+
+TEST(PictureBoxEvents, MouseAndKeysArriveInScaleUnits) {
+    PictureBox pb;
+    pb.setPixelSize(200, 100);
+    pb.show();
+    std::vector<std::tuple<int, int, double, double>> downs;
+    int clicks = 0, keys = 0, lastKey = 0;
+    QObject::connect(&pb, &PictureBox::mouseDown,
+                     [&](int b, int s, double x, double y) { downs.emplace_back(b, s, x, y); });
+    QObject::connect(&pb, &PictureBox::click, [&] { ++clicks; });
+    QObject::connect(&pb, &PictureBox::keyDown, [&](int k, int) {
+        ++keys;
+        lastKey = k;
+    });
+    QTest::mouseClick(&pb, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0], std::make_tuple(1, 1, 150.0, 300.0)); // twips by default
+    EXPECT_EQ(clicks, 1);
+    pb.setScaleMode(PictureBox::vbPixels);
+    QTest::mouseClick(&pb, Qt::RightButton, Qt::NoModifier, QPoint(7, 8));
+    EXPECT_EQ(downs[1], std::make_tuple(2, 0, 7.0, 8.0));
+    QTest::keyClick(&pb, Qt::Key_F2);
+    EXPECT_EQ(keys, 1);
+    EXPECT_EQ(lastKey, 113);
 }
