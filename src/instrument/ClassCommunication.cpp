@@ -196,8 +196,9 @@ bool ClassCommunication::serialPortTest() const {
     if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
         error == QSerialPort::WriteError)
         return false;
-    const QString location = QSerialPortInfo(*m_serial).systemLocation();
-    return location.isEmpty() || QFileInfo::exists(location);
+    // The device behind the name must still be the one that was opened (a
+    // pseudo-terminal or a USB adapter may come back as another device).
+    return QFileInfo(m_serialDevice).canonicalFilePath() == m_openedDevice;
 }
 
 int32_t ClassCommunication::openSerial() {
@@ -227,7 +228,10 @@ int32_t ClassCommunication::openSerial() {
         m_serial->setStopBits(QSerialPort::OneStop);
         m_serial->setFlowControl(QSerialPort::NoFlowControl);
         m_serial->setBaudRate(desired);
-        if (!m_serial->open(QIODevice::ReadWrite)) {
+        m_openedDevice.clear();
+        if (m_serial->open(QIODevice::ReadWrite)) {
+            m_openedDevice = QFileInfo(device).canonicalFilePath();
+        } else {
             errorFlag = true;
             switch (m_serial->error()) {
             case QSerialPort::DeviceNotFoundError:
@@ -308,7 +312,8 @@ bool ClassCommunication::linkLost() {
     if (m_portType == portTcpIp)
         lost = !m_socket || m_socket->state() != QAbstractSocket::ConnectedState;
     else if (m_portType == portSerial)
-        lost = !m_serial || !m_serial->isOpen() || m_serial->error() == QSerialPort::ResourceError;
+        lost = !m_serial || !m_serial->isOpen() || m_serial->error() == QSerialPort::ResourceError ||
+               m_serial->error() == QSerialPort::ReadError || m_serial->error() == QSerialPort::WriteError;
     if (lost && !m_lostReported) {
         m_lostReported = true;
         emit connectionLost();

@@ -172,6 +172,7 @@ private:
     QPointer<QTcpSocket> m_socket;
     int16_t m_serialPortNumber = 0;
     QString m_serialDevice;
+    QString m_openedDevice;
     int32_t m_lastResult = 0;
     int32_t m_baudrateChoice = 0;
     QString m_remoteHost;
