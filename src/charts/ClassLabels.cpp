@@ -5,6 +5,7 @@
 #include "Vb.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,11 +26,11 @@ double ClassLabels::labelWidth(const QLabel *label) {
 }
 
 void ClassLabels::setLabelLeft(QLabel *label, double left) {
-    label->move(static_cast<int>(std::nearbyint(left / kTwips)), label->y());
+    label->move(static_cast<int>(std::nearbyint(std::clamp(left / kTwips, -1e8, 1e8))), label->y());
 }
 
 void ClassLabels::setLabelTop(QLabel *label, double top) {
-    label->move(label->x(), static_cast<int>(std::nearbyint(top / kTwips)));
+    label->move(label->x(), static_cast<int>(std::nearbyint(std::clamp(top / kTwips, -1e8, 1e8))));
 }
 
 void ClassLabels::add(int labelIndex, double labelValue, double labelWidth) {

@@ -2,6 +2,7 @@
 
 #include "ModuleError.h"
 #include "PictureBox.h"
+#include "Vb.h"
 
 #include <cmath>
 
@@ -31,13 +32,13 @@ void ClassGridOnPicture::initialize(PictureBox *picture, int16_t numberOfRows, i
 int16_t ClassGridOnPicture::getGraphicX(double t) const {
     if (!m_picture || m_columns <= 0)
         return 0;
-    return static_cast<int16_t>(std::floor(m_picture->scaleWidth() / m_columns * t));
+    return Vb::cint(std::floor(m_picture->scaleWidth() / m_columns * t));
 }
 
 int16_t ClassGridOnPicture::getGraphicY(double t) const {
     if (!m_picture || m_rows <= 0)
         return 0;
-    return static_cast<int16_t>(std::floor(m_picture->scaleHeight() / m_rows * t));
+    return Vb::cint(std::floor(m_picture->scaleHeight() / m_rows * t));
 }
 
 int16_t ClassGridOnPicture::getRow(int16_t indexOfCell) const {

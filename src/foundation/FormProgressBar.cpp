@@ -124,7 +124,9 @@ void FormProgressBar::keyPressEvent(QKeyEvent *event) {
 void FormProgressBar::setBarValue(double value) {
     m_value = value;
     const double span = m_max - m_min;
-    const double f = span != 0 ? (value - m_min) / span : 0.0;
+    double f = span != 0 ? (value - m_min) / span : 0.0;
+    if (!(f == f))
+        f = 0.0;
     prbProcess->setValue(static_cast<int>(std::clamp(f, 0.0, 1.0) * kSteps));
 }
 
