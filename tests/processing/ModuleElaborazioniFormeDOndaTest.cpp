@@ -344,3 +344,38 @@ TEST_F(ProcessingOnRecordings, StaticCorrectionShiftsChannels) {
     EXPECT_DOUBLE_EQ(getCorrectionTimeOfShot(*r, 2, 100, 500, 2000, 0, 0), -10.0 / 2000);
     EXPECT_DOUBLE_EQ(getCorrectionTimeOfShot(*r, 1, 100, 500, 2000, 0, 3), -3.0 / 500);
 }
+
+TEST_F(ProcessingOnRecordings, SingleConcatAndEqualPretriggers) {
+    auto a = makeRecording(1, 6, 1000, [](int, int i) { return i * 2; });
+    auto b = makeRecording(1, 6, 1000, [](int, int i) { return i; });
+    a->setPretrigger(QString());
+    b->setPretrigger(QStringLiteral("0"));
+    const QString fa = writeRecording(*a, folder.file("a.orv")),
+                  fb = writeRecording(*b, folder.file("b.orv"));
+    auto one = readBack(concat({fa}, folder.path(), 0, folder.file("one.orv"), false));
+    EXPECT_EQ(one->NumeroCampioni(), 6);
+    EXPECT_EQ(one->tipo().trimmed(), QStringLiteral("Concat"));
+    EXPECT_TRUE(one->Label().startsWith(QStringLiteral("Concat_")));
+    EXPECT_EQ(one->getChannelSamples(1), a->getChannelSamples(1));
+
+    a->setPretrigger(QStringLiteral("0.0"));
+    writeRecording(*a, fa);
+    invertAndSum(fa, fb, folder.file("d.orv"));
+    auto d = readBack(folder.file("d.orv"));
+    EXPECT_EQ(d->pretrigger(), QStringLiteral("0.0"));
+    EXPECT_EQ(d->getChannelSamples(1), (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+}
+
+TEST_F(ProcessingOnRecordings, StaticCorrectionWithTheShotInsideTheSpread) {
+    auto r = makeRecording(3, 100, 1000, [](int, int i) { return i + 1; });
+    // Channels at X 10, 20, 30; the shot at 20: channel 1 uses the left-hand set.
+    r->setShotX(QStringLiteral("20"));
+    r->setShotZ(QStringLiteral("100"));
+    for (int16_t c = 1; c <= 3; ++c)
+        r->setCoordinataZ(c, QStringLiteral("90"));
+    EXPECT_EQ(staticCorrection2(*r, 100, 500, 2000, 0, 500, 500, 0, 0), 1); // left pair not increasing
+    EXPECT_EQ(staticCorrection2(*r, 100, 500, 2000, 0, 500, 1000, 0, 0), 0);
+    EXPECT_EQ(r->shiftOf(1, 0), 10); // 10 m / 1000 m/s
+    EXPECT_EQ(r->shiftOf(2, 0), 5);  // at the shot: right-hand set
+    EXPECT_EQ(r->shiftOf(3, 0), 5);
+}

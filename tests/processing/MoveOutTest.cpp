@@ -211,3 +211,10 @@ TEST(VelocitySpectrum, AllocateOnlyBreakAndProgress) {
     p.timeStep = 0.0004;
     EXPECT_THROW(velocitySpectrum(spans, x, 1000, 100, p, false, {}, nullptr), ModuleError::RuntimeError);
 }
+
+TEST(NmoCorrection, VelocityZeroDoublesTheTime) {
+    std::vector<int32_t> trace(400, 0);
+    trace[200] = 500;
+    nmoCorrectTrace(trace, {pick(0.1, 0)}, 50.0, 1000, 400);
+    EXPECT_EQ(trace[100], 500);
+}
