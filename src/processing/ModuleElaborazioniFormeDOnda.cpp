@@ -241,7 +241,8 @@ double shotElevation(const ClassFileOrvano &r, int16_t channel) {
 
 bool detrending2(ClassFileOrvano &recording, double degree, ClassElaborationProgress *progress) {
     ModuleError::Trace trace(kObject, QStringLiteral("detrending2"));
-    const double rounded = std::nearbyint(degree);
+    // Half to even; a degree that is no number fails the fit like degree 0.
+    const double rounded = std::isfinite(degree) ? std::nearbyint(degree) : 0.0;
     const int d = static_cast<int>(std::clamp(rounded, -1.0, 1000.0));
     const int16_t channels = recording.numerocanali();
     bool result = true;
