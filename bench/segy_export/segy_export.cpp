@@ -15,8 +15,7 @@
 #include <cstdio>
 #include <random>
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     constexpr int kChannels = 96;
     constexpr int kSamples = 32000;
@@ -46,7 +45,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "export failed\n");
             return 1;
         }
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best =
+            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 
     // The peer gets the very traces of our file: the samples less their zero line.

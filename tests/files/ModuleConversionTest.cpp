@@ -63,6 +63,9 @@ TEST_F(ConversionTest, AutomaticConversionWritesBothCopiesWithoutAsking) {
     EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("auto_SEG2.dat"))));
     EXPECT_EQ(QFileInfo(file(QStringLiteral("auto_SEGY.sgy"))).size(), 3600 + 2 * (240 + 40));
     EXPECT_TRUE(m_dialogs.shown().empty());
+    // Not the private rights of the temporary file it was written to.
+    EXPECT_TRUE(QFile::permissions(file(QStringLiteral("auto_SEGY.sgy"))) & QFileDevice::ReadOther);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 3);
 }
 
 TEST_F(ConversionTest, EveryFormatWritesItsFile) {
