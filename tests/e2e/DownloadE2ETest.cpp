@@ -39,6 +39,8 @@ protected:
     e2e::SimulatedInstrument instrument;
 };
 
+class DownloadFault : public Download {};
+
 TEST_P(Download, EverySampleArrivesAsSent) {
     start();
     const int32_t n = 3000;
@@ -59,9 +61,7 @@ TEST_P(Download, EverySampleArrivesAsSent) {
     EXPECT_LT(*minmax.first, *minmax.second); // a ramp, not a block of equal values
 }
 
-TEST_P(Download, ShortBlockByOneIsPartial) {
-    if (coding().compressed && transport() == Transport::Tcp)
-        GTEST_SKIP() << "compressed blocks are read over the serial port only";
+TEST_P(DownloadFault, ShortBlockByOneIsPartial) {
     start({"--fault", "short=1@DL"});
     const int32_t n = 2000;
     ASSERT_EQ(e2e::recordShot(instrument.link, 1000, n, coding().id), 0);
@@ -72,9 +72,7 @@ TEST_P(Download, ShortBlockByOneIsPartial) {
     EXPECT_TRUE(std::equal(samples.begin(), samples.end() - 1, sent.begin()));
 }
 
-TEST_P(Download, ShortBlockByTooMuchIsATimeOut) {
-    if (coding().compressed && transport() == Transport::Tcp)
-        GTEST_SKIP() << "compressed blocks are read over the serial port only";
+TEST_P(DownloadFault, ShortBlockByTooMuchIsATimeOut) {
     start({"--fault", "short=200@DL"});
     const int32_t n = 2000;
     ASSERT_EQ(e2e::recordShot(instrument.link, 1000, n, coding().id), 0);
@@ -84,9 +82,7 @@ TEST_P(Download, ShortBlockByTooMuchIsATimeOut) {
     EXPECT_EQ(instrument.link.lastResult(), 5);
 }
 
-TEST_P(Download, SilenceIsATimeOutWithZeroSamples) {
-    if (coding().compressed && transport() == Transport::Tcp)
-        GTEST_SKIP() << "compressed blocks are read over the serial port only";
+TEST_P(DownloadFault, SilenceIsATimeOutWithZeroSamples) {
     start({"--fault", "silence@DL"});
     ASSERT_EQ(e2e::recordShot(instrument.link, 1000, 500, coding().id), 0);
     std::vector<int32_t> samples;
@@ -97,18 +93,14 @@ TEST_P(Download, SilenceIsATimeOutWithZeroSamples) {
     EXPECT_EQ(samples, std::vector<int32_t>(501, 0));
 }
 
-TEST_P(Download, ALateBlockWithinTheTimeOutSucceeds) {
-    if (coding().compressed && transport() == Transport::Tcp)
-        GTEST_SKIP() << "compressed blocks are read over the serial port only";
+TEST_P(DownloadFault, ALateBlockWithinTheTimeOutSucceeds) {
     start({"--fault", "delay=600@DL"});
     ASSERT_EQ(e2e::recordShot(instrument.link, 1000, 500, coding().id), 0);
     std::vector<int32_t> samples;
     EXPECT_EQ(download(500, samples), 0);
 }
 
-TEST_P(Download, ACorruptedHeaderIsReported) {
-    if (coding().compressed && transport() == Transport::Tcp)
-        GTEST_SKIP() << "compressed blocks are read over the serial port only";
+TEST_P(DownloadFault, ACorruptedHeaderIsReported) {
     start({"--fault", "corrupt=0@DL"});
     ASSERT_EQ(e2e::recordShot(instrument.link, 1000, 500, coding().id), 0);
     std::vector<int32_t> samples;
@@ -116,9 +108,7 @@ TEST_P(Download, ACorruptedHeaderIsReported) {
     EXPECT_EQ(instrument.link.downloadSps(), 1000 ^ 0xFF);
 }
 
-TEST_P(Download, ADisconnectMidBlockIsReportedAndTheNextOperationReconnects) {
-    if (coding().compressed && transport() == Transport::Tcp)
-        GTEST_SKIP() << "compressed blocks are read over the serial port only";
+TEST_P(DownloadFault, ADisconnectMidBlockIsReportedAndTheNextOperationReconnects) {
     start({"--fault", "disconnect@DL#1"});
     ASSERT_EQ(e2e::recordShot(instrument.link, 1000, 4000, coding().id), 0);
     QSignalSpy lost(&instrument.link, &ClassCommunication::connectionLost);
@@ -141,6 +131,18 @@ TEST_P(Download, ADisconnectMidBlockIsReportedAndTheNextOperationReconnects) {
     EXPECT_EQ(download(4000, samples), 0);
     EXPECT_EQ(samples, e2e::SimulatedInstrument::sentSamples(instrument.sim.workFolder(), coding().id));
 }
+
+// Compressed blocks are read over the serial port only, so their faults are tried there.
+INSTANTIATE_TEST_SUITE_P(TransportsAndCodings, DownloadFault,
+                         ::testing::Values(std::make_tuple(Transport::Tcp, kTwoBytes),
+                                           std::make_tuple(Transport::Tcp, kThreeBytes),
+                                           std::make_tuple(Transport::Serial, kTwoBytes),
+                                           std::make_tuple(Transport::Serial, kThreeBytes),
+                                           std::make_tuple(Transport::Serial, kCompressed)),
+                         [](const auto &info) {
+                             return std::string(e2e::transportName(std::get<0>(info.param))) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(TransportsAndCodings, Download,
                          ::testing::Combine(::testing::Values(Transport::Tcp, Transport::Serial),

@@ -185,3 +185,26 @@ TEST(SerialPortErrors, MissingBusyAndVanishedPorts) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SerialBaudRate, ChangingTheRateReopensThePortOnceAndOnlyThen) {
+    e2e::SimulatedInstrument instrument;
+    ASSERT_TRUE(instrument.start(Transport::Serial, {}));
+    ClassCommunication &link = instrument.link;
+    int closes = 0;
+    QObject::connect(&instrument.serial, &QSerialPort::aboutToClose, [&] { ++closes; });
+    QString answer;
+    ASSERT_EQ(link.getMasterVersion(answer), 0);
+    EXPECT_EQ(instrument.serial.baudRate(), 115200);
+    ASSERT_EQ(link.getMasterVersion(answer), 0);
+    EXPECT_EQ(closes, 0);
+    link.setSerialBaudrate(1);
+    ASSERT_EQ(link.getMasterVersion(answer), 0);
+    EXPECT_EQ(instrument.serial.baudRate(), 230400);
+    EXPECT_EQ(closes, 1);
+    ASSERT_EQ(link.getMasterVersion(answer), 0);
+    EXPECT_EQ(closes, 1);
+}
+
+} // namespace
