@@ -58,12 +58,6 @@ void showRecordingSetup(ClassConfiguration &configuration, int language)
         windows().showRecordingSetup(configuration, language);
 }
 
-void checkToMatchChannels(ClassSystem &system, ClassConfiguration &configuration, int language)
-{
-    if (windows().checkToMatchChannels)
-        windows().checkToMatchChannels(system, configuration, language);
-}
-
 void endAcquisition(ClassCommunication &communication)
 {
     communication.shotFromPC();

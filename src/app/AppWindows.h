@@ -26,8 +26,6 @@ struct Windows {
         showFileSetup;
     std::function<void(State &state, int language)> showGraphicSetup;
     std::function<void(ClassConfiguration &configuration, int language)> showRecordingSetup;
-    std::function<void(ClassSystem &system, ClassConfiguration &configuration, int language)>
-        checkToMatchChannels;
 };
 
 // The table in use; installDefaultWindows() fills it with the program's windows.
@@ -43,7 +41,6 @@ void showFileSetup(State &state, int language, const QString &workFolder, int hi
                    const QString &configurationName);
 void showGraphicSetup(State &state, int language);
 void showRecordingSetup(ClassConfiguration &configuration, int language);
-void checkToMatchChannels(ClassSystem &system, ClassConfiguration &configuration, int language);
 
 // The closing command sequence of an acquisition: shot from the PC, reset,
 // boosters off, head unit off; results ignored.

@@ -14,6 +14,7 @@
 #include "FrmAbout.h"
 #include "FrmLingua.h"
 #include "ModuleChannel.h"
+#include "ModuleConfigurationMatch.h"
 #include "ModuleError.h"
 #include "ModuleOrva.h"
 #include "ModuleSeriale.h"
@@ -633,7 +634,7 @@ void FormMain::carica_parametri()
     updateLabelNumberOfChannels();
     channelEventsEnabled = true;
     if (lSystem && lSystem->connected())
-        ModuleOrva::checkToMatchChannels(*lSystem, *lConfiguration, language());
+        ModuleConfigurationMatch::checkToMatchChannels(*lSystem, *lConfiguration, language());
     cfg.loadedConfiguration() = cfg.workingConfiguration();
     cfg.loadedConfiguration().name = configurationName();
 }
@@ -1202,7 +1203,7 @@ void FormMain::recognizeSystem()
                                                               m_state.settingAutomaticComSearch != 0,
                                                               ChannelIdList(ids.begin(), ids.end()));
     if (result == 0)
-        ModuleOrva::checkToMatchChannels(*lSystem, *lConfiguration, language());
+        ModuleConfigurationMatch::checkToMatchChannels(*lSystem, *lConfiguration, language());
 }
 
 void FormMain::cmdConnect_Click() { recognizeSystem(); }

@@ -2,6 +2,7 @@
 #include "ClassCommunication.h"
 #include "ClassConfiguration.h"
 #include "ClassSystem.h"
+#include "FlexGrid.h"
 #include "FormMain.h"
 #include "ModuleOrva.h"
 #include "ModuleSeriale.h"
@@ -55,7 +56,6 @@ protected:
 
 TEST_F(FormMainSimulatorTest, ConnectsAtLoadAndShowsTheInstrument)
 {
-    dialogs.answerMessage(Dialogs::vbNo); // the configuration does not match the three modules
     FormMain *w = start();
     ASSERT_TRUE(s.globalSystem->connected());
     EXPECT_EQ(s.globalSystem->masterVersion(), QStringLiteral("02.20"));
@@ -103,4 +103,22 @@ TEST_F(FormMainSimulatorTest, StoppingTheInstrumentMarksItDisconnected)
     w->updateHealthSystem();
     EXPECT_FALSE(w->TmrMaster->isActive());
     EXPECT_EQ(w->cmdConnect->property("backColor").value<QColor>(), QColor(192, 255, 192));
+}
+
+TEST_F(FormMainSimulatorTest, MismatchedChannelsAreTakenFromTheInstrumentOnYes)
+{
+    FormMain *w = start();
+    ASSERT_TRUE(s.globalSystem->connected());
+    for (int i = 0; i < 3; ++i)
+        w->CmdAggiungi->click(); // channels 1 to 4; the instrument has modules 1 to 3
+    dialogs.clear();
+    dialogs.answerMessage(Dialogs::vbYes);
+    w->cmdConnect->click();
+    ASSERT_FALSE(dialogs.messageTexts().isEmpty());
+    EXPECT_TRUE(dialogs.messageTexts()[0].startsWith(QStringLiteral("The channels configuration does not match the system.")));
+    EXPECT_EQ(w->configuration().getNumberOfChannels(), 3);
+    EXPECT_EQ(w->configuration().getChannel(3)->channelVersion(), QStringLiteral("03.10"));
+    EXPECT_EQ(w->lblCanali->text(), QStringLiteral("3 / 3"));
+    // Gains of modules of version 200 or more are not edited per channel.
+    EXPECT_EQ(w->grdCanali->textMatrix(1, 3), QStringLiteral("23.5"));
 }
