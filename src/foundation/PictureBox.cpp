@@ -165,7 +165,9 @@ void PictureBox::setFontBold(bool bold) {
 // Image
 
 void PictureBox::syncImageSize() const {
-    const QSize want = contentsRect().size().expandedTo(QSize(0, 0));
+    // The border is the only margin, so the drawing area is the size less it.
+    const int m = m_borderStyle ? 2 : 0;
+    const QSize want(std::max(0, width() - 2 * m), std::max(0, height() - 2 * m));
     if (m_image.size() == want && !m_image.isNull())
         return;
     if (want.isEmpty()) {
@@ -205,11 +207,11 @@ QImage PictureBox::composedImage() const {
 }
 
 int PictureBox::pixelWidth() const {
-    return std::max(0, contentsRect().width());
+    return std::max(0, width() - (m_borderStyle ? 4 : 0));
 }
 
 int PictureBox::pixelHeight() const {
-    return std::max(0, contentsRect().height());
+    return std::max(0, height() - (m_borderStyle ? 4 : 0));
 }
 
 void PictureBox::setPixelSize(int width, int height) {
@@ -346,10 +348,14 @@ void PictureBox::resetScale() {
 }
 
 double PictureBox::toPixelX(double x) const {
+    if (m_scaleMode == vbPixels)
+        return x;
     return (x - scaleLeft()) / unitsPerPixelX();
 }
 
 double PictureBox::toPixelY(double y) const {
+    if (m_scaleMode == vbPixels)
+        return y;
     return (y - scaleTop()) / unitsPerPixelY();
 }
 
@@ -701,15 +707,18 @@ void PictureBox::polylineTo(std::span<const QPoint> points) {
 }
 
 void PictureBox::extFloodFill(int px, int py, const QColor &color, FloodFillMode mode) {
+    if (m_fillStyle == vbFSTransparent)
+        return;
+    floodPixels(px, py, opaque(color), opaque(m_fillColor), mode == FloodFillMode::Border);
+}
+
+void PictureBox::floodPixels(int px, int py, uint32_t target, uint32_t fill, bool border) {
     syncImageSize();
-    if (m_image.isNull() || !m_image.rect().contains(px, py) || m_fillStyle == vbFSTransparent)
+    if (m_image.isNull() || px < 0 || py < 0 || px >= m_image.width() || py >= m_image.height())
         return;
     const int w = m_image.width(), h = m_image.height();
     auto *bits = reinterpret_cast<uint32_t *>(m_image.bits());
     const size_t stride = static_cast<size_t>(m_image.bytesPerLine()) / 4;
-    const uint32_t target = opaque(color);
-    const uint32_t fill = opaque(m_fillColor);
-    const bool border = mode == FloodFillMode::Border;
     if (!border && fill == target)
         return; // the surface is already in the fill colour
     // A border fill whose colour differs from the border needs marks: the filled
@@ -793,13 +802,8 @@ void PictureBox::extFloodFill(int px, int py, const QColor &color, FloodFillMode
 }
 
 void PictureBox::floodFill(double x, double y, const QColor &fillColor, const QColor &borderColor) {
-    const int savedStyle = m_fillStyle;
-    const QColor savedColor = m_fillColor;
-    m_fillStyle = vbFSSolid;
-    m_fillColor = fillColor;
-    extFloodFill(toPixel(toPixelX(x)), toPixel(toPixelY(y)), borderColor, FloodFillMode::Border);
-    m_fillStyle = savedStyle;
-    m_fillColor = savedColor;
+    // A solid fill of its own: the picture's fill style and colour are untouched.
+    floodPixels(toPixel(toPixelX(x)), toPixel(toPixelY(y)), opaque(borderColor), opaque(fillColor), true);
 }
 
 void PictureBox::refresh() {

@@ -244,6 +244,7 @@ protected:
 private:
     void syncImageSize() const;
     void changed();
+    void floodPixels(int px, int py, uint32_t target, uint32_t fill, bool border);
     double unitsPerPixelX() const;
     double unitsPerPixelY() const;
     void setupPen(QPainter &p, const QColor &color) const;
