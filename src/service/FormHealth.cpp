@@ -298,15 +298,18 @@ void FormHealth::Form_Activate() {
     m_start = false;
     if (!lEvents || !m_communication || !m_system || !m_configuration)
         return;
+    m_active = true;
     m_polling = true;
     ClassEvents *events = lEvents;
     while (!events->isBreak()) {
         ModuleSeriale::pollingHealth(*m_communication, *m_system, events, m_configuration->channels(), m_buzzer);
         WaitLoop::pass(true);
     }
+    m_polling = false;
+    // Broken: the window stays, still, with the last values until the user leaves.
     while (!events->formClose())
         WaitLoop::pass(true);
-    m_polling = false;
+    m_active = false;
     done(QDialog::Rejected);
 }
 
@@ -316,7 +319,7 @@ void FormHealth::cmdBreak_Click() {
 }
 
 void FormHealth::cmdExit_Click() {
-    if (lEvents && m_polling) {
+    if (lEvents && m_active) {
         lEvents->closed();
         return;
     }

@@ -83,5 +83,6 @@ private:
     bool m_start = false;
     bool m_loaded = false;
     bool m_polling = false;
+    bool m_active = false; // the activation's poll and wait are running
     int m_loadWidth = 0;
 };
