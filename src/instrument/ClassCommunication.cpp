@@ -1,6 +1,7 @@
 #include "ClassCommunication.h"
 
 #include "Clock.h"
+#include "ModuleError.h"
 #include "SampleDecoding.h"
 #include "Vb.h"
 #include "WaitLoop.h"
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr char kAck = '\x06';
+const QString kClassObject = QStringLiteral("Class - ClassCommunication");
 const char *const kHostProperty = "orvanoRemoteHost";
 const char *const kPortProperty = "orvanoRemotePort";
 
@@ -98,6 +100,7 @@ void ClassCommunication::setWinsockDefaultParameters(bool doSetRemoteHost, bool 
 }
 
 int32_t ClassCommunication::testWinsockControl() {
+    ModuleError::Trace trace(kClassObject, QStringLiteral("testWinsockControl"));
     Exchange exchange(*this);
     if (exchange.refused())
         return resultBusy;
@@ -409,6 +412,7 @@ int32_t ClassCommunication::finish(int32_t result) {
 // Operations
 
 int32_t ClassCommunication::getMasterVersion(QString &answer) {
+    ModuleError::Trace trace(kClassObject, QStringLiteral("getMasterVersion"));
     answer.clear();
     Exchange exchange(*this);
     if (exchange.refused())
@@ -427,6 +431,7 @@ int32_t ClassCommunication::getMasterVersion(QString &answer) {
 }
 
 int32_t ClassCommunication::getBoosterVersion(int indexBooster, QString &answer) {
+    ModuleError::Trace trace(kClassObject, QStringLiteral("getBoosterVersion"));
     answer.clear();
     Exchange exchange(*this);
     if (exchange.refused())
@@ -445,6 +450,7 @@ int32_t ClassCommunication::getBoosterVersion(int indexBooster, QString &answer)
 }
 
 int32_t ClassCommunication::getChannelVersion(int indexChannel, QString &answer, bool &isBeginningOfSeries) {
+    ModuleError::Trace trace(kClassObject, QStringLiteral("getChannelVersion"));
     answer.clear();
     Exchange exchange(*this);
     if (exchange.refused())
@@ -467,6 +473,7 @@ int32_t ClassCommunication::getChannelVersion(int indexChannel, QString &answer,
 }
 
 int32_t ClassCommunication::calibrateChannelsOffset() {
+    ModuleError::Trace trace(kClassObject, QStringLiteral("calibrateChannelsOffset"));
     Exchange exchange(*this);
     if (exchange.refused())
         return resultBusy;
@@ -480,6 +487,7 @@ int32_t ClassCommunication::calibrateChannelsOffset() {
 }
 
 int32_t ClassCommunication::poweronMaster(int masterVersionValue) {
+    ModuleError::Trace trace(kClassObject, QStringLiteral("poweronMaster"));
     Exchange exchange(*this);
     if (exchange.refused())
         return resultBusy;
@@ -502,6 +510,7 @@ int32_t ClassCommunication::poweronMaster(int masterVersionValue) {
 }
 
 int32_t ClassCommunication::poweronBooster(int idBooster) {
+    ModuleError::Trace trace(kClassObject, QStringLiteral("poweronBooster"));
     Exchange exchange(*this);
     if (exchange.refused())
         return resultBusy;
@@ -517,6 +526,7 @@ int32_t ClassCommunication::poweronBooster(int idBooster) {
 }
 
 int32_t ClassCommunication::setBaudrate() {
+    ModuleError::Trace trace(kClassObject, QStringLiteral("setBaudrate"));
     Exchange exchange(*this);
     if (exchange.refused())
         return resultBusy;
@@ -537,6 +547,7 @@ int32_t ClassCommunication::setBaudrate() {
 
 int32_t ClassCommunication::getMasterHealth(int masterVersionValue, bool buzzer, QString &answer,
                                             QString &internalVoltage, QString &temperature) {
+    ModuleError::Trace trace(kClassObject, QStringLiteral("getMasterHealth"));
     answer.clear();
     internalVoltage.clear();
     temperature.clear();
@@ -569,6 +580,7 @@ int32_t ClassCommunication::getMasterHealth(int masterVersionValue, bool buzzer,
 }
 
 int32_t ClassCommunication::setBoosterId(int newId, QString &answer) {
+    ModuleError::Trace trace(kClassObject, QStringLiteral("setBoosterId"));
     answer.clear();
     Exchange exchange(*this);
     if (exchange.refused())
@@ -586,6 +598,7 @@ int32_t ClassCommunication::setBoosterId(int newId, QString &answer) {
 }
 
 int32_t ClassCommunication::setChannelId(int id, QString &answer) {
+    ModuleError::Trace trace(kClassObject, QStringLiteral("setChannelId"));
     answer.clear();
     Exchange exchange(*this);
     if (exchange.refused())
@@ -603,6 +616,7 @@ int32_t ClassCommunication::setChannelId(int id, QString &answer) {
 }
 
 int32_t ClassCommunication::changeChannelId(int idToChange, int newId, QString &answer) {
+    ModuleError::Trace trace(kClassObject, QStringLiteral("changeChannelId"));
     answer.clear();
     Exchange exchange(*this);
     if (exchange.refused())
@@ -621,6 +635,7 @@ int32_t ClassCommunication::changeChannelId(int idToChange, int newId, QString &
 
 int32_t ClassCommunication::getBoosterHealth(int id, QString &answer, QString &temperature,
                                              QString &voltage) {
+    ModuleError::Trace trace(kClassObject, QStringLiteral("getBoosterHealth"));
     answer.clear();
     temperature.clear();
     voltage.clear();
@@ -647,6 +662,7 @@ int32_t ClassCommunication::getBoosterHealth(int id, QString &answer, QString &t
 
 int32_t ClassCommunication::getChannelHealth(int indexChannel, QString &answer, QString &voltage,
                                              bool &isBeginningOfSeries) {
+    ModuleError::Trace trace(kClassObject, QStringLiteral("getChannelHealth"));
     answer.clear();
     voltage.clear();
     Exchange exchange(*this);
@@ -673,6 +689,7 @@ int32_t ClassCommunication::getChannelHealth(int indexChannel, QString &answer, 
 }
 
 int32_t ClassCommunication::setChannelGain(int channelid, int gain1, int gain2, bool &isBeginningOfSeries) {
+    ModuleError::Trace trace(kClassObject, QStringLiteral("setChannelGain"));
     Exchange exchange(*this);
     if (exchange.refused())
         return resultBusy;
@@ -694,6 +711,7 @@ int32_t ClassCommunication::setChannelGain(int channelid, int gain1, int gain2, 
 }
 
 int32_t ClassCommunication::getNoiseLevel(int channelid, int answerLen, int32_t &answer) {
+    ModuleError::Trace trace(kClassObject, QStringLiteral("getNoiseLevel"));
     answer = 0;
     Exchange exchange(*this);
     if (exchange.refused())
@@ -729,6 +747,7 @@ int32_t ClassCommunication::getNoiseLevel(int channelid, int answerLen, int32_t 
 }
 
 int32_t ClassCommunication::setRecordingDelay(int32_t sps, const QString &delay) {
+    ModuleError::Trace trace(kClassObject, QStringLiteral("setRecordingDelay"));
     Exchange exchange(*this);
     if (exchange.refused())
         return resultBusy;
@@ -742,6 +761,7 @@ int32_t ClassCommunication::setRecordingDelay(int32_t sps, const QString &delay)
 }
 
 int32_t ClassCommunication::pretrigger(int32_t sps, int32_t numberOfSamples) {
+    ModuleError::Trace trace(kClassObject, QStringLiteral("pretrigger"));
     Exchange exchange(*this);
     if (exchange.refused())
         return resultBusy;
@@ -755,6 +775,7 @@ int32_t ClassCommunication::pretrigger(int32_t sps, int32_t numberOfSamples) {
 }
 
 int32_t ClassCommunication::shotFromPC() {
+    ModuleError::Trace trace(kClassObject, QStringLiteral("shotFromPC"));
     Exchange exchange(*this);
     if (exchange.refused())
         return resultBusy;
@@ -768,6 +789,7 @@ int32_t ClassCommunication::shotFromPC() {
 }
 
 int32_t ClassCommunication::doesShot() {
+    ModuleError::Trace trace(kClassObject, QStringLiteral("doesShot"));
     Exchange exchange(*this);
     if (exchange.refused())
         return resultBusy;
@@ -789,6 +811,7 @@ int32_t ClassCommunication::doesShot() {
 }
 
 int32_t ClassCommunication::isEndedSampling(int channelid) {
+    ModuleError::Trace trace(kClassObject, QStringLiteral("isEndedSampling"));
     Exchange exchange(*this);
     if (exchange.refused())
         return resultBusy;
@@ -836,6 +859,7 @@ int32_t ClassCommunication::getChannelSamples(int indexOfChannel, int numberOfCh
                                               int bytesForSample, bool compressed, int32_t numberOfSamples,
                                               int32_t baudrate, std::vector<int32_t> &answer, int32_t sps,
                                               bool &isBeginningOfSeries) {
+    ModuleError::Trace trace(kClassObject, QStringLiteral("getChannelSamples"));
     answer.assign(static_cast<size_t>(std::max<int32_t>(numberOfSamples, 0)) + 1, 0);
     Exchange exchange(*this);
     if (exchange.refused())
@@ -868,6 +892,7 @@ int32_t ClassCommunication::getChannelSamples(int indexOfChannel, int numberOfCh
 }
 
 int32_t ClassCommunication::reset() {
+    ModuleError::Trace trace(kClassObject, QStringLiteral("reset"));
     Exchange exchange(*this);
     if (exchange.refused())
         return resultBusy;
@@ -881,6 +906,7 @@ int32_t ClassCommunication::reset() {
 }
 
 int32_t ClassCommunication::poweroffBoosters() {
+    ModuleError::Trace trace(kClassObject, QStringLiteral("poweroffBoosters"));
     Exchange exchange(*this);
     if (exchange.refused())
         return resultBusy;
@@ -894,6 +920,7 @@ int32_t ClassCommunication::poweroffBoosters() {
 }
 
 int32_t ClassCommunication::poweroffMaster() {
+    ModuleError::Trace trace(kClassObject, QStringLiteral("poweroffMaster"));
     Exchange exchange(*this);
     if (exchange.refused())
         return resultBusy;
