@@ -64,8 +64,9 @@ TEST_P(Recognition, FindsHeadUnitBoostersAndModulesAndSwitchesToTheFastRate) {
     // The next exchange runs at the fast rate.
     QString answer;
     EXPECT_EQ(instrument.link.getMasterVersion(answer), 0);
-    if (GetParam() == Transport::Serial)
+    if (GetParam() == Transport::Serial) {
         EXPECT_EQ(instrument.serial.baudRate(), 230400);
+    }
 }
 
 TEST_P(Recognition, AnOlderHeadUnitStaysAtTheSlowRate) {
@@ -78,8 +79,9 @@ TEST_P(Recognition, AnOlderHeadUnitStaysAtTheSlowRate) {
     expected << repeated("BV", 8) << "ON"
              << "VE";
     EXPECT_EQ(instrument.commands(), expected);
-    if (GetParam() == Transport::Serial)
+    if (GetParam() == Transport::Serial) {
         EXPECT_EQ(instrument.serial.baudRate(), 115200);
+    }
 }
 
 TEST_P(Recognition, ASecondRecognitionStartsAtTheFastRate) {
