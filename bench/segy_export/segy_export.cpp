@@ -20,7 +20,7 @@ int main(int argc, char **argv) {
     constexpr int kChannels = 96;
     constexpr int kSamples = 32000;
     constexpr int kRate = 1000;
-    constexpr int kRounds = 7;
+    constexpr int kRounds = 11;
 
     ClassFileOrvano recording;
     recording.setTypeAsAcquisition();

@@ -14,7 +14,7 @@ using testsupport::ShownDialog;
 
 namespace {
 
-class ConversionTest : public ::testing::Test {
+class ConversionCommand : public ::testing::Test {
 protected:
     QString recording(const QString &name, int channels = 2, int samples = 10, bool overlapped = false) {
         auto r = makeRecording(channels, samples, 1000, [](int c, int j) { return c * 10 + j; });
@@ -34,7 +34,7 @@ protected:
 
 } // namespace
 
-TEST(ConversionNames, TargetsBesideTheRecording) {
+TEST(ConversionTargetName, TargetsBesideTheRecording) {
     const struct {
         const char *source;
         const char *base;
@@ -56,7 +56,7 @@ TEST(ConversionNames, TargetsBesideTheRecording) {
     EXPECT_EQ(seg2TargetName(src, QString()), QStringLiteral("C:/survey/shot12_SEG2."));
 }
 
-TEST_F(ConversionTest, AutomaticConversionWritesBothCopiesWithoutAsking) {
+TEST_F(ConversionCommand, AutomaticConversionWritesBothCopiesWithoutAsking) {
     const QString orv = recording(QStringLiteral("auto.orv"));
     EXPECT_EQ(convertToSeg2(orv, QStringLiteral("dat"), false, 0), ConversionDone);
     EXPECT_EQ(convertToSegy(orv, QStringLiteral("sgy"), false, 0), ConversionDone);
@@ -68,7 +68,7 @@ TEST_F(ConversionTest, AutomaticConversionWritesBothCopiesWithoutAsking) {
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 3);
 }
 
-TEST_F(ConversionTest, EveryFormatWritesItsFile) {
+TEST_F(ConversionCommand, EveryFormatWritesItsFile) {
     const QString orv = recording(QStringLiteral("all.orv"));
     EXPECT_EQ(ConversioneToCsv(orv, 0, false), ConversionDone);
     EXPECT_EQ(convertToSaf(orv, true, 0, false), ConversionDone);
@@ -76,7 +76,7 @@ TEST_F(ConversionTest, EveryFormatWritesItsFile) {
     EXPECT_TRUE(readAll(file(QStringLiteral("all.saf"))).startsWith("SESAME ASCII data format (saf) v. 1"));
 }
 
-TEST_F(ConversionTest, ExistingTargetIsReplacedWithoutAQuestion) {
+TEST_F(ConversionCommand, ExistingTargetIsReplacedWithoutAQuestion) {
     const QString orv = recording(QStringLiteral("r.orv"));
     {
         QFile old(file(QStringLiteral("r.csv")));
@@ -88,7 +88,7 @@ TEST_F(ConversionTest, ExistingTargetIsReplacedWithoutAQuestion) {
     EXPECT_TRUE(m_dialogs.shown().empty());
 }
 
-TEST_F(ConversionTest, SaveQuestionProposesTheTargetAndTakesTheAnswer) {
+TEST_F(ConversionCommand, SaveQuestionProposesTheTargetAndTakesTheAnswer) {
     const QString orv = recording(QStringLiteral("ask.orv"));
     const QString chosen = file(QStringLiteral("elsewhere.sgy"));
     m_dialogs.answerFile(chosen);
@@ -101,14 +101,14 @@ TEST_F(ConversionTest, SaveQuestionProposesTheTargetAndTakesTheAnswer) {
     EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("ask_SEGY.sgy"))));
 }
 
-TEST_F(ConversionTest, CancelledSaveQuestionWritesNothing) {
+TEST_F(ConversionCommand, CancelledSaveQuestionWritesNothing) {
     const QString orv = recording(QStringLiteral("c.orv"));
     m_dialogs.answerFile(QString());
     EXPECT_EQ(ConversioneToCsv(orv, 0, true), ConversionCancelled);
     EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("c.csv"))));
 }
 
-TEST_F(ConversionTest, SegyTakesUpTo32000Samples) {
+TEST_F(ConversionCommand, SegyTakesUpTo32000Samples) {
     const QString ok = recording(QStringLiteral("ok.orv"), 1, 32000);
     const QString big = recording(QStringLiteral("big.orv"), 1, 32001);
     EXPECT_EQ(convertToSegy(ok, QStringLiteral("sgy"), false, 0), ConversionDone);
@@ -119,7 +119,7 @@ TEST_F(ConversionTest, SegyTakesUpTo32000Samples) {
     EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("big_SEGY.sgy"))));
 }
 
-TEST_F(ConversionTest, OverlappedRecordingIsRefusedBySeg2Only) {
+TEST_F(ConversionCommand, OverlappedRecordingIsRefusedBySeg2Only) {
     const QString orv = recording(QStringLiteral("ov.orv"), 2, 10, true);
     EXPECT_EQ(convertToSeg2(orv, QStringLiteral("dat"), true, 0), ConversionNotCompatible);
     EXPECT_TRUE(m_dialogs.shown().empty());
@@ -127,7 +127,7 @@ TEST_F(ConversionTest, OverlappedRecordingIsRefusedBySeg2Only) {
     EXPECT_EQ(QFileInfo(file(QStringLiteral("ov_SEGY.sgy"))).size(), 3600 + 2 * (240 + 40));
 }
 
-TEST_F(ConversionTest, UnreadableRecordingFails) {
+TEST_F(ConversionCommand, UnreadableRecordingFails) {
     EXPECT_EQ(ConversioneToCsv(file(QStringLiteral("gone.orv")), 0, true), ConversionFailed);
     EXPECT_EQ(convertToSeg2(file(QStringLiteral("gone.orv")), QStringLiteral("dat"), true, 0),
               ConversionFailed);
@@ -139,7 +139,7 @@ TEST_F(ConversionTest, UnreadableRecordingFails) {
     EXPECT_EQ(convertToSaf(junk.fileName(), true, 0, false), ConversionFailed);
 }
 
-TEST_F(ConversionTest, UnwritableTargetFailsAndLeavesNoFile) {
+TEST_F(ConversionCommand, UnwritableTargetFailsAndLeavesNoFile) {
     const QString orv = recording(QStringLiteral("w.orv"));
     const QString target = file(QStringLiteral("no/such/folder/w.csv"));
     m_dialogs.answerFile(target);
@@ -147,7 +147,7 @@ TEST_F(ConversionTest, UnwritableTargetFailsAndLeavesNoFile) {
     EXPECT_FALSE(QFileInfo::exists(target));
 }
 
-TEST_F(ConversionTest, RunTimeErrorWhileWritingAsksAndIgnoreMeansFailed) {
+TEST_F(ConversionCommand, RunTimeErrorWhileWritingAsksAndIgnoreMeansFailed) {
     auto r = makeRecording(1, 4, 1000, [](int, int) { return 0; });
     r->setCoordinataX(1, QStringLiteral("3e9")); // beyond a 4-byte SEG-Y field
     const QString orv = file(QStringLiteral("err.orv"));
@@ -159,7 +159,7 @@ TEST_F(ConversionTest, RunTimeErrorWhileWritingAsksAndIgnoreMeansFailed) {
     EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("err_SEGY.sgy"))));
 }
 
-TEST_F(ConversionTest, BatchOfDoneRefusedAndCancelledGivesOneErrorBox) {
+TEST_F(ConversionCommand, BatchOfDoneRefusedAndCancelledGivesOneErrorBox) {
     const QString done = recording(QStringLiteral("a.orv"));
     const QString overlapped = recording(QStringLiteral("b.orv"), 2, 10, true);
     const QString cancelled = recording(QStringLiteral("c.orv"));
@@ -181,7 +181,7 @@ TEST_F(ConversionTest, BatchOfDoneRefusedAndCancelledGivesOneErrorBox) {
                              "The file/s to convert is/are not compatible with the selected format."));
 }
 
-TEST_F(ConversionTest, ResultMessages) {
+TEST_F(ConversionCommand, ResultMessages) {
     const struct {
         int16_t flags;
         int16_t language;
