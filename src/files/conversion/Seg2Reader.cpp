@@ -374,6 +374,12 @@ bool importSeg2(const QString &seg2Path, const QString &recordingPath, Seg2Probl
             QFile::remove(recordingPath);
         why = problem("the recording file cannot be written.",
                       "il file della registrazione non può essere scritto.");
+        // The recording's own reason (a header too long for so many traces, a full
+        // disk) exists in English only.
+        if (!recording->lastError().isEmpty()) {
+            why.english += QLatin1Char(' ') + recording->lastError();
+            why.italian += QLatin1Char(' ') + recording->lastError();
+        }
         return false;
     }
     return true;
