@@ -139,6 +139,7 @@ QStringList initEnglishMonths() {
 }
 
 bool LoadHeader_SEG2(const QByteArray &file, Seg2Header &header, Seg2Problem &why) {
+    ModuleError::Trace trace(QStringLiteral("Module - ModuleConversion"), QStringLiteral("LoadHeader_SEG2"));
     header = Seg2Header();
     const qint64 size = file.size();
     if (size < kFixed || static_cast<uint8_t>(file[0]) != 0x55 || static_cast<uint8_t>(file[1]) != 0x3A) {
@@ -324,6 +325,7 @@ bool readSeg2Samples(const QByteArray &file, const Seg2Trace &trace, int32_t cou
 }
 
 std::unique_ptr<ClassFileOrvano> SEG2ToNode(const QByteArray &file, Seg2Problem &why) {
+    ModuleError::Trace trace(QStringLiteral("Module - ModuleConversion"), QStringLiteral("SEG2ToNode"));
     Seg2Header header;
     if (!LoadHeader_SEG2(file, header, why))
         return nullptr;
