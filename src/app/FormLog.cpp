@@ -14,8 +14,8 @@ const QString kObject = QStringLiteral("Form - FormLog");
 
 FormLog::FormLog(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Log"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     txtTesto = new QPlainTextEdit(this);
     txtTesto->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtTesto->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -133,7 +133,8 @@ void FormSetupFile::Command1_Click() {
         m_state->settingSeg2AutomaticConversion = ChkAutomaticConversionSeg2->isChecked() ? 1 : 0;
         m_state->settingSegyAutomaticConversion = ChkAutomaticConversionSegY->isChecked() ? 1 : 0;
         m_state->settingFileNameRequired = chkFileNameRequired->isChecked() ? 1 : 0;
-        m_saved = ModuleOrva::SaveIni(*m_state, m_workFolder, m_hideDisabledChannels, m_configurationName, true);
+        m_saved =
+            ModuleOrva::SaveIni(*m_state, m_workFolder, m_hideDisabledChannels, m_configurationName, true);
     }
     accept();
 }

@@ -27,8 +27,8 @@ public:
     // The settings to edit and what the settings file is saved with: the main
     // window's work folder, its "Hide disabled channels" state and the name of
     // its current configuration.
-    void initialize(int language, ModuleOrva::State &state, const QString &workFolder, int hideDisabledChannels,
-                    const QString &configurationName);
+    void initialize(int language, ModuleOrva::State &state, const QString &workFolder,
+                    int hideDisabledChannels, const QString &configurationName);
 
     // False when Ok stored the settings but a settings file could not be written.
     bool saved() const { return m_saved; }

@@ -53,8 +53,8 @@ FrmGraphicSetup::FrmGraphicSetup(QWidget *parent) : QDialog(parent) {
     OptDrawnormal = new QRadioButton(QStringLiteral("Global maximum"), Frame3);
     ChkCanaliSuAsseX = new QCheckBox(QStringLiteral("Channels on the X axis"), Frame3);
     auto *drawLayout = new QVBoxLayout(Frame3);
-    for (QWidget *w : std::initializer_list<QWidget *>{ChkCutmode, ChkShowPick, ChkEtichette, OptDrawmaximized,
-                                                      OptDrawnormal, ChkCanaliSuAsseX})
+    for (QWidget *w : std::initializer_list<QWidget *>{ChkCutmode, ChkShowPick, ChkEtichette,
+                                                       OptDrawmaximized, OptDrawnormal, ChkCanaliSuAsseX})
         drawLayout->addWidget(w);
 
     CmdOk = new QPushButton(QStringLiteral("Ok"), this);

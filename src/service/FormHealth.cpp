@@ -302,7 +302,8 @@ void FormHealth::Form_Activate() {
     m_polling = true;
     ClassEvents *events = lEvents;
     while (!events->isBreak()) {
-        ModuleSeriale::pollingHealth(*m_communication, *m_system, events, m_configuration->channels(), m_buzzer);
+        ModuleSeriale::pollingHealth(*m_communication, *m_system, events, m_configuration->channels(),
+                                     m_buzzer);
         WaitLoop::pass(true);
     }
     m_polling = false;

@@ -57,11 +57,11 @@ private slots:
     void cmdBreak_Click();
     void cmdExit_Click();
     void lCommunication_masterHealthChanged(int communicationResult, const QString &answer,
-                                           const QString &internalVoltage, const QString &temperature);
+                                            const QString &internalVoltage, const QString &temperature);
     void lCommunication_boosterHealthChanged(int communicationResult, int id, const QString &answer,
-                                            const QString &temperature, const QString &voltage);
+                                             const QString &temperature, const QString &voltage);
     void lCommunication_channelHealthChanged(int communicationResult, int id, const QString &answer,
-                                            const QString &internalVoltage);
+                                             const QString &internalVoltage);
     void lEvents_brokenEvent();
 
 private:

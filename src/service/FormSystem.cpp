@@ -111,7 +111,8 @@ void FormSystem::initializeForRecognize(ClassSystem *system, ClassCommunication 
     unsubscribe();
     m_communication = communication;
     if (communication) {
-        connect(communication, &ClassCommunication::sendCommand, this, &FormSystem::lCommunication_sendCommand);
+        connect(communication, &ClassCommunication::sendCommand, this,
+                &FormSystem::lCommunication_sendCommand);
         connect(communication, &ClassCommunication::masterVersionChanged, this,
                 &FormSystem::lCommunication_masterVersionChanged);
         connect(communication, &ClassCommunication::boosterVersionChanged, this,
@@ -284,12 +285,14 @@ void FormSystem::lCommunication_masterVersionChanged(int communicationResult, co
         updateGrid(Table::Master, 1, communicationResult == 0 ? 1 : -1, answer, false);
 }
 
-void FormSystem::lCommunication_boosterVersionChanged(int communicationResult, int id, const QString &answer) {
+void FormSystem::lCommunication_boosterVersionChanged(int communicationResult, int id,
+                                                      const QString &answer) {
     if (m_loaded)
         updateGrid(Table::Boosters, id, communicationResult == 0 ? 1 : -1, answer, true);
 }
 
-void FormSystem::lCommunication_channelVersionChanged(int communicationResult, int id, const QString &answer) {
+void FormSystem::lCommunication_channelVersionChanged(int communicationResult, int id,
+                                                      const QString &answer) {
     if (m_loaded)
         updateGrid(Table::Channels, id, communicationResult == 0 ? 1 : -1, answer, true);
 }
@@ -303,8 +306,8 @@ void FormSystem::runRecognition(const std::optional<ChannelIdList> &channels) {
     m_running = true;
     cmdBreak->setEnabled(true);
     cmdRecognize->setEnabled(false);
-    m_resultAcquisition =
-        ModuleSeriale::recognizeSystem(*m_communication, *m_system, lEvents, m_automaticSearch, true, channels);
+    m_resultAcquisition = ModuleSeriale::recognizeSystem(*m_communication, *m_system, lEvents,
+                                                         m_automaticSearch, true, channels);
     cmdBreak->setEnabled(false);
     cmdRecognize->setEnabled(true);
     m_running = false;

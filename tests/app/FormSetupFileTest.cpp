@@ -68,7 +68,8 @@ TEST(FormSetupFile, OkStoresAndSavesBothFiles) {
     EXPECT_TRUE(ini.contains(QStringLiteral("\r\nSEGY Automatic Conversion=1\r\n")));
     EXPECT_TRUE(ini.contains(QStringLiteral("\r\nFile name required=0\r\n")));
     EXPECT_TRUE(ini.contains(QStringLiteral("\r\nHide disabled channels=1\r\n")));
-    EXPECT_EQ(s.file(QStringLiteral("work.ini")), QStringLiteral("Version=1.0\r\nConfiguration=Line^ north\r\n"));
+    EXPECT_EQ(s.file(QStringLiteral("work.ini")),
+              QStringLiteral("Version=1.0\r\nConfiguration=Line^ north\r\n"));
     EXPECT_TRUE(s.dialogs.shown().empty());
 }
 

@@ -54,11 +54,12 @@ TEST_P(FrmGraphicSetupLoad, ShowsTheSettings) {
     EXPECT_EQ(s.dialog.ChkCanaliSuAsseX->isChecked(), c.onX);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FrmGraphicSetupLoad,
-                         ::testing::Values(LoadCase{0, 0, 0, 0, 0, 0, false, false, false, true, false, false},
-                                           LoadCase{1, 1, 1, 1, 1, 1, true, true, true, false, true, false},
-                                           LoadCase{2, 7, -1, 0, 1, 0, false, true, true, false, false, true},
-                                           LoadCase{0, 0, 5, 1, 0, 1, true, false, false, false, false, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrmGraphicSetupLoad,
+    ::testing::Values(LoadCase{0, 0, 0, 0, 0, 0, false, false, false, true, false, false},
+                      LoadCase{1, 1, 1, 1, 1, 1, true, true, true, false, true, false},
+                      LoadCase{2, 7, -1, 0, 1, 0, false, true, true, false, false, true},
+                      LoadCase{0, 0, 5, 1, 0, 1, true, false, false, false, false, false}));
 
 TEST(FrmGraphicSetup, OkStoresInMemoryOnly) {
     Opened s;

@@ -158,7 +158,8 @@ TEST(FormSystem, NoHeadUnitEndsTheRunAndLeavesTheOtherCellsEmpty) {
 
 TEST(FormSystem, ListedModulesOnlyThenRecognizeScansEveryId) {
     Bench b;
-    ASSERT_TRUE(b.startSimulator({"--boosters", "3:01.10", "--modules", "1-250:03.10", "--head-version", "02.10"}))
+    ASSERT_TRUE(
+        b.startSimulator({"--boosters", "3:01.10", "--modules", "1-250:03.10", "--head-version", "02.10"}))
         << b.sim.errorText().toStdString();
     FormSystem window;
     window.initializeForRecognize(&b.system, &b.link, &b.events, 0, false, ChannelIdList{3, 7, 200});
@@ -180,7 +181,8 @@ TEST(FormSystem, ListedModulesOnlyThenRecognizeScansEveryId) {
             }
             for (int id = 1; id <= 255; ++id) {
                 const bool listed = id == 3 || id == 7 || id == 200;
-                EXPECT_EQ(window.channelCellText(id), listed ? QStringLiteral("%1: 03.10").arg(id) : QString())
+                EXPECT_EQ(window.channelCellText(id),
+                          listed ? QStringLiteral("%1: 03.10").arg(id) : QString())
                     << id;
             }
             EXPECT_EQ(b.system.channels().size(), 3u);
@@ -226,14 +228,18 @@ TEST(FormSystem, BreakStopsTheScanAfterTheCurrentModule) {
 
 TEST(FormSystem, ExitDuringTheRunClosesWhenTheRunReturns) {
     Bench b;
-    ASSERT_TRUE(b.startSimulator({"--modules", "1-9:03.10", "--boosters", "1"})) << b.sim.errorText().toStdString();
+    ASSERT_TRUE(b.startSimulator({"--modules", "1-9:03.10", "--boosters", "1"}))
+        << b.sim.errorText().toStdString();
     FormSystem window;
     window.initializeForRecognize(&b.system, &b.link, &b.events, 0, false, ChannelIdList{1, 2, 3, 4});
     QObject::connect(&b.link, &ClassCommunication::boosterVersionChanged, [&](int, int id, const QString &) {
         if (id == 2)
             window.cmdExit->click();
     });
-    runModal(window, [&](int) { ADD_FAILURE() << "the window stayed open"; window.done(0); });
+    runModal(window, [&](int) {
+        ADD_FAILURE() << "the window stayed open";
+        window.done(0);
+    });
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.resultAcquisition(), 0);
     // The booster scan and the power-on went on; one channel was asked.
@@ -254,9 +260,50 @@ TEST(FormSystem, EscTwiceDuringTheRunBreaksThenCloses) {
             QTest::keyClick(&window, Qt::Key_Escape);
         }
     });
-    runModal(window, [&](int) { ADD_FAILURE() << "the window stayed open"; window.done(0); });
+    runModal(window, [&](int) {
+        ADD_FAILURE() << "the window stayed open";
+        window.done(0);
+    });
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.channelCellText(3), QString());
+}
+
+TEST(FormSystem, EmptyListAsksNoModule) {
+    Bench b;
+    ASSERT_TRUE(b.startSimulator({"--modules", "1-3:03.10", "--head-version", "02.10"}))
+        << b.sim.errorText().toStdString();
+    FormSystem window;
+    window.initializeForRecognize(&b.system, &b.link, &b.events, 0, false, ChannelIdList{});
+    runModal(window, [&](int) {
+        EXPECT_EQ(window.resultAcquisition(), 0);
+        for (int id = 1; id <= 255; ++id)
+            EXPECT_EQ(window.channelCellText(id), QString()) << id;
+        window.cmdExit->click();
+    });
+    EXPECT_FALSE(b.sim.loggedCommands().contains(QStringLiteral("VE")));
+    EXPECT_TRUE(b.system.channels().empty());
+}
+
+TEST(FormSystem, AutomaticSearchWithoutHeadUnitAsksThirtyFourTimes) {
+    Bench b;
+    b.pointAtNothing();
+    qputenv("ORVANO_SERIAL_PORTS", "/nonexistent/ttyORVANO-none");
+    int answers = 0;
+    QObject::connect(&b.link, &ClassCommunication::masterVersionChanged, [&](int result, const QString &) {
+        EXPECT_NE(result, 0);
+        ++answers;
+    });
+    FormSystem window;
+    window.initializeForRecognize(&b.system, &b.link, &b.events, 0, true, ChannelIdList{1});
+    runModal(window, [&](int) {
+        EXPECT_EQ(window.masterCellText(), QStringLiteral("-"));
+        EXPECT_EQ(window.boosterCellText(1), QString());
+        EXPECT_EQ(window.channelCellText(1), QString());
+        window.cmdExit->click();
+    });
+    qunsetenv("ORVANO_SERIAL_PORTS");
+    EXPECT_EQ(answers, 34);
+    EXPECT_NE(window.resultAcquisition(), 0);
 }
 
 TEST(FormSystem, RegisteredWindowRunsTheLinkRecognition) {
