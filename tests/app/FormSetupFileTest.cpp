@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -97,6 +98,10 @@ struct RefusedCase {
     int language;
     const char *message;
 };
+
+void PrintTo(const RefusedCase &c, std::ostream *os) {
+    *os << '"' << c.seg2 << "\" \"" << c.segy << "\" language " << c.language;
+}
 
 class FormSetupFileRefused : public ::testing::TestWithParam<RefusedCase> {};
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -27,6 +28,10 @@ struct LoadCase {
     bool onX;
     bool maximized, traceMaximum, none, positive, negative;
 };
+
+void PrintTo(const LoadCase &c, std::ostream *os) {
+    *os << "window " << c.window << " draw " << c.draw << " fill " << c.blackArea;
+}
 
 class FrmGraphicSetupLoad : public ::testing::TestWithParam<LoadCase> {};
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -33,6 +34,10 @@ struct SpacingCase {
     QString interval;
     QStringList out;
 };
+
+void PrintTo(const SpacingCase &c, std::ostream *os) {
+    *os << c.in.join(QLatin1Char('|')).toStdString() << " -> " << c.out.join(QLatin1Char('|')).toStdString();
+}
 
 class FormCoordinateSpacing : public ::testing::TestWithParam<SpacingCase> {};
 

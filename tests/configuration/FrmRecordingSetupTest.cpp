@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -124,6 +125,10 @@ struct CountCase {
     int16_t stored;
 };
 
+void PrintTo(const CountCase &c, std::ostream *os) {
+    *os << '"' << c.typed << "\" -> " << c.stored;
+}
+
 class FrmRecordingSetupCount : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(FrmRecordingSetupCount, TypedCountIsStoredAtLeastOne) {
@@ -145,6 +150,10 @@ struct SpinCase {
     int arrow;
     const char *after;
 };
+
+void PrintTo(const SpinCase &c, std::ostream *os) {
+    *os << '"' << c.text << "\" " << (c.arrow > 0 ? "right" : "left") << " -> \"" << c.after << '"';
+}
 
 class FrmRecordingSetupSpin : public ::testing::TestWithParam<SpinCase> {};
 
