@@ -261,6 +261,7 @@ void FormGain::disegna() {
 
 void FormGain::drawLabels() {
     pctLabel->cls();
+    m_shownNumbers.clear();
     const double w = pctLabel->scaleWidth();
     const double h = pctLabel->scaleHeight();
     double lastRight = -1e300;
@@ -275,6 +276,7 @@ void FormGain::drawLabels() {
         pctLabel->setCurrentY((h - pctLabel->textHeight(text)) / 2.0);
         pctLabel->print(text, false);
         lastRight = left + tw;
+        m_shownNumbers.push_back(i);
     }
     pctLabel->refresh();
 }

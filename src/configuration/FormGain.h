@@ -35,6 +35,8 @@ public:
     int16_t workingGain(int position) const;
     int16_t selectedChannel() const { return m_selected; }
     int16_t numberOfChannels() const { return m_n; }
+    // The channel numbers the strip above the chart shows (overlapping ones are left out).
+    const std::vector<int16_t> &shownChannelNumbers() const { return m_shownNumbers; }
 
     // The channel position under a horizontal chart coordinate and the gain row
     // under a vertical one, for a chart of width w and height h.
@@ -96,6 +98,7 @@ private:
     int16_t m_n = 0;
     int16_t m_selected = 1;
     std::vector<int16_t> m_gains; // index 0 unused
+    std::vector<int16_t> m_shownNumbers;
     bool m_dragging = false;
     bool m_settingScroll = false;
     bool m_loaded = false;

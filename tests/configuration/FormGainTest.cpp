@@ -292,13 +292,30 @@ TEST(FormGain, EnterApplies) {
 }
 
 TEST(FormGain, ManyChannelsLeaveOverlappingNumbersOut) {
+    {
+        auto few = configuration({0, 0, 0, 0});
+        Opened o(*few);
+        EXPECT_EQ(o.window.shownChannelNumbers(), (std::vector<int16_t>{1, 2, 3, 4}));
+    }
     std::vector<int16_t> gains(200, 0);
     auto c = configuration(gains);
     Opened o(*c);
     o.window.resize(400, 300);
     QCoreApplication::processEvents();
-    // The strip shows fewer numbers than channels, but the chart still has 200 columns.
-    EXPECT_LT(o.window.pctLabel->pixelWidth() / 200.0, o.window.pctLabel->textWidth(QStringLiteral("100")));
+    const std::vector<int16_t> &shown = o.window.shownChannelNumbers();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LT(shown.size(), 200u);
+    EXPECT_EQ(shown.front(), 1);
+    // The numbers kept do not overlap: their centres are at least one text width apart.
+    const double w = o.window.pctLabel->pixelWidth();
+    for (size_t i = 1; i < shown.size(); ++i) {
+        const double gap = (shown[i] - shown[i - 1]) * w / 200.0;
+        const double half = (o.window.pctLabel->textWidth(QString::number(shown[i])) +
+                             o.window.pctLabel->textWidth(QString::number(shown[i - 1]))) /
+                            2.0;
+        EXPECT_GE(gap, half) << shown[i];
+    }
+    // The chart still has one column per channel.
     o.pressChart(o.window.Picture1->pixelWidth() - 1, 1);
     EXPECT_EQ(o.window.selectedChannel(), 200);
 }
