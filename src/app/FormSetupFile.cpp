@@ -135,6 +135,12 @@ void FormSetupFile::Command1_Click() {
         m_state->settingFileNameRequired = chkFileNameRequired->isChecked() ? 1 : 0;
         m_saved =
             ModuleOrva::SaveIni(*m_state, m_workFolder, m_hideDisabledChannels, m_configurationName, true);
+        // The settings are kept for this run; the user learns that the file was not written.
+        if (!m_saved)
+            Dialogs::msgBox(
+                m_string.seleziona(QStringLiteral("The settings file could not be written."),
+                                   QStringLiteral("Impossibile scrivere il file delle impostazioni.")),
+                Dialogs::vbCritical);
     }
     accept();
 }

@@ -5,6 +5,7 @@
 #include "TextFile.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -132,6 +133,19 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"", ",", 0, "The character ',' not allowed"},
                       RefusedCase{"../x", "sgy", 0, "The extension cannot contain '/', '\\' or '..'"},
                       RefusedCase{"dat", "a\\b", 1, "L'estensione non può contenere '/', '\\' o '..'"}));
+
+TEST(FormSetupFile, AFileThatCannotBeWrittenIsReported) {
+    Opened s;
+    // A folder where the settings file should be: nothing can be written over it.
+    ASSERT_TRUE(QDir(s.folder.path()).mkdir(QStringLiteral("orvano.ini")));
+    s.open();
+    s.dialog.TxtSeg2->setText(QStringLiteral("sg2"));
+    s.dialog.Command1->click();
+    EXPECT_FALSE(s.dialog.saved());
+    ASSERT_EQ(s.dialogs.shown().size(), 1u);
+    EXPECT_EQ(s.dialogs.shown()[0].text, QStringLiteral("The settings file could not be written."));
+    EXPECT_EQ(s.state.settingSeg2Extension, QStringLiteral("sg2"));
+}
 
 TEST(FormSetupFile, CancelChangesNothing) {
     Opened s;
