@@ -200,6 +200,30 @@ TEST(FormHealth, EnterIsExit) {
     EXPECT_FALSE(window.isVisible());
 }
 
+TEST(FormHealth, ExitWhileTheHeadUnitIsAskedClosesAfterTheFirstBooster) {
+    Bench b;
+    ASSERT_TRUE(b.startSimulator({"--boosters", "1,2", "--modules", "1:03.10", "--fault", "delay=200@SH#1"}))
+        << b.sim.errorText().toStdString();
+    b.system.setMasterVersion(QStringLiteral("02.20"));
+    b.addBooster(1, QStringLiteral("01.00"));
+    b.addBooster(2, QStringLiteral("01.00"));
+    b.addChannel(1, QStringLiteral("03.10"));
+    FormHealth window;
+    window.initialize(&b.configuration, 0, &b.system, &b.link, &b.events);
+    bool pressed = false;
+    QObject::connect(&b.link, &ClassCommunication::sendCommand, [&](int command, int) {
+        if (command == 14 && !pressed) {
+            pressed = true;
+            // Pressed while the head unit's answer is awaited.
+            QTimer::singleShot(50, window.cmdExit, &QPushButton::click);
+        }
+    });
+    runModal(window, b.events, [] {});
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(b.sim.loggedCommands(), (QStringList{"SH", "ON", "BS"}));
+}
+
 TEST(FormHealth, ItalianTexts) {
     Bench b;
     b.addBooster(1, QStringLiteral("01.00"));
