@@ -1,6 +1,19 @@
 #include "AppWindows.h"
 
 #include "ClassCommunication.h"
+#include "ClassEvents.h"
+#include "FormCoordinate.h"
+#include "FormGain.h"
+#include "FormHealth.h"
+#include "FormLog.h"
+#include "FormSetupFile.h"
+#include "FormSystem.h"
+#include "FrmGraphicSetup.h"
+#include "FrmRecordingSetup.h"
+#include "ModuleConversion.h"
+#include "ModuleOrva.h"
+#include "ModuleSeriale.h"
+#include "RecordingSettings.h"
 
 namespace ModuleOrva {
 
@@ -10,9 +23,60 @@ Windows &windows()
     return w;
 }
 
-void installDefaultWindows()
+void installDefaultWindows(State &state)
 {
-    // The windows register themselves here as they are built.
+    registerRecognitionWindow();
+    ModuleSeriale::setConverters(
+        {[](const QString &file, const QString &extension, bool ask, int language) {
+             return static_cast<int>(
+                 ModuleConversion::convertToSeg2(file, extension, ask, static_cast<int16_t>(language)));
+         },
+         [](const QString &file, const QString &extension, bool ask, int language) {
+             return static_cast<int>(
+                 ModuleConversion::convertToSegy(file, extension, ask, static_cast<int16_t>(language)));
+         }});
+    Windows &w = windows();
+    w.showRecordingsLog = [](int) {
+        FormLog log;
+        log.exec();
+    };
+    w.editPositions = [](const QString &positions, int language) {
+        FormCoordinate dialog;
+        dialog.setPosizioni(positions);
+        dialog.initialize(language);
+        dialog.exec();
+        return dialog.posizioni();
+    };
+    w.editGains = [&state](ClassConfiguration &configuration, int language) {
+        FormGain gains(state.gainTable);
+        gains.initialize(1, &configuration, language);
+        gains.exec();
+    };
+    w.showSystemStatus = [&state](ClassConfiguration &configuration, int language, ClassSystem *system,
+                                  ClassCommunication *communication) {
+        ClassEvents events;
+        FormHealth health;
+        health.initialize(&configuration, language, system, communication, &events,
+                          state.settingHeadUnitArmBuzzer != 0);
+        health.exec();
+    };
+    w.showFileSetup = [](State &st, int language, const QString &workFolder, int hideDisabledChannels,
+                         const QString &configurationName) {
+        FormSetupFile setup;
+        setup.initialize(language, st, workFolder, hideDisabledChannels, configurationName);
+        setup.exec();
+        RecordingSettings::setFileNameRequired(static_cast<int16_t>(st.settingFileNameRequired));
+    };
+    w.showGraphicSetup = [](State &st, int language) {
+        FrmGraphicSetup setup;
+        setup.initialize(language, st);
+        setup.exec();
+    };
+    w.showRecordingSetup = [](ClassConfiguration &configuration, int language) {
+        FrmRecordingSetup setup;
+        setup.initialize(&configuration, language);
+        setup.exec();
+    };
 }
 
 void showRecordingsLog(int language)

@@ -28,9 +28,11 @@ struct Windows {
     std::function<void(ClassConfiguration &configuration, int language)> showRecordingSetup;
 };
 
-// The table in use; installDefaultWindows() fills it with the program's windows.
+// The table in use; installDefaultWindows() fills it with the program's windows
+// (the recognition window and the SEG-2/SEG-Y converters of the automatic
+// conversion included).
 Windows &windows();
-void installDefaultWindows();
+void installDefaultWindows(State &state);
 
 void showRecordingsLog(int language);
 QString editPositions(const QString &positions, int language);

@@ -8,6 +8,7 @@
 #include "ModuleError.h"
 #include "ModuleOrva.h"
 #include "ProgramFolder.h"
+#include "RecordingSettings.h"
 
 #include <QApplication>
 
@@ -40,6 +41,7 @@ FormMain *Main(State &s, const QStringList &arguments)
     trace.step(60, [&] {
         initializeDefault(s);
         readIni(s);
+        RecordingSettings::setFileNameRequired(static_cast<int16_t>(s.settingFileNameRequired));
     });
     trace.step(70, [&] {
         chooseTransport(s);

@@ -17,7 +17,7 @@ int main(int argc, char **argv)
         if (dialog.chosenLanguage() >= 0)
             st.settingLanguage = dialog.chosenLanguage();
     });
-    ModuleOrva::installDefaultWindows();
+    ModuleOrva::installDefaultWindows(ModuleOrva::state());
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     if (!ModuleOrva::Main(ModuleOrva::state(), arguments))

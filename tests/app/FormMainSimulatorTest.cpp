@@ -4,6 +4,9 @@
 #include "ClassSystem.h"
 #include "FlexGrid.h"
 #include "FormMain.h"
+#include "FormSystem.h"
+#include "FormHealth.h"
+#include "AppWindows.h"
 #include "ModuleOrva.h"
 #include "ModuleSeriale.h"
 #include "ShapeControl.h"
@@ -121,4 +124,76 @@ TEST_F(FormMainSimulatorTest, MismatchedChannelsAreTakenFromTheInstrumentOnYes)
     EXPECT_EQ(w->lblCanali->text(), QStringLiteral("3 / 3"));
     // Gains of modules of version 200 or more are not edited per channel.
     EXPECT_EQ(w->grdCanali->textMatrix(1, 3), QStringLiteral("23.5"));
+}
+
+TEST_F(FormMainSimulatorTest, TheRecognitionWindowShowsTheVersions)
+{
+    ModuleOrva::installDefaultWindows(s);
+    s.globalCommunication = new ClassCommunication(&owner);
+    s.globalSystem = new ClassSystem(&owner);
+    QString master, booster, module;
+    // The operator reads the window and closes it once the recognition has ended.
+    QObject::connect(s.globalSystem, &ClassSystem::systemChanged, &owner, [&] {
+        QTimer::singleShot(0, &owner, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *window = qobject_cast<FormSystem *>(top)) {
+                    master = window->masterCellText();
+                    booster = window->boosterCellText(2);
+                    module = window->channelCellText(1);
+                    window->cmdExit->click();
+                }
+        });
+    });
+    FormMain *w = ModuleOrva::Main(s, {});
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    window.reset(w);
+    ModuleSeriale::setRecognitionWindowFactory({});
+    EXPECT_TRUE(s.globalSystem->connected());
+    EXPECT_TRUE(master.contains(QStringLiteral("02.20"))) << master.toStdString();
+    EXPECT_TRUE(booster.contains(QStringLiteral("01.00"))) << booster.toStdString();
+    EXPECT_TRUE(module.contains(QStringLiteral("03.10"))) << module.toStdString();
+}
+
+TEST_F(FormMainSimulatorTest, SystemStatusListsLiveValues)
+{
+    FormMain *w = start();
+    ModuleOrva::installDefaultWindows(s);
+    ASSERT_TRUE(s.globalSystem->connected());
+    QString voltage;
+    QTimer poll;
+    int ticks = 0;
+    QObject::connect(&poll, &QTimer::timeout, &owner, [&] {
+        ++ticks;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *health = qobject_cast<FormHealth *>(top); health && health->isVisible()) {
+                voltage = FormHealth::headUnitVoltage();
+                if (!voltage.isEmpty() || ticks > 400)
+                    health->cmdExit->click();
+            }
+    });
+    poll.start(20);
+    w->cmdHealthSystem->click();
+    poll.stop();
+    ModuleSeriale::setRecognitionWindowFactory({});
+    EXPECT_TRUE(voltage.contains(QStringLiteral("14.2"))) << voltage.toStdString();
+}
+
+TEST_F(FormMainSimulatorTest, TheHealthPollRunsOnlyWhileTheWindowIsActive)
+{
+    FormMain *w = start();
+    ASSERT_TRUE(s.globalSystem->connected());
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    QApplication::processEvents();
+    ASSERT_TRUE(w->isActiveWindow());
+    EXPECT_TRUE(w->TmrMaster->isActive()); // activation polls at once and starts the timer
+    const int before = sim.loggedCommands().count(QStringLiteral("SH"));
+    EXPECT_GE(before, 1);
+
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QApplication::processEvents();
+    ASSERT_FALSE(w->isActiveWindow());
+    EXPECT_FALSE(w->TmrMaster->isActive());
 }
