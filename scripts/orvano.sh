@@ -23,6 +23,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc)
+# Let ccache reuse objects between clones of the repository in other folders.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 case "$mode" in
 run)
     cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANO_BUILD_TESTS=OFF
