@@ -138,7 +138,7 @@ void FormMain::buildControls()
 
     auto *central = new QWidget(this);
     setCentralWidget(central);
-    central->setMinimumSize(9810 / kTwips, 7260 / kTwips);
+    central->setMinimumSize(9810 / kTwips, 7350 / kTwips);
 
     // Communication.
     fraCommunication = place<QGroupBox>(central, tw(30, 45, 9750, 870));
@@ -322,7 +322,7 @@ void FormMain::buildControls()
     connect(c, &ClassConfiguration::numberOfChannelsChanged, this,
             &FormMain::lConfiguration_numberOfChannelsChanged);
 
-    resize(9810 / kTwips, 7260 / kTwips + menuBar()->sizeHint().height());
+    resize(9810 / kTwips, 7350 / kTwips + menuBar()->sizeHint().height());
 }
 
 void FormMain::buildMenus()
