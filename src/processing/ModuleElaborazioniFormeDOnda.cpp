@@ -115,6 +115,28 @@ void writeRecording(ClassFileOrvano &c, const QString &outputFile, bool &written
     written = c.crea() && c.Scrivi();
 }
 
+// Writes to outputFile the channel-by-channel combination of two recordings: the
+// output is marked with setType and each channel is combine(first, second, count).
+void combineRecordings(const QString &firstFile, const QString &secondFile, const QString &outputFile,
+                       void (ClassFileOrvano::*setType)(),
+                       std::vector<int32_t> (*combine)(std::span<const int32_t>, std::span<const int32_t>,
+                                                       size_t)) {
+    const auto a = readRecording(firstFile, true);
+    const auto b = readRecording(secondFile, true);
+    auto c = combinedHeader(*a, *b);
+    ((*c).*setType)();
+    finishCombined(*c, *b);
+    c->inizializzaCampioni();
+    const size_t n = static_cast<size_t>(std::max(c->NumeroCampioni(), 0));
+    for (int16_t ch = 1; ch <= c->numerocanali(); ++ch) {
+        if (ch > b->numerocanali())
+            throw ModuleError::RuntimeError(9, QStringLiteral("Subscript out of range"));
+        c->setChannelSamples(ch, combine(a->channelSamples(ch), b->channelSamples(ch), n));
+    }
+    bool written = false;
+    writeRecording(*c, outputFile, written);
+}
+
 QString joinRecordings(const QStringList &names, const QString &folder, int16_t language,
                        const QString &fileName, bool showMessages, bool detrend) {
     if (names.isEmpty())
@@ -358,38 +380,14 @@ std::vector<SpectrumChart> computeFFT(const ClassFileOrvano &recording) {
 
 void overlap(const QString &firstFile, const QString &secondFile, const QString &outputFile) {
     ModuleError::Trace trace(kObject, QStringLiteral("overlap"));
-    const auto a = readRecording(firstFile, true);
-    const auto b = readRecording(secondFile, true);
-    auto c = combinedHeader(*a, *b);
-    c->setTypeAsOverlapped();
-    finishCombined(*c, *b);
-    c->inizializzaCampioni();
-    const size_t n = static_cast<size_t>(std::max(c->NumeroCampioni(), 0));
-    for (int16_t ch = 1; ch <= c->numerocanali(); ++ch) {
-        if (ch > b->numerocanali())
-            throw ModuleError::RuntimeError(9, QStringLiteral("Subscript out of range"));
-        c->setChannelSamples(ch, interleaveTraces(a->channelSamples(ch), b->channelSamples(ch), n));
-    }
-    bool written = false;
-    writeRecording(*c, outputFile, written);
+    combineRecordings(firstFile, secondFile, outputFile, &ClassFileOrvano::setTypeAsOverlapped,
+                      interleaveTraces);
 }
 
 void invertAndSum(const QString &firstFile, const QString &secondFile, const QString &outputFile) {
     ModuleError::Trace trace(kObject, QStringLiteral("invertAndSum"));
-    const auto a = readRecording(firstFile, true);
-    const auto b = readRecording(secondFile, true);
-    auto c = combinedHeader(*a, *b);
-    c->setTypeAsDownholeElaboration();
-    finishCombined(*c, *b);
-    c->inizializzaCampioni();
-    const size_t n = static_cast<size_t>(std::max(c->NumeroCampioni(), 0));
-    for (int16_t ch = 1; ch <= c->numerocanali(); ++ch) {
-        if (ch > b->numerocanali())
-            throw ModuleError::RuntimeError(9, QStringLiteral("Subscript out of range"));
-        c->setChannelSamples(ch, differenceOfTraces(a->channelSamples(ch), b->channelSamples(ch), n));
-    }
-    bool written = false;
-    writeRecording(*c, outputFile, written);
+    combineRecordings(firstFile, secondFile, outputFile, &ClassFileOrvano::setTypeAsDownholeElaboration,
+                      differenceOfTraces);
 }
 
 QString concat(const QStringList &fileNames, const QString &folder, int16_t language, const QString &fileName,
