@@ -43,6 +43,11 @@ bool parseRemotePort(const QString &text, int &port) {
     return true;
 }
 
+// For commands whose answer says nothing: the exchange counts as done once sent.
+int32_t ignoreAnswer(int32_t, const QByteArray &) {
+    return ClassCommunication::resultOk;
+}
+
 } // namespace
 
 // Marks the link busy for the life of one public operation.
@@ -408,82 +413,77 @@ int32_t ClassCommunication::finish(int32_t result) {
     return result;
 }
 
+int32_t ClassCommunication::runExchange(const QString &procedure, int opCode, int id,
+                                        const std::function<CommandFrames::Command()> &makeCommand,
+                                        const AnswerCheck &check, const AfterExchange &after,
+                                        bool *isBeginningOfSeries) {
+    ModuleError::Trace trace(kClassObject, procedure);
+    Exchange exchange(*this);
+    if (exchange.refused())
+        return resultBusy;
+    if (isBeginningOfSeries && *isBeginningOfSeries) {
+        emit beginNewSeries();
+        *isBeginningOfSeries = false;
+    }
+    int32_t r = prepare();
+    if (r == resultOk) {
+        emit sendCommand(opCode, id);
+        QByteArray raw;
+        r = transact(makeCommand(), raw);
+        if (check)
+            r = check(r, raw);
+    }
+    finish(r);
+    if (after)
+        after(r);
+    return r;
+}
+
 // ---------------------------------------------------------------------------
 // Operations
 
 int32_t ClassCommunication::getMasterVersion(QString &answer) {
-    ModuleError::Trace trace(kClassObject, QStringLiteral("getMasterVersion"));
     answer.clear();
-    Exchange exchange(*this);
-    if (exchange.refused())
-        return resultBusy;
-    int32_t r = prepare();
-    if (r == resultOk) {
-        emit sendCommand(CommandFrames::opGetMasterVersion, 0);
-        QByteArray raw;
-        r = transact(CommandFrames::masterVersion(), raw);
-        if (r == resultOk)
-            answer = textOf(raw.left(5));
-    }
-    finish(r);
-    emit masterVersionChanged(r, answer);
-    return r;
+    return runExchange(
+        QStringLiteral("getMasterVersion"), CommandFrames::opGetMasterVersion, 0,
+        CommandFrames::masterVersion,
+        [&](int32_t r, const QByteArray &raw) {
+            if (r == resultOk)
+                answer = textOf(raw.left(5));
+            return r;
+        },
+        [&](int32_t r) { emit masterVersionChanged(r, answer); });
 }
 
 int32_t ClassCommunication::getBoosterVersion(int indexBooster, QString &answer) {
-    ModuleError::Trace trace(kClassObject, QStringLiteral("getBoosterVersion"));
     answer.clear();
-    Exchange exchange(*this);
-    if (exchange.refused())
-        return resultBusy;
-    int32_t r = prepare();
-    if (r == resultOk) {
-        emit sendCommand(CommandFrames::opGetBoosterVersion, indexBooster);
-        QByteArray raw;
-        r = transact(CommandFrames::boosterVersion(indexBooster), raw);
-        if (r == resultOk)
-            answer = textOf(raw.left(5));
-    }
-    finish(r);
-    emit boosterVersionChanged(r, indexBooster, answer);
-    return r;
+    return runExchange(
+        QStringLiteral("getBoosterVersion"), CommandFrames::opGetBoosterVersion, indexBooster,
+        [&] { return CommandFrames::boosterVersion(indexBooster); },
+        [&](int32_t r, const QByteArray &raw) {
+            if (r == resultOk)
+                answer = textOf(raw.left(5));
+            return r;
+        },
+        [&](int32_t r) { emit boosterVersionChanged(r, indexBooster, answer); });
 }
 
 int32_t ClassCommunication::getChannelVersion(int indexChannel, QString &answer, bool &isBeginningOfSeries) {
-    ModuleError::Trace trace(kClassObject, QStringLiteral("getChannelVersion"));
     answer.clear();
-    Exchange exchange(*this);
-    if (exchange.refused())
-        return resultBusy;
-    if (isBeginningOfSeries) {
-        emit beginNewSeries();
-        isBeginningOfSeries = false;
-    }
-    int32_t r = prepare();
-    if (r == resultOk) {
-        emit sendCommand(CommandFrames::opGetChannelVersion, indexChannel);
-        QByteArray raw;
-        r = transact(CommandFrames::channelVersion(indexChannel), raw);
-        if (r == resultOk)
-            answer = textOf(raw.mid(3, 2)) + QLatin1Char('.') + textOf(raw.mid(5, 2));
-    }
-    finish(r);
-    emit channelVersionChanged(r, indexChannel, answer);
-    return r;
+    return runExchange(
+        QStringLiteral("getChannelVersion"), CommandFrames::opGetChannelVersion, indexChannel,
+        [&] { return CommandFrames::channelVersion(indexChannel); },
+        [&](int32_t r, const QByteArray &raw) {
+            if (r == resultOk)
+                answer = textOf(raw.mid(3, 2)) + QLatin1Char('.') + textOf(raw.mid(5, 2));
+            return r;
+        },
+        [&](int32_t r) { emit channelVersionChanged(r, indexChannel, answer); }, &isBeginningOfSeries);
 }
 
 int32_t ClassCommunication::calibrateChannelsOffset() {
-    ModuleError::Trace trace(kClassObject, QStringLiteral("calibrateChannelsOffset"));
-    Exchange exchange(*this);
-    if (exchange.refused())
-        return resultBusy;
-    int32_t r = prepare();
-    if (r == resultOk) {
-        emit sendCommand(CommandFrames::opCalibrateChannelsOffset, 0);
-        QByteArray raw;
-        r = transact(CommandFrames::calibrateChannelsOffset(), raw);
-    }
-    return finish(r);
+    return runExchange(QStringLiteral("calibrateChannelsOffset"), CommandFrames::opCalibrateChannelsOffset, 0,
+                       CommandFrames::calibrateChannelsOffset);
 }
 
 int32_t ClassCommunication::poweronMaster(int masterVersionValue) {
@@ -526,205 +526,141 @@ int32_t ClassCommunication::poweronBooster(int idBooster) {
 }
 
 int32_t ClassCommunication::setBaudrate() {
-    ModuleError::Trace trace(kClassObject, QStringLiteral("setBaudrate"));
-    Exchange exchange(*this);
-    if (exchange.refused())
-        return resultBusy;
-    int32_t r = prepare();
-    if (r == resultOk) {
-        emit sendCommand(CommandFrames::opSetBaudrate, 0);
-        QByteArray raw;
-        r = transact(CommandFrames::baudrate(), raw);
-        if (r == resultOk) {
-            if (isAck(raw))
-                m_baudrateChoice = 1;
-            else
-                r = resultBaudrateNotAcknowledged;
-        }
-    }
-    return finish(r);
+    return runExchange(QStringLiteral("setBaudrate"), CommandFrames::opSetBaudrate, 0,
+                       CommandFrames::baudrate, [&](int32_t r, const QByteArray &raw) {
+                           if (r == resultOk) {
+                               if (isAck(raw))
+                                   m_baudrateChoice = 1;
+                               else
+                                   r = resultBaudrateNotAcknowledged;
+                           }
+                           return r;
+                       });
 }
 
 int32_t ClassCommunication::getMasterHealth(int masterVersionValue, bool buzzer, QString &answer,
                                             QString &internalVoltage, QString &temperature) {
-    ModuleError::Trace trace(kClassObject, QStringLiteral("getMasterHealth"));
     answer.clear();
     internalVoltage.clear();
     temperature.clear();
-    Exchange exchange(*this);
-    if (exchange.refused())
-        return resultBusy;
-    int32_t r = prepare();
-    if (r == resultOk) {
-        emit sendCommand(CommandFrames::opGetMasterHealth, 0);
-        QByteArray raw;
-        r = transact(CommandFrames::masterHealth(buzzer), raw);
-        answer = textOf(raw);
-        if (r == resultOk) {
-            if (masterVersionValue > 0) {
-                const double rawTemperature = byteOf(raw, 2) * 256.0 + byteOf(raw, 1);
-                const double t = masterVersionValue > 209
-                                     ? rawTemperature / 10.0
-                                     : ((rawTemperature * 5.0 / 1024.0) - 0.464) / 0.00625;
-                temperature =
-                    Vb::format(t, QStringLiteral("0.0")).replace(QLatin1Char(','), QLatin1Char('.'));
+    return runExchange(
+        QStringLiteral("getMasterHealth"), CommandFrames::opGetMasterHealth, 0,
+        [&] { return CommandFrames::masterHealth(buzzer); },
+        [&](int32_t r, const QByteArray &raw) {
+            answer = textOf(raw);
+            if (r == resultOk) {
+                if (masterVersionValue > 0) {
+                    const double rawTemperature = byteOf(raw, 2) * 256.0 + byteOf(raw, 1);
+                    const double t = masterVersionValue > 209
+                                         ? rawTemperature / 10.0
+                                         : ((rawTemperature * 5.0 / 1024.0) - 0.464) / 0.00625;
+                    temperature =
+                        Vb::format(t, QStringLiteral("0.0")).replace(QLatin1Char(','), QLatin1Char('.'));
+                }
+                const double v = (byteOf(raw, 6) * 256.0 + byteOf(raw, 5)) * 5.0 / 1024.0 * 4.3;
+                internalVoltage =
+                    Vb::format(v, QStringLiteral("00.0")).replace(QLatin1Char(','), QLatin1Char('.'));
             }
-            const double v = (byteOf(raw, 6) * 256.0 + byteOf(raw, 5)) * 5.0 / 1024.0 * 4.3;
-            internalVoltage =
-                Vb::format(v, QStringLiteral("00.0")).replace(QLatin1Char(','), QLatin1Char('.'));
-        }
-    }
-    finish(r);
-    emit masterHealthChanged(r, answer, internalVoltage, temperature);
-    return r;
+            return r;
+        },
+        [&](int32_t r) { emit masterHealthChanged(r, answer, internalVoltage, temperature); });
 }
 
 int32_t ClassCommunication::setBoosterId(int newId, QString &answer) {
-    ModuleError::Trace trace(kClassObject, QStringLiteral("setBoosterId"));
     answer.clear();
-    Exchange exchange(*this);
-    if (exchange.refused())
-        return resultBusy;
-    int32_t r = prepare();
-    if (r == resultOk) {
-        emit sendCommand(CommandFrames::opSetBoosterId, newId);
-        QByteArray raw;
-        r = transact(CommandFrames::setBoosterId(newId), raw);
-        answer = textOf(raw);
-        if (r == resultOk && !isAck(raw))
-            r = resultBoosterIdNotAcknowledged;
-    }
-    return finish(r);
+    return runExchange(
+        QStringLiteral("setBoosterId"), CommandFrames::opSetBoosterId, newId,
+        [&] { return CommandFrames::setBoosterId(newId); },
+        [&](int32_t r, const QByteArray &raw) {
+            answer = textOf(raw);
+            return r == resultOk && !isAck(raw) ? int32_t(resultBoosterIdNotAcknowledged) : r;
+        });
 }
 
 int32_t ClassCommunication::setChannelId(int id, QString &answer) {
-    ModuleError::Trace trace(kClassObject, QStringLiteral("setChannelId"));
     answer.clear();
-    Exchange exchange(*this);
-    if (exchange.refused())
-        return resultBusy;
-    int32_t r = prepare();
-    if (r == resultOk) {
-        emit sendCommand(CommandFrames::opSetChannelId, id);
-        QByteArray raw;
-        r = transact(CommandFrames::setChannelId(id), raw);
-        answer = textOf(raw);
-        if (r == resultOk && !isAck(raw))
-            r = resultChannelIdNotAcknowledged;
-    }
-    return finish(r);
+    return runExchange(
+        QStringLiteral("setChannelId"), CommandFrames::opSetChannelId, id,
+        [&] { return CommandFrames::setChannelId(id); },
+        [&](int32_t r, const QByteArray &raw) {
+            answer = textOf(raw);
+            return r == resultOk && !isAck(raw) ? int32_t(resultChannelIdNotAcknowledged) : r;
+        });
 }
 
 int32_t ClassCommunication::changeChannelId(int idToChange, int newId, QString &answer) {
-    ModuleError::Trace trace(kClassObject, QStringLiteral("changeChannelId"));
     answer.clear();
-    Exchange exchange(*this);
-    if (exchange.refused())
-        return resultBusy;
-    int32_t r = prepare();
-    if (r == resultOk) {
-        emit sendCommand(CommandFrames::opChangeChannelId, idToChange);
-        QByteArray raw;
-        r = transact(CommandFrames::changeChannelId(idToChange, newId), raw);
-        answer = textOf(raw);
-        if (r == resultOk && !isAck(raw))
-            r = resultChannelIdNotAcknowledged;
-    }
-    return finish(r);
+    return runExchange(
+        QStringLiteral("changeChannelId"), CommandFrames::opChangeChannelId, idToChange,
+        [&] { return CommandFrames::changeChannelId(idToChange, newId); },
+        [&](int32_t r, const QByteArray &raw) {
+            answer = textOf(raw);
+            return r == resultOk && !isAck(raw) ? int32_t(resultChannelIdNotAcknowledged) : r;
+        });
 }
 
 int32_t ClassCommunication::getBoosterHealth(int id, QString &answer, QString &temperature,
                                              QString &voltage) {
-    ModuleError::Trace trace(kClassObject, QStringLiteral("getBoosterHealth"));
     answer.clear();
     temperature.clear();
     voltage.clear();
-    Exchange exchange(*this);
-    if (exchange.refused())
-        return resultBusy;
-    int32_t r = prepare();
-    if (r == resultOk) {
-        emit sendCommand(CommandFrames::opGetBoosterHealth, id);
-        QByteArray raw;
-        r = transact(CommandFrames::boosterHealth(id), raw);
-        answer = textOf(raw);
-        if (r == resultOk) {
-            const double t = (byteOf(raw, 2) * 256.0 + byteOf(raw, 1)) / 10.0;
-            const double v = (byteOf(raw, 6) * 256.0 + byteOf(raw, 5)) * 5.0 / 1024.0 * 4.3;
-            temperature = Vb::format(t, QStringLiteral("0.0")).replace(QLatin1Char(','), QLatin1Char('.'));
-            voltage = Vb::format(v, QStringLiteral("0.0")).replace(QLatin1Char(','), QLatin1Char('.'));
-        }
-    }
-    finish(r);
-    emit boosterHealthChanged(r, id, answer, temperature, voltage);
-    return r;
+    return runExchange(
+        QStringLiteral("getBoosterHealth"), CommandFrames::opGetBoosterHealth, id,
+        [&] { return CommandFrames::boosterHealth(id); },
+        [&](int32_t r, const QByteArray &raw) {
+            answer = textOf(raw);
+            if (r == resultOk) {
+                const double t = (byteOf(raw, 2) * 256.0 + byteOf(raw, 1)) / 10.0;
+                const double v = (byteOf(raw, 6) * 256.0 + byteOf(raw, 5)) * 5.0 / 1024.0 * 4.3;
+                temperature =
+                    Vb::format(t, QStringLiteral("0.0")).replace(QLatin1Char(','), QLatin1Char('.'));
+                voltage = Vb::format(v, QStringLiteral("0.0")).replace(QLatin1Char(','), QLatin1Char('.'));
+            }
+            return r;
+        },
+        [&](int32_t r) { emit boosterHealthChanged(r, id, answer, temperature, voltage); });
 }
 
 int32_t ClassCommunication::getChannelHealth(int indexChannel, QString &answer, QString &voltage,
                                              bool &isBeginningOfSeries) {
-    ModuleError::Trace trace(kClassObject, QStringLiteral("getChannelHealth"));
     answer.clear();
     voltage.clear();
-    Exchange exchange(*this);
-    if (exchange.refused())
-        return resultBusy;
-    if (isBeginningOfSeries) {
-        emit beginNewSeries();
-        isBeginningOfSeries = false;
-    }
-    int32_t r = prepare();
-    if (r == resultOk) {
-        emit sendCommand(CommandFrames::opGetChannelHealth, indexChannel);
-        QByteArray raw;
-        r = transact(CommandFrames::channelHealth(indexChannel), raw);
-        answer = textOf(raw);
-        if (r == resultOk) {
-            const double v = byteOf(raw, 1) * 5.0 / 256.0 * 4.4 + 0.7;
-            voltage = Vb::format(v, QStringLiteral("0.0")).replace(QLatin1Char(','), QLatin1Char('.'));
-        }
-    }
-    finish(r);
-    emit channelHealthChanged(r, indexChannel, answer, voltage);
-    return r;
+    return runExchange(
+        QStringLiteral("getChannelHealth"), CommandFrames::opGetChannelHealth, indexChannel,
+        [&] { return CommandFrames::channelHealth(indexChannel); },
+        [&](int32_t r, const QByteArray &raw) {
+            answer = textOf(raw);
+            if (r == resultOk) {
+                const double v = byteOf(raw, 1) * 5.0 / 256.0 * 4.4 + 0.7;
+                voltage = Vb::format(v, QStringLiteral("0.0")).replace(QLatin1Char(','), QLatin1Char('.'));
+            }
+            return r;
+        },
+        [&](int32_t r) { emit channelHealthChanged(r, indexChannel, answer, voltage); },
+        &isBeginningOfSeries);
 }
 
 int32_t ClassCommunication::setChannelGain(int channelid, int gain1, int gain2, bool &isBeginningOfSeries) {
-    ModuleError::Trace trace(kClassObject, QStringLiteral("setChannelGain"));
-    Exchange exchange(*this);
-    if (exchange.refused())
-        return resultBusy;
-    if (isBeginningOfSeries) {
-        emit beginNewSeries();
-        isBeginningOfSeries = false;
-    }
-    int32_t r = prepare();
-    if (r == resultOk) {
-        emit sendCommand(CommandFrames::opSetChannelGain, channelid);
-        QByteArray raw;
-        r = transact(CommandFrames::channelGain(channelid, gain1, gain2), raw);
-        if (r == resultOk && !isAck(raw))
-            r = resultGainNotAcknowledged;
-    }
-    finish(r);
-    emit channelGainSet(r, channelid);
-    return r;
+    return runExchange(
+        QStringLiteral("setChannelGain"), CommandFrames::opSetChannelGain, channelid,
+        [&] { return CommandFrames::channelGain(channelid, gain1, gain2); },
+        [](int32_t r, const QByteArray &raw) {
+            return r == resultOk && !isAck(raw) ? int32_t(resultGainNotAcknowledged) : r;
+        },
+        [&](int32_t r) { emit channelGainSet(r, channelid); }, &isBeginningOfSeries);
 }
 
 int32_t ClassCommunication::getNoiseLevel(int channelid, int answerLen, int32_t &answer) {
-    ModuleError::Trace trace(kClassObject, QStringLiteral("getNoiseLevel"));
     answer = 0;
-    Exchange exchange(*this);
-    if (exchange.refused())
-        return resultBusy;
-    int32_t r = prepare();
-    if (r == resultOk) {
-        emit sendCommand(CommandFrames::opGetNoiseLevel, channelid);
-        QByteArray raw;
-        r = transact(CommandFrames::noiseLevel(channelid, answerLen), raw);
-        if (r == resultOk) {
-            if (byteOf(raw, 1) != 130) {
-                r = resultBadNoiseAnswer;
-            } else if (answerLen == 4) {
+    return runExchange(
+        QStringLiteral("getNoiseLevel"), CommandFrames::opGetNoiseLevel, channelid,
+        [&] { return CommandFrames::noiseLevel(channelid, answerLen); },
+        [&](int32_t r, const QByteArray &raw) {
+            if (r != resultOk)
+                return r;
+            if (byteOf(raw, 1) != 130)
+                return int32_t(resultBadNoiseAnswer);
+            if (answerLen == 4) {
                 const int b4 = byteOf(raw, 4);
                 const int low = byteOf(raw, 2) + 128 * (b4 & 1);
                 const int high = byteOf(raw, 3) + 128 * ((b4 >> 1) & 1);
@@ -737,91 +673,46 @@ int32_t ClassCommunication::getNoiseLevel(int channelid, int answerLen, int32_t 
                 const int high = byteOf(raw, 4) + 128 * ((b5 >> 2) & 1);
                 answer = high * 65536 + middle * 256 + low;
             } else {
-                r = resultNoControl;
+                return int32_t(resultNoControl);
             }
-        }
-    }
-    finish(r);
-    emit channelNoiseLevelChanged(r, channelid, answer);
-    return r;
+            return r;
+        },
+        [&](int32_t r) { emit channelNoiseLevelChanged(r, channelid, answer); });
 }
 
 int32_t ClassCommunication::setRecordingDelay(int32_t sps, const QString &delay) {
-    ModuleError::Trace trace(kClassObject, QStringLiteral("setRecordingDelay"));
-    Exchange exchange(*this);
-    if (exchange.refused())
-        return resultBusy;
-    int32_t r = prepare();
-    if (r == resultOk) {
-        emit sendCommand(CommandFrames::opSetRecordingDelay, 0);
-        QByteArray raw;
-        r = transact(CommandFrames::recordingDelay(sps, delay), raw);
-    }
-    return finish(r);
+    return runExchange(QStringLiteral("setRecordingDelay"), CommandFrames::opSetRecordingDelay, 0,
+                       [&] { return CommandFrames::recordingDelay(sps, delay); });
 }
 
 int32_t ClassCommunication::pretrigger(int32_t sps, int32_t numberOfSamples) {
-    ModuleError::Trace trace(kClassObject, QStringLiteral("pretrigger"));
-    Exchange exchange(*this);
-    if (exchange.refused())
-        return resultBusy;
-    const int32_t r = prepare();
-    if (r == resultOk) {
-        emit sendCommand(CommandFrames::opPretrigger, 0);
-        QByteArray raw;
-        transact(CommandFrames::pretrigger(sps, numberOfSamples), raw);
-    }
-    return finish(r);
+    return runExchange(
+        QStringLiteral("pretrigger"), CommandFrames::opPretrigger, 0,
+        [&] { return CommandFrames::pretrigger(sps, numberOfSamples); }, ignoreAnswer);
 }
 
 int32_t ClassCommunication::shotFromPC() {
-    ModuleError::Trace trace(kClassObject, QStringLiteral("shotFromPC"));
-    Exchange exchange(*this);
-    if (exchange.refused())
-        return resultBusy;
-    const int32_t r = prepare();
-    if (r == resultOk) {
-        emit sendCommand(CommandFrames::opShotFromPC, 0);
-        QByteArray raw;
-        transact(CommandFrames::shotFromPC(), raw);
-    }
-    return finish(r);
+    return runExchange(QStringLiteral("shotFromPC"), CommandFrames::opShotFromPC, 0,
+                       CommandFrames::shotFromPC, ignoreAnswer);
 }
 
 int32_t ClassCommunication::doesShot() {
-    ModuleError::Trace trace(kClassObject, QStringLiteral("doesShot"));
-    Exchange exchange(*this);
-    if (exchange.refused())
-        return resultBusy;
     QString answer;
-    int32_t r = prepare();
-    if (r == resultOk) {
-        emit sendCommand(CommandFrames::opDoesShot, 0);
-        QByteArray raw;
-        r = transact(CommandFrames::isWaitingShot(), raw);
-        answer = textOf(raw);
-        if (r == resultOk) {
+    return runExchange(
+        QStringLiteral("doesShot"), CommandFrames::opDoesShot, 0, CommandFrames::isWaitingShot,
+        [&](int32_t r, const QByteArray &raw) {
+            answer = textOf(raw);
+            if (r != resultOk)
+                return r;
             const int b = byteOf(raw, 1);
-            r = b == 6 ? resultShotAwaited : b == 0 ? resultOk : resultBadShotAnswer;
-        }
-    }
-    finish(r);
-    emit doShot(r, answer);
-    return r;
+            return int32_t(b == 6 ? resultShotAwaited : b == 0 ? resultOk : resultBadShotAnswer);
+        },
+        [&](int32_t r) { emit doShot(r, answer); });
 }
 
 int32_t ClassCommunication::isEndedSampling(int channelid) {
-    ModuleError::Trace trace(kClassObject, QStringLiteral("isEndedSampling"));
-    Exchange exchange(*this);
-    if (exchange.refused())
-        return resultBusy;
-    int32_t r = prepare();
-    if (r == resultOk) {
-        emit sendCommand(CommandFrames::opIsEndedSampling, 0);
-        QByteArray raw;
-        r = transact(CommandFrames::channelVersion(channelid), raw);
-    }
-    return finish(r);
+    return runExchange(QStringLiteral("isEndedSampling"), CommandFrames::opIsEndedSampling, 0,
+                       [&] { return CommandFrames::channelVersion(channelid); });
 }
 
 int32_t ClassCommunication::sendCommandDownload(bool compressed, int channelId, int32_t answerLength,
@@ -892,31 +783,12 @@ int32_t ClassCommunication::getChannelSamples(int indexOfChannel, int numberOfCh
 }
 
 int32_t ClassCommunication::reset() {
-    ModuleError::Trace trace(kClassObject, QStringLiteral("reset"));
-    Exchange exchange(*this);
-    if (exchange.refused())
-        return resultBusy;
-    int32_t r = prepare();
-    if (r == resultOk) {
-        emit sendCommand(CommandFrames::opReset, 0);
-        QByteArray raw;
-        r = transact(CommandFrames::reset(), raw);
-    }
-    return finish(r);
+    return runExchange(QStringLiteral("reset"), CommandFrames::opReset, 0, CommandFrames::reset);
 }
 
 int32_t ClassCommunication::poweroffBoosters() {
-    ModuleError::Trace trace(kClassObject, QStringLiteral("poweroffBoosters"));
-    Exchange exchange(*this);
-    if (exchange.refused())
-        return resultBusy;
-    int32_t r = prepare();
-    if (r == resultOk) {
-        emit sendCommand(CommandFrames::opPoweroffBoosters, 0);
-        QByteArray raw;
-        r = transact(CommandFrames::poweroffBoosters(), raw);
-    }
-    return finish(r);
+    return runExchange(QStringLiteral("poweroffBoosters"), CommandFrames::opPoweroffBoosters, 0,
+                       CommandFrames::poweroffBoosters);
 }
 
 int32_t ClassCommunication::poweroffMaster() {

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <QSerialPort>
@@ -166,6 +167,19 @@ private:
     void onReadyRead();
     void onSendComplete();
     int32_t finish(int32_t result);
+    // What an operation does with its answer (returning its own result) and,
+    // once that result is kept, while the link is still held (its notices).
+    using AnswerCheck = std::function<int32_t(int32_t result, const QByteArray &raw)>;
+    using AfterExchange = std::function<void(int32_t result)>;
+    // The exchange most operations make, traced as `procedure`: holds the link
+    // (resultBusy, nothing sent, when it is in use), starts a new series when
+    // *isBeginningOfSeries asks, opens the port, announces opCode/id, sends
+    // makeCommand() and passes the answer to check; the result is kept in
+    // lastResult() and handed to after.
+    int32_t runExchange(const QString &procedure, int opCode, int id,
+                        const std::function<CommandFrames::Command()> &makeCommand,
+                        const AnswerCheck &check = {}, const AfterExchange &after = {},
+                        bool *isBeginningOfSeries = nullptr);
 
     int32_t m_portType = 0;
     QPointer<QSerialPort> m_serial;
