@@ -23,6 +23,18 @@ QString inUsa(double v, const QString &pattern) {
     return s.getFormatInUsa(v, pattern);
 }
 
+// A caption in the user's language followed by a value, each only when asked for.
+template <typename ValueText>
+QString captioned(const QString &english, const QString &italian, int lingua, bool showLabel, bool showValue,
+                  ValueText valueText) {
+    QString out;
+    if (showLabel)
+        out += getString3(english, italian, lingua);
+    if (showValue)
+        out += valueText();
+    return out;
+}
+
 } // namespace
 
 QString getString3(const QString &english, const QString &italian, int lingua) {
@@ -69,51 +81,32 @@ QString getStringOfCoordinate2(double value, bool showUnit) {
 
 QString getChannelString(int channel, int lingua, bool showLabel, bool showNumber) {
     ModuleError::Trace t(kObject, QStringLiteral("getChannelString"));
-    QString out;
-    if (showLabel)
-        out += getString3(QStringLiteral("Channel:"), QStringLiteral("Canale:"), lingua);
-    if (showNumber)
-        out += plain(channel);
-    return out;
+    return captioned(QStringLiteral("Channel:"), QStringLiteral("Canale:"), lingua, showLabel, showNumber,
+                     [&] { return plain(channel); });
 }
 
 QString infoOffset(double value, int lingua, bool showLabel, bool showValue) {
     ModuleError::Trace t(kObject, QStringLiteral("infoOffset"));
-    QString out;
-    if (showLabel)
-        out += getString3(QStringLiteral("Offset:"), QStringLiteral("Offset:"), lingua);
-    if (showValue)
-        out += inUsa(value, QStringLiteral(" 0.0"));
-    return out;
+    return captioned(QStringLiteral("Offset:"), QStringLiteral("Offset:"), lingua, showLabel, showValue,
+                     [&] { return inUsa(value, QStringLiteral(" 0.0")); });
 }
 
 QString infoPicco(double value, int lingua, bool showLabel, bool showValue) {
     ModuleError::Trace t(kObject, QStringLiteral("infoPicco"));
-    QString out;
-    if (showLabel)
-        out += getString3(QStringLiteral("Peak:"), QStringLiteral("Picco:"), lingua);
-    if (showValue)
-        out += Vb::str(std::floor(value));
-    return out;
+    return captioned(QStringLiteral("Peak:"), QStringLiteral("Picco:"), lingua, showLabel, showValue,
+                     [&] { return Vb::str(std::floor(value)); });
 }
 
 QString infoRange(double value, int lingua, bool showLabel, bool showValue) {
     ModuleError::Trace t(kObject, QStringLiteral("infoRange"));
-    QString out;
-    if (showLabel)
-        out += getString3(QStringLiteral("Range:"), QStringLiteral("Range:"), lingua);
-    if (showValue)
-        out += inUsa(value, QStringLiteral(" 0"));
-    return out;
+    return captioned(QStringLiteral("Range:"), QStringLiteral("Range:"), lingua, showLabel, showValue,
+                     [&] { return inUsa(value, QStringLiteral(" 0")); });
 }
 
 QString getStringOfPick(double time, int lingua, bool showLabel, bool showValue, bool showUnit) {
     ModuleError::Trace t(kObject, QStringLiteral("getStringOfPick"));
-    QString out;
-    if (showLabel)
-        out += getString3(QStringLiteral("Pick: "), QStringLiteral("Pick: "), lingua);
-    if (showValue)
-        out += inUsa(time * 1000.0, QStringLiteral("0.00"));
+    QString out = captioned(QStringLiteral("Pick: "), QStringLiteral("Pick: "), lingua, showLabel, showValue,
+                            [&] { return inUsa(time * 1000.0, QStringLiteral("0.00")); });
     if (showUnit)
         out += getString3(QStringLiteral(" ms"), QStringLiteral(" ms"), lingua);
     return out;
