@@ -116,6 +116,16 @@ void runGeneric(double *data, ptrdiff_t count, ptrdiff_t stride, const IirCoeffi
     }
 }
 
+// The unrolled recursion for orders 1 to 8, the general one for any other.
+template <int N> void runForOrder(double *data, ptrdiff_t count, ptrdiff_t stride, const IirCoefficients &c) {
+    if constexpr (N > 8)
+        runGeneric(data, count, stride, c);
+    else if (c.order == N)
+        runFixed<N>(data, count, stride, c.x.data(), c.y.data(), c.gain);
+    else
+        runForOrder<N + 1>(data, count, stride, c);
+}
+
 int halveForZeroPhase(int order) {
     if (order < 2)
         order = 2;
@@ -222,37 +232,7 @@ void runRecursion(std::span<double> buffer, const IirCoefficients &c, bool backw
         return;
     double *data = backward ? buffer.data() + count - 1 : buffer.data();
     const ptrdiff_t stride = backward ? -1 : 1;
-    const double *x = c.x.data();
-    const double *y = c.y.data();
-    switch (c.order) {
-    case 1:
-        runFixed<1>(data, count, stride, x, y, c.gain);
-        break;
-    case 2:
-        runFixed<2>(data, count, stride, x, y, c.gain);
-        break;
-    case 3:
-        runFixed<3>(data, count, stride, x, y, c.gain);
-        break;
-    case 4:
-        runFixed<4>(data, count, stride, x, y, c.gain);
-        break;
-    case 5:
-        runFixed<5>(data, count, stride, x, y, c.gain);
-        break;
-    case 6:
-        runFixed<6>(data, count, stride, x, y, c.gain);
-        break;
-    case 7:
-        runFixed<7>(data, count, stride, x, y, c.gain);
-        break;
-    case 8:
-        runFixed<8>(data, count, stride, x, y, c.gain);
-        break;
-    default:
-        runGeneric(data, count, stride, c);
-        break;
-    }
+    runForOrder<1>(data, count, stride, c);
 }
 
 namespace {
