@@ -29,6 +29,11 @@ int byteOf(const QByteArray &answer, int position1) {
     return position1 - 1 < answer.size() ? static_cast<uint8_t>(answer.at(position1 - 1)) : 0;
 }
 
+// A measured value as the health tables show it, always with a decimal point.
+QString readingText(double value, const QString &pattern) {
+    return Vb::format(value, pattern).replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
 bool isAck(const QByteArray &answer) {
     return answer.size() >= 1 && answer.at(0) == kAck;
 }
@@ -554,12 +559,10 @@ int32_t ClassCommunication::getMasterHealth(int masterVersionValue, bool buzzer,
                     const double t = masterVersionValue > 209
                                          ? rawTemperature / 10.0
                                          : ((rawTemperature * 5.0 / 1024.0) - 0.464) / 0.00625;
-                    temperature =
-                        Vb::format(t, QStringLiteral("0.0")).replace(QLatin1Char(','), QLatin1Char('.'));
+                    temperature = readingText(t, QStringLiteral("0.0"));
                 }
                 const double v = (byteOf(raw, 6) * 256.0 + byteOf(raw, 5)) * 5.0 / 1024.0 * 4.3;
-                internalVoltage =
-                    Vb::format(v, QStringLiteral("00.0")).replace(QLatin1Char(','), QLatin1Char('.'));
+                internalVoltage = readingText(v, QStringLiteral("00.0"));
             }
             return r;
         },
@@ -612,9 +615,8 @@ int32_t ClassCommunication::getBoosterHealth(int id, QString &answer, QString &t
             if (r == resultOk) {
                 const double t = (byteOf(raw, 2) * 256.0 + byteOf(raw, 1)) / 10.0;
                 const double v = (byteOf(raw, 6) * 256.0 + byteOf(raw, 5)) * 5.0 / 1024.0 * 4.3;
-                temperature =
-                    Vb::format(t, QStringLiteral("0.0")).replace(QLatin1Char(','), QLatin1Char('.'));
-                voltage = Vb::format(v, QStringLiteral("0.0")).replace(QLatin1Char(','), QLatin1Char('.'));
+                temperature = readingText(t, QStringLiteral("0.0"));
+                voltage = readingText(v, QStringLiteral("0.0"));
             }
             return r;
         },
@@ -632,7 +634,7 @@ int32_t ClassCommunication::getChannelHealth(int indexChannel, QString &answer, 
             answer = textOf(raw);
             if (r == resultOk) {
                 const double v = byteOf(raw, 1) * 5.0 / 256.0 * 4.4 + 0.7;
-                voltage = Vb::format(v, QStringLiteral("0.0")).replace(QLatin1Char(','), QLatin1Char('.'));
+                voltage = readingText(v, QStringLiteral("0.0"));
             }
             return r;
         },
