@@ -1507,14 +1507,17 @@ std::vector<double> ClassFileOrvano::CalcolaRiferimenti(int32_t first, int32_t l
         double band = 1.0, highest = -32768, lowest = 32767;
         const double z = ValoreMedio(c);
         if (last >= first) {
+            // Subtracting the zero line keeps the order of the samples, so the
+            // extremes of the differences are the differences of the extremes.
             std::span<const int32_t> s = m_samples.channel(c);
-            for (int32_t j = first; j <= last; ++j) {
-                const double d = s[static_cast<size_t>(j)] - z;
-                if (d > highest)
-                    highest = d;
-                if (d < lowest)
-                    lowest = d;
+            int32_t hi = s[static_cast<size_t>(first)], lo = hi;
+            for (int32_t j = first + 1; j <= last; ++j) {
+                const int32_t v = s[static_cast<size_t>(j)];
+                hi = v > hi ? v : hi;
+                lo = v < lo ? v : lo;
             }
+            highest = std::max(highest, hi - z);
+            lowest = std::min(lowest, lo - z);
         }
         const double taken = std::abs(highest) >= std::abs(lowest) ? std::abs(highest) : std::abs(lowest);
         if (taken > band)
