@@ -1483,17 +1483,49 @@ std::vector<int16_t> ClassFileOrvano::orderChannelsByCoordinates() const {
 
 // ---- Distances and display references --------------------------------------
 
+namespace {
+
+// The channel mean taken down to tenths, as the sum of every sample divided by
+// the count, added one by one in sample order. The exact mean from an integer
+// sum gives the same tenth whenever it lies farther from a tenth's boundary
+// than the rounding of that running sum can reach; only otherwise is the
+// running sum itself computed.
+double channelMeanInTenths(std::span<const int32_t> samples, int64_t n)
+{
+    if (n <= 0)
+        return 0.0;
+    __int128 sum = 0;
+    int64_t largest = 1;
+    for (int32_t v : samples) {
+        sum += v;
+        const int64_t a = v < 0 ? -static_cast<int64_t>(v) : v;
+        largest = a > largest ? a : largest;
+    }
+    const __int128 tenfold = sum * 10;
+    __int128 k = tenfold / n;
+    __int128 r = tenfold % n;
+    if (r < 0) {
+        k -= 1;
+        r += n;
+    }
+    const double fraction = static_cast<double>(r) / static_cast<double>(n);
+    const double distance = std::min(fraction, 1.0 - fraction);
+    const double reach = 10.0 * static_cast<double>(n + 2) * std::numeric_limits<double>::epsilon() *
+                         static_cast<double>(largest);
+    if (distance > reach)
+        return static_cast<double>(static_cast<int64_t>(k)) / 10;
+    double m = 0;
+    for (int32_t v : samples)
+        m += static_cast<double>(v) / static_cast<double>(n);
+    return std::floor(m * 10) / 10;
+}
+} // namespace
+
 void ClassFileOrvano::calcola_riferimenti() {
     guarded("calcola_riferimenti", [&] {
         const int32_t n = heldSampleCount();
-        for (int16_t c = 1; c <= m_numerocanali; ++c) {
-            double m = 0;
-            if (n > 0) {
-                for (int32_t v : m_samples.channel(c))
-                    m += static_cast<double>(v) / n;
-            }
-            m_channels.at(static_cast<size_t>(c)).channelMean = std::floor(m * 10) / 10;
-        }
+        for (int16_t c = 1; c <= m_numerocanali; ++c)
+            m_channels.at(static_cast<size_t>(c)).channelMean = channelMeanInTenths(m_samples.channel(c), n);
         const std::vector<double> band = CalcolaRiferimenti(0, n - 1);
         for (int16_t c = 1; c <= m_numerocanali; ++c)
             m_channels.at(static_cast<size_t>(c)).banda = band[static_cast<size_t>(c)];

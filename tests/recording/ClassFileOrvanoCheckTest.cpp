@@ -225,3 +225,40 @@ TEST_F(ClassFileOrvanoCheck, ShortMaskIsReported) {
     r.checkChannelsError({true, true});
     EXPECT_EQ(dialogs.shown().size(), 1u);
 }
+
+// The channel mean is the running sum of sample / count taken down to tenths;
+// the quick way through an integer sum must give the very same value.
+TEST_F(ClassFileOrvanoCheck, ChannelMeanEqualsTheRunningSumInTenths) {
+    auto reference = [](const std::vector<int32_t> &s) {
+        double m = 0;
+        for (int32_t v : s)
+            m += static_cast<double>(v) / static_cast<double>(s.size());
+        return std::floor(m * 10) / 10;
+    };
+    std::vector<std::vector<int32_t>> cases = {
+        {5, 5, 5, 5},            // exactly on a tenth
+        {1, 2},                  // 1.5
+        {-1, -2},                // negative halves
+        {1, 1, 1},               // thirds of nothing
+        {0, 0, 0, 1},            // .25
+        {-3, 0, 0, 0, 0, 0, 0},  // just below zero
+        {8388607, -8388608, 3},  // 24-bit extremes
+    };
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int32_t>(seed >> 8) - (1 << 23);
+    };
+    for (int k = 0; k < 200; ++k) {
+        std::vector<int32_t> s(static_cast<size_t>(1 + k * 37));
+        for (auto &v : s)
+            v = k % 3 == 0 ? next() % 50 : next();
+        cases.push_back(s);
+    }
+    for (const auto &s : cases) {
+        ClassFileOrvano r;
+        channel(r, 1000, s);
+        r.calcola_riferimenti();
+        ASSERT_EQ(r.ValoreMedio(1), reference(s)) << "size " << s.size();
+    }
+}
