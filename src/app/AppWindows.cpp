@@ -17,24 +17,21 @@
 
 namespace ModuleOrva {
 
-Windows &windows()
-{
+Windows &windows() {
     static Windows w;
     return w;
 }
 
-void installDefaultWindows(State &state)
-{
+void installDefaultWindows(State &state) {
     registerRecognitionWindow();
-    ModuleSeriale::setConverters(
-        {[](const QString &file, const QString &extension, bool ask, int language) {
-             return static_cast<int>(
-                 ModuleConversion::convertToSeg2(file, extension, ask, static_cast<int16_t>(language)));
-         },
-         [](const QString &file, const QString &extension, bool ask, int language) {
-             return static_cast<int>(
-                 ModuleConversion::convertToSegy(file, extension, ask, static_cast<int16_t>(language)));
-         }});
+    ModuleSeriale::setConverters({[](const QString &file, const QString &extension, bool ask, int language) {
+                                      return static_cast<int>(ModuleConversion::convertToSeg2(
+                                          file, extension, ask, static_cast<int16_t>(language)));
+                                  },
+                                  [](const QString &file, const QString &extension, bool ask, int language) {
+                                      return static_cast<int>(ModuleConversion::convertToSegy(
+                                          file, extension, ask, static_cast<int16_t>(language)));
+                                  }});
     Windows &w = windows();
     w.showRecordingsLog = [](int) {
         FormLog log;
@@ -79,51 +76,43 @@ void installDefaultWindows(State &state)
     };
 }
 
-void showRecordingsLog(int language)
-{
+void showRecordingsLog(int language) {
     if (windows().showRecordingsLog)
         windows().showRecordingsLog(language);
 }
 
-QString editPositions(const QString &positions, int language)
-{
+QString editPositions(const QString &positions, int language) {
     return windows().editPositions ? windows().editPositions(positions, language) : QString();
 }
 
-void editGains(ClassConfiguration &configuration, int language)
-{
+void editGains(ClassConfiguration &configuration, int language) {
     if (windows().editGains)
         windows().editGains(configuration, language);
 }
 
 void showSystemStatus(ClassConfiguration &configuration, int language, ClassSystem *system,
-                      ClassCommunication *communication)
-{
+                      ClassCommunication *communication) {
     if (windows().showSystemStatus)
         windows().showSystemStatus(configuration, language, system, communication);
 }
 
 void showFileSetup(State &state, int language, const QString &workFolder, int hideDisabledChannels,
-                   const QString &configurationName)
-{
+                   const QString &configurationName) {
     if (windows().showFileSetup)
         windows().showFileSetup(state, language, workFolder, hideDisabledChannels, configurationName);
 }
 
-void showGraphicSetup(State &state, int language)
-{
+void showGraphicSetup(State &state, int language) {
     if (windows().showGraphicSetup)
         windows().showGraphicSetup(state, language);
 }
 
-void showRecordingSetup(ClassConfiguration &configuration, int language)
-{
+void showRecordingSetup(ClassConfiguration &configuration, int language) {
     if (windows().showRecordingSetup)
         windows().showRecordingSetup(configuration, language);
 }
 
-void endAcquisition(ClassCommunication &communication)
-{
+void endAcquisition(ClassCommunication &communication) {
     communication.shotFromPC();
     communication.reset();
     communication.poweroffBoosters();

@@ -1,16 +1,16 @@
 #include "FormMain.h"
 
+#include "AppWindows.h"
 #include "ClassCommunication.h"
 #include "ClassConfiguration.h"
 #include "ClassControls.h"
 #include "ClassEvents.h"
 #include "ClassFile.h"
 #include "ClassGrid.h"
-#include "FlexGrid.h"
-#include "AppWindows.h"
 #include "ClassString.h"
 #include "ClassSystem.h"
 #include "DialogService.h"
+#include "FlexGrid.h"
 #include "FrmAbout.h"
 #include "FrmLingua.h"
 #include "ModuleChannel.h"
@@ -49,38 +49,36 @@ namespace {
 const QString kObject = QStringLiteral("Form - FormMain");
 constexpr int kTwips = 15;
 
-QRect tw(int left, int top, int width, int height)
-{
+QRect tw(int left, int top, int width, int height) {
     return QRect(left / kTwips, top / kTwips, width / kTwips, height / kTwips);
 }
 
-void setBack(QPushButton *b, const QColor &c)
-{
+void setBack(QPushButton *b, const QColor &c) {
     b->setProperty("backColor", c);
-    b->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(%1, %2, %3); border: 1px solid gray; }")
-                         .arg(c.red())
-                         .arg(c.green())
-                         .arg(c.blue()));
+    b->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: rgb(%1, %2, %3); border: 1px solid gray; }")
+            .arg(c.red())
+            .arg(c.green())
+            .arg(c.blue()));
 }
 
-QColor backOf(const QPushButton *b) { return b->property("backColor").value<QColor>(); }
+QColor backOf(const QPushButton *b) {
+    return b->property("backColor").value<QColor>();
+}
 
-template <class T> T *place(QWidget *parent, const QRect &r)
-{
+template <class T> T *place(QWidget *parent, const QRect &r) {
     auto *w = new T(parent);
     w->setGeometry(r);
     return w;
 }
 
-QPushButton *button(QWidget *parent, const QString &text, const QRect &r)
-{
+QPushButton *button(QWidget *parent, const QString &text, const QRect &r) {
     auto *b = place<QPushButton>(parent, r);
     b->setText(text);
     return b;
 }
 
-QLabel *label(QWidget *parent, const QString &text, int left, int top, int width = 0, int height = 240)
-{
+QLabel *label(QWidget *parent, const QString &text, int left, int top, int width = 0, int height = 240) {
     auto *l = new QLabel(text, parent);
     if (width > 0)
         l->setGeometry(tw(left, top, width, height));
@@ -91,8 +89,7 @@ QLabel *label(QWidget *parent, const QString &text, int left, int top, int width
     return l;
 }
 
-QCheckBox *check(QWidget *parent, const QString &text, const QRect &r)
-{
+QCheckBox *check(QWidget *parent, const QString &text, const QRect &r) {
     auto *c = place<QCheckBox>(parent, r);
     c->setText(text);
     return c;
@@ -100,8 +97,7 @@ QCheckBox *check(QWidget *parent, const QString &text, const QRect &r)
 
 } // namespace
 
-FormMain::FormMain(ModuleOrva::State &state, QWidget *parent) : QMainWindow(parent), m_state(state)
-{
+FormMain::FormMain(ModuleOrva::State &state, QWidget *parent) : QMainWindow(parent), m_state(state) {
     // Form_Initialize: the current configuration lives as long as the window.
     setObjectName(QStringLiteral("FormMain"));
     lConfiguration = std::make_unique<ClassConfiguration>();
@@ -111,22 +107,30 @@ FormMain::FormMain(ModuleOrva::State &state, QWidget *parent) : QMainWindow(pare
     buildMenus();
 }
 
-FormMain::~FormMain() { qApp->removeEventFilter(this); }
+FormMain::~FormMain() {
+    qApp->removeEventFilter(this);
+}
 
-void FormMain::initialize(int language)
-{
+void FormMain::initialize(int language) {
     ModuleError::Trace t(kObject, QStringLiteral("initialize"));
     m_language = std::make_unique<ClassString>();
     m_language->setLingua(language);
 }
 
-int FormMain::language() const { return m_language ? m_language->lingua() : 0; }
-QString FormMain::workFolder() const { return TextWorksFolder->text(); }
-int FormMain::hideDisabledChannels() const { return ChkNascondiCanaliDisabilitati->isChecked() ? 1 : 0; }
-QString FormMain::configurationName() const { return CboGainconfiguration->currentText(); }
+int FormMain::language() const {
+    return m_language ? m_language->lingua() : 0;
+}
+QString FormMain::workFolder() const {
+    return TextWorksFolder->text();
+}
+int FormMain::hideDisabledChannels() const {
+    return ChkNascondiCanaliDisabilitati->isChecked() ? 1 : 0;
+}
+QString FormMain::configurationName() const {
+    return CboGainconfiguration->currentText();
+}
 
-void FormMain::buildControls()
-{
+void FormMain::buildControls() {
     setWindowTitle(QStringLiteral("Orvano"));
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     QFont f = QApplication::font();
@@ -197,7 +201,8 @@ void FormMain::buildControls()
     fraSamplingSetup->setTitle(QStringLiteral("Sampling Setup"));
     Label7 = label(fraSamplingSetup, QStringLiteral("Configuration"), 135, 240);
     CboGainconfiguration = place<QComboBox>(fraSamplingSetup, tw(135, 480, 3000, 330));
-    CmdNuovaconfigurazione = button(fraSamplingSetup, QStringLiteral("New config."), tw(3240, 465, 1500, 360));
+    CmdNuovaconfigurazione =
+        button(fraSamplingSetup, QStringLiteral("New config."), tw(3240, 465, 1500, 360));
     setBack(CmdNuovaconfigurazione, QColor(192, 255, 192));
     CommandSalvaconNome = button(fraSamplingSetup, QStringLiteral("Name and Save"), tw(4800, 465, 1500, 360));
     setBack(CommandSalvaconNome, QColor(192, 255, 192));
@@ -246,7 +251,8 @@ void FormMain::buildControls()
     fraChannelSetup->setTitle(QStringLiteral("Channel Setup"));
     CmdAggiungi = button(fraChannelSetup, QStringLiteral("Add"), tw(135, 270, 1050, 375));
     CmdElimina = button(fraChannelSetup, QStringLiteral("Remove"), tw(1245, 270, 1050, 375));
-    Label2 = label(fraChannelSetup, QStringLiteral("Number of channels (Enabled / Total)"), 2400, 240, 2500, 450);
+    Label2 =
+        label(fraChannelSetup, QStringLiteral("Number of channels (Enabled / Total)"), 2400, 240, 2500, 450);
     Label2->setWordWrap(true);
     lblCanali = label(fraChannelSetup, QString(), 4950, 300, 1110, 300);
     lblCanali->setFrameShape(QFrame::Box);
@@ -290,23 +296,28 @@ void FormMain::buildControls()
     connect(CmdAggiungi, &QPushButton::clicked, this, &FormMain::CmdAggiungi_Click);
     connect(CmdElimina, &QPushButton::clicked, this, &FormMain::CmdElimina_Click);
     connect(CmdPresetRefraction, &QPushButton::clicked, this, [this] {
-        changePresetParameters(QStringLiteral("0.25"), QStringLiteral("5000"), 12, false,
-                               m_language->seleziona(QStringLiteral("Refraction"), QStringLiteral("Rifrazione")));
+        changePresetParameters(
+            QStringLiteral("0.25"), QStringLiteral("5000"), 12, false,
+            m_language->seleziona(QStringLiteral("Refraction"), QStringLiteral("Rifrazione")));
     });
     connect(CmdPresetReflection, &QPushButton::clicked, this, [this] {
-        changePresetParameters(QStringLiteral("0.5"), QStringLiteral("10000"), 13, false,
-                               m_language->seleziona(QStringLiteral("Reflection"), QStringLiteral("Riflessione")));
+        changePresetParameters(
+            QStringLiteral("0.5"), QStringLiteral("10000"), 13, false,
+            m_language->seleziona(QStringLiteral("Reflection"), QStringLiteral("Riflessione")));
     });
     connect(CmdPresetMASW, &QPushButton::clicked, this, [this] {
-        changePresetParameters(QStringLiteral("2"), QStringLiteral("1000"), 11, false, QStringLiteral("MASW"));
+        changePresetParameters(QStringLiteral("2"), QStringLiteral("1000"), 11, false,
+                               QStringLiteral("MASW"));
     });
     connect(CmdPresetMicrotremor, &QPushButton::clicked, this, [this] {
         // The longest length whose memory fits one module at 500 samples per second.
         QString len = QStringLiteral("60");
-        if (lSystem && !lSystem->channels().empty() && lSystem->channels().front()->getMemoryBytesForSample() != 2)
+        if (lSystem && !lSystem->channels().empty() &&
+            lSystem->channels().front()->getMemoryBytesForSample() != 2)
             len = QStringLiteral("40");
-        changePresetParameters(len, QStringLiteral("500"), 14, true,
-                               m_language->seleziona(QStringLiteral("Microtremor"), QStringLiteral("Microtremori")));
+        changePresetParameters(
+            len, QStringLiteral("500"), 14, true,
+            m_language->seleziona(QStringLiteral("Microtremor"), QStringLiteral("Microtremori")));
     });
 
     ClassConfiguration *c = lConfiguration.get();
@@ -325,28 +336,26 @@ void FormMain::buildControls()
     resize(9810 / kTwips, 7350 / kTwips + menuBar()->sizeHint().height());
 }
 
-void FormMain::buildMenus()
-{
+void FormMain::buildMenus() {
     mnuSetup = menuBar()->addMenu(QStringLiteral("Setup"));
     mnuSetupfile = mnuSetup->addAction(QStringLiteral("File"), this, &FormMain::mnuSetupfile_Click);
     mnuSetupWaveformdisplay =
         mnuSetup->addAction(QStringLiteral("Graphic"), this, &FormMain::mnuSetupWaveformdisplay_Click);
     mnuSetupProgramLanguage =
         mnuSetup->addAction(QStringLiteral("Language"), this, &FormMain::mnuSetupProgramLanguage_Click);
-    mnuSetupRecording = mnuSetup->addAction(QStringLiteral("Recording"), this, &FormMain::mnuSetupRecording_Click);
+    mnuSetupRecording =
+        mnuSetup->addAction(QStringLiteral("Recording"), this, &FormMain::mnuSetupRecording_Click);
     mnuAbout = menuBar()->addMenu(QStringLiteral("?"));
     mnuAboutAbout = mnuAbout->addAction(QStringLiteral("About"), this, &FormMain::mnuAboutAbout_Click);
 }
 
-void FormMain::showEvent(QShowEvent *event)
-{
+void FormMain::showEvent(QShowEvent *event) {
     if (!m_loaded)
         Form_Load();
     QMainWindow::showEvent(event);
 }
 
-void FormMain::Form_Load()
-{
+void FormMain::Form_Load() {
     if (m_loaded)
         return;
     m_loaded = true;
@@ -412,7 +421,8 @@ void FormMain::Form_Load()
     m_gridShot->initialize(grdBattuta, 1, 0, 7, 0, false, false, false, false, true);
     for (int col : {0, 3, 1, 2, 4, 5, 6})
         m_gridShot->initializeColumn(col, QString(), 0, grdCanali->colWidth(col));
-    const QString shot = m_language->seleziona(QStringLiteral("Shot location"), QStringLiteral("Posizione battuta"));
+    const QString shot =
+        m_language->seleziona(QStringLiteral("Shot location"), QStringLiteral("Posizione battuta"));
     for (int col : {0, 3, 1, 2})
         m_gridShot->printOnCell(0, col, shot);
     grdBattuta->setSpan(0, 0, 1, 4);
@@ -427,8 +437,7 @@ void FormMain::Form_Load()
     qApp->installEventFilter(this);
 }
 
-void FormMain::SetLingua()
-{
+void FormMain::SetLingua() {
     if (m_language->lingua() != 1)
         return;
     const std::pair<QWidget *, const char *> captions[] = {
@@ -477,8 +486,7 @@ void FormMain::SetLingua()
     mnuAboutAbout->setText(QStringLiteral("Informazioni"));
 }
 
-bool FormMain::eventFilter(QObject *watched, QEvent *event)
-{
+bool FormMain::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::FocusOut) {
         if (watched == TxtNote)
             TxtNote_Validate();
@@ -510,8 +518,7 @@ bool FormMain::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void FormMain::resizeEvent(QResizeEvent *event)
-{
+void FormMain::resizeEvent(QResizeEvent *event) {
     QMainWindow::resizeEvent(event);
     if (!m_loaded || !m_position || !m_position->resizeEvent() || !m_controls)
         return;
@@ -528,8 +535,7 @@ void FormMain::resizeEvent(QResizeEvent *event)
         resize(width(), initialHeight);
 }
 
-void FormMain::changeEvent(QEvent *event)
-{
+void FormMain::changeEvent(QEvent *event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && m_loaded) {
         if (isActiveWindow())
@@ -539,14 +545,12 @@ void FormMain::changeEvent(QEvent *event)
     }
 }
 
-void FormMain::closeEvent(QCloseEvent *event)
-{
+void FormMain::closeEvent(QCloseEvent *event) {
     Form_Unload();
     event->accept();
 }
 
-void FormMain::Form_Unload()
-{
+void FormMain::Form_Unload() {
     if (m_unloaded || !m_loaded)
         return;
     m_unloaded = true;
@@ -562,8 +566,7 @@ void FormMain::Form_Unload()
 
 // --- settings and configurations ----------------------------------------------
 
-void FormMain::saveSettings()
-{
+void FormMain::saveSettings() {
     if (lCommunication)
         ModuleOrva::readLinkSettings(m_state, *lCommunication);
     if (!ModuleOrva::SaveIni(m_state, workFolder(), hideDisabledChannels(), configurationName(), true))
@@ -572,15 +575,14 @@ void FormMain::saveSettings()
                         Dialogs::vbCritical);
 }
 
-void FormMain::saveConfiguration(bool ask)
-{
+void FormMain::saveConfiguration(bool ask) {
     auto &cfg = m_state.configurations;
-    ModuleConfiguration::copyClassConfiguration2StructConfiguration(*lConfiguration, cfg.workingConfiguration());
+    ModuleConfiguration::copyClassConfiguration2StructConfiguration(*lConfiguration,
+                                                                    cfg.workingConfiguration());
     cfg.SaveConfigurazione(ask, cfg.workingConfiguration(), cfg.loadedConfiguration(), language());
 }
 
-void FormMain::updateConfigurationsList()
-{
+void FormMain::updateConfigurationsList() {
     ModuleError::Trace t(kObject, QStringLiteral("updateConfigurationsList"));
     const bool previous = controlEventsEnabled;
     controlEventsEnabled = false;
@@ -592,8 +594,7 @@ void FormMain::updateConfigurationsList()
     controlEventsEnabled = previous;
 }
 
-void FormMain::CaricaLavoro()
-{
+void FormMain::CaricaLavoro() {
     ModuleError::Trace t(kObject, QStringLiteral("CaricaLavoro"));
     QString wanted = QStringLiteral("Default");
     ClassFile work;
@@ -611,7 +612,8 @@ void FormMain::CaricaLavoro()
         inFolder.setNome(workFolder() + QStringLiteral("/work.ini"));
         if (inFolder.esiste()) {
             inFolder.legge();
-            wanted = inFolder.valore(QStringLiteral("Configuration")).replace(QLatin1Char('^'), QLatin1Char(','));
+            wanted =
+                inFolder.valore(QStringLiteral("Configuration")).replace(QLatin1Char('^'), QLatin1Char(','));
         }
     }
     int position = 0;
@@ -623,13 +625,13 @@ void FormMain::CaricaLavoro()
     controlEventsEnabled = true;
 }
 
-void FormMain::carica_parametri()
-{
+void FormMain::carica_parametri() {
     ModuleError::Trace t(kObject, QStringLiteral("carica_parametri"));
     auto &cfg = m_state.configurations;
     cfg.workingConfiguration() = cfg.caricaConfigurazione(configurationName());
     channelEventsEnabled = false;
-    ModuleConfiguration::copyStructConfiguration2ClassConfiguration(cfg.workingConfiguration(), *lConfiguration);
+    ModuleConfiguration::copyStructConfiguration2ClassConfiguration(cfg.workingConfiguration(),
+                                                                    *lConfiguration);
     updateChannelsGrid();
     updateLabelNumberOfChannels();
     channelEventsEnabled = true;
@@ -639,8 +641,7 @@ void FormMain::carica_parametri()
     cfg.loadedConfiguration().name = configurationName();
 }
 
-bool FormMain::configurazioneEsiste(const QString &name, int mode)
-{
+bool FormMain::configurazioneEsiste(const QString &name, int mode) {
     ModuleError::Trace t(kObject, QStringLiteral("configurazioneEsiste"));
     const bool exists = m_state.configurations.doesConfigurationExist(name);
     if (exists) {
@@ -655,8 +656,7 @@ bool FormMain::configurazioneEsiste(const QString &name, int mode)
     return exists;
 }
 
-void FormMain::CboGainconfiguration_Click()
-{
+void FormMain::CboGainconfiguration_Click() {
     if (!controlEventsEnabled)
         return;
     ModuleError::Trace t(kObject, QStringLiteral("CboGainconfiguration_Click"));
@@ -669,19 +669,18 @@ void FormMain::CboGainconfiguration_Click()
 
 // Selects a name in the list the way setting the list's text does: loading it
 // through the click handler.
-static void selectConfiguration(QComboBox *combo, const QString &name)
-{
+static void selectConfiguration(QComboBox *combo, const QString &name) {
     const int i = combo->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     const int j = i >= 0 ? i : combo->findText(name, Qt::MatchFixedString);
     combo->setCurrentIndex(j);
     emit combo->activated(j);
 }
 
-void FormMain::CmdNuovaconfigurazione_Click()
-{
+void FormMain::CmdNuovaconfigurazione_Click() {
     ModuleError::Trace t(kObject, QStringLiteral("CmdNuovaconfigurazione_Click"));
     const auto answer = Dialogs::inputBox(
-        m_language->seleziona(QStringLiteral("Configuration name:"), QStringLiteral("Nome della configurazione")),
+        m_language->seleziona(QStringLiteral("Configuration name:"),
+                              QStringLiteral("Nome della configurazione")),
         m_language->seleziona(QStringLiteral("New configuration"), QStringLiteral("Nuova configurazione")));
     if (!answer || answer->isEmpty())
         return;
@@ -699,13 +698,13 @@ void FormMain::CmdNuovaconfigurazione_Click()
     saveSettings();
 }
 
-void FormMain::cmdRenameConfig_Click()
-{
+void FormMain::cmdRenameConfig_Click() {
     ModuleError::Trace t(kObject, QStringLiteral("cmdRenameConfig_Click"));
     const QString current = configurationName();
     const auto answer = Dialogs::inputBox(
         m_language->seleziona(QStringLiteral("New name for "), QStringLiteral("Nuovo nome per ")) + current,
-        m_language->seleziona(QStringLiteral("Rename configuration"), QStringLiteral("Rinomina la configurazione")),
+        m_language->seleziona(QStringLiteral("Rename configuration"),
+                              QStringLiteral("Rinomina la configurazione")),
         current);
     if (!answer || answer->isEmpty())
         return;
@@ -717,26 +716,28 @@ void FormMain::cmdRenameConfig_Click()
     if (configurazioneEsiste(name, 1))
         return;
     auto &cfg = m_state.configurations;
-    cfg.renameConfiguration(cfg.getConfigurationFileName(current), cfg.getConfigurationFileName(name), language());
+    cfg.renameConfiguration(cfg.getConfigurationFileName(current), cfg.getConfigurationFileName(name),
+                            language());
     cfg.loadedConfiguration().name.clear();
     updateConfigurationsList();
     selectConfiguration(CboGainconfiguration, name);
 }
 
-void FormMain::cmdDeleteConfig_Click()
-{
+void FormMain::cmdDeleteConfig_Click() {
     ModuleError::Trace t(kObject, QStringLiteral("cmdDeleteConfig_Click"));
     auto &cfg = m_state.configurations;
     if (cfg.configurationsNumber() <= 1) {
-        Dialogs::msgBox(m_language->seleziona(QStringLiteral("Delete impossible when there is only one configuration file"),
-                                              QStringLiteral("Impossibile cancellare l'unica configurazione presente")),
+        Dialogs::msgBox(m_language->seleziona(
+                            QStringLiteral("Delete impossible when there is only one configuration file"),
+                            QStringLiteral("Impossibile cancellare l'unica configurazione presente")),
                         Dialogs::vbCritical);
         return;
     }
-    const int answer = Dialogs::msgBox(
-        m_language->seleziona(QStringLiteral("Are you sure?"), QStringLiteral("Sei sicuro?")),
-        Dialogs::vbYesNo | Dialogs::vbQuestion,
-        m_language->seleziona(QStringLiteral("Delete configuration"), QStringLiteral("Cancella la configurazione")));
+    const int answer =
+        Dialogs::msgBox(m_language->seleziona(QStringLiteral("Are you sure?"), QStringLiteral("Sei sicuro?")),
+                        Dialogs::vbYesNo | Dialogs::vbQuestion,
+                        m_language->seleziona(QStringLiteral("Delete configuration"),
+                                              QStringLiteral("Cancella la configurazione")));
     if (answer != Dialogs::vbYes)
         return;
     saveSettings();
@@ -749,22 +750,21 @@ void FormMain::cmdDeleteConfig_Click()
     }
 }
 
-void FormMain::cmdSave_Click()
-{
+void FormMain::cmdSave_Click() {
     ModuleError::Trace t(kObject, QStringLiteral("cmdSave_Click"));
     saveSettings();
     saveConfiguration(false);
     carica_parametri();
 }
 
-void FormMain::CommandSalvaconNome_Click()
-{
+void FormMain::CommandSalvaconNome_Click() {
     ModuleError::Trace t(kObject, QStringLiteral("CommandSalvaconNome_Click"));
     const QString current = configurationName();
-    const auto answer = Dialogs::inputBox(
-        m_language->seleziona(QStringLiteral("Name:"), QStringLiteral("Nome:")),
-        m_language->seleziona(QStringLiteral("Save configuration"), QStringLiteral("Salva la configurazione")),
-        current);
+    const auto answer =
+        Dialogs::inputBox(m_language->seleziona(QStringLiteral("Name:"), QStringLiteral("Nome:")),
+                          m_language->seleziona(QStringLiteral("Save configuration"),
+                                                QStringLiteral("Salva la configurazione")),
+                          current);
     if (!answer || answer->isEmpty())
         return;
     const QString name = *answer;
@@ -785,8 +785,7 @@ void FormMain::CommandSalvaconNome_Click()
     selectConfiguration(CboGainconfiguration, name);
 }
 
-void FormMain::cmdChange_Click()
-{
+void FormMain::cmdChange_Click() {
     ModuleError::Trace t(kObject, QStringLiteral("cmdChange_Click"));
     Dialogs::FileDialogRequest r;
     r.title = m_language->seleziona(QStringLiteral("Select the work folder:"),
@@ -801,58 +800,52 @@ void FormMain::cmdChange_Click()
 
 // --- sampling setup -----------------------------------------------------------
 
-void FormMain::cboSps_Click()
-{
+void FormMain::cboSps_Click() {
     if (!controlEventsEnabled || CboSps->currentIndex() < 0)
         return;
     lConfiguration->setSps(Vb::clng(Vb::val(CboSps->currentText())));
 }
 
-void FormMain::CboLen_Click()
-{
+void FormMain::CboLen_Click() {
     if (!controlEventsEnabled || CboLen->currentIndex() < 0)
         return;
     lConfiguration->setSamplingLen(Vb::val(CboLen->currentText()));
 }
 
-void FormMain::CboPeriod_Click()
-{
+void FormMain::CboPeriod_Click() {
     if (!controlEventsEnabled || CboPeriod->currentIndex() < 0)
         return;
     CboSps->setCurrentIndex(CboPeriod->currentIndex());
     cboSps_Click();
 }
 
-void FormMain::ChkStartfrompc_Click()
-{
+void FormMain::ChkStartfrompc_Click() {
     if (controlEventsEnabled)
         lConfiguration->setStartFromPc(ChkStartfrompc->isChecked());
 }
 
-void FormMain::ChkNoiseMonitor_Click()
-{
+void FormMain::ChkNoiseMonitor_Click() {
     if (controlEventsEnabled)
         lConfiguration->setNoiseMonitor(ChkNoiseMonitor->isChecked());
 }
 
-void FormMain::TxtLabel_Change()
-{
+void FormMain::TxtLabel_Change() {
     if (controlEventsEnabled)
         lConfiguration->setMemoLabel(TxtLabel->text());
 }
 
-void FormMain::TxtNote_Validate()
-{
+void FormMain::TxtNote_Validate() {
     QString note = TxtNote->toPlainText();
     note.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     if (note != lConfiguration->note())
         lConfiguration->setNote(note);
 }
 
-void FormMain::CmdRecordingOptions_Click() { mnuSetupRecording_Click(); }
+void FormMain::CmdRecordingOptions_Click() {
+    mnuSetupRecording_Click();
+}
 
-void FormMain::lConfiguration_spsChanged(int32_t sps)
-{
+void FormMain::lConfiguration_spsChanged(int32_t sps) {
     controlEventsEnabled = false;
     const QStringList &rates = m_state.samplingTables.samplingRateTable();
     for (int i = 0; i < rates.size(); ++i) {
@@ -866,8 +859,7 @@ void FormMain::lConfiguration_spsChanged(int32_t sps)
     updateGraMemory(sps, lConfiguration->samplingLen());
 }
 
-void FormMain::lConfiguration_samplingLenChanged(double samplingLen)
-{
+void FormMain::lConfiguration_samplingLenChanged(double samplingLen) {
     controlEventsEnabled = false;
     const QStringList &lens = m_state.samplingTables.samplingLenTable();
     int index = 0;
@@ -881,101 +873,94 @@ void FormMain::lConfiguration_samplingLenChanged(double samplingLen)
     updateGraMemory(lConfiguration->sps(), samplingLen);
 }
 
-void FormMain::lConfiguration_startFromPcChanged(bool value)
-{
+void FormMain::lConfiguration_startFromPcChanged(bool value) {
     controlEventsEnabled = false;
     ChkStartfrompc->setChecked(value);
     controlEventsEnabled = true;
 }
 
-void FormMain::lConfiguration_noiseMonitorChanged(bool value)
-{
+void FormMain::lConfiguration_noiseMonitorChanged(bool value) {
     controlEventsEnabled = false;
     ChkNoiseMonitor->setChecked(value);
     controlEventsEnabled = true;
 }
 
-void FormMain::lConfiguration_memoLabelChanged(const QString &value)
-{
+void FormMain::lConfiguration_memoLabelChanged(const QString &value) {
     controlEventsEnabled = false;
     if (TxtLabel->text() != value)
         TxtLabel->setText(value);
     controlEventsEnabled = true;
 }
 
-void FormMain::lConfiguration_noteChanged(const QString &value)
-{
+void FormMain::lConfiguration_noteChanged(const QString &value) {
     QString shown = value;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (TxtNote->toPlainText() != shown)
         TxtNote->setPlainText(shown);
 }
 
-void FormMain::lConfiguration_filtersChanged(bool filters, bool highPass, bool lowPass)
-{
+void FormMain::lConfiguration_filtersChanged(bool filters, bool highPass, bool lowPass) {
     const int code = filters ? (highPass ? 2 : 0) + (lowPass ? 1 : 0) : 0;
     LblFiltri->setVisible(code != 0);
     switch (code) {
     case 1:
-        LblFiltri->setText(
-            m_language->seleziona(QStringLiteral("Low pass digital filter"), QStringLiteral("Filtro digitale passa basso")));
+        LblFiltri->setText(m_language->seleziona(QStringLiteral("Low pass digital filter"),
+                                                 QStringLiteral("Filtro digitale passa basso")));
         break;
     case 2:
-        LblFiltri->setText(
-            m_language->seleziona(QStringLiteral("High pass digital filter"), QStringLiteral("Filtri digitale passa alto")));
+        LblFiltri->setText(m_language->seleziona(QStringLiteral("High pass digital filter"),
+                                                 QStringLiteral("Filtri digitale passa alto")));
         break;
     case 3:
         LblFiltri->setText(m_language->seleziona(QStringLiteral("Band pass digital filters"),
                                                  QStringLiteral("Filtri digitali passa banda")));
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-void FormMain::lConfiguration_shotCoordinateChanged(const QString &, const QString &, const QString &)
-{
+void FormMain::lConfiguration_shotCoordinateChanged(const QString &, const QString &, const QString &) {
     AggiornaGrdBattuta();
 }
 
-void FormMain::lConfiguration_numberOfChannelsChanged()
-{
+void FormMain::lConfiguration_numberOfChannelsChanged() {
     if (!channelEventsEnabled)
         return;
     updateChannelsGrid();
     updateLabelNumberOfChannels();
 }
 
-void FormMain::updateLabelNumberOfChannels()
-{
+void FormMain::updateLabelNumberOfChannels() {
     lblCanali->setText(QString::number(lConfiguration->getNumberOfEnabledChannels()) + QStringLiteral(" / ") +
                        QString::number(lConfiguration->getNumberOfChannels()));
 }
 
-void FormMain::updateGraMemory(double sps, double samplingLen)
-{
+void FormMain::updateGraMemory(double sps, double samplingLen) {
     ModuleError::Trace t(kObject, QStringLiteral("updateGraMemory"));
     int bytes = 2;
     if (lSystem && !lSystem->channels().empty())
         bytes = lSystem->channels().front()->getMemoryBytesForSample();
-    ModuleGauges::drawGraMemory(graMemory, LblSamplingMemory, ModuleGauges::getEnoughMemory(sps, samplingLen, bytes),
-                                language());
+    ModuleGauges::drawGraMemory(graMemory, LblSamplingMemory,
+                                ModuleGauges::getEnoughMemory(sps, samplingLen, bytes), language());
 }
 
 void FormMain::changePresetParameters(const QString &len, const QString &sps, int gain, bool startFromPc,
-                                      const QString &presetName)
-{
+                                      const QString &presetName) {
     ModuleError::Trace t(kObject, QStringLiteral("changePresetParameters"));
     const QString tab = QStringLiteral("\t");
     const QStringList lines = {
         m_language->seleziona(QStringLiteral("The parameter:"), QStringLiteral("Il parametro:")),
         tab + m_language->seleziona(QStringLiteral("Recording Time"), QStringLiteral("Durata")),
-        tab + m_language->seleziona(QStringLiteral("Sampling Rate / Step"), QStringLiteral("Frequenza / Passo")),
-        tab + m_language->seleziona(QStringLiteral("Gain of the channels"), QStringLiteral("Guadagno dei canali")),
+        tab + m_language->seleziona(QStringLiteral("Sampling Rate / Step"),
+                                    QStringLiteral("Frequenza / Passo")),
+        tab + m_language->seleziona(QStringLiteral("Gain of the channels"),
+                                    QStringLiteral("Guadagno dei canali")),
         tab + m_language->seleziona(QStringLiteral("Start from PC"), QStringLiteral("Start da PC")),
         m_language->seleziona(QStringLiteral("will be changed."), QString::fromUtf8("sarà modificato.")),
         m_language->seleziona(QStringLiteral("Do you want continue?"), QStringLiteral("Vuoi continuare?"))};
-    if (Dialogs::msgBox(lines.join(QStringLiteral("\r\n")), Dialogs::vbYesNo | Dialogs::vbQuestion, presetName) !=
-        Dialogs::vbYes)
+    if (Dialogs::msgBox(lines.join(QStringLiteral("\r\n")), Dialogs::vbYesNo | Dialogs::vbQuestion,
+                        presetName) != Dialogs::vbYes)
         return;
     lConfiguration->setSamplingLen(Vb::val(len));
     lConfiguration->setSps(Vb::clng(Vb::val(sps)));
@@ -986,25 +971,31 @@ void FormMain::changePresetParameters(const QString &len, const QString &sps, in
 
 // --- channel and shot grids ---------------------------------------------------
 
-void FormMain::initializeChannelsGrid()
-{
+void FormMain::initializeChannelsGrid() {
     ModuleError::Trace t(kObject, QStringLiteral("initializeChannelsGrid"));
     m_gridChannels = std::make_unique<ClassGrid>();
     m_gridChannels->initialize(grdCanali, 1, 1, 7, 0, true, false, false, true, true);
     const QFontMetrics fm(grdCanali->font());
-    const struct { const char *en; const char *it; int n; } cols[] = {
-        {"ID", "Id", 4},           {"Channel", "Canale", 8}, {"Enabled", "Abilitato", 11},
-        {"Gain (db)", "Guadagno (db)", 15}, {"X", "X", 5},   {"Y", "Y", 5}, {"Z", "Z", 5}};
+    const struct {
+        const char *en;
+        const char *it;
+        int n;
+    } cols[] = {{"ID", "Id", 4},
+                {"Channel", "Canale", 8},
+                {"Enabled", "Abilitato", 11},
+                {"Gain (db)", "Guadagno (db)", 15},
+                {"X", "X", 5},
+                {"Y", "Y", 5},
+                {"Z", "Z", 5}};
     for (int i = 0; i < 7; ++i) {
         const int width = fm.horizontalAdvance(QString(cols[i].n, QLatin1Char('0'))) * kTwips;
-        m_gridChannels->initializeColumn(i, m_language->seleziona(QString::fromUtf8(cols[i].en), QString::fromUtf8(cols[i].it)),
-                                         0, width);
+        m_gridChannels->initializeColumn(
+            i, m_language->seleziona(QString::fromUtf8(cols[i].en), QString::fromUtf8(cols[i].it)), 0, width);
     }
     connect(m_gridChannels.get(), &ClassGrid::modifyCell, this, &FormMain::gridChannels_modifyCell);
 }
 
-void FormMain::updateChannelsGrid()
-{
+void FormMain::updateChannelsGrid() {
     if (!m_gridChannels)
         return;
     ModuleError::Trace t(kObject, QStringLiteral("updateChannelsGrid"));
@@ -1021,8 +1012,8 @@ void FormMain::updateChannelsGrid()
         m_gridChannels->printOnCell(r, 0, Vb::format(ch->id(), QStringLiteral("0")));
         m_gridChannels->printOnCell(r, 1, Vb::format(r, QStringLiteral("0")));
         m_gridChannels->printOnCell(r, 2, ch->enabling() ? QStringLiteral("X") : QStringLiteral("-"));
-        m_gridChannels->printOnCell(r, 3, advanced ? QStringLiteral("23.5")
-                                                   : m_state.gainTable.stringa_guadagno(ch->gain(), true));
+        m_gridChannels->printOnCell(
+            r, 3, advanced ? QStringLiteral("23.5") : m_state.gainTable.stringa_guadagno(ch->gain(), true));
         m_gridChannels->printOnCell(r, 4, ch->coordinateX());
         m_gridChannels->printOnCell(r, 5, ch->coordinateY());
         m_gridChannels->printOnCell(r, 6, ch->coordinateZ());
@@ -1030,41 +1021,40 @@ void FormMain::updateChannelsGrid()
     }
 }
 
-void FormMain::AggiornaGrdBattuta()
-{
+void FormMain::AggiornaGrdBattuta() {
     if (!m_gridShot)
         return;
     m_gridShot->printOnCell(0, 4, lConfiguration->shotCoordinateX());
     m_gridShot->printOnCell(0, 5, QLatin1Char(' ') + lConfiguration->shotCoordinateY() + QLatin1Char(' '));
-    m_gridShot->printOnCell(0, 6, QStringLiteral("  ") + lConfiguration->shotCoordinateZ() + QStringLiteral("  "));
+    m_gridShot->printOnCell(0, 6,
+                            QStringLiteral("  ") + lConfiguration->shotCoordinateZ() + QStringLiteral("  "));
 }
 
-void FormMain::impostaGuadagni(int gain)
-{
+void FormMain::impostaGuadagni(int gain) {
     for (const ChannelPtr &ch : lConfiguration->channels())
         ch->setGain(static_cast<int16_t>(gain));
 }
 
-void FormMain::ChkNascondiCanaliDisabilitati_Click()
-{
+void FormMain::ChkNascondiCanaliDisabilitati_Click() {
     if (controlEventsEnabled)
         updateChannelsGrid();
 }
 
-void FormMain::CmdAggiungi_Click()
-{
+void FormMain::CmdAggiungi_Click() {
     ModuleError::Trace t(kObject, QStringLiteral("CmdAggiungi_Click"));
     const int n = lConfiguration->getNumberOfChannels();
     if (n >= 255) {
-        Dialogs::msgBox(m_language->seleziona(QStringLiteral("The number of the channels has reached the maximum."),
-                                              QStringLiteral("Il numero di canali ha raggiunto il massimo.")),
-                        Dialogs::vbInformation,
-                        m_language->seleziona(QStringLiteral("Channel setup"), QStringLiteral("Impostazioni dei canali")));
+        Dialogs::msgBox(
+            m_language->seleziona(QStringLiteral("The number of the channels has reached the maximum."),
+                                  QStringLiteral("Il numero di canali ha raggiunto il massimo.")),
+            Dialogs::vbInformation,
+            m_language->seleziona(QStringLiteral("Channel setup"),
+                                  QStringLiteral("Impostazioni dei canali")));
         return;
     }
     auto ch = std::make_shared<classChannelOrvano>();
-    ch->init(static_cast<int16_t>(n + 1), true, 0, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-             QString(), 0, QString());
+    ch->init(static_cast<int16_t>(n + 1), true, 0, QStringLiteral("0"), QStringLiteral("0"),
+             QStringLiteral("0"), QString(), 0, QString());
     lConfiguration->addChannel(ch);
     const int row = m_gridChannels->getRow(0, QString::number(n + 1));
     if (row >= 0) {
@@ -1073,8 +1063,7 @@ void FormMain::CmdAggiungi_Click()
     }
 }
 
-void FormMain::CmdElimina_Click()
-{
+void FormMain::CmdElimina_Click() {
     ModuleError::Trace t(kObject, QStringLiteral("CmdElimina_Click"));
     const int n = lConfiguration->getNumberOfChannels();
     if (n < 2)
@@ -1082,20 +1071,23 @@ void FormMain::CmdElimina_Click()
     lConfiguration->removeChannel(n);
 }
 
-void FormMain::keyOfChannelGrid(int key)
-{
+void FormMain::keyOfChannelGrid(int key) {
     switch (key) {
     case Qt::Key_Insert:
-    case Qt::Key_I: CmdAggiungi_Click(); break;
+    case Qt::Key_I:
+        CmdAggiungi_Click();
+        break;
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
-    case Qt::Key_D: CmdElimina_Click(); break;
-    default: break;
+    case Qt::Key_D:
+        CmdElimina_Click();
+        break;
+    default:
+        break;
     }
 }
 
-void FormMain::gridChannels_modifyCell(int fromRow, int toRow, int column)
-{
+void FormMain::gridChannels_modifyCell(int fromRow, int toRow, int column) {
     ModuleError::Trace t(kObject, QStringLiteral("gridChannels_modifyCell"));
     if (fromRow == toRow) {
         const int id = Vb::cint(Vb::val(grdCanali->textMatrix(fromRow, 0)));
@@ -1110,7 +1102,7 @@ void FormMain::gridChannels_modifyCell(int fromRow, int toRow, int column)
         const int id = Vb::cint(Vb::val(grdCanali->textMatrix(row, 0)));
         ChannelPtr ch = lConfiguration->getChannelById(id);
         channels.push_back(ch);
-        const QString value = !ch ? QString()
+        const QString value = !ch           ? QString()
                               : column == 4 ? ch->coordinateX()
                               : column == 5 ? ch->coordinateY()
                                             : ch->coordinateZ();
@@ -1135,8 +1127,7 @@ void FormMain::gridChannels_modifyCell(int fromRow, int toRow, int column)
     updateChannelsGrid();
 }
 
-void FormMain::modifyChannelByGrid(int channelId, int column)
-{
+void FormMain::modifyChannelByGrid(int channelId, int column) {
     ModuleError::Trace t(kObject, QStringLiteral("modifyChannelByGrid"));
     ChannelPtr ch = lConfiguration->getChannelById(channelId);
     if (!ch)
@@ -1144,11 +1135,12 @@ void FormMain::modifyChannelByGrid(int channelId, int column)
     if (column >= 4 && column <= 6) {
         const QString header = grdCanali->textMatrix(0, column);
         QString value = column == 4 ? ch->coordinateX() : column == 5 ? ch->coordinateY() : ch->coordinateZ();
-        const QString prompt = m_language->seleziona(QStringLiteral("Channel ID "), QStringLiteral("Canale Id ")) +
-                               QString::number(ch->id()) + QStringLiteral("\r\n") + header;
+        const QString prompt =
+            m_language->seleziona(QStringLiteral("Channel ID "), QStringLiteral("Canale Id ")) +
+            QString::number(ch->id()) + QStringLiteral("\r\n") + header;
         if (ModuleChannel::inputCoordinateValue(
-                m_language->seleziona(QStringLiteral("Setup channel"), QStringLiteral("Impostazione canale")), prompt,
-                value, value)) {
+                m_language->seleziona(QStringLiteral("Setup channel"), QStringLiteral("Impostazione canale")),
+                prompt, value, value)) {
             if (column == 4)
                 ch->setCoordinateX(value);
             else if (column == 5)
@@ -1167,10 +1159,11 @@ void FormMain::modifyChannelByGrid(int channelId, int column)
     updateChannelsGrid();
 }
 
-void FormMain::gridShot_modifyCell(int, int, int column) { modifyShotByGrid(column); }
+void FormMain::gridShot_modifyCell(int, int, int column) {
+    modifyShotByGrid(column);
+}
 
-void FormMain::modifyShotByGrid(int column)
-{
+void FormMain::modifyShotByGrid(int column) {
     ModuleError::Trace t(kObject, QStringLiteral("modifyShotByGrid"));
     if (column < 4 || column > 6)
         return;
@@ -1180,7 +1173,8 @@ void FormMain::modifyShotByGrid(int column)
                                   : lConfiguration->shotCoordinateZ();
     if (!ModuleChannel::inputCoordinateValue(
             m_language->seleziona(QStringLiteral("Setup shot"), QStringLiteral("Impostazione battuta")),
-            m_language->seleziona(QStringLiteral("Shot"), QStringLiteral("Battuta")) + QStringLiteral("\r\n") + header,
+            m_language->seleziona(QStringLiteral("Shot"), QStringLiteral("Battuta")) +
+                QStringLiteral("\r\n") + header,
             value, value))
         return;
     if (column == 4)
@@ -1193,8 +1187,7 @@ void FormMain::modifyShotByGrid(int column)
 
 // --- connection and health ----------------------------------------------------
 
-void FormMain::recognizeSystem()
-{
+void FormMain::recognizeSystem() {
     ModuleError::Trace t(kObject, QStringLiteral("recognizeSystem"));
     if (!lCommunication || !lSystem)
         return;
@@ -1206,10 +1199,11 @@ void FormMain::recognizeSystem()
         ModuleConfigurationMatch::checkToMatchChannels(*lSystem, *lConfiguration, language());
 }
 
-void FormMain::cmdConnect_Click() { recognizeSystem(); }
+void FormMain::cmdConnect_Click() {
+    recognizeSystem();
+}
 
-void FormMain::cmdDisconnect_Click()
-{
+void FormMain::cmdDisconnect_Click() {
     ModuleError::Trace t(kObject, QStringLiteral("cmdDisconnect_Click"));
     if (lCommunication)
         ModuleOrva::endAcquisition(*lCommunication);
@@ -1217,22 +1211,28 @@ void FormMain::cmdDisconnect_Click()
         lSystem->disconnect();
 }
 
-void FormMain::cmdHealthSystem_Click()
-{
+void FormMain::cmdHealthSystem_Click() {
     ModuleError::Trace t(kObject, QStringLiteral("cmdHealthSystem_Click"));
     ModuleOrva::showSystemStatus(*lConfiguration, language(), lSystem, lCommunication);
 }
 
-void FormMain::chkPowerBoosters_Click() { m_state.settingBoosterEnabled = chkPowerBoosters->isChecked(); }
+void FormMain::chkPowerBoosters_Click() {
+    m_state.settingBoosterEnabled = chkPowerBoosters->isChecked();
+}
 
-void FormMain::Form_Activate() { updateHealthSystem(); }
+void FormMain::Form_Activate() {
+    updateHealthSystem();
+}
 
-void FormMain::Form_Deactivate() { TmrMaster->stop(); }
+void FormMain::Form_Deactivate() {
+    TmrMaster->stop();
+}
 
-void FormMain::TmrMaster_Timer() { updateHealthSystem(); }
+void FormMain::TmrMaster_Timer() {
+    updateHealthSystem();
+}
 
-void FormMain::updateHealthSystem()
-{
+void FormMain::updateHealthSystem() {
     if (!lSystem || !lCommunication)
         return;
     // The poll never interleaves with an exchange that waits for its answer.
@@ -1244,8 +1244,8 @@ void FormMain::updateHealthSystem()
             TmrMaster->start();
         QString answer, voltage, temperature;
         const int32_t r = lCommunication->getMasterHealth(lSystem->getMasterVersionValue(),
-                                                          m_state.settingHeadUnitArmBuzzer != 0, answer, voltage,
-                                                          temperature);
+                                                          m_state.settingHeadUnitArmBuzzer != 0, answer,
+                                                          voltage, temperature);
         m_state.lastInternalVoltage = voltage;
         if (r != 0) {
             QString version;
@@ -1266,14 +1266,12 @@ void FormMain::updateHealthSystem()
     }
 }
 
-void FormMain::resetCommunicationControls()
-{
+void FormMain::resetCommunicationControls() {
     setBack(cmdConnect, connectBackColor.isValid() ? connectBackColor : QColor(192, 255, 192));
     setBack(cmdDisconnect, ModuleGauges::paletteColor(ModuleGauges::LightRed));
 }
 
-void FormMain::lCommunication_masterVersionChanged(int communicationResult, const QString &)
-{
+void FormMain::lCommunication_masterVersionChanged(int communicationResult, const QString &) {
     if (communicationResult == 0) {
         setBack(cmdConnect, QColor(0, 192, 0));
         setBack(cmdDisconnect, disconnectBackColor);
@@ -1285,14 +1283,12 @@ void FormMain::lCommunication_masterVersionChanged(int communicationResult, cons
 }
 
 void FormMain::lCommunication_masterHealthChanged(int communicationResult, const QString &,
-                                                  const QString &internalVoltage, const QString &)
-{
+                                                  const QString &internalVoltage, const QString &) {
     ModuleGauges::updateBatteryStatus(communicationResult, internalVoltage, lblTensione, Label14, Shape2);
 }
 
 void FormMain::lCommunication_boosterHealthChanged(int communicationResult, int id, const QString &,
-                                                   const QString &, const QString &voltage)
-{
+                                                   const QString &, const QString &voltage) {
     if (id < 1 || id > 8)
         return;
     int code = ModuleGauges::Grey;
@@ -1301,45 +1297,47 @@ void FormMain::lCommunication_boosterHealthChanged(int communicationResult, int 
     shpBooster[static_cast<size_t>(id - 1)]->setFillColor(ModuleGauges::paletteColor(code));
 }
 
-void FormMain::lCommunication_boosterVersionChanged(int, int id, const QString &answer)
-{
+void FormMain::lCommunication_boosterVersionChanged(int, int id, const QString &answer) {
     if (!lSystem)
         return;
     if (BoosterPtr b = getBoosterById(*lSystem, static_cast<int16_t>(id)))
         b->setBoosterVersion(answer);
 }
 
-void FormMain::lSystem_disconnected()
-{
+void FormMain::lSystem_disconnected() {
     resetCommunicationControls();
     ModuleGauges::resetMasterHealthControls(Shape2, lblTensione, Label14);
 }
 
-void FormMain::lSystem_systemChanged()
-{
+void FormMain::lSystem_systemChanged() {
     updateGraMemory(lConfiguration->sps(), lConfiguration->samplingLen());
     updateChannelsGrid();
 }
 
 // --- menus --------------------------------------------------------------------
 
-void FormMain::mnuSetupfile_Click() { ModuleOrva::showFileSetup(m_state, language(), workFolder(), hideDisabledChannels(), configurationName()); }
-
-void FormMain::mnuSetupWaveformdisplay_Click() { ModuleOrva::showGraphicSetup(m_state, language()); }
-
-void FormMain::mnuSetupProgramLanguage_Click()
-{
-    ModuleOrva::selectLanguage(m_state, language());
-    if (m_state.settingLanguage != language())
-        Dialogs::msgBox(m_language->seleziona(QStringLiteral("The changes will be applied when the program restarts"),
-                                              QString::fromUtf8("La modifica sarà applicata al riavvio del programma")),
-                        Dialogs::vbInformation);
+void FormMain::mnuSetupfile_Click() {
+    ModuleOrva::showFileSetup(m_state, language(), workFolder(), hideDisabledChannels(), configurationName());
 }
 
-void FormMain::mnuSetupRecording_Click() { ModuleOrva::showRecordingSetup(*lConfiguration, language()); }
+void FormMain::mnuSetupWaveformdisplay_Click() {
+    ModuleOrva::showGraphicSetup(m_state, language());
+}
 
-void FormMain::mnuAboutAbout_Click()
-{
+void FormMain::mnuSetupProgramLanguage_Click() {
+    ModuleOrva::selectLanguage(m_state, language());
+    if (m_state.settingLanguage != language())
+        Dialogs::msgBox(
+            m_language->seleziona(QStringLiteral("The changes will be applied when the program restarts"),
+                                  QString::fromUtf8("La modifica sarà applicata al riavvio del programma")),
+            Dialogs::vbInformation);
+}
+
+void FormMain::mnuSetupRecording_Click() {
+    ModuleOrva::showRecordingSetup(*lConfiguration, language());
+}
+
+void FormMain::mnuAboutAbout_Click() {
     FrmAbout about(this);
     about.initialize(language());
     about.exec();

@@ -4,8 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-FrmAbout::FrmAbout(QWidget *parent) : QDialog(parent)
-{
+FrmAbout::FrmAbout(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(5400 / 15, 3690 / 15);
@@ -30,13 +29,14 @@ FrmAbout::FrmAbout(QWidget *parent) : QDialog(parent)
     connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void FrmAbout::initialize(int language)
-{
+void FrmAbout::initialize(int language) {
     if (language == 1)
         setWindowTitle(QStringLiteral("Informazioni"));
 }
 
-QString FrmAbout::versionText()
-{
-    return QStringLiteral("Orvano V.%1.%2.%3").arg(ORVANO_VERSION_MAJOR).arg(ORVANO_VERSION_MINOR).arg(ORVANO_VERSION_PATCH);
+QString FrmAbout::versionText() {
+    return QStringLiteral("Orvano V.%1.%2.%3")
+        .arg(ORVANO_VERSION_MAJOR)
+        .arg(ORVANO_VERSION_MINOR)
+        .arg(ORVANO_VERSION_PATCH);
 }

@@ -6,8 +6,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-FrmLingua::FrmLingua(QWidget *parent) : QDialog(parent)
-{
+FrmLingua::FrmLingua(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Orvano"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(2775 / 15, 2790 / 15);
@@ -29,8 +28,7 @@ FrmLingua::FrmLingua(QWidget *parent) : QDialog(parent)
     connect(Command1, &QPushButton::clicked, this, &FrmLingua::Command1_Click);
 }
 
-void FrmLingua::initialize(int language)
-{
+void FrmLingua::initialize(int language) {
     m_language = language;
     SetLingua();
     if (language == 0)
@@ -39,8 +37,7 @@ void FrmLingua::initialize(int language)
         OptLinguaItaliano->setChecked(true);
 }
 
-void FrmLingua::SetLingua()
-{
+void FrmLingua::SetLingua() {
     if (m_language != 1)
         return;
     Label1->setText(QStringLiteral("Seleziona la lingua del programma:"));
@@ -48,8 +45,7 @@ void FrmLingua::SetLingua()
     OptLinguaItaliano->setText(QStringLiteral("Italiano"));
 }
 
-void FrmLingua::Command1_Click()
-{
+void FrmLingua::Command1_Click() {
     m_chosen = OptLinguaItaliano->isChecked() ? 1 : 0;
     accept();
 }

@@ -14,8 +14,7 @@ namespace ModuleGauges {
 namespace {
 const QString kObject = QStringLiteral("Module - ModuleOrva");
 
-void setLabel(QLabel *label, bool enabled, const QString &text)
-{
+void setLabel(QLabel *label, bool enabled, const QString &text) {
     if (!label)
         return;
     if (label->isEnabled() != enabled)
@@ -25,24 +24,24 @@ void setLabel(QLabel *label, bool enabled, const QString &text)
 }
 } // namespace
 
-QColor paletteColor(int code)
-{
+QColor paletteColor(int code) {
     switch (code) {
-    case LightGreen: return QColor(0, 255, 0);
-    case LightRed: return QColor(255, 0, 0);
-    default: return QColor(128, 128, 128);
+    case LightGreen:
+        return QColor(0, 255, 0);
+    case LightRed:
+        return QColor(255, 0, 0);
+    default:
+        return QColor(128, 128, 128);
     }
 }
 
-void colorShapes(const BatteryBars &bars, const std::array<int, 5> &codes)
-{
+void colorShapes(const BatteryBars &bars, const std::array<int, 5> &codes) {
     for (size_t i = 0; i < bars.size(); ++i)
         if (bars[i])
             bars[i]->setFillColor(paletteColor(codes[i]));
 }
 
-std::array<int, 5> batteryCodes(double v)
-{
+std::array<int, 5> batteryCodes(double v) {
     std::array<int, 5> c{Grey, Grey, Grey, Grey, Grey};
     c[0] = v <= 11.0 ? LightRed : LightGreen;
     const double thresholds[4] = {13.9, 14.1, 14.5, 15.0};
@@ -53,8 +52,7 @@ std::array<int, 5> batteryCodes(double v)
 }
 
 void updateBatteryStatus(int communicationResult, const QString &voltageText, QLabel *voltageLabel,
-                         QLabel *batteryLabel, const BatteryBars &bars)
-{
+                         QLabel *batteryLabel, const BatteryBars &bars) {
     ModuleError::Trace trace(kObject, QStringLiteral("updateBatteryStatus"));
     if (communicationResult != 0) {
         resetMasterHealthControls(bars, voltageLabel, batteryLabel);
@@ -66,22 +64,19 @@ void updateBatteryStatus(int communicationResult, const QString &voltageText, QL
     setLabel(batteryLabel, true, QString());
 }
 
-void resetMasterHealthControls(const BatteryBars &bars, QLabel *voltageLabel, QLabel *batteryLabel)
-{
+void resetMasterHealthControls(const BatteryBars &bars, QLabel *voltageLabel, QLabel *batteryLabel) {
     ModuleError::Trace trace(kObject, QStringLiteral("resetMasterHealthControls"));
     colorShapes(bars, {Grey, Grey, Grey, Grey, Grey});
     setLabel(voltageLabel, false, QStringLiteral("?"));
     setLabel(batteryLabel, false, QString());
 }
 
-int getEnoughMemory(double sps, double samplingLen, int bytesForSample)
-{
+int getEnoughMemory(double sps, double samplingLen, int bytesForSample) {
     const double used = std::nearbyint(sps * samplingLen * bytesForSample / 2.0);
     return used > 30000.0 ? -1 : static_cast<int>(used);
 }
 
-void drawGraMemory(PictureBox *picture, QLabel *caption, int value, int language)
-{
+void drawGraMemory(PictureBox *picture, QLabel *caption, int value, int language) {
     ModuleError::Trace trace(QStringLiteral("Module - ModuleGraphic2"), QStringLiteral("drawGraMemory"));
     picture->scale(0, 0, 30000, 1);
     picture->cls();

@@ -18,11 +18,12 @@ const QString kObject = QStringLiteral("Module - ModuleOrva");
 
 LanguageChooser g_languageChooser;
 
-QString iniPath() { return programFolder() + QStringLiteral("/orvano.ini"); }
+QString iniPath() {
+    return programFolder() + QStringLiteral("/orvano.ini");
+}
 
 // The lines of a settings file split at CR LF.
-QStringList readLines(const QString &path, bool &exists)
-{
+QStringList readLines(const QString &path, bool &exists) {
     QString text;
     exists = TextFile::readText(path, text);
     if (!exists)
@@ -31,8 +32,7 @@ QStringList readLines(const QString &path, bool &exists)
 }
 
 // The value of the first line whose key (text before the first "=") matches.
-bool lookup(const QStringList &lines, const QString &key, QString &value)
-{
+bool lookup(const QStringList &lines, const QString &key, QString &value) {
     for (const QString &line : lines) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq >= 0 && line.left(eq) == key) {
@@ -43,23 +43,20 @@ bool lookup(const QStringList &lines, const QString &key, QString &value)
     return false;
 }
 
-int number(const QStringList &lines, const QString &key)
-{
+int number(const QStringList &lines, const QString &key) {
     QString v;
     lookup(lines, key, v);
     return Vb::cint(Vb::val(v));
 }
 
-QString text(const QStringList &lines, const QString &key)
-{
+QString text(const QStringList &lines, const QString &key) {
     QString v;
     lookup(lines, key, v);
     return v;
 }
 
 // Basic's conversion of a text to a boolean: "True"/"False" or a number.
-bool textToBoolean(const QString &t, bool &ok)
-{
+bool textToBoolean(const QString &t, bool &ok) {
     const QString s = t.trimmed();
     ok = true;
     if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
@@ -78,17 +75,19 @@ bool textToBoolean(const QString &t, bool &ok)
 
 } // namespace
 
-QString defaultRemoteHost() { return ClassCommunication::defaultRemoteHost(); }
-QString defaultRemotePort() { return ClassCommunication::defaultRemotePort(); }
+QString defaultRemoteHost() {
+    return ClassCommunication::defaultRemoteHost();
+}
+QString defaultRemotePort() {
+    return ClassCommunication::defaultRemotePort();
+}
 
-State &state()
-{
+State &state() {
     static State s;
     return s;
 }
 
-void initializeDefault(State &s)
-{
+void initializeDefault(State &s) {
     ModuleError::Trace trace(kObject, QStringLiteral("initializeDefault"));
     s.settingAudioFile.clear();
     s.settingSeg2AutomaticConversion = 0;
@@ -113,17 +112,17 @@ void initializeDefault(State &s)
     s.settingWindow = 1;
 }
 
-void setLanguageChooser(LanguageChooser chooser) { g_languageChooser = std::move(chooser); }
+void setLanguageChooser(LanguageChooser chooser) {
+    g_languageChooser = std::move(chooser);
+}
 
-void selectLanguage(State &s, int language)
-{
+void selectLanguage(State &s, int language) {
     ModuleError::Trace trace(kObject, QStringLiteral("selectLanguage"));
     if (g_languageChooser)
         g_languageChooser(s, language);
 }
 
-void readIni(State &s)
-{
+void readIni(State &s) {
     ModuleError::Trace trace(kObject, QStringLiteral("readIni"));
     bool exists = false;
     const QStringList lines = readLines(iniPath(), exists);
@@ -188,11 +187,12 @@ void readIni(State &s)
 }
 
 bool SaveIni(const State &s, const QString &workFolder, int hideDisabledChannels,
-             const QString &configurationName, bool saveWorkFile)
-{
+             const QString &configurationName, bool saveWorkFile) {
     ModuleError::Trace trace(kObject, QStringLiteral("SaveIni"));
     const QString crlf = QStringLiteral("\r\n");
-    auto line = [&](const QString &key, const QString &value) { return key + QLatin1Char('=') + value + crlf; };
+    auto line = [&](const QString &key, const QString &value) {
+        return key + QLatin1Char('=') + value + crlf;
+    };
     auto num = [](int v) { return QString::number(v); };
     QString workFolderText = workFolder;
     workFolderText.replace(QLatin1Char(','), QLatin1Char('^'));
@@ -232,15 +232,14 @@ bool SaveIni(const State &s, const QString &workFolder, int hideDisabledChannels
         QString name = configurationName;
         name.replace(QLatin1Char(','), QLatin1Char('^'));
         ok = TextFile::writeText(programFolder() + QStringLiteral("/work.ini"),
-                                 QStringLiteral("Version=1.0") + crlf + QStringLiteral("Configuration=") + name +
-                                     crlf) &&
+                                 QStringLiteral("Version=1.0") + crlf + QStringLiteral("Configuration=") +
+                                     name + crlf) &&
              ok;
     }
     return ok;
 }
 
-QString getWorkFolderFromFile()
-{
+QString getWorkFolderFromFile() {
     ModuleError::Trace trace(kObject, QStringLiteral("getWorkFolderFromFile"));
     QString result = programFolder();
     bool exists = false;
@@ -254,8 +253,7 @@ QString getWorkFolderFromFile()
     return result;
 }
 
-void chooseTransport(State &s)
-{
+void chooseTransport(State &s) {
     if (s.settingCommunicationPort == QLatin1String("TCP/IP")) {
         s.link.communicationPortType = 1;
     } else {
@@ -264,25 +262,23 @@ void chooseTransport(State &s)
     }
 }
 
-void applyLinkSettings(const State &s, ClassCommunication &link)
-{
+void applyLinkSettings(const State &s, ClassCommunication &link) {
     link.setCommunicationPortType(s.link.communicationPortType);
     link.setSerialPortNumber(static_cast<int16_t>(s.link.serialPortNumber));
     link.setWinsockRemoteHost(s.link.winsockRemoteHost);
     link.setWinsockRemotePort(s.link.winsockRemotePort);
 }
 
-void readLinkSettings(State &s, const ClassCommunication &link)
-{
+void readLinkSettings(State &s, const ClassCommunication &link) {
     s.link.communicationPortType = link.communicationPortType();
     s.link.serialPortNumber = link.serialPortNumber();
     s.link.winsockRemoteHost = link.winsockRemoteHost();
     s.link.winsockRemotePort = link.winsockRemotePort();
 }
 
-QString versionInfoText()
-{
-    return QStringList{QStringLiteral("Debug mode= No"), QStringLiteral("classFile v.01.05 (07-01-2013)"),
+QString versionInfoText() {
+    return QStringList{QStringLiteral("Debug mode= No"),
+                       QStringLiteral("classFile v.01.05 (07-01-2013)"),
                        QStringLiteral("classFileOrvano v.01.09 (13-10-2014)"),
                        QStringLiteral("classGraficaOrvano v.01.11 (23-04-2014)"),
                        QStringLiteral("classstring v.01.00 (26-05-2011)"),
@@ -292,8 +288,7 @@ QString versionInfoText()
         .join(QStringLiteral("\r\n"));
 }
 
-QString Stringa(double value, int width)
-{
+QString Stringa(double value, int width) {
     const QString t = Vb::str(value).trimmed();
     if (width <= 0)
         return t;

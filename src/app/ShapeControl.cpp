@@ -2,21 +2,18 @@
 
 #include <QPainter>
 
-ShapeControl::ShapeControl(QWidget *parent, bool filled) : QWidget(parent), m_filled(filled)
-{
+ShapeControl::ShapeControl(QWidget *parent, bool filled) : QWidget(parent), m_filled(filled) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void ShapeControl::setFillColor(const QColor &c)
-{
+void ShapeControl::setFillColor(const QColor &c) {
     if (c == m_fill)
         return;
     m_fill = c;
     update();
 }
 
-void ShapeControl::paintEvent(QPaintEvent *)
-{
+void ShapeControl::paintEvent(QPaintEvent *) {
     QPainter p(this);
     if (m_filled) {
         p.fillRect(rect(), m_fill);

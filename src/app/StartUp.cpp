@@ -14,8 +14,7 @@
 
 namespace ModuleOrva {
 
-FormMain *Main(State &s, const QStringList &arguments)
-{
+FormMain *Main(State &s, const QStringList &arguments) {
     ModuleError::Trace trace(QStringLiteral("Module - ModuleOrva"), QStringLiteral("Main"));
     trace.step(10, [&] {
         if (!s.globalCommunication)
@@ -25,7 +24,8 @@ FormMain *Main(State &s, const QStringList &arguments)
     });
     trace.step(20, [&] {
         if (arguments.size() == 1 && arguments.front() == QLatin1String("?"))
-            Dialogs::msgBox(versionInfoText(), Dialogs::vbOKOnly | Dialogs::vbInformation, QStringLiteral("Info"));
+            Dialogs::msgBox(versionInfoText(), Dialogs::vbOKOnly | Dialogs::vbInformation,
+                            QStringLiteral("Info"));
     });
     ModuleError::setRunningInIde();
     trace.step(40, [&] {

@@ -6,8 +6,7 @@
 
 #include <QApplication>
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvano"));
     ModuleOrva::setLanguageChooser([](ModuleOrva::State &st, int language) {

@@ -6,18 +6,20 @@ namespace {
 std::function<QDateTime()> g_source;
 }
 
-QDateTime now() { return g_source ? g_source() : QDateTime::currentDateTime(); }
+QDateTime now() {
+    return g_source ? g_source() : QDateTime::currentDateTime();
+}
 
-double timer()
-{
+double timer() {
     const QTime t = now().time();
     return t.msecsSinceStartOfDay() / 1000.0;
 }
 
-void setSource(std::function<QDateTime()> source) { g_source = std::move(source); }
+void setSource(std::function<QDateTime()> source) {
+    g_source = std::move(source);
+}
 
-double elapsedSince(double start, double current)
-{
+double elapsedSince(double start, double current) {
     double d = current - start;
     if (d < 0)
         d += 86400.0;

@@ -12,8 +12,7 @@ namespace {
 
 QPointer<QWidget> g_parent;
 
-QWidget *parentWidget()
-{
+QWidget *parentWidget() {
     if (g_parent)
         return g_parent;
     return QApplication::activeWindow();
@@ -21,8 +20,7 @@ QWidget *parentWidget()
 
 class QtDialogService : public DialogService {
 public:
-    int message(const QString &text, int buttons, const QString &title) override
-    {
+    int message(const QString &text, int buttons, const QString &title) override {
         QMessageBox box(parentWidget());
         box.setWindowTitle(title);
         // The program's texts use CR LF; a message box wants plain line feeds.
@@ -30,24 +28,44 @@ public:
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         box.setText(shown);
         switch (buttons & 0x70) {
-        case vbCritical: box.setIcon(QMessageBox::Critical); break;
-        case vbQuestion: box.setIcon(QMessageBox::Question); break;
-        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-        case vbInformation: box.setIcon(QMessageBox::Information); break;
-        default: box.setIcon(QMessageBox::NoIcon); break;
+        case vbCritical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case vbQuestion:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case vbExclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case vbInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
         }
         QList<QPair<QMessageBox::StandardButton, int>> map;
         switch (buttons & 0x0F) {
-        case vbOKCancel: map = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+        case vbOKCancel:
+            map = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+            break;
         case vbAbortRetryIgnore:
-            map = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+            map = {{QMessageBox::Abort, vbAbort},
+                   {QMessageBox::Retry, vbRetry},
+                   {QMessageBox::Ignore, vbIgnore}};
             break;
         case vbYesNoCancel:
             map = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
             break;
-        case vbYesNo: map = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
-        case vbRetryCancel: map = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
-        default: map = {{QMessageBox::Ok, vbOK}}; break;
+        case vbYesNo:
+            map = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+            break;
+        case vbRetryCancel:
+            map = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+            break;
+        default:
+            map = {{QMessageBox::Ok, vbOK}};
+            break;
         }
         QMessageBox::StandardButtons set;
         for (const auto &m : map)
@@ -69,8 +87,7 @@ public:
     }
 
     std::optional<QString> input(const QString &prompt, const QString &title,
-                                 const QString &defaultText) override
-    {
+                                 const QString &defaultText) override {
         bool ok = false;
         QString shown = prompt;
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -81,26 +98,21 @@ public:
         return text;
     }
 
-    QString openFile(const FileDialogRequest &r) override
-    {
+    QString openFile(const FileDialogRequest &r) override {
         return QFileDialog::getOpenFileName(parentWidget(), r.title, startPath(r), r.filter);
     }
-    QStringList openFiles(const FileDialogRequest &r) override
-    {
+    QStringList openFiles(const FileDialogRequest &r) override {
         return QFileDialog::getOpenFileNames(parentWidget(), r.title, startPath(r), r.filter);
     }
-    QString saveFile(const FileDialogRequest &r) override
-    {
+    QString saveFile(const FileDialogRequest &r) override {
         return QFileDialog::getSaveFileName(parentWidget(), r.title, startPath(r), r.filter);
     }
-    QString folder(const FileDialogRequest &r) override
-    {
+    QString folder(const FileDialogRequest &r) override {
         return QFileDialog::getExistingDirectory(parentWidget(), r.title, r.folder);
     }
 
 private:
-    static QString startPath(const FileDialogRequest &r)
-    {
+    static QString startPath(const FileDialogRequest &r) {
         if (r.fileName.isEmpty())
             return r.folder;
         if (r.folder.isEmpty())
@@ -109,8 +121,7 @@ private:
     }
 };
 
-QtDialogService &qtService()
-{
+QtDialogService &qtService() {
     static QtDialogService s;
     return s;
 }
@@ -119,21 +130,27 @@ DialogService *g_service = nullptr;
 
 } // namespace
 
-QString applicationTitle() { return QStringLiteral("Orvano"); }
+QString applicationTitle() {
+    return QStringLiteral("Orvano");
+}
 
-DialogService &service() { return g_service ? *g_service : qtService(); }
+DialogService &service() {
+    return g_service ? *g_service : qtService();
+}
 
-void setService(DialogService *replacement) { g_service = replacement; }
+void setService(DialogService *replacement) {
+    g_service = replacement;
+}
 
-void setParentWidget(QWidget *parent) { g_parent = parent; }
+void setParentWidget(QWidget *parent) {
+    g_parent = parent;
+}
 
-int msgBox(const QString &text, int buttons, const QString &title)
-{
+int msgBox(const QString &text, int buttons, const QString &title) {
     return service().message(text, buttons, title.isEmpty() ? applicationTitle() : title);
 }
 
-std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText)
-{
+std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText) {
     return service().input(prompt, title.isEmpty() ? applicationTitle() : title, defaultText);
 }
 

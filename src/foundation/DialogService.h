@@ -36,9 +36,9 @@ QString applicationTitle();
 
 struct FileDialogRequest {
     QString title;
-    QString folder;      // initial folder
-    QString fileName;    // proposed name
-    QString filter;      // Qt filter string, e.g. "Recordings (*.orv)"
+    QString folder;   // initial folder
+    QString fileName; // proposed name
+    QString filter;   // Qt filter string, e.g. "Recordings (*.orv)"
 };
 
 class DialogService {

@@ -18,42 +18,37 @@ std::function<void()> g_abort;
 } // namespace
 
 RuntimeError::RuntimeError(int number, const QString &description)
-    : std::runtime_error(description.toStdString()), m_number(number), m_description(description)
-{
-}
+    : std::runtime_error(description.toStdString()), m_number(number), m_description(description) {}
 
-void pushFunction(const QString &objectText, const QString &procedureName)
-{
+void pushFunction(const QString &objectText, const QString &procedureName) {
     g_callStack[g_depth] = procedureName + QStringLiteral(" (") + objectText + QStringLiteral(")");
     if (g_depth < kMaxDepth)
         ++g_depth;
 }
 
-void popFunction()
-{
+void popFunction() {
     if (g_depth > 0)
         --g_depth;
 }
 
-int callStackDepth() { return g_depth; }
+int callStackDepth() {
+    return g_depth;
+}
 
-void resetForTests()
-{
+void resetForTests() {
     g_depth = 0;
     for (auto &s : g_callStack)
         s.clear();
 }
 
-QString getCallStack()
-{
+QString getCallStack() {
     QString out;
     for (int i = 0; i < g_depth; ++i)
         out += QStringLiteral(" %1) ").arg(i + 1) + g_callStack[i] + QStringLiteral("\r\n");
     return out;
 }
 
-QString runtimeErrorTitle()
-{
+QString runtimeErrorTitle() {
     return QStringLiteral("Orvano %1.%2.%3 - Runtime error")
         .arg(ORVANO_VERSION_MAJOR)
         .arg(ORVANO_VERSION_MINOR)
@@ -61,8 +56,7 @@ QString runtimeErrorTitle()
 }
 
 QString runtimeErrorMessage(const QString &objectText, const QString &procedureName, int number,
-                            const QString &description, int line)
-{
+                            const QString &description, int line) {
     const QString crlf = QStringLiteral("\r\n");
     return QStringLiteral("There was a runtime error.") + crlf + QStringLiteral("Number: ") +
            QString::number(number) + crlf + QStringLiteral("Description: ") + description + crlf +
@@ -72,8 +66,7 @@ QString runtimeErrorMessage(const QString &objectText, const QString &procedureN
 }
 
 int showRuntimeError(const QString &objectText, const QString &procedureName, int number,
-                     const QString &description, int line)
-{
+                     const QString &description, int line) {
     if (g_runningInIde)
         return Dialogs::vbRetry;
     return Dialogs::msgBox(runtimeErrorMessage(objectText, procedureName, number, description, line),
@@ -81,19 +74,21 @@ int showRuntimeError(const QString &objectText, const QString &procedureName, in
                            runtimeErrorTitle());
 }
 
-void setRunningInIde()
-{
+void setRunningInIde() {
     // The delivered program never runs inside a development environment; a
     // developer may ask for the debugger stop with ORVANO_DEBUG_ERRORS=1.
     g_runningInIde = qEnvironmentVariableIntValue("ORVANO_DEBUG_ERRORS") == 1;
 }
 
-bool runningInIde() { return g_runningInIde; }
+bool runningInIde() {
+    return g_runningInIde;
+}
 
-void setAbortAction(std::function<void()> action) { g_abort = std::move(action); }
+void setAbortAction(std::function<void()> action) {
+    g_abort = std::move(action);
+}
 
-void abortProgram()
-{
+void abortProgram() {
     if (g_abort) {
         g_abort();
         return;
@@ -101,8 +96,7 @@ void abortProgram()
     std::_Exit(3);
 }
 
-void describeException(std::exception_ptr e, int &number, QString &description)
-{
+void describeException(std::exception_ptr e, int &number, QString &description) {
     try {
         std::rethrow_exception(e);
     } catch (const RuntimeError &err) {
@@ -124,15 +118,15 @@ void describeException(std::exception_ptr e, int &number, QString &description)
 }
 
 Trace::Trace(const QString &objectText, const QString &procedureName)
-    : m_object(objectText), m_procedure(procedureName)
-{
+    : m_object(objectText), m_procedure(procedureName) {
     pushFunction(objectText, procedureName);
 }
 
-Trace::~Trace() { popFunction(); }
+Trace::~Trace() {
+    popFunction();
+}
 
-bool Trace::step(int line, const std::function<void()> &body)
-{
+bool Trace::step(int line, const std::function<void()> &body) {
     for (;;) {
         try {
             body();

@@ -5,8 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-QString programFolder()
-{
+QString programFolder() {
     const QString home = qEnvironmentVariable("ORVANO_HOME");
     if (!home.isEmpty()) {
         QDir().mkpath(home);

@@ -7,8 +7,7 @@
 
 namespace TextFile {
 
-bool readBytes(const QString &path, QByteArray &out)
-{
+bool readBytes(const QString &path, QByteArray &out) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
@@ -16,8 +15,7 @@ bool readBytes(const QString &path, QByteArray &out)
     return f.error() == QFileDevice::NoError;
 }
 
-bool readText(const QString &path, QString &out)
-{
+bool readText(const QString &path, QString &out) {
     QByteArray bytes;
     if (!readBytes(path, bytes))
         return false;
@@ -25,8 +23,7 @@ bool readText(const QString &path, QString &out)
     return true;
 }
 
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
+bool writeBytes(const QString &path, const QByteArray &bytes) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
@@ -37,10 +34,11 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return f.commit();
 }
 
-bool writeText(const QString &path, const QString &text) { return writeBytes(path, Vb::toCp1252(text)); }
+bool writeText(const QString &path, const QString &text) {
+    return writeBytes(path, Vb::toCp1252(text));
+}
 
-bool isSafeFileName(const QString &name)
-{
+bool isSafeFileName(const QString &name) {
     if (name.trimmed().isEmpty() || name == QLatin1String(".") || name.contains(QLatin1String("..")))
         return false;
     static const QString forbidden = QStringLiteral("/\\:*?\"<>|");

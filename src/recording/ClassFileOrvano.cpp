@@ -1490,8 +1490,7 @@ namespace {
 // sum gives the same tenth whenever it lies farther from a tenth's boundary
 // than the rounding of that running sum can reach; only otherwise is the
 // running sum itself computed.
-double channelMeanInTenths(std::span<const int32_t> samples, int64_t n)
-{
+double channelMeanInTenths(std::span<const int32_t> samples, int64_t n) {
     if (n <= 0)
         return 0.0;
     __int128 sum = 0;

@@ -1,12 +1,12 @@
 // The main window against the instrument simulator over a real TCP socket.
+#include "AppWindows.h"
 #include "ClassCommunication.h"
 #include "ClassConfiguration.h"
 #include "ClassSystem.h"
 #include "FlexGrid.h"
+#include "FormHealth.h"
 #include "FormMain.h"
 #include "FormSystem.h"
-#include "FormHealth.h"
-#include "AppWindows.h"
 #include "ModuleOrva.h"
 #include "ModuleSeriale.h"
 #include "ShapeControl.h"
@@ -25,20 +25,20 @@ namespace {
 
 class FormMainSimulatorTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(sim.start({QStringLiteral("--boosters"), QStringLiteral("1,2"), QStringLiteral("--modules"),
-                               QStringLiteral("1-3:03.10"), QStringLiteral("--battery"), QStringLiteral("14.2")}))
+    void SetUp() override {
+        ASSERT_TRUE(
+            sim.start({QStringLiteral("--boosters"), QStringLiteral("1,2"), QStringLiteral("--modules"),
+                       QStringLiteral("1-3:03.10"), QStringLiteral("--battery"), QStringLiteral("14.2")}))
             << sim.errorText().toStdString();
-        const QString ini = QStringLiteral("Version=1\r\nCommunication port=TCP/IP\r\nLanguage=0\r\n"
-                                           "Ricerca automatica porta com=1\r\nRemote Host=127.0.0.1\r\n"
-                                           "Remote Port=%1\r\nHead Unit Arm Buzzer=1\r\nBooster enabled=1\r\n")
-                                .arg(sim.tcpPort());
+        const QString ini =
+            QStringLiteral("Version=1\r\nCommunication port=TCP/IP\r\nLanguage=0\r\n"
+                           "Ricerca automatica porta com=1\r\nRemote Host=127.0.0.1\r\n"
+                           "Remote Port=%1\r\nHead Unit Arm Buzzer=1\r\nBooster enabled=1\r\n")
+                .arg(sim.tcpPort());
         ASSERT_TRUE(TextFile::writeText(home.file("orvano.ini"), ini));
     }
 
-    FormMain *start()
-    {
+    FormMain *start() {
         s.globalCommunication = new ClassCommunication(&owner);
         s.globalSystem = new ClassSystem(&owner);
         FormMain *w = ModuleOrva::Main(s, {});
@@ -57,8 +57,7 @@ protected:
 
 } // namespace
 
-TEST_F(FormMainSimulatorTest, ConnectsAtLoadAndShowsTheInstrument)
-{
+TEST_F(FormMainSimulatorTest, ConnectsAtLoadAndShowsTheInstrument) {
     FormMain *w = start();
     ASSERT_TRUE(s.globalSystem->connected());
     EXPECT_EQ(s.globalSystem->masterVersion(), QStringLiteral("02.20"));
@@ -76,16 +75,15 @@ TEST_F(FormMainSimulatorTest, ConnectsAtLoadAndShowsTheInstrument)
     EXPECT_EQ(w->shpBooster[2]->fillColor(), QColor(128, 128, 128));
 }
 
-TEST_F(FormMainSimulatorTest, DisconnectSendsTheClosingSequenceAndConnectRecognisesAgain)
-{
+TEST_F(FormMainSimulatorTest, DisconnectSendsTheClosingSequenceAndConnectRecognisesAgain) {
     dialogs.answerMessage(Dialogs::vbNo);
     FormMain *w = start();
     ASSERT_TRUE(s.globalSystem->connected());
     const int before = sim.loggedCommands().size();
     w->cmdDisconnect->click();
     ASSERT_TRUE(sim.waitForFrames(before + 4));
-    EXPECT_EQ(sim.loggedCommands().mid(before, 4),
-              (QStringList{QStringLiteral("SM"), QStringLiteral("RS"), QStringLiteral("BO"), QStringLiteral("OF")}));
+    EXPECT_EQ(sim.loggedCommands().mid(before, 4), (QStringList{QStringLiteral("SM"), QStringLiteral("RS"),
+                                                                QStringLiteral("BO"), QStringLiteral("OF")}));
     EXPECT_FALSE(s.globalSystem->connected());
     EXPECT_EQ(w->lblTensione->text(), QStringLiteral("?"));
     EXPECT_EQ(w->cmdDisconnect->property("backColor").value<QColor>(), QColor(255, 0, 0));
@@ -95,8 +93,7 @@ TEST_F(FormMainSimulatorTest, DisconnectSendsTheClosingSequenceAndConnectRecogni
     EXPECT_TRUE(s.globalSystem->connected());
 }
 
-TEST_F(FormMainSimulatorTest, StoppingTheInstrumentMarksItDisconnected)
-{
+TEST_F(FormMainSimulatorTest, StoppingTheInstrumentMarksItDisconnected) {
     dialogs.answerMessage(Dialogs::vbNo);
     FormMain *w = start();
     ASSERT_TRUE(s.globalSystem->connected());
@@ -108,8 +105,7 @@ TEST_F(FormMainSimulatorTest, StoppingTheInstrumentMarksItDisconnected)
     EXPECT_EQ(w->cmdConnect->property("backColor").value<QColor>(), QColor(192, 255, 192));
 }
 
-TEST_F(FormMainSimulatorTest, MismatchedChannelsAreTakenFromTheInstrumentOnYes)
-{
+TEST_F(FormMainSimulatorTest, MismatchedChannelsAreTakenFromTheInstrumentOnYes) {
     FormMain *w = start();
     ASSERT_TRUE(s.globalSystem->connected());
     for (int i = 0; i < 3; ++i)
@@ -118,7 +114,8 @@ TEST_F(FormMainSimulatorTest, MismatchedChannelsAreTakenFromTheInstrumentOnYes)
     dialogs.answerMessage(Dialogs::vbYes);
     w->cmdConnect->click();
     ASSERT_FALSE(dialogs.messageTexts().isEmpty());
-    EXPECT_TRUE(dialogs.messageTexts()[0].startsWith(QStringLiteral("The channels configuration does not match the system.")));
+    EXPECT_TRUE(dialogs.messageTexts()[0].startsWith(
+        QStringLiteral("The channels configuration does not match the system.")));
     EXPECT_EQ(w->configuration().getNumberOfChannels(), 3);
     EXPECT_EQ(w->configuration().getChannel(3)->channelVersion(), QStringLiteral("03.10"));
     EXPECT_EQ(w->lblCanali->text(), QStringLiteral("3 / 3"));
@@ -126,8 +123,7 @@ TEST_F(FormMainSimulatorTest, MismatchedChannelsAreTakenFromTheInstrumentOnYes)
     EXPECT_EQ(w->grdCanali->textMatrix(1, 3), QStringLiteral("23.5"));
 }
 
-TEST_F(FormMainSimulatorTest, TheRecognitionWindowShowsTheVersions)
-{
+TEST_F(FormMainSimulatorTest, TheRecognitionWindowShowsTheVersions) {
     ModuleOrva::installDefaultWindows(s);
     s.globalCommunication = new ClassCommunication(&owner);
     s.globalSystem = new ClassSystem(&owner);
@@ -154,8 +150,7 @@ TEST_F(FormMainSimulatorTest, TheRecognitionWindowShowsTheVersions)
     EXPECT_TRUE(module.contains(QStringLiteral("03.10"))) << module.toStdString();
 }
 
-TEST_F(FormMainSimulatorTest, SystemStatusListsLiveValues)
-{
+TEST_F(FormMainSimulatorTest, SystemStatusListsLiveValues) {
     FormMain *w = start();
     ModuleOrva::installDefaultWindows(s);
     ASSERT_TRUE(s.globalSystem->connected());
@@ -178,8 +173,7 @@ TEST_F(FormMainSimulatorTest, SystemStatusListsLiveValues)
     EXPECT_TRUE(voltage.contains(QStringLiteral("14.2"))) << voltage.toStdString();
 }
 
-TEST_F(FormMainSimulatorTest, TheHealthPollRunsOnlyWhileTheWindowIsActive)
-{
+TEST_F(FormMainSimulatorTest, TheHealthPollRunsOnlyWhileTheWindowIsActive) {
     FormMain *w = start();
     ASSERT_TRUE(s.globalSystem->connected());
     w->activateWindow();

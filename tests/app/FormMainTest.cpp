@@ -1,23 +1,23 @@
+#include "FormMain.h"
 #include "AppWindows.h"
 #include "ClassCommunication.h"
 #include "ClassConfiguration.h"
 #include "ClassSystem.h"
 #include "FlexGrid.h"
-#include "FormMain.h"
 #include "ModuleOrva.h"
 #include "ModuleSeriale.h"
 #include "StartUp.h"
 #include "TestSupport.h"
 #include "TextFile.h"
 
+#include "ShapeControl.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QMenu>
-#include "ShapeControl.h"
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -27,8 +27,7 @@ namespace {
 class NoInstrument : public RecognitionWindow {
 public:
     void initializeForRecognize(ClassSystem *, ClassCommunication *, ClassEvents *, int, bool,
-                                const std::optional<ChannelIdList> &) override
-    {
+                                const std::optional<ChannelIdList> &) override {
         ++runs;
     }
     void showModal() override {}
@@ -38,8 +37,7 @@ public:
 
 class FormMainTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         NoInstrument::runs = 0;
         ModuleSeriale::setRecognitionWindowFactory([] { return std::make_unique<NoInstrument>(); });
         ModuleOrva::setLanguageChooser([this](ModuleOrva::State &s, int) {
@@ -47,15 +45,13 @@ protected:
             s.settingLanguage = chosenLanguage;
         });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ModuleSeriale::setRecognitionWindowFactory({});
         ModuleOrva::setLanguageChooser({});
         ModuleOrva::windows() = ModuleOrva::Windows{};
     }
 
-    FormMain *start(ModuleOrva::State &s)
-    {
+    FormMain *start(ModuleOrva::State &s) {
         s.globalCommunication = new ClassCommunication(&owner);
         s.globalSystem = new ClassSystem(&owner);
         FormMain *w = ModuleOrva::Main(s, {});
@@ -64,8 +60,7 @@ protected:
         return w;
     }
 
-    QString read(const QString &name)
-    {
+    QString read(const QString &name) {
         QString t;
         TextFile::readText(home.file(name), t);
         return t;
@@ -81,8 +76,7 @@ protected:
 
 } // namespace
 
-TEST_F(FormMainTest, FirstStartCreatesTheFilesAndClosingWritesTheSettings)
-{
+TEST_F(FormMainTest, FirstStartCreatesTheFilesAndClosingWritesTheSettings) {
     ModuleOrva::State s;
     FormMain *w = start(s);
     EXPECT_EQ(languageDialogs, 1);
@@ -107,8 +101,7 @@ TEST_F(FormMainTest, FirstStartCreatesTheFilesAndClosingWritesTheSettings)
         EXPECT_TRUE(position.contains(QString::fromLatin1(key))) << key;
 }
 
-TEST_F(FormMainTest, SecondStartRestoresLanguageFolderConfigurationAndPosition)
-{
+TEST_F(FormMainTest, SecondStartRestoresLanguageFolderConfigurationAndPosition) {
     const QString folder = home.file("survey,2026");
     QDir().mkpath(folder);
     {
@@ -133,8 +126,7 @@ TEST_F(FormMainTest, SecondStartRestoresLanguageFolderConfigurationAndPosition)
     EXPECT_TRUE(read("work.ini").contains(QStringLiteral("Configuration=Bridge")));
 }
 
-TEST_F(FormMainTest, ItalianCaptions)
-{
+TEST_F(FormMainTest, ItalianCaptions) {
     chosenLanguage = 1;
     ModuleOrva::State s;
     FormMain *w = start(s);
@@ -146,8 +138,7 @@ TEST_F(FormMainTest, ItalianCaptions)
     EXPECT_EQ(w->mnuSetup->title(), QStringLiteral("Impostazioni"));
 }
 
-TEST_F(FormMainTest, ConfigurationCommands)
-{
+TEST_F(FormMainTest, ConfigurationCommands) {
     ModuleOrva::State s;
     FormMain *w = start(s);
     // New: an existing name is refused, a new one is created and loaded.
@@ -180,19 +171,18 @@ TEST_F(FormMainTest, ConfigurationCommands)
     EXPECT_EQ(w->CboGainconfiguration->currentText(), QStringLiteral("Default"));
 }
 
-TEST_F(FormMainTest, OnlyConfigurationCannotBeDeleted)
-{
+TEST_F(FormMainTest, OnlyConfigurationCannotBeDeleted) {
     ModuleOrva::State s;
     FormMain *w = start(s);
     dialogs.clear();
     w->cmdDeleteConfig->click();
     ASSERT_EQ(dialogs.messageTexts().size(), 1);
-    EXPECT_EQ(dialogs.messageTexts()[0], QStringLiteral("Delete impossible when there is only one configuration file"));
+    EXPECT_EQ(dialogs.messageTexts()[0],
+              QStringLiteral("Delete impossible when there is only one configuration file"));
     EXPECT_TRUE(QFileInfo::exists(home.file("configs/Default.gcf")));
 }
 
-TEST_F(FormMainTest, ChangingTheSelectionAsksToSaveChanges)
-{
+TEST_F(FormMainTest, ChangingTheSelectionAsksToSaveChanges) {
     ModuleOrva::State s;
     FormMain *w = start(s);
     dialogs.answerInput(QStringLiteral("Other"));
@@ -208,8 +198,7 @@ TEST_F(FormMainTest, ChangingTheSelectionAsksToSaveChanges)
     EXPECT_FALSE(read("configs/Other.gcf").contains(QStringLiteral("Quarry")));
 }
 
-TEST_F(FormMainTest, PresetsSetLengthRateAndGain)
-{
+TEST_F(FormMainTest, PresetsSetLengthRateAndGain) {
     ModuleOrva::State s;
     FormMain *w = start(s);
     dialogs.answerMessage(Dialogs::vbNo);
@@ -231,8 +220,7 @@ TEST_F(FormMainTest, PresetsSetLengthRateAndGain)
     EXPECT_TRUE(w->ChkStartfrompc->isChecked());
 }
 
-TEST_F(FormMainTest, ChannelGridAddsRemovesAndEdits)
-{
+TEST_F(FormMainTest, ChannelGridAddsRemovesAndEdits) {
     ModuleOrva::State s;
     FormMain *w = start(s);
     w->CmdAggiungi->click();
@@ -280,8 +268,7 @@ TEST_F(FormMainTest, ChannelGridAddsRemovesAndEdits)
     EXPECT_EQ(w->configuration().getNumberOfChannels(), 1);
 }
 
-TEST_F(FormMainTest, MaximumOf255Channels)
-{
+TEST_F(FormMainTest, MaximumOf255Channels) {
     ModuleOrva::State s;
     FormMain *w = start(s);
     while (w->configuration().getNumberOfChannels() < 255)
@@ -290,11 +277,11 @@ TEST_F(FormMainTest, MaximumOf255Channels)
     w->CmdAggiungi->click();
     EXPECT_EQ(w->configuration().getNumberOfChannels(), 255);
     ASSERT_EQ(dialogs.messageTexts().size(), 1);
-    EXPECT_EQ(dialogs.messageTexts()[0], QStringLiteral("The number of the channels has reached the maximum."));
+    EXPECT_EQ(dialogs.messageTexts()[0],
+              QStringLiteral("The number of the channels has reached the maximum."));
 }
 
-TEST_F(FormMainTest, FilterIndicatorAndMemoryGauge)
-{
+TEST_F(FormMainTest, FilterIndicatorAndMemoryGauge) {
     ModuleOrva::State s;
     FormMain *w = start(s);
     auto &c = w->configuration();
@@ -312,11 +299,13 @@ TEST_F(FormMainTest, FilterIndicatorAndMemoryGauge)
     EXPECT_EQ(w->LblSamplingMemory->text(), QStringLiteral("out of memory"));
 }
 
-TEST_F(FormMainTest, BatteryGaugeAndBoosterLamps)
-{
-    const struct { const char *v; int lit; bool red; } cases[] = {
-        {"11.0", 1, true}, {"11.1", 1, false}, {"13.9", 1, false}, {"14.0", 2, false},
-        {"14.1", 2, false}, {"14.5", 3, false}, {"15.0", 4, false}, {"15.1", 5, false}};
+TEST_F(FormMainTest, BatteryGaugeAndBoosterLamps) {
+    const struct {
+        const char *v;
+        int lit;
+        bool red;
+    } cases[] = {{"11.0", 1, true},  {"11.1", 1, false}, {"13.9", 1, false}, {"14.0", 2, false},
+                 {"14.1", 2, false}, {"14.5", 3, false}, {"15.0", 4, false}, {"15.1", 5, false}};
     ModuleOrva::State s;
     FormMain *w = start(s);
     for (const auto &c : cases) {
@@ -340,8 +329,7 @@ TEST_F(FormMainTest, BatteryGaugeAndBoosterLamps)
     EXPECT_EQ(w->shpBooster[2]->fillColor(), QColor(128, 128, 128));
 }
 
-TEST_F(FormMainTest, QuestionMarkShowsTheVersionBoxBeforeTheLanguageDialog)
-{
+TEST_F(FormMainTest, QuestionMarkShowsTheVersionBoxBeforeTheLanguageDialog) {
     int messagesAtLanguageDialog = -1;
     ModuleOrva::setLanguageChooser([&](ModuleOrva::State &, int) {
         messagesAtLanguageDialog = static_cast<int>(dialogs.shown().size());
@@ -354,16 +342,17 @@ TEST_F(FormMainTest, QuestionMarkShowsTheVersionBoxBeforeTheLanguageDialog)
     ASSERT_GE(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Info"));
     EXPECT_EQ(dialogs.shown()[0].buttons, Dialogs::vbOKOnly | Dialogs::vbInformation);
-    EXPECT_EQ(dialogs.shown()[0].text,
-              QStringLiteral("Debug mode= No\r\nclassFile v.01.05 (07-01-2013)\r\nclassFileOrvano v.01.09 (13-10-2014)\r\n"
-                             "classGraficaOrvano v.01.11 (23-04-2014)\r\nclassstring v.01.00 (26-05-2011)\r\n"
-                             "classControl v.01.02 (23-04-2014)\r\nclassControls v.01.02 (23-04-2014)\r\n"
-                             "classForm v.01.00 (29-11-2013)"));
+    EXPECT_EQ(
+        dialogs.shown()[0].text,
+        QStringLiteral(
+            "Debug mode= No\r\nclassFile v.01.05 (07-01-2013)\r\nclassFileOrvano v.01.09 (13-10-2014)\r\n"
+            "classGraficaOrvano v.01.11 (23-04-2014)\r\nclassstring v.01.00 (26-05-2011)\r\n"
+            "classControl v.01.02 (23-04-2014)\r\nclassControls v.01.02 (23-04-2014)\r\n"
+            "classForm v.01.00 (29-11-2013)"));
     EXPECT_EQ(messagesAtLanguageDialog, 1);
 }
 
-TEST_F(FormMainTest, OtherCommandLinesShowNoBox)
-{
+TEST_F(FormMainTest, OtherCommandLinesShowNoBox) {
     for (const QStringList &args : {QStringList{QStringLiteral(" ?")}, QStringList{QStringLiteral("/?")},
                                     QStringList{QStringLiteral("?"), QStringLiteral("x")}}) {
         dialogs.clear();

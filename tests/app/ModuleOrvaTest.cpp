@@ -11,8 +11,7 @@ namespace {
 
 class ModuleOrvaTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ModuleOrva::setLanguageChooser([this](State &s, int language) {
             ++languageDialogs;
             preselected = language;
@@ -23,8 +22,7 @@ protected:
     void TearDown() override { ModuleOrva::setLanguageChooser({}); }
 
     void writeIni(const QString &text) { ASSERT_TRUE(TextFile::writeText(home.file("orvano.ini"), text)); }
-    QString readFile(const QString &name)
-    {
+    QString readFile(const QString &name) {
         QString t;
         TextFile::readText(home.file(name), t);
         return t;
@@ -39,8 +37,7 @@ protected:
 
 } // namespace
 
-TEST_F(ModuleOrvaTest, FirstStartAsksForTheLanguageAndKeepsDefaults)
-{
+TEST_F(ModuleOrvaTest, FirstStartAsksForTheLanguageAndKeepsDefaults) {
     chosen = 1;
     ModuleOrva::readIni(s);
     EXPECT_EQ(languageDialogs, 1);
@@ -54,20 +51,23 @@ TEST_F(ModuleOrvaTest, FirstStartAsksForTheLanguageAndKeepsDefaults)
     EXPECT_EQ(s.settingSeg2Extension, QStringLiteral("dat"));
 }
 
-TEST_F(ModuleOrvaTest, SaveIniWritesThe27LinesInOrder)
-{
+TEST_F(ModuleOrvaTest, SaveIniWritesThe27LinesInOrder) {
     s.settingLanguage = 1;
     s.link.communicationPortType = 2;
     s.link.serialPortNumber = 4;
     ASSERT_TRUE(ModuleOrva::SaveIni(s, QStringLiteral("/data/a,b"), 1, QStringLiteral("Survey,1"), true));
-    const QString expected = QStringLiteral(
-        "Version=1\r\nWorkFolder=/data/a^b\r\nCommunication port=Com4\r\nWindow=1\r\nDraw=1\r\nBlack area=1\r\n"
-        "Canali su asse X=1\r\nCut mode=1\r\nShow pick=1\r\nShow label=1\r\nHead Unit Arm Buzzer=1\r\n"
-        "Sound of the PC=0\r\nAudio file=\r\nRicerca automatica porta com=1\r\nSEG2 Extension File=dat\r\n"
-        "SEGY Extension File=sgy\r\nSEG2 Automatic Conversion=0\r\nSEGY Automatic Conversion=0\r\n"
-        "File name required=1\r\nGPS Serial Port=0\r\nLanguage=1\r\nRemote Host=%1\r\nRemote Port=10001\r\n"
-        "Hide disabled channels=1\r\nNoise monitor scale=5\r\nShow preview=0\r\nBooster enabled=0\r\n")
-                               .arg(ModuleOrva::defaultRemoteHost());
+    const QString expected =
+        QStringLiteral(
+            "Version=1\r\nWorkFolder=/data/a^b\r\nCommunication port=Com4\r\nWindow=1\r\nDraw=1\r\nBlack "
+            "area=1\r\n"
+            "Canali su asse X=1\r\nCut mode=1\r\nShow pick=1\r\nShow label=1\r\nHead Unit Arm Buzzer=1\r\n"
+            "Sound of the PC=0\r\nAudio file=\r\nRicerca automatica porta com=1\r\nSEG2 Extension "
+            "File=dat\r\n"
+            "SEGY Extension File=sgy\r\nSEG2 Automatic Conversion=0\r\nSEGY Automatic Conversion=0\r\n"
+            "File name required=1\r\nGPS Serial Port=0\r\nLanguage=1\r\nRemote Host=%1\r\nRemote "
+            "Port=10001\r\n"
+            "Hide disabled channels=1\r\nNoise monitor scale=5\r\nShow preview=0\r\nBooster enabled=0\r\n")
+            .arg(ModuleOrva::defaultRemoteHost());
     EXPECT_EQ(readFile("orvano.ini"), expected);
     EXPECT_EQ(readFile("work.ini"), QStringLiteral("Version=1.0\r\nConfiguration=Survey^1\r\n"));
 
@@ -76,8 +76,7 @@ TEST_F(ModuleOrvaTest, SaveIniWritesThe27LinesInOrder)
     EXPECT_TRUE(readFile("orvano.ini").contains(QStringLiteral("\r\nCommunication port=TCP/IP\r\n")));
 }
 
-TEST_F(ModuleOrvaTest, ReadIniRules)
-{
+TEST_F(ModuleOrvaTest, ReadIniRules) {
     const struct {
         const char *file;
         int language;
@@ -116,8 +115,7 @@ TEST_F(ModuleOrvaTest, ReadIniRules)
     }
 }
 
-TEST_F(ModuleOrvaTest, SaveThenReadGivesTheSameSettings)
-{
+TEST_F(ModuleOrvaTest, SaveThenReadGivesTheSameSettings) {
     s.settingLanguage = 1;
     s.settingBoosterEnabled = true;
     s.settingChannelsOnXAxis = false;
@@ -139,8 +137,7 @@ TEST_F(ModuleOrvaTest, SaveThenReadGivesTheSameSettings)
     EXPECT_EQ(back.link.winsockRemotePort, QStringLiteral("10001"));
 }
 
-TEST_F(ModuleOrvaTest, WorkFolderFromFile)
-{
+TEST_F(ModuleOrvaTest, WorkFolderFromFile) {
     EXPECT_EQ(ModuleOrva::getWorkFolderFromFile(), QDir::cleanPath(home.path()));
     const QString folder = home.file("work,one");
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -150,10 +147,13 @@ TEST_F(ModuleOrvaTest, WorkFolderFromFile)
     EXPECT_EQ(ModuleOrva::getWorkFolderFromFile(), QDir::cleanPath(home.path()));
 }
 
-TEST_F(ModuleOrvaTest, TransportFromTheSetting)
-{
-    const struct { const char *setting; int type; int port; } cases[] = {
-        {"TCP/IP", 1, -1}, {"tcp/ip", 2, 0}, {"Com1", 2, 1}, {"COM5", 2, 5}, {"Com12", 2, 12}, {"", 2, 0}};
+TEST_F(ModuleOrvaTest, TransportFromTheSetting) {
+    const struct {
+        const char *setting;
+        int type;
+        int port;
+    } cases[] = {{"TCP/IP", 1, -1}, {"tcp/ip", 2, 0}, {"Com1", 2, 1},
+                 {"COM5", 2, 5},    {"Com12", 2, 12}, {"", 2, 0}};
     for (const auto &c : cases) {
         State st;
         st.link.serialPortNumber = -1;
@@ -164,8 +164,7 @@ TEST_F(ModuleOrvaTest, TransportFromTheSetting)
     }
 }
 
-TEST_F(ModuleOrvaTest, StringaPadsAndCuts)
-{
+TEST_F(ModuleOrvaTest, StringaPadsAndCuts) {
     EXPECT_EQ(ModuleOrva::Stringa(20, 5), QStringLiteral("20   "));
     EXPECT_EQ(ModuleOrva::Stringa(20, 1), QStringLiteral("2"));
     EXPECT_EQ(ModuleOrva::Stringa(0.5, 0), QStringLiteral(".5"));

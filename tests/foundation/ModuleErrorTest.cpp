@@ -12,8 +12,7 @@ protected:
     testsupport::ScriptedDialogs dialogs;
 };
 
-TEST_F(ModuleErrorTest, BoxForThreeNestedProcedures)
-{
+TEST_F(ModuleErrorTest, BoxForThreeNestedProcedures) {
     Trace a(QStringLiteral("Module - ModuleOrva"), QStringLiteral("Main"));
     Trace b(QStringLiteral("Form - FormMain"), QStringLiteral("Form_Load"));
     Trace c(QStringLiteral("Class - ClassFile"), QStringLiteral("legge"));
@@ -22,23 +21,25 @@ TEST_F(ModuleErrorTest, BoxForThreeNestedProcedures)
     ASSERT_EQ(dialogs.shown().size(), 1u);
     const auto &box = dialogs.shown()[0];
     EXPECT_EQ(box.title, QStringLiteral("Orvano %1.%2.%3 - Runtime error")
-                             .arg(ORVANO_VERSION_MAJOR).arg(ORVANO_VERSION_MINOR).arg(ORVANO_VERSION_PATCH));
+                             .arg(ORVANO_VERSION_MAJOR)
+                             .arg(ORVANO_VERSION_MINOR)
+                             .arg(ORVANO_VERSION_PATCH));
     EXPECT_EQ(box.buttons, Dialogs::vbAbortRetryIgnore | Dialogs::vbCritical);
-    EXPECT_EQ(box.text, QStringLiteral("There was a runtime error.\r\nNumber: -53\r\nDescription: File not found\r\n"
-                                       "Module: Class - ClassFile\r\nRoutine: legge\r\nLine: 30\r\nCall stack: \r\n"
-                                       " 1) Main (Module - ModuleOrva)\r\n 2) Form_Load (Form - FormMain)\r\n"
-                                       " 3) legge (Class - ClassFile)\r\n"));
+    EXPECT_EQ(box.text,
+              QStringLiteral("There was a runtime error.\r\nNumber: -53\r\nDescription: File not found\r\n"
+                             "Module: Class - ClassFile\r\nRoutine: legge\r\nLine: 30\r\nCall stack: \r\n"
+                             " 1) Main (Module - ModuleOrva)\r\n 2) Form_Load (Form - FormMain)\r\n"
+                             " 3) legge (Class - ClassFile)\r\n"));
 }
 
-TEST_F(ModuleErrorTest, EmptyTraceEndsWithCallStackLine)
-{
+TEST_F(ModuleErrorTest, EmptyTraceEndsWithCallStackLine) {
     EXPECT_TRUE(getCallStack().isEmpty());
-    EXPECT_TRUE(runtimeErrorMessage(QStringLiteral("Module - M"), QStringLiteral("p"), 5, QStringLiteral("x"), 10)
-                    .endsWith(QStringLiteral("Call stack: \r\n")));
+    EXPECT_TRUE(
+        runtimeErrorMessage(QStringLiteral("Module - M"), QStringLiteral("p"), 5, QStringLiteral("x"), 10)
+            .endsWith(QStringLiteral("Call stack: \r\n")));
 }
 
-TEST_F(ModuleErrorTest, TraceShowsAtMost49Entries)
-{
+TEST_F(ModuleErrorTest, TraceShowsAtMost49Entries) {
     for (int i = 0; i < 60; ++i)
         pushFunction(QStringLiteral("Module - M"), QStringLiteral("p%1").arg(i));
     EXPECT_EQ(callStackDepth(), 49);
@@ -52,8 +53,7 @@ TEST_F(ModuleErrorTest, TraceShowsAtMost49Entries)
     EXPECT_EQ(callStackDepth(), 0);
 }
 
-TEST_F(ModuleErrorTest, RetryRepeatsTheStepAndIgnoreGoesOn)
-{
+TEST_F(ModuleErrorTest, RetryRepeatsTheStepAndIgnoreGoesOn) {
     Trace t(QStringLiteral("Module - M"), QStringLiteral("p"));
     int attempts = 0;
     dialogs.answerMessage(Dialogs::vbRetry);
@@ -77,8 +77,7 @@ TEST_F(ModuleErrorTest, RetryRepeatsTheStepAndIgnoreGoesOn)
     EXPECT_EQ(next, 1);
 }
 
-TEST(ModuleErrorDeathTest, AbortEndsTheProcess)
-{
+TEST(ModuleErrorDeathTest, AbortEndsTheProcess) {
     EXPECT_EXIT(
         {
             testsupport::ScriptedDialogs d;

@@ -236,13 +236,13 @@ TEST_F(ClassFileOrvanoCheck, ChannelMeanEqualsTheRunningSumInTenths) {
         return std::floor(m * 10) / 10;
     };
     std::vector<std::vector<int32_t>> cases = {
-        {5, 5, 5, 5},            // exactly on a tenth
-        {1, 2},                  // 1.5
-        {-1, -2},                // negative halves
-        {1, 1, 1},               // thirds of nothing
-        {0, 0, 0, 1},            // .25
-        {-3, 0, 0, 0, 0, 0, 0},  // just below zero
-        {8388607, -8388608, 3},  // 24-bit extremes
+        {5, 5, 5, 5},           // exactly on a tenth
+        {1, 2},                 // 1.5
+        {-1, -2},               // negative halves
+        {1, 1, 1},              // thirds of nothing
+        {0, 0, 0, 1},           // .25
+        {-3, 0, 0, 0, 0, 0, 0}, // just below zero
+        {8388607, -8388608, 3}, // 24-bit extremes
     };
     uint32_t seed = 12345;
     auto next = [&] {

@@ -5,24 +5,25 @@
 namespace testsupport {
 
 TempProgramFolder::TempProgramFolder()
-    : m_previous(qgetenv("ORVANO_HOME")), m_hadPrevious(qEnvironmentVariableIsSet("ORVANO_HOME"))
-{
+    : m_previous(qgetenv("ORVANO_HOME")), m_hadPrevious(qEnvironmentVariableIsSet("ORVANO_HOME")) {
     qputenv("ORVANO_HOME", m_dir.path().toLocal8Bit());
 }
 
-TempProgramFolder::~TempProgramFolder()
-{
+TempProgramFolder::~TempProgramFolder() {
     if (m_hadPrevious)
         qputenv("ORVANO_HOME", m_previous);
     else
         qunsetenv("ORVANO_HOME");
 }
 
-ScriptedDialogs::ScriptedDialogs() { Dialogs::setService(this); }
-ScriptedDialogs::~ScriptedDialogs() { Dialogs::setService(nullptr); }
+ScriptedDialogs::ScriptedDialogs() {
+    Dialogs::setService(this);
+}
+ScriptedDialogs::~ScriptedDialogs() {
+    Dialogs::setService(nullptr);
+}
 
-QStringList ScriptedDialogs::messageTexts() const
-{
+QStringList ScriptedDialogs::messageTexts() const {
     QStringList out;
     for (const auto &d : m_shown)
         if (d.kind == ShownDialog::Message)
@@ -30,8 +31,7 @@ QStringList ScriptedDialogs::messageTexts() const
     return out;
 }
 
-int ScriptedDialogs::message(const QString &text, int buttons, const QString &title)
-{
+int ScriptedDialogs::message(const QString &text, int buttons, const QString &title) {
     m_shown.push_back({ShownDialog::Message, title, text, buttons, {}});
     if (!m_messages.empty()) {
         const int a = m_messages.front();
@@ -39,17 +39,20 @@ int ScriptedDialogs::message(const QString &text, int buttons, const QString &ti
         return a;
     }
     switch (buttons & 0x0F) {
-    case Dialogs::vbAbortRetryIgnore: return Dialogs::vbAbort;
+    case Dialogs::vbAbortRetryIgnore:
+        return Dialogs::vbAbort;
     case Dialogs::vbYesNoCancel:
-    case Dialogs::vbYesNo: return Dialogs::vbYes;
-    case Dialogs::vbRetryCancel: return Dialogs::vbRetry;
-    default: return Dialogs::vbOK;
+    case Dialogs::vbYesNo:
+        return Dialogs::vbYes;
+    case Dialogs::vbRetryCancel:
+        return Dialogs::vbRetry;
+    default:
+        return Dialogs::vbOK;
     }
 }
 
 std::optional<QString> ScriptedDialogs::input(const QString &prompt, const QString &title,
-                                              const QString &defaultText)
-{
+                                              const QString &defaultText) {
     m_shown.push_back({ShownDialog::Input, title, prompt, 0, defaultText});
     if (!m_inputs.empty()) {
         auto a = m_inputs.front();
@@ -59,8 +62,7 @@ std::optional<QString> ScriptedDialogs::input(const QString &prompt, const QStri
     return defaultText;
 }
 
-QString ScriptedDialogs::nextFile()
-{
+QString ScriptedDialogs::nextFile() {
     if (m_files.empty())
         return QString();
     QString f = m_files.front();
@@ -68,14 +70,12 @@ QString ScriptedDialogs::nextFile()
     return f;
 }
 
-QString ScriptedDialogs::openFile(const Dialogs::FileDialogRequest &r)
-{
+QString ScriptedDialogs::openFile(const Dialogs::FileDialogRequest &r) {
     m_shown.push_back({ShownDialog::OpenFile, r.title, r.folder, 0, r.fileName});
     return nextFile();
 }
 
-QStringList ScriptedDialogs::openFiles(const Dialogs::FileDialogRequest &r)
-{
+QStringList ScriptedDialogs::openFiles(const Dialogs::FileDialogRequest &r) {
     m_shown.push_back({ShownDialog::OpenFiles, r.title, r.folder, 0, r.fileName});
     if (m_fileLists.empty())
         return {};
@@ -84,23 +84,22 @@ QStringList ScriptedDialogs::openFiles(const Dialogs::FileDialogRequest &r)
     return l;
 }
 
-QString ScriptedDialogs::saveFile(const Dialogs::FileDialogRequest &r)
-{
+QString ScriptedDialogs::saveFile(const Dialogs::FileDialogRequest &r) {
     m_shown.push_back({ShownDialog::SaveFile, r.title, r.folder, 0, r.fileName});
     return nextFile();
 }
 
-QString ScriptedDialogs::folder(const Dialogs::FileDialogRequest &r)
-{
+QString ScriptedDialogs::folder(const Dialogs::FileDialogRequest &r) {
     m_shown.push_back({ShownDialog::Folder, r.title, r.folder, 0, r.fileName});
     return nextFile();
 }
 
-FakeClock::FakeClock(QDateTime start) : m_now(std::move(start))
-{
+FakeClock::FakeClock(QDateTime start) : m_now(std::move(start)) {
     Clock::setSource([this] { return m_now; });
 }
 
-FakeClock::~FakeClock() { Clock::setSource({}); }
+FakeClock::~FakeClock() {
+    Clock::setSource({});
+}
 
 } // namespace testsupport
