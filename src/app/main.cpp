@@ -2,12 +2,13 @@
 #include "AppWindows.h"
 #include "FrmLingua.h"
 #include "ModuleOrva.h"
+#include "OrvanoApplication.h"
 #include "StartUp.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
+    OrvanoApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvano"));
     ModuleOrva::setLanguageChooser([](ModuleOrva::State &st, int language) {
         FrmLingua dialog;

@@ -117,6 +117,25 @@ void describeException(std::exception_ptr e, int &number, QString &description) 
     }
 }
 
+bool dispatchGuarded(const std::function<bool()> &deliver, const QString &where) {
+    for (;;) {
+        try {
+            return deliver();
+        } catch (...) {
+            int number = 0;
+            QString description;
+            describeException(std::current_exception(), number, description);
+            const int answer = showRuntimeError(where, QStringLiteral("event"), number, description, 0);
+            if (answer == Dialogs::vbRetry)
+                continue;
+            if (answer == Dialogs::vbIgnore)
+                return false;
+            abortProgram();
+            return false;
+        }
+    }
+}
+
 Trace::Trace(const QString &objectText, const QString &procedureName)
     : m_object(objectText), m_procedure(procedureName) {
     pushFunction(objectText, procedureName);

@@ -49,6 +49,11 @@ void abortProgram();
 // "Out of memory", anything else unknown is 5).
 void describeException(std::exception_ptr e, int &number, QString &description);
 
+// Delivers one event of the application's dispatch. A run-time error that no
+// procedure handled asks the central handler: Retry delivers the event again,
+// Ignore drops it (false), Abort ends the program. `where` names the receiver.
+bool dispatchGuarded(const std::function<bool()> &deliver, const QString &where);
+
 class Trace {
 public:
     Trace(const QString &objectText, const QString &procedureName);

@@ -88,3 +88,21 @@ TEST(ModuleErrorDeathTest, AbortEndsTheProcess) {
         },
         ::testing::ExitedWithCode(3), "");
 }
+
+TEST_F(ModuleErrorTest, EventDispatchAsksTheHandlerForUnhandledErrors) {
+    int deliveries = 0;
+    dialogs.answerMessage(Dialogs::vbRetry);
+    dialogs.answerMessage(Dialogs::vbIgnore);
+    const bool handled = dispatchGuarded(
+        [&]() -> bool {
+            ++deliveries;
+            throw RuntimeError(13, QStringLiteral("Type mismatch"));
+        },
+        QStringLiteral("Class - QPushButton"));
+    EXPECT_FALSE(handled);
+    EXPECT_EQ(deliveries, 2); // Retry delivered the event again
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("Number: 13\r\nDescription: Type mismatch\r\n"
+                                                                "Module: Class - QPushButton\r\n")));
+    EXPECT_TRUE(dispatchGuarded([] { return true; }, QStringLiteral("Class - QWidget")));
+}
