@@ -4,6 +4,8 @@
 #include "ClassConfiguration.h"
 #include "ClassSystem.h"
 #include "FlexGrid.h"
+#include "FormCoordinate.h"
+#include "FrmRecordingSetup.h"
 #include "ModuleOrva.h"
 #include "ModuleSeriale.h"
 #include "StartUp.h"
@@ -11,6 +13,7 @@
 #include "TextFile.h"
 
 #include "ShapeControl.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -19,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -364,4 +368,51 @@ TEST_F(FormMainTest, OtherCommandLinesShowNoBox) {
         for (const auto &d : dialogs.shown())
             EXPECT_NE(d.title, QStringLiteral("Info"));
     }
+}
+
+namespace {
+// Runs `act` on the first visible top-level window of type T once it is shown.
+template <class T> void whenShown(QObject *owner, std::function<void(T *)> act) {
+    auto *timer = new QTimer(owner);
+    QObject::connect(timer, &QTimer::timeout, owner, [timer, act] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<T *>(top); w && w->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                act(w);
+                return;
+            }
+    });
+    timer->start(10);
+}
+} // namespace
+
+TEST_F(FormMainTest, RecordingSetupAndPositionsDialogEditTheConfiguration) {
+    ModuleOrva::State s;
+    FormMain *w = start(s);
+    ModuleOrva::installDefaultWindows(s);
+    whenShown<FrmRecordingSetup>(&owner, [](FrmRecordingSetup *d) {
+        d->ChkApplyFilters->setChecked(true);
+        d->chkPassaBasso->setChecked(true);
+        d->cmdOk->click();
+    });
+    w->CmdRecordingOptions->click();
+    EXPECT_TRUE(w->configuration().doesFiltersApply());
+    EXPECT_TRUE(w->configuration().doesLowFilterApply());
+    EXPECT_FALSE(w->LblFiltri->isHidden());
+    EXPECT_EQ(w->LblFiltri->text(), QStringLiteral("Low pass digital filter"));
+
+    w->CmdAggiungi->click();
+    w->CmdAggiungi->click();
+    whenShown<FormCoordinate>(&owner, [](FormCoordinate *d) {
+        d->TxtInizio->setText(QStringLiteral("0"));
+        d->TxtFine->setText(QStringLiteral("10"));
+        d->CmdIntervallo->click();
+        d->CmdOk->click();
+    });
+    w->gridChannels_modifyCell(1, 3, 5);
+    EXPECT_EQ(w->configuration().getChannelById(1)->coordinateY(), QStringLiteral("0"));
+    EXPECT_EQ(w->configuration().getChannelById(2)->coordinateY(), QStringLiteral("5"));
+    EXPECT_EQ(w->configuration().getChannelById(3)->coordinateY(), QStringLiteral("10"));
+    EXPECT_EQ(w->grdCanali->textMatrix(3, 5), QStringLiteral("10"));
 }
