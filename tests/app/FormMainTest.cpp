@@ -5,6 +5,7 @@
 #include "ClassSystem.h"
 #include "FlexGrid.h"
 #include "FormCoordinate.h"
+#include "FormGain.h"
 #include "FrmRecordingSetup.h"
 #include "ModuleOrva.h"
 #include "ModuleSeriale.h"
@@ -20,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -415,4 +417,22 @@ TEST_F(FormMainTest, RecordingSetupAndPositionsDialogEditTheConfiguration) {
     EXPECT_EQ(w->configuration().getChannelById(2)->coordinateY(), QStringLiteral("5"));
     EXPECT_EQ(w->configuration().getChannelById(3)->coordinateY(), QStringLiteral("10"));
     EXPECT_EQ(w->grdCanali->textMatrix(3, 5), QStringLiteral("10"));
+}
+
+TEST_F(FormMainTest, GainEditorSetsTheGainsOfTheChannels) {
+    ModuleOrva::State s;
+    FormMain *w = start(s);
+    ModuleOrva::installDefaultWindows(s);
+    w->CmdAggiungi->click();
+    whenShown<FormGain>(&owner, [](FormGain *d) {
+        d->ChkApplicaATutti->setChecked(true);
+        // The list shows the highest gain first; its last entry is row 0.
+        QListWidgetItem *item = d->LstGuadagni->item(d->LstGuadagni->count() - 1 - 12);
+        emit d->LstGuadagni->itemClicked(item);
+        d->CmdOk->click();
+    });
+    w->gridChannels_modifyCell(1, 1, 3);
+    EXPECT_EQ(w->configuration().getChannel(1)->gain(), 12);
+    EXPECT_EQ(w->configuration().getChannel(2)->gain(), 12);
+    EXPECT_EQ(w->grdCanali->textMatrix(2, 3), QStringLiteral("50"));
 }
