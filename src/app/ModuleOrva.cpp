@@ -1,10 +1,16 @@
 #include "ModuleOrva.h"
 
 #include "ClassCommunication.h"
+#include "ClassControl.h"
+#include "ClassControls.h"
+#include "ClassFile.h"
+#include "ClassFileOrvano.h"
+#include "ClassString.h"
 #include "ModuleError.h"
 #include "ProgramFolder.h"
 #include "TextFile.h"
 #include "Vb.h"
+#include "classForm.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,38 +28,30 @@ QString iniPath() {
     return programFolder() + QStringLiteral("/orvano.ini");
 }
 
-// The lines of a settings file split at CR LF.
-QStringList readLines(const QString &path, bool &exists) {
-    QString text;
-    exists = TextFile::readText(path, text);
-    if (!exists)
-        return {};
-    return text.split(QStringLiteral("\r\n"));
-}
+// A settings file read whole; a missing key reads as empty text.
+struct SettingsFile {
+    ClassFile file;
+    bool exists = false;
 
-// The value of the first line whose key (text before the first "=") matches.
-bool lookup(const QStringList &lines, const QString &key, QString &value) {
-    for (const QString &line : lines) {
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq >= 0 && line.left(eq) == key) {
-            value = line.mid(eq + 1);
-            return true;
-        }
+    explicit SettingsFile(const QString &path) {
+        file.setNome(path);
+        exists = file.esiste();
+        if (exists)
+            file.legge();
     }
-    return false;
-}
-
-int number(const QStringList &lines, const QString &key) {
-    QString v;
-    lookup(lines, key, v);
-    return Vb::cint(Vb::val(v));
-}
-
-QString text(const QStringList &lines, const QString &key) {
-    QString v;
-    lookup(lines, key, v);
-    return v;
-}
+    bool lookup(const QString &key, QString &value) {
+        if (!exists || file.voce(key) == 0)
+            return false;
+        value = file.valore(key);
+        return true;
+    }
+    QString text(const QString &key) {
+        QString v;
+        lookup(key, v);
+        return v;
+    }
+    int number(const QString &key) { return Vb::cint(Vb::val(text(key))); }
+};
 
 // Basic's conversion of a text to a boolean: "True"/"False" or a number.
 bool textToBoolean(const QString &t, bool &ok) {
@@ -124,14 +122,13 @@ void selectLanguage(State &s, int language) {
 
 void readIni(State &s) {
     ModuleError::Trace trace(kObject, QStringLiteral("readIni"));
-    bool exists = false;
-    const QStringList lines = readLines(iniPath(), exists);
+    SettingsFile ini(iniPath());
     bool languageFound = false;
-    if (exists) {
+    if (ini.exists) {
         QString v;
-        const bool hasVersion = lookup(lines, QStringLiteral("Version"), v);
+        const bool hasVersion = ini.lookup(QStringLiteral("Version"), v);
         const int version = hasVersion ? Vb::cint(Vb::val(v)) : 0;
-        const QString xAxis = text(lines, QStringLiteral("Canali su asse X"));
+        const QString xAxis = ini.text(QStringLiteral("Canali su asse X"));
         if (version >= 1) {
             s.settingChannelsOnXAxis = Vb::cint(Vb::val(xAxis)) != 0;
         } else {
@@ -140,44 +137,44 @@ void readIni(State &s) {
             if (ok)
                 s.settingChannelsOnXAxis = b;
         }
-        if (lookup(lines, QStringLiteral("File name required"), v))
+        if (ini.lookup(QStringLiteral("File name required"), v))
             s.settingFileNameRequired = Vb::cint(Vb::val(v));
-        if (lookup(lines, QStringLiteral("Language"), v)) {
+        if (ini.lookup(QStringLiteral("Language"), v)) {
             int lang = Vb::cint(Vb::val(v));
             if (lang < 0 || lang > 1)
                 lang = 0;
             s.settingLanguage = lang;
             languageFound = true;
         }
-        s.link.winsockRemoteHost = text(lines, QStringLiteral("Remote Host"));
-        s.link.winsockRemotePort = text(lines, QStringLiteral("Remote Port"));
+        s.link.winsockRemoteHost = ini.text(QStringLiteral("Remote Host"));
+        s.link.winsockRemotePort = ini.text(QStringLiteral("Remote Port"));
         // An older file names the port by a 0-based "Serial" index; files of this
         // program always hold "Communication port", which wins when present.
-        if (lookup(lines, QStringLiteral("Communication port"), v))
+        if (ini.lookup(QStringLiteral("Communication port"), v))
             s.settingCommunicationPort = v;
         else
             s.settingCommunicationPort =
-                QStringLiteral("Com") + QString::number(number(lines, QStringLiteral("Serial")) + 1);
+                QStringLiteral("Com") + QString::number(ini.number(QStringLiteral("Serial")) + 1);
         s.settingBoosterEnabled = false;
-        if (lookup(lines, QStringLiteral("Booster enabled"), v))
+        if (ini.lookup(QStringLiteral("Booster enabled"), v))
             s.settingBoosterEnabled = Vb::cint(Vb::val(v)) == 1;
-        s.settingAudioFile = text(lines, QStringLiteral("Audio file"));
-        s.settingSeg2Extension = text(lines, QStringLiteral("SEG2 Extension File"));
-        s.settingSegyExtension = text(lines, QStringLiteral("SEGY Extension File"));
-        s.settingSeg2AutomaticConversion = number(lines, QStringLiteral("SEG2 Automatic Conversion"));
-        s.settingSegyAutomaticConversion = number(lines, QStringLiteral("SEGY Automatic Conversion"));
-        s.settingBlackArea = number(lines, QStringLiteral("Black area"));
-        s.settingHeadUnitArmBuzzer = number(lines, QStringLiteral("Head Unit Arm Buzzer"));
-        s.settingCutMode = number(lines, QStringLiteral("Cut mode"));
-        s.settingDraw = number(lines, QStringLiteral("Draw"));
-        s.settingGpsSerialPort = number(lines, QStringLiteral("GPS Serial Port"));
-        s.settingNoiseMonitorScale = number(lines, QStringLiteral("Noise monitor scale"));
-        s.settingAutomaticComSearch = number(lines, QStringLiteral("Ricerca automatica porta com"));
-        s.settingSoundOfThePc = number(lines, QStringLiteral("Sound of the PC"));
-        s.settingShowLabel = number(lines, QStringLiteral("Show label"));
-        s.settingShowPick = number(lines, QStringLiteral("Show pick"));
-        s.settingShowPreview = number(lines, QStringLiteral("Show preview"));
-        s.settingWindow = number(lines, QStringLiteral("Window"));
+        s.settingAudioFile = ini.text(QStringLiteral("Audio file"));
+        s.settingSeg2Extension = ini.text(QStringLiteral("SEG2 Extension File"));
+        s.settingSegyExtension = ini.text(QStringLiteral("SEGY Extension File"));
+        s.settingSeg2AutomaticConversion = ini.number(QStringLiteral("SEG2 Automatic Conversion"));
+        s.settingSegyAutomaticConversion = ini.number(QStringLiteral("SEGY Automatic Conversion"));
+        s.settingBlackArea = ini.number(QStringLiteral("Black area"));
+        s.settingHeadUnitArmBuzzer = ini.number(QStringLiteral("Head Unit Arm Buzzer"));
+        s.settingCutMode = ini.number(QStringLiteral("Cut mode"));
+        s.settingDraw = ini.number(QStringLiteral("Draw"));
+        s.settingGpsSerialPort = ini.number(QStringLiteral("GPS Serial Port"));
+        s.settingNoiseMonitorScale = ini.number(QStringLiteral("Noise monitor scale"));
+        s.settingAutomaticComSearch = ini.number(QStringLiteral("Ricerca automatica porta com"));
+        s.settingSoundOfThePc = ini.number(QStringLiteral("Sound of the PC"));
+        s.settingShowLabel = ini.number(QStringLiteral("Show label"));
+        s.settingShowPick = ini.number(QStringLiteral("Show pick"));
+        s.settingShowPreview = ini.number(QStringLiteral("Show preview"));
+        s.settingWindow = ini.number(QStringLiteral("Window"));
     }
     if (!languageFound) {
         s.settingLanguage = 0;
@@ -242,10 +239,9 @@ bool SaveIni(const State &s, const QString &workFolder, int hideDisabledChannels
 QString getWorkFolderFromFile() {
     ModuleError::Trace trace(kObject, QStringLiteral("getWorkFolderFromFile"));
     QString result = programFolder();
-    bool exists = false;
-    const QStringList lines = readLines(iniPath(), exists);
+    SettingsFile ini(iniPath());
     QString v;
-    if (exists && lookup(lines, QStringLiteral("WorkFolder"), v)) {
+    if (ini.lookup(QStringLiteral("WorkFolder"), v)) {
         v.replace(QLatin1Char('^'), QLatin1Char(','));
         if (!v.isEmpty() && QFileInfo(v).isDir())
             result = v;
