@@ -5,7 +5,7 @@
 #include "ClassConfiguration.h"
 #include "ClassEvents.h"
 #include "ClassSystem.h"
-#include "SimulatorLauncher.h"
+#include "LinkBench.h"
 
 #include <QPushButton>
 #include <QRegularExpression>
@@ -18,25 +18,8 @@
 
 namespace {
 
-struct Bench {
-    Bench() {
-        FormHealth::forgetHeadUnitValues();
-        link.setControlForEthernet(&socket);
-        link.setCommunicationPortType(ClassCommunication::portTcpIp);
-        link.setWinsockRemoteHost(QStringLiteral("127.0.0.1"));
-    }
-    ~Bench() { socket.abort(); }
-    bool startSimulator(const QStringList &arguments) {
-        if (!sim.start(arguments))
-            return false;
-        link.setWinsockRemotePort(QString::number(sim.tcpPort()));
-        return true;
-    }
-    void pointAtNothing() {
-        QTcpServer server;
-        server.listen(QHostAddress::LocalHost);
-        link.setWinsockRemotePort(QString::number(server.serverPort()));
-    }
+struct Bench : LinkBench {
+    Bench() { FormHealth::forgetHeadUnitValues(); }
     void addBooster(int16_t id, const QString &version) {
         auto b = std::make_shared<ClassBooster>();
         b->setId(id);
@@ -56,12 +39,7 @@ struct Bench {
             out << w.cellText(r, c);
         return out;
     }
-    testsupport::SimulatorLauncher sim;
-    QTcpSocket socket;
-    ClassCommunication link;
-    ClassSystem system;
     ClassConfiguration configuration;
-    ClassEvents events;
 };
 
 // Shows the window modally and runs `step` on the event loop every few

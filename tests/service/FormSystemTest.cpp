@@ -3,9 +3,9 @@
 #include "ClassCommunication.h"
 #include "ClassEvents.h"
 #include "ClassSystem.h"
+#include "LinkBench.h"
 #include "ModuleSeriale.h"
 #include "PictureBox.h"
-#include "SimulatorLauncher.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -20,33 +20,7 @@
 
 namespace {
 
-// The link and the instrument model the window works on; the link reaches the
-// simulator over TCP/IP when one is started.
-struct Bench {
-    Bench() {
-        link.setControlForEthernet(&socket);
-        link.setCommunicationPortType(ClassCommunication::portTcpIp);
-        link.setWinsockRemoteHost(QStringLiteral("127.0.0.1"));
-    }
-    ~Bench() { socket.abort(); }
-    bool startSimulator(const QStringList &arguments) {
-        if (!sim.start(arguments))
-            return false;
-        link.setWinsockRemotePort(QString::number(sim.tcpPort()));
-        return true;
-    }
-    // A port on which nothing listens.
-    void pointAtNothing() {
-        QTcpServer server;
-        server.listen(QHostAddress::LocalHost);
-        link.setWinsockRemotePort(QString::number(server.serverPort()));
-    }
-    testsupport::SimulatorLauncher sim;
-    QTcpSocket socket;
-    ClassCommunication link;
-    ClassSystem system;
-    ClassEvents events;
-};
+using Bench = LinkBench;
 
 // Shows the window modally; `whenIdle` runs once each time a run has ended while
 // the window is still open (with the number of runs so far), until it closes it.
