@@ -1,5 +1,6 @@
 #include "ModuleAcquisition.h"
 
+#include "ClassCommunication.h"
 #include "ModuleError.h"
 
 #include <algorithm>
@@ -36,6 +37,14 @@ void matchChannelsVersion(const ClassSystem &system, ClassConfiguration &configu
         if (const ChannelPtr c = configuration.getChannelById(module->id()))
             c->setChannelVersion(module->channelVersion());
     }
+}
+
+void endAcquisition(ClassCommunication &communication) {
+    ModuleError::Trace trace(kObject, QStringLiteral("endAcquisition"));
+    communication.shotFromPC();
+    communication.reset();
+    communication.poweroffBoosters();
+    communication.poweroffMaster();
 }
 
 } // namespace ModuleAcquisition

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class ClassCommunication;
+
 namespace ModuleAcquisition {
 
 // Whether the enabled channels of the configuration are the recognised modules:
@@ -17,5 +19,9 @@ int16_t areChannelsMatched(const ClassConfiguration &configuration, const ClassS
 // For each recognised module, in the system's order, the first configuration
 // channel with the same ID takes the module's firmware version text.
 void matchChannelsVersion(const ClassSystem &system, ClassConfiguration &configuration);
+
+// The closing command sequence of an acquisition: shot from the PC, reset,
+// boosters off, head unit off, one after the other; results ignored.
+void endAcquisition(ClassCommunication &communication);
 
 } // namespace ModuleAcquisition

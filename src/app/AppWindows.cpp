@@ -112,11 +112,4 @@ void showRecordingSetup(ClassConfiguration &configuration, int language) {
         windows().showRecordingSetup(configuration, language);
 }
 
-void endAcquisition(ClassCommunication &communication) {
-    communication.shotFromPC();
-    communication.reset();
-    communication.poweroffBoosters();
-    communication.poweroffMaster();
-}
-
 } // namespace ModuleOrva

@@ -44,8 +44,4 @@ void showFileSetup(State &state, int language, const QString &workFolder, int hi
 void showGraphicSetup(State &state, int language);
 void showRecordingSetup(ClassConfiguration &configuration, int language);
 
-// The closing command sequence of an acquisition: shot from the PC, reset,
-// boosters off, head unit off; results ignored.
-void endAcquisition(ClassCommunication &communication);
-
 } // namespace ModuleOrva

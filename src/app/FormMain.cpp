@@ -13,6 +13,7 @@
 #include "FlexGrid.h"
 #include "FrmAbout.h"
 #include "FrmLingua.h"
+#include "ModuleAcquisition.h"
 #include "ModuleChannel.h"
 #include "ModuleConfigurationMatch.h"
 #include "ModuleError.h"
@@ -1206,7 +1207,7 @@ void FormMain::cmdConnect_Click() {
 void FormMain::cmdDisconnect_Click() {
     ModuleError::Trace t(kObject, QStringLiteral("cmdDisconnect_Click"));
     if (lCommunication)
-        ModuleOrva::endAcquisition(*lCommunication);
+        ModuleAcquisition::endAcquisition(*lCommunication);
     if (lSystem)
         lSystem->disconnect();
 }
