@@ -22,7 +22,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-jobs=$(nproc)
+# ORVANO_JOBS caps the parallel build and test jobs (several builds sharing one machine).
+jobs=${ORVANO_JOBS:-$(nproc)}
 # Let ccache reuse objects between clones of the repository in other folders.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 case "$mode" in
