@@ -1,7 +1,7 @@
 #include "FormSetupFile.h"
 
+#include "ClassText.h"
 #include "DialogService.h"
-#include "DialogTextBox.h"
 #include "ModuleError.h"
 #include "ModuleOrva.h"
 
@@ -88,8 +88,8 @@ void FormSetupFile::showEvent(QShowEvent *event) {
 
 void FormSetupFile::Form_Load() {
     ModuleError::Trace trace(kObject, QStringLiteral("Form_Load"));
-    DialogTextBox::wrap(TxtSeg2, false);
-    DialogTextBox::wrap(TxtSegy, false);
+    ClassText::wrap(TxtSeg2, false);
+    ClassText::wrap(TxtSegy, false);
     SetLanguage();
     if (!m_state)
         return;

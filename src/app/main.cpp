@@ -3,6 +3,7 @@
 #include "FrmLingua.h"
 #include "ModuleOrva.h"
 #include "OrvanoApplication.h"
+#include "QtDialogService.h"
 #include "StartUp.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 int main(int argc, char **argv) {
     OrvanoApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvano"));
+    QtDialogs::install();
     ModuleOrva::setLanguageChooser([](ModuleOrva::State &st, int language) {
         FrmLingua dialog;
         dialog.initialize(language);

@@ -7,8 +7,6 @@
 #include <QStringList>
 #include <optional>
 
-class QWidget;
-
 namespace Dialogs {
 
 // Buttons (low nibble), icons, default button.
@@ -56,11 +54,12 @@ public:
     virtual QString folder(const FileDialogRequest &request) = 0;
 };
 
-// The service in use (the Qt one unless replaced). Passing nullptr restores it.
+// The service in use: a replacement when set (tests), else the windowed one the
+// application installed, else a headless one that answers with the default
+// button. Passing nullptr drops the replacement.
 DialogService &service();
 void setService(DialogService *replacement);
-// Parent for the Qt dialogs (the active window when unset).
-void setParentWidget(QWidget *parent);
+void setDefaultService(DialogService *windowed);
 
 // MsgBox(prompt, buttons, title): an empty title means the application title.
 int msgBox(const QString &text, int buttons = vbOKOnly, const QString &title = QString());

@@ -13,6 +13,12 @@ const QString kObject = QStringLiteral("Class - ClassText");
 
 ClassText::ClassText(QObject *parent) : QObject(parent) {}
 
+ClassText *ClassText::wrap(QLineEdit *textBox, bool doReplaceComma) {
+    auto *wrapper = new ClassText(textBox);
+    wrapper->initialize(textBox, doReplaceComma);
+    return wrapper;
+}
+
 void ClassText::initialize(QLineEdit *textBox, bool doReplaceComma) {
     ModuleError::Trace t(kObject, QStringLiteral("initialize"));
     if (m_textBox)
@@ -25,8 +31,12 @@ void ClassText::initialize(QLineEdit *textBox, bool doReplaceComma) {
     }
 }
 
+QLineEdit *ClassText::textBoxControl() const {
+    return qobject_cast<QLineEdit *>(m_textBox.data());
+}
+
 bool ClassText::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_textBox) {
+    if (watched == m_textBox && qobject_cast<QLineEdit *>(watched)) {
         if (event->type() == QEvent::FocusIn) {
             textBoxControl_GotFocus();
             // A mouse click places the cursor after the focus arrives: select again then.
@@ -44,12 +54,13 @@ bool ClassText::eventFilter(QObject *watched, QEvent *event) {
 
 void ClassText::textBoxControl_GotFocus() {
     ModuleError::Trace t(kObject, QStringLiteral("textBoxControl_GotFocus"));
-    if (m_textBox)
-        ModuleControls::selectTextOnTextBox(m_textBox);
+    if (QLineEdit *box = textBoxControl())
+        ModuleControls::selectTextOnTextBox(box);
 }
 
 void ClassText::textBoxControl_Validate() {
     ModuleError::Trace t(kObject, QStringLiteral("textBoxControl_Validate"));
-    if (m_textBox && m_replaceComma && m_textBox->text().contains(QLatin1Char(',')))
-        ModuleControls::replaceCommaOnTextBox(m_textBox);
+    QLineEdit *box = textBoxControl();
+    if (box && m_replaceComma && box->text().contains(QLatin1Char(',')))
+        ModuleControls::replaceCommaOnTextBox(box);
 }

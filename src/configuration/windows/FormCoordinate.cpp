@@ -1,6 +1,6 @@
 #include "FormCoordinate.h"
 
-#include "DialogTextBox.h"
+#include "ClassText.h"
 #include "ModuleError.h"
 #include "ModuleStrings.h"
 #include "Vb.h"
@@ -76,9 +76,9 @@ void FormCoordinate::showEvent(QShowEvent *event) {
 
 void FormCoordinate::Form_Load() {
     ModuleError::Trace trace(kObject, QStringLiteral("Form_Load"));
-    DialogTextBox::wrap(TxtInizio, true);
-    DialogTextBox::wrap(TxtIntervallo, true);
-    DialogTextBox::wrap(TxtFine, true);
+    ClassText::wrap(TxtInizio, true);
+    ClassText::wrap(TxtIntervallo, true);
+    ClassText::wrap(TxtFine, true);
     const QStringList pieces = m_posizioni.split(kCrLf);
     m_n = static_cast<int>(pieces.size()) - 2;
     SetLanguage();

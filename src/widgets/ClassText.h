@@ -15,8 +15,10 @@ class ClassText : public QObject {
     Q_OBJECT
 public:
     explicit ClassText(QObject *parent = nullptr);
+    // A wrapper owned by the box itself, for windows that keep no collection.
+    static ClassText *wrap(QLineEdit *textBox, bool doReplaceComma);
     void initialize(QLineEdit *textBox, bool doReplaceComma);
-    QLineEdit *textBoxControl() const { return m_textBox; }
+    QLineEdit *textBoxControl() const;
     bool replacesComma() const { return m_replaceComma; }
 
 public slots:
@@ -27,7 +29,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QPointer<QLineEdit> m_textBox;
+    // Held as a plain object: while the box is being destroyed it is no longer a
+    // line edit, and the focus-out it still sends must be left alone.
+    QPointer<QObject> m_textBox;
     bool m_replaceComma = false;
 };
 

@@ -1,7 +1,7 @@
 #include "FrmRecordingSetup.h"
 
 #include "ClassConfiguration.h"
-#include "DialogTextBox.h"
+#include "ClassText.h"
 #include "ModuleError.h"
 #include "Vb.h"
 
@@ -128,11 +128,11 @@ void FrmRecordingSetup::showEvent(QShowEvent *event) {
 
 void FrmRecordingSetup::Form_Load() {
     ModuleError::Trace trace(kObject, QStringLiteral("Form_Load"));
-    DialogTextBox::wrap(TxtSamplingNumber, false);
-    DialogTextBox::wrap(TxtLPFilter, true);
-    DialogTextBox::wrap(TxtLPOrder, true);
-    DialogTextBox::wrap(TxtHPFilter, true);
-    DialogTextBox::wrap(TxtHPOrder, true);
+    ClassText::wrap(TxtSamplingNumber, false);
+    ClassText::wrap(TxtLPFilter, true);
+    ClassText::wrap(TxtLPOrder, true);
+    ClassText::wrap(TxtHPFilter, true);
+    ClassText::wrap(TxtHPOrder, true);
     SetLingua();
     if (!m_configuration)
         return;

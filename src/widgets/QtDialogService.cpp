@@ -1,0 +1,143 @@
+#include "QtDialogService.h"
+
+#include "DialogService.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+
+using namespace Dialogs;
+
+namespace {
+
+QPointer<QWidget> g_parent;
+
+QWidget *parentWidget() {
+    if (g_parent)
+        return g_parent;
+    return QApplication::activeWindow();
+}
+
+class QtDialogService : public Dialogs::DialogService {
+public:
+    int message(const QString &text, int buttons, const QString &title) override {
+        QMessageBox box(parentWidget());
+        box.setWindowTitle(title);
+        // The program's texts use CR LF; a message box wants plain line feeds.
+        QString shown = text;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        box.setText(shown);
+        switch (buttons & 0x70) {
+        case vbCritical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case vbQuestion:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case vbExclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case vbInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+        }
+        QList<QPair<QMessageBox::StandardButton, int>> map;
+        switch (buttons & 0x0F) {
+        case vbOKCancel:
+            map = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+            break;
+        case vbAbortRetryIgnore:
+            map = {{QMessageBox::Abort, vbAbort},
+                   {QMessageBox::Retry, vbRetry},
+                   {QMessageBox::Ignore, vbIgnore}};
+            break;
+        case vbYesNoCancel:
+            map = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+            break;
+        case vbYesNo:
+            map = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+            break;
+        case vbRetryCancel:
+            map = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+            break;
+        default:
+            map = {{QMessageBox::Ok, vbOK}};
+            break;
+        }
+        QMessageBox::StandardButtons set;
+        for (const auto &m : map)
+            set |= m.first;
+        box.setStandardButtons(set);
+        const int def = (buttons & 0x300) >> 8;
+        if (def < map.size())
+            box.setDefaultButton(map[def].first);
+        const int pressed = box.exec();
+        for (const auto &m : map)
+            if (m.first == pressed)
+                return m.second;
+        // Closed with Escape or the title bar: Cancel where there is one, else the
+        // only button.
+        for (const auto &m : map)
+            if (m.second == vbCancel)
+                return vbCancel;
+        return map.size() == 1 ? map[0].second : vbCancel;
+    }
+
+    std::optional<QString> input(const QString &prompt, const QString &title,
+                                 const QString &defaultText) override {
+        bool ok = false;
+        QString shown = prompt;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QString text =
+            QInputDialog::getText(parentWidget(), title, shown, QLineEdit::Normal, defaultText, &ok);
+        if (!ok)
+            return std::nullopt;
+        return text;
+    }
+
+    QString openFile(const FileDialogRequest &r) override {
+        return QFileDialog::getOpenFileName(parentWidget(), r.title, startPath(r), r.filter);
+    }
+    QStringList openFiles(const FileDialogRequest &r) override {
+        return QFileDialog::getOpenFileNames(parentWidget(), r.title, startPath(r), r.filter);
+    }
+    QString saveFile(const FileDialogRequest &r) override {
+        return QFileDialog::getSaveFileName(parentWidget(), r.title, startPath(r), r.filter);
+    }
+    QString folder(const FileDialogRequest &r) override {
+        return QFileDialog::getExistingDirectory(parentWidget(), r.title, r.folder);
+    }
+
+private:
+    static QString startPath(const FileDialogRequest &r) {
+        if (r.fileName.isEmpty())
+            return r.folder;
+        if (r.folder.isEmpty())
+            return r.fileName;
+        return r.folder + QLatin1Char('/') + r.fileName;
+    }
+};
+
+QtDialogService &qtService() {
+    static QtDialogService s;
+    return s;
+}
+
+} // namespace
+
+namespace QtDialogs {
+
+void install() {
+    Dialogs::setDefaultService(&qtService());
+}
+
+void setParentWidget(QWidget *parent) {
+    g_parent = parent;
+}
+
+} // namespace QtDialogs
