@@ -17,6 +17,7 @@
 #include "ModuleChannel.h"
 #include "ModuleConfigurationMatch.h"
 #include "ModuleError.h"
+#include "ModuleGraphic2.h"
 #include "ModuleOrva.h"
 #include "ModuleSeriale.h"
 #include "ModuleStrings.h"
@@ -942,8 +943,9 @@ void FormMain::updateGraMemory(double sps, double samplingLen) {
     int bytes = 2;
     if (lSystem && !lSystem->channels().empty())
         bytes = lSystem->channels().front()->getMemoryBytesForSample();
-    ModuleGauges::drawGraMemory(graMemory, LblSamplingMemory,
-                                ModuleGauges::getEnoughMemory(sps, samplingLen, bytes), language());
+    ModuleGraphic2::drawGraMemory(graMemory, LblSamplingMemory,
+                                  ModuleGauges::getEnoughMemory(sps, samplingLen, bytes),
+                                  static_cast<int16_t>(language()));
 }
 
 void FormMain::changePresetParameters(const QString &len, const QString &sps, int gain, bool startFromPc,

@@ -1,8 +1,6 @@
 #include "ModuleGauges.h"
 
 #include "ModuleError.h"
-#include "ModuleStrings.h"
-#include "PictureBox.h"
 #include "ShapeControl.h"
 #include "Vb.h"
 
@@ -74,22 +72,6 @@ void resetMasterHealthControls(const BatteryBars &bars, QLabel *voltageLabel, QL
 int getEnoughMemory(double sps, double samplingLen, int bytesForSample) {
     const double used = std::nearbyint(sps * samplingLen * bytesForSample / 2.0);
     return used > 30000.0 ? -1 : static_cast<int>(used);
-}
-
-void drawGraMemory(PictureBox *picture, QLabel *caption, int value, int language) {
-    ModuleError::Trace trace(QStringLiteral("Module - ModuleGraphic2"), QStringLiteral("drawGraMemory"));
-    picture->scale(0, 0, 30000, 1);
-    picture->cls();
-    if (value == -1) {
-        caption->setText(ModuleStrings::getString3(QStringLiteral("out of memory"),
-                                                   QStringLiteral("fuori memoria"), language));
-        picture->setBackColor(QColor(255, 0, 0));
-        return;
-    }
-    caption->setText(
-        ModuleStrings::getString3(QStringLiteral("used memory"), QStringLiteral("memoria usata"), language));
-    picture->setBackColor(QColor(192, 255, 192));
-    picture->box(0, 0, value, 1, QColor(128, 128, 255), true);
 }
 
 } // namespace ModuleGauges

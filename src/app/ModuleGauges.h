@@ -1,12 +1,11 @@
 #pragma once
-// The battery gauge and the memory gauge of the main window, shared with the
-// other windows that show a head-unit reading.
+// The battery gauge of the main window and the memory need behind its memory
+// gauge, shared with the other windows that show a head-unit reading.
 
 #include <QColor>
 #include <QString>
 #include <array>
 
-class PictureBox;
 class QLabel;
 class ShapeControl;
 
@@ -31,8 +30,5 @@ void resetMasterHealthControls(const BatteryBars &bars, QLabel *voltageLabel, QL
 // The memory one channel module needs for a rate and a length: rate x length x
 // bytes per sample / 2, rounded; -1 when it exceeds the 30000 of a module.
 int getEnoughMemory(double sps, double samplingLen, int bytesForSample);
-// Draws the memory gauge: red with "out of memory" for -1, else a light blue
-// bar from 0 to the value over light green, with "used memory".
-void drawGraMemory(PictureBox *picture, QLabel *caption, int value, int language);
 
 } // namespace ModuleGauges

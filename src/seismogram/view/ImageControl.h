@@ -1,0 +1,35 @@
+#pragma once
+// A small clickable image placed on a picture box (the group-scroll arrows of
+// the seismogram panels). Its place and size are in the picture's pixels; it is
+// hidden until placed.
+
+#include <QLabel>
+#include <QPixmap>
+
+class ImageControl : public QLabel {
+    Q_OBJECT
+public:
+    explicit ImageControl(const QPixmap &picture, QWidget *parent = nullptr);
+
+    double left() const { return x(); }
+    double top() const { return y(); }
+    void setLeft(double left);
+    void setTop(double top);
+    // Width and height in pixels.
+    double imageWidth() const { return width(); }
+    double imageHeight() const { return height(); }
+
+    // A 32 x 32 arrow pointing left or right, its upper half dark grey and its
+    // lower half black.
+    static QPixmap arrowPicture(bool pointsRight);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool m_pressed = false;
+};

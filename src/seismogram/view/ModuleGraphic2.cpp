@@ -1,0 +1,571 @@
+#include "ModuleGraphic2.h"
+
+#include "ClassFileOrvano.h"
+#include "ClassLabels.h"
+#include "ClassOrvanoGraphic.h"
+#include "ClassStatusBar.h"
+#include "ImageControl.h"
+#include "ModuleError.h"
+#include "ModuleStrings.h"
+#include "OverlayLine.h"
+#include "OverlayShape.h"
+#include "PictureBox.h"
+#include "Vb.h"
+#include "VbColor.h"
+
+#include <QAction>
+#include <QLabel>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace ModuleGraphic2 {
+
+namespace {
+
+const QString kObject = QStringLiteral("Module - ModuleGraphic2");
+
+ModuleError::Trace trace(const char *procedure) {
+    return ModuleError::Trace(kObject, QString::fromLatin1(procedure));
+}
+
+// Nearest pixel, halves to even, kept inside the range the picture copes with.
+int toPixel(double v) {
+    return static_cast<int>(std::nearbyint(std::clamp(v, -16777216.0, 16777216.0)));
+}
+
+int16_t channel16(int channel) {
+    return static_cast<int16_t>(std::clamp(channel, -32768, 32767));
+}
+
+// One pass of a trace: a zero-length line puts the pen of the colour on point 0,
+// and the polyline runs from there through every point.
+void tracePass(PictureBox *picture, const std::vector<QPoint> &points, const QColor &color) {
+    const QColor saved = picture->foreColor();
+    picture->setForeColor(color);
+    picture->line(points[0].x(), points[0].y(), points[0].x(), points[0].y());
+    picture->polylineTo(points);
+    picture->setForeColor(saved);
+}
+
+// The fill of a horizontal trace (channels along Y): the lobes between the trace
+// and its horizontal zero line, above it (fill mode 1: larger values are higher
+// on the picture) or below it (-1).
+void wiggleAlongY(PictureBox *picture, const std::vector<double> &graphicX,
+                  const std::vector<double> &graphicY, int32_t numberOfPoints, double zeroY,
+                  const QColor &fillColor, const QColor &borderColor, int16_t fillMode) {
+    if (fillMode != 1 && fillMode != -1)
+        return;
+    const int32_t fillValue = VbColor::toVb(fillColor);
+    const size_t n =
+        std::min({static_cast<size_t>(std::max(numberOfPoints, 0)), graphicX.size(), graphicY.size()});
+    for (size_t i = 0; i < n; ++i) {
+        const double y = graphicY[i];
+        if (!(fillMode == 1 ? y < zeroY : y > zeroY))
+            continue;
+        const double seedY = zeroY + (y - zeroY) / 2;
+        if (picture->point(graphicX[i], seedY) == fillValue)
+            continue;
+        graphicFill(picture, graphicX[i], seedY, fillColor, borderColor);
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Ranges and seismogram
+
+std::vector<double> calcChannelsRange(const ClassFileOrvano *fileOrvano, const ClassOrvanoGraphic *graphic) {
+    auto t = trace("calcChannelsRange");
+    if (!fileOrvano || !graphic)
+        return std::vector<double>(1, 0.0);
+    const int n = fileOrvano->numerocanali();
+    std::vector<double> ranges(static_cast<size_t>(std::max(n, 0)) + 1, 0.0);
+    double highest = 0;
+    for (int c = 1; c <= n; ++c) {
+        const double r = fileOrvano->Banda(channel16(c)) / std::pow(2.0, graphic->getCutZoomOfChannel(c));
+        if (r > highest)
+            highest = r;
+        ranges[static_cast<size_t>(c)] = r;
+    }
+    if (!graphic->rangeByChannel())
+        std::fill(ranges.begin() + 1, ranges.end(), highest);
+    return ranges;
+}
+
+void setRange(const ClassFileOrvano *fileOrvano, ClassOrvanoGraphic *graphic,
+              const ClassFileOrvano *secondFileOrvano) {
+    auto t = trace("setRange");
+    if (!fileOrvano || !graphic)
+        return;
+    std::vector<double> ranges = calcChannelsRange(fileOrvano, graphic);
+    if (secondFileOrvano) {
+        const std::vector<double> second = calcChannelsRange(secondFileOrvano, graphic);
+        for (size_t c = 1; c < ranges.size() && c < second.size(); ++c)
+            ranges[c] = std::max(ranges[c], second[c]);
+    }
+    graphic->setRanges(static_cast<int>(ranges.size()) - 1, ranges);
+}
+
+void drawWaveform2(const ClassFileOrvano *fileOrvano, const ClassOrvanoGraphic *graphic, PictureBox *picture,
+                   const std::vector<QColor> &channelColors) {
+    auto t = trace("drawWaveform2");
+    if (!picture)
+        return;
+    picture->cls();
+    if (fileOrvano && graphic) {
+        const int n = fileOrvano->numerocanali();
+        const int32_t samplesPerChannel = fileOrvano->NumeroCampioni();
+        const double width = picture->scaleWidth(), height = picture->scaleHeight();
+        const QColor border = VbColor::qbColor(1), fill = VbColor::qbColor(0);
+        const bool alongX = graphic->channelsOnXAxis();
+        std::vector<double> xs, ys;
+        std::vector<QPoint> points;
+        for (int c = 1; c <= n && fileOrvano->samplesDimensioned(); ++c) {
+            const int16_t channel = channel16(c);
+            int32_t m = 0;
+            if (!graphic->drawChannel3(c, n, samplesPerChannel, fileOrvano->channelSamples(channel),
+                                       fileOrvano->ValoreMedio(channel), width, height, xs, ys, m))
+                continue;
+            points.resize(static_cast<size_t>(m));
+            for (size_t i = 0; i < points.size(); ++i)
+                points[i] = QPoint(toPixel(xs[i]), toPixel(ys[i]));
+            // First pass in the border colour, so that the trace and its zero line
+            // close the lobes of the fill.
+            tracePass(picture, points, border);
+            double zeroX = 0, zeroY = 0;
+            graphic->getPointFromChannelAndSample(c, 0, n, samplesPerChannel, width, height, zeroX, zeroY);
+            if (alongX) {
+                picture->line(zeroX, 0, zeroX, height, border);
+                wiggle(picture, xs, ys, m, zeroX, fill, border, graphic->blackArea());
+                picture->line(zeroX, 0, zeroX, height, picture->backColor());
+            } else {
+                picture->line(0, zeroY, width, zeroY, border);
+                wiggleAlongY(picture, xs, ys, m, zeroY, fill, border, graphic->blackArea());
+                picture->line(0, zeroY, width, zeroY, picture->backColor());
+            }
+            const QColor color = static_cast<size_t>(c) <= channelColors.size()
+                                     ? channelColors[static_cast<size_t>(c) - 1]
+                                     : picture->foreColor();
+            tracePass(picture, points, color);
+        }
+        if (graphic->gridShown()) {
+            std::vector<double> x1, y1, x2, y2;
+            const int g = graphic->drawGrid(n, samplesPerChannel, width, height, x1, y1, x2, y2, false);
+            picture->setDrawStyle(PictureBox::vbDot);
+            for (size_t i = 0; i < static_cast<size_t>(g); ++i)
+                picture->line(x1[i], y1[i], x2[i], y2[i], border);
+            picture->setDrawStyle(PictureBox::vbSolid);
+        }
+    }
+    picture->refresh();
+}
+
+void wiggle(PictureBox *picture, const std::vector<double> &graphicX, const std::vector<double> &graphicY,
+            int32_t numberOfPoints, double zeroX, const QColor &fillColor, const QColor &borderColor,
+            int16_t fillMode) {
+    if (!picture || (fillMode != 1 && fillMode != -1))
+        return;
+    const int32_t fillValue = VbColor::toVb(fillColor);
+    const size_t n =
+        std::min({static_cast<size_t>(std::max(numberOfPoints, 0)), graphicX.size(), graphicY.size()});
+    for (size_t i = 0; i < n; ++i) {
+        const double x = graphicX[i];
+        if (!(fillMode == 1 ? x > zeroX : x < zeroX))
+            continue;
+        const double seedX = zeroX + (x - zeroX) / 2;
+        // A filled lobe stays filled: a later seed inside it would change nothing.
+        if (picture->point(seedX, graphicY[i]) == fillValue)
+            continue;
+        graphicFill(picture, seedX, graphicY[i], fillColor, borderColor);
+    }
+}
+
+void graphicFill(PictureBox *picture, double x, double y, const QColor &fillColor,
+                 const QColor &borderColor) {
+    if (!picture)
+        return;
+    // Other scales are converted by size only, not shifted by their origin.
+    if (picture->scaleMode() != PictureBox::vbPixels) {
+        x = picture->widthToPixels(x);
+        y = picture->heightToPixels(y);
+    }
+    const int savedStyle = picture->fillStyle();
+    const QColor savedColor = picture->fillColor();
+    picture->setFillStyle(PictureBox::vbFSSolid);
+    picture->setFillColor(fillColor);
+    picture->extFloodFill(toPixel(x), toPixel(y), borderColor, PictureBox::FloodFillMode::Border);
+    picture->setFillStyle(savedStyle);
+    picture->setFillColor(savedColor);
+}
+
+void graphicLineWithWidth(PictureBox *picture, double x1, double y1, double x2, double y2,
+                          int16_t lineWidth) {
+    auto t = trace("graphicLineWithWidth");
+    if (!picture)
+        return;
+    const int saved = picture->drawWidth();
+    picture->setDrawWidth(lineWidth);
+    picture->line(x1, y1, x2, y2);
+    picture->setDrawWidth(saved);
+}
+
+// ---------------------------------------------------------------------------
+// Labels
+
+void drawLabelsOfTime(PictureBox *picture, double lengthOfRecording, double firstTime, double lastTime,
+                      int16_t language) {
+    auto t = trace("drawLabelsOfTime");
+    if (!picture)
+        return;
+    ClassLabels labels;
+    labels.initialize(picture, false);
+    for (int k = 1; k <= 10; ++k) {
+        const double value = lengthOfRecording / 10 * k;
+        labels.addOnPicturebox(value, ModuleStrings::getStringOfTime(language, false, value, 0), false, false,
+                               true, true, false, false);
+    }
+    labels.setGraphicScale(0, picture->scaleHeight());
+    labels.setValueScale(firstTime, lastTime);
+    labels.drawOnPicturebox(false);
+}
+
+void drawLabelsOfChannels(PictureBox *picture, int numberOfChannels, double firstChannel, double lastChannel,
+                          int16_t language) {
+    auto t = trace("drawLabelsOfChannels");
+    if (!picture)
+        return;
+    ClassLabels labels;
+    labels.initialize(picture, true);
+    for (int c = 1; c <= numberOfChannels; ++c)
+        labels.addOnPicturebox(c, ModuleStrings::getChannelString(c, language, false, true), true, false,
+                               false, true, false, false);
+    labels.setGraphicScale(0, picture->scaleWidth());
+    labels.setValueScale(firstChannel - 0.5, lastChannel + 0.5);
+    labels.drawOnPicturebox(false);
+}
+
+QString getCaptionOfCoordinateLabel(const ClassFileOrvano *fileOrvano, int channel, int16_t measureToShow) {
+    auto t = trace("getCaptionOfCoordinateLabel");
+    if (!fileOrvano)
+        return QString();
+    const int16_t c = channel16(channel);
+    switch (measureToShow) {
+    case 0:
+        return ModuleStrings::getStringOfCoordinate2(Vb::val(fileOrvano->CoordinataX(c)), true);
+    case 1:
+        return ModuleStrings::getStringOfCoordinate2(Vb::val(fileOrvano->CoordinataY(c)), true);
+    case 2:
+        return ModuleStrings::getStringOfCoordinate2(Vb::val(fileOrvano->CoordinataZ(c)), true);
+    case 3:
+        return ModuleStrings::getStringOfCoordinate2(fileOrvano->distanza(c), true);
+    default:
+        return QString();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Placing controls
+
+void placeLineZoom2(OverlayLine *line, const ClassOrvanoGraphic *graphic, int32_t numberOfSamples,
+                    double pictureWidth, double pictureHeight) {
+    auto t = trace("placeLineZoom2");
+    if (!line)
+        return;
+    if (!graphic) {
+        line->setVisible(false);
+        return;
+    }
+    // The line stands one sample before the first zoom point.
+    const int32_t sample = static_cast<int32_t>(std::max<int64_t>(
+        static_cast<int64_t>(graphic->pointZoom1()) - 1, std::numeric_limits<int32_t>::min()));
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    const bool shown =
+        graphic->sample2GraphicLine(sample, numberOfSamples, pictureWidth, pictureHeight, x1, y1, x2, y2);
+    line->setVisible(shown);
+    line->setX1(x1);
+    line->setY1(y1);
+    line->setX2(x2);
+    line->setY2(y2);
+}
+
+void placeLine(OverlayLine *line, bool visible, double x1, double y1, double x2, double y2) {
+    if (!line)
+        return;
+    line->setX1(x1);
+    line->setY1(y1);
+    line->setX2(x2);
+    line->setY2(y2);
+    line->setVisible(visible);
+}
+
+void placeShape(OverlayShape *shape, bool visible, double left, double top) {
+    if (!shape)
+        return;
+    shape->setLeft(left);
+    shape->setTop(top);
+    shape->setVisible(visible);
+}
+
+void placeImage(ImageControl *image, double position, double left, double top) {
+    if (!image)
+        return;
+    if (position == -1) {
+        image->setVisible(false);
+        return;
+    }
+    image->setLeft(left);
+    image->setTop(top);
+    image->setVisible(true);
+}
+
+// ---------------------------------------------------------------------------
+// Channel errors, readouts and status panels
+
+QString getChannelErrorMessage2(const ClassFileOrvano *fileOrvano, int channel, int16_t language,
+                                bool detailed) {
+    auto t = trace("getChannelErrorMessage2");
+    auto text = [language](const char *english, const char *italian) {
+        return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), language);
+    };
+    // A channel outside the recording reads as not enabled.
+    if (!fileOrvano || channel < 1 || channel > fileOrvano->numerocanali() ||
+        !fileOrvano->abilitato(channel16(channel)))
+        return text("Disabled", "Disabilitato");
+    const int16_t c = channel16(channel);
+    QString result;
+    if (fileOrvano->hasCriticalErrorChannel(c))
+        result = text("Error", "Errore");
+    else if (fileOrvano->hasWarningErrorChannel(c))
+        result = text("Warning", "Avvertenza");
+    else
+        result = text("Ok", "Ok");
+    if (!detailed)
+        return result;
+    const QString newLine = QStringLiteral("\r\n");
+    if (fileOrvano->hasClipErrorChannel(c))
+        result += newLine + text("Clipping", "Clipping");
+    if (fileOrvano->hasOffsetErrorChannel(c))
+        result += newLine + text("Offset too high", "Offset eccessivo");
+    if (fileOrvano->hasZeroErrorChannel(c))
+        result += newLine + text("Data missing", "Dati assenti");
+    if (fileOrvano->hasBrokenErrorChannel(c))
+        result += newLine + text("Some data are missing", "Alcuni dati sono mancanti");
+    if (fileOrvano->isQvAcquisitionType()) {
+        double middle = 0, difference = 0, deviation = 0;
+        fileOrvano->getQvResult(c, middle, difference, deviation);
+        result += newLine + (fileOrvano->hasQVErrorChannel(c) ? text("QV test failed", "Test QV non passato")
+                                                              : text("QV test ok", "Test QV passato"));
+        result += newLine + QStringLiteral("Middle value=") + Vb::cstr(middle);
+        result += newLine + QStringLiteral("Deviation=") + Vb::cstr(deviation);
+        result += newLine + QStringLiteral("Difference=") + Vb::cstr(difference);
+    }
+    return result;
+}
+
+QString getErrorToolTipText(int channel, int16_t language, const ClassFileOrvano *fileOrvano) {
+    return ModuleStrings::getChannelString(channel, language, true, true) + QLatin1Char(' ') +
+           getChannelErrorMessage2(fileOrvano, channel, language, false);
+}
+
+void drawChannelsError(const ClassFileOrvano *fileOrvano, const ClassOrvanoGraphic *graphic,
+                       PictureBox *errorPicture) {
+    auto t = trace("drawChannelsError");
+    if (!errorPicture)
+        return;
+    errorPicture->cls();
+    if (fileOrvano && graphic) {
+        const int n = fileOrvano->numerocanali();
+        const double width = errorPicture->scaleWidth(), height = errorPicture->scaleHeight();
+        for (int c = 1; c <= n; ++c) {
+            double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            if (!graphic->channel2GraphicRectangle(c, n, width, height, x1, y1, x2, y2))
+                continue;
+            const int16_t channel = channel16(c);
+            int palette = 10;
+            if (!fileOrvano->abilitato(channel))
+                palette = 9;
+            else if (fileOrvano->hasWarningErrorChannel(channel))
+                palette = fileOrvano->hasQVErrorChannel(channel) ? 6 : 14;
+            else if (fileOrvano->hasCriticalErrorChannel(channel))
+                palette = 12;
+            errorPicture->box(x1, y1, x2, y2, VbColor::qbColor(palette), true);
+            errorPicture->setDrawStyle(PictureBox::vbDot);
+            errorPicture->box(x1, y1, x2, y2, VbColor::qbColor(1), false);
+            errorPicture->setDrawStyle(PictureBox::vbSolid);
+        }
+    }
+    errorPicture->refresh();
+}
+
+void showToolTipTextOnErrorPicture(PictureBox *errorPicture, double x, double y,
+                                   const ClassOrvanoGraphic *graphic, const ClassFileOrvano *fileOrvano,
+                                   int16_t language) {
+    auto t = trace("showToolTipTextOnErrorPicture");
+    if (!errorPicture || !graphic || !fileOrvano)
+        return;
+    const int channel =
+        graphic->getChannel(fileOrvano->numerocanali(), static_cast<float>(x), static_cast<float>(y),
+                            errorPicture->scaleWidth(), errorPicture->scaleHeight());
+    errorPicture->setToolTip(getErrorToolTipText(channel, language, fileOrvano));
+}
+
+void samplePictureMousemove(PictureBox *picture, double x, double y, const ClassOrvanoGraphic *graphic,
+                            const ClassFileOrvano *fileOrvano, int16_t language, StatusBarControl *statusBar,
+                            ImageControl *leftArrow, ImageControl *rightArrow, ImageControl *upArrow,
+                            ImageControl *downArrow) {
+    auto t = trace("samplePictureMousemove");
+    if (!picture || !graphic || !fileOrvano)
+        return;
+    const double width = picture->scaleWidth(), height = picture->scaleHeight();
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    if (!(fx > 0 && fx < static_cast<float>(width) && fy > 0 && fy < static_cast<float>(height)))
+        return;
+    const int n = fileOrvano->numerocanali();
+    const int32_t samplesPerChannel = fileOrvano->NumeroCampioni();
+    const int32_t sample = graphic->getSample(samplesPerChannel, fx, fy, width, height);
+    picture->setToolTip(ModuleStrings::getStringOfTime(language, true, fileOrvano->getSampleTime(sample), 0));
+    arrows(leftArrow, upArrow, rightArrow, downArrow, x, y, width, height, n, graphic);
+    const int channel = graphic->getChannel(n, fx, fy, width, height);
+    if (!statusBar)
+        return;
+    const std::vector<double> ranges = calcChannelsRange(fileOrvano, graphic);
+    const int16_t c = channel16(channel);
+    const double pick = std::nearbyint(Vb::val(fileOrvano->peak(c)));
+    const int32_t pickSample = static_cast<int32_t>(std::clamp(pick, -2147483648.0, 2147483647.0));
+    const double range = channel >= 1 && static_cast<size_t>(channel) < ranges.size()
+                             ? ranges[static_cast<size_t>(channel)]
+                             : 0.0;
+    updatePanels2(statusBar, language, channel, fileOrvano->picco(c), fileOrvano->ValoreMedio(c), range,
+                  fileOrvano->getSampleTime(pickSample));
+}
+
+void arrows(ImageControl *leftArrow, ImageControl *upArrow, ImageControl *rightArrow, ImageControl *downArrow,
+            double x, double y, double graphicWidth, double graphicHeight, int numberOfChannels,
+            const ClassOrvanoGraphic *graphic) {
+    auto t = trace("arrows");
+    if (!graphic)
+        return;
+    if (leftArrow) {
+        const double p = graphic->getPositionOfLeftArrow(x, y, leftArrow->imageHeight(), graphicHeight);
+        placeImage(leftArrow, p, 0, p);
+    }
+    if (upArrow) {
+        const double p =
+            graphic->getPositionOfUpArrow(x, y, upArrow->imageWidth(), graphicWidth, numberOfChannels);
+        placeImage(upArrow, p, p, 0);
+    }
+    if (rightArrow) {
+        const double p = graphic->getPositionOfRightArrow(x, y, rightArrow->imageHeight(), graphicWidth,
+                                                          graphicHeight, numberOfChannels);
+        placeImage(rightArrow, p, graphicWidth - rightArrow->imageWidth(), p);
+    }
+    if (downArrow) {
+        const double p =
+            graphic->getPositionOfDownArrow(x, y, downArrow->imageWidth(), graphicWidth, graphicHeight);
+        placeImage(downArrow, p, p, graphicHeight - downArrow->imageHeight());
+    }
+}
+
+void updatePanels2(StatusBarControl *statusBar, int16_t language, int channel, double peak, double offset,
+                   double range, double pickTime) {
+    auto t = trace("updatePanels2");
+    if (!statusBar)
+        return;
+    const std::pair<int, QString> panels[] = {
+        {1, ModuleStrings::getChannelString(channel, language, true, true)},
+        {5, ModuleStrings::infoPicco(peak, language, true, true)},
+        {3, ModuleStrings::infoOffset(offset, language, true, true)},
+        {4, ModuleStrings::infoRange(range, language, true, true)},
+        {2, ModuleStrings::getStringOfPick(pickTime, language, true, true, true)},
+    };
+    for (const auto &[index, text] : panels)
+        statusBar->setPanelText(index, text);
+    // A narrow panel cuts its text: the tooltip shows it whole.
+    for (const auto &[index, text] : panels)
+        statusBar->setPanelToolTip(index, text);
+}
+
+// ---------------------------------------------------------------------------
+// View menus, view copy and memory gauge
+
+namespace {
+void setChecked(QAction *entry, bool checked) {
+    if (!entry)
+        return;
+    entry->setCheckable(true);
+    entry->setChecked(checked);
+}
+} // namespace
+
+void updateMenuFlags(const ClassOrvanoGraphic *graphic, int numberOfChannels, QAction *clipMode,
+                     QAction *positiveFill, QAction *negativeFill, QAction *globalMaximum,
+                     QAction *traceMaximum, QAction *allChannels, QAction *xCoordinate, QAction *yCoordinate,
+                     QAction *zCoordinate, QAction *distance, int16_t measureToShow) {
+    auto t = trace("updateMenuFlags");
+    if (!graphic)
+        return;
+    setChecked(clipMode, graphic->cutMode());
+    const int16_t fill = graphic->blackArea();
+    if (fill == 1 || fill == 0 || fill == -1) {
+        setChecked(positiveFill, fill == 1);
+        setChecked(negativeFill, fill == -1);
+    }
+    bool allZero = true;
+    for (int c = 1; c <= numberOfChannels && allZero; ++c)
+        allZero = graphic->getCutZoomOfChannel(c) == 0;
+    setChecked(globalMaximum, allZero && !graphic->rangeByChannel());
+    setChecked(traceMaximum, allZero && graphic->rangeByChannel());
+    setChecked(allChannels, graphic->doesDrawAllChannels());
+    setChecked(xCoordinate, measureToShow == 0);
+    setChecked(yCoordinate, measureToShow == 1);
+    setChecked(zCoordinate, measureToShow == 2);
+    setChecked(distance, measureToShow == 3);
+}
+
+void setPopupMenuFlags(const ClassOrvanoGraphic *graphic, QAction *zoomFromStart, QAction *group) {
+    auto t = trace("setPopupMenuFlags");
+    if (!graphic)
+        return;
+    if (zoomFromStart)
+        zoomFromStart->setEnabled(graphic->allSamples2() && graphic->pointZoom1() == -1);
+    setChecked(group, !graphic->doesDrawAllChannels());
+}
+
+void copyClassGraficaOrvano2ClassOrvanoGraphic(const GraficaOrvanoViewState &renderer,
+                                               ClassOrvanoGraphic *graphic) {
+    auto t = trace("copyClassGraficaOrvano2ClassOrvanoGraphic");
+    if (!graphic)
+        return;
+    graphic->initializeGlobalParameters(renderer.visualizzazioneGriglia, renderer.canaliSuAsseX, false, false,
+                                        renderer.blackArea);
+    if (!renderer.fileOrvano)
+        return;
+    const int n = renderer.fileOrvano->numerocanali();
+    graphic->initArrays(n);
+    if (renderer.canaliVisualizzati != n) {
+        graphic->setGroup(renderer.canaliVisualizzati);
+        for (int k = 2; k <= renderer.primoCanale; ++k)
+            graphic->scrollRightGroup();
+    }
+}
+
+void drawGraMemory(PictureBox *picture, QLabel *caption, int32_t value, int16_t language) {
+    auto t = trace("drawGraMemory");
+    if (!picture || !caption)
+        return;
+    picture->scale(0, 0, 30000, 1);
+    picture->cls();
+    if (value == -1) {
+        caption->setText(ModuleStrings::getString3(QStringLiteral("out of memory"),
+                                                   QStringLiteral("fuori memoria"), language));
+        picture->setBackColor(QColor(255, 0, 0));
+        return;
+    }
+    caption->setText(
+        ModuleStrings::getString3(QStringLiteral("used memory"), QStringLiteral("memoria usata"), language));
+    picture->setBackColor(QColor(192, 255, 192));
+    picture->box(0, 0, value, 1, QColor(128, 128, 255), true);
+}
+
+} // namespace ModuleGraphic2

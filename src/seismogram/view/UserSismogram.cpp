@@ -1,0 +1,712 @@
+#include "UserSismogram.h"
+
+#include "ClassFileOrvano.h"
+#include "ClassOrvanoGraphic.h"
+#include "ClassStatusBar.h"
+#include "ClassString.h"
+#include "ImageControl.h"
+#include "ModuleError.h"
+#include "ModuleGraphic2.h"
+#include "ModuleStrings.h"
+#include "OverlayLine.h"
+#include "OverlayShape.h"
+#include "PictureBox.h"
+#include "Vb.h"
+#include "VbColor.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QResizeEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kObject = QStringLiteral("UserControl - UserSismogram");
+
+// Places at the design size (4815 x 3585 twips), in twips.
+constexpr int kTwips = 15;
+constexpr int kLabelsLeft = 585;  // left of the channel labels, the traces and the bars
+constexpr int kTracesTop = 315;   // top of the time labels and the traces
+constexpr int kStripWidth = 555;  // menu button and time labels
+constexpr int kStripHeight = 285; // menu button, channel labels and status bars
+constexpr int kDesignWidth = 4815;
+constexpr int kDesignHeight = 3585;
+
+int px(double twips) {
+    return static_cast<int>(std::lround(twips / kTwips));
+}
+
+double setDimension(double v) {
+    return v >= 0 ? v : 0;
+}
+
+int32_t nearestSample(double v) {
+    return static_cast<int32_t>(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
+}
+
+ModuleError::Trace trace(const char *procedure) {
+    return ModuleError::Trace(kObject, QString::fromLatin1(procedure));
+}
+
+} // namespace
+
+UserSismogram::UserSismogram(QWidget *parent) : QWidget(parent) {
+    auto t = trace("UserControl_Initialize");
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, VbColor::fromVb(VbColor::vbButtonFace));
+    setPalette(pal);
+
+    pctMenu = new PictureBox(this);
+    pctMenu->setObjectName(QStringLiteral("pctMenu"));
+    pctMenu->setGeometry(0, 0, px(kStripWidth), px(kStripHeight));
+    pctMenu->setScaleMode(PictureBox::vbPixels);
+    for (int y : {45, 120, 195})
+        pctMenu->addOverlay(
+            PictureOverlay::line(QPointF(px(90), px(y)), QPointF(px(360), px(y)), Qt::black, 3));
+
+    pctXLabels = new PictureBox(this);
+    pctXLabels->setObjectName(QStringLiteral("pctXLabels"));
+    pctXLabels->setGeometry(px(kLabelsLeft), 0, px(4200), px(kStripHeight));
+    pctYLabels = new PictureBox(this);
+    pctYLabels->setObjectName(QStringLiteral("pctYLabels"));
+    pctYLabels->setGeometry(0, px(kTracesTop), px(kStripWidth), px(2670));
+    Picture1 = new PictureBox(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(px(kLabelsLeft), px(kTracesTop), px(4200), px(2670));
+    Picture1->setBackColor(Qt::white);
+    for (PictureBox *p : {Picture1, pctXLabels, pctYLabels}) {
+        p->setAutoRedraw(true);
+        p->setScaleMode(PictureBox::vbPixels);
+    }
+
+    sbrChannel = new StatusBarControl(this);
+    sbrChannel->setObjectName(QStringLiteral("sbrChannel"));
+    sbrChannel->setGeometry(px(kLabelsLeft), px(2970), px(4200), px(kStripHeight));
+    sbrGeometry = new StatusBarControl(this);
+    sbrGeometry->setObjectName(QStringLiteral("sbrGeometry"));
+    sbrGeometry->setGeometry(px(kLabelsLeft), px(3285), px(4200), px(kStripHeight));
+    for (StatusBarControl *bar : {sbrChannel, sbrGeometry}) {
+        while (bar->panelCount() < 5)
+            bar->addPanel();
+        ClassStatusBar().resizePanelsOfStatusBar(bar);
+    }
+
+    imgLeft = new ImageControl(ImageControl::arrowPicture(false), Picture1);
+    imgLeft->setObjectName(QStringLiteral("imgLeft"));
+    imgLeft->move(px(135), px(90));
+    imgRight = new ImageControl(ImageControl::arrowPicture(true), Picture1);
+    imgRight->setObjectName(QStringLiteral("imgRight"));
+    imgRight->move(px(3600), px(90));
+
+    lneZoom = std::make_unique<OverlayLine>(Picture1);
+    lneZoom->setBorderColor(QColor(0, 128, 0));
+    lneZoom->setBorderWidth(2);
+    lneGeneric.push_back(std::make_unique<OverlayLine>(Picture1));
+    shpGeneric.push_back(std::make_unique<OverlayShape>(Picture1));
+
+    buildMenus();
+    mnuOtherOnChannel[0]->setVisible(false);
+    mnuSeparatorOnChannel->setVisible(false);
+    mnuOtherOnGlobal[0]->setVisible(false);
+    mnuSeparatorOnGlobal->setVisible(false);
+    mnuAllChannels->setVisible(true);
+    mnuGroup->setVisible(true);
+
+    connect(Picture1, &PictureBox::mouseDown, this, &UserSismogram::Picture1_MouseDown);
+    connect(Picture1, &PictureBox::mouseMove, this, &UserSismogram::Picture1_MouseMove);
+    connect(pctMenu, &PictureBox::click, this, &UserSismogram::pctMenu_Click);
+    connect(imgLeft, &ImageControl::clicked, this, &UserSismogram::imgLeft_Click);
+    connect(imgRight, &ImageControl::clicked, this, &UserSismogram::imgRight_Click);
+
+    resize(px(kDesignWidth), px(kDesignHeight));
+    layoutChildren(size());
+}
+
+UserSismogram::~UserSismogram() = default;
+
+void UserSismogram::buildMenus() {
+    auto entry = [this](QMenu *menu, const char *name, const QString &caption, bool checkable,
+                        void (UserSismogram::*handler)()) {
+        QAction *a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(checkable);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    mnuGraphic = new QMenu(this);
+    mnuGraphic->setObjectName(QStringLiteral("mnuGraphic"));
+    mnuZoomFromStart = entry(mnuGraphic, "mnuZoomFromStart", QStringLiteral("Time zoom from start to here"),
+                             false, &UserSismogram::mnuZoomfromstart_Click);
+    mnuGroup = entry(mnuGraphic, "mnuGroup", QStringLiteral("Group"), true, &UserSismogram::mnuGroup_Click);
+    mnuIncreaseChannel = entry(mnuGraphic, "mnuIncreaseChannel", QStringLiteral("Amplitude zoom +"), false,
+                               &UserSismogram::mnuIncreaseChannel_Click);
+    mnuDecreaseChannel = entry(mnuGraphic, "mnuDecreaseChannel", QStringLiteral("Amplitude zoom -"), false,
+                               &UserSismogram::mnuDecreaseChannel_Click);
+    mnuSeparatorOnChannel = mnuGraphic->addSeparator();
+    mnuSeparatorOnChannel->setObjectName(QStringLiteral("mnuSeparatorOnChannel"));
+    mnuOtherOnChannel.push_back(mnuGraphic->addAction(QStringLiteral("Other")));
+    mnuOtherOnChannel[0]->setObjectName(QStringLiteral("mnuOtherOnChannel"));
+
+    mnuViewMode = new QMenu(QStringLiteral("Amplitude zoom"), this);
+    mnuViewMode->setObjectName(QStringLiteral("mnuViewMode"));
+    mnuTraceMaximum = entry(mnuViewMode, "mnuTraceMaximum", QStringLiteral("Trace maximun"), true,
+                            &UserSismogram::mnuTraceMaximum_Click);
+    mnuGlobalMaximum = entry(mnuViewMode, "mnuGlobalMaximum", QStringLiteral("Global maximum"), true,
+                             &UserSismogram::mnuGlobalMaximum_Click);
+    mnuIncreaseZoom = entry(mnuViewMode, "mnuIncreaseZoom", QStringLiteral("Amplitudes zoom +"), false,
+                            &UserSismogram::mnuIncreaseZoom_Click);
+    mnuDecreaseZoom = entry(mnuViewMode, "mnuDecreaseZoom", QStringLiteral("Amplitude zoom -"), false,
+                            &UserSismogram::mnuDecreaseZoom_Click);
+    mnuClipMode = entry(mnuViewMode, "mnuClipMode", QStringLiteral("Clip mode"), true,
+                        &UserSismogram::mnuClipMode_Click);
+    mnuPositiveFill = entry(mnuViewMode, "mnuPositiveFill", QStringLiteral("Wiggle with positive fill"), true,
+                            &UserSismogram::mnuPositiveFill_Click);
+    mnuNegativeFill = entry(mnuViewMode, "mnuNegativeFill", QStringLiteral("Wiggle with negative fill"), true,
+                            &UserSismogram::mnuNegativeFill_Click);
+    mnuAllChannels = entry(mnuViewMode, "mnuAllChannels", QStringLiteral("All channels"), true,
+                           &UserSismogram::mnuAllChannels_Click);
+    mnuSeparatorOnGlobal = mnuViewMode->addSeparator();
+    mnuSeparatorOnGlobal->setObjectName(QStringLiteral("mnuSeparatorOnGlobal"));
+    mnuOtherOnGlobal.push_back(mnuViewMode->addAction(QStringLiteral("Other")));
+    mnuOtherOnGlobal[0]->setObjectName(QStringLiteral("mnuOtherOnGlobal"));
+}
+
+void UserSismogram::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    layoutChildren(event->size());
+}
+
+void UserSismogram::layoutChildren(const QSize &size) {
+    auto t = trace("UserControl_Resize");
+    // Worked in twips, as the layout was designed; every place is a whole pixel.
+    const double width = static_cast<double>(size.width()) * kTwips;
+    const double height = static_cast<double>(size.height()) * kTwips;
+    const double pictureWidth = setDimension(width - kLabelsLeft);
+    const double pictureHeight = setDimension(height - 2.0 * kStripHeight - kTracesTop);
+    Picture1->setGeometry(px(kLabelsLeft), px(kTracesTop), px(pictureWidth), px(pictureHeight));
+    pctXLabels->setGeometry(pctXLabels->x(), pctXLabels->y(), px(pictureWidth), pctXLabels->height());
+    pctYLabels->setGeometry(pctYLabels->x(), pctYLabels->y(), pctYLabels->width(), px(pictureHeight));
+    const double geometryTop = height - kStripHeight;
+    sbrGeometry->setGeometry(px(kLabelsLeft), px(geometryTop), px(pictureWidth), px(kStripHeight));
+    sbrChannel->setGeometry(px(kLabelsLeft), px(geometryTop - kStripHeight), px(pictureWidth),
+                            px(kStripHeight));
+    ClassStatusBar resizer;
+    resizer.resizePanelsOfStatusBar(sbrChannel);
+    resizer.resizePanelsOfStatusBar(sbrGeometry);
+}
+
+double UserSismogram::pictureWidth() const {
+    return Picture1->scaleWidth();
+}
+
+double UserSismogram::pictureHeight() const {
+    return Picture1->scaleHeight();
+}
+
+void UserSismogram::setPopupPresenter(PopupPresenter presenter) {
+    m_popup = std::move(presenter);
+}
+
+void UserSismogram::showPopup(QMenu *menu) {
+    if (m_popup)
+        m_popup(menu, QCursor::pos());
+    else
+        menu->exec(QCursor::pos());
+}
+
+// ---------------------------------------------------------------------------
+// Binding and drawing
+
+void UserSismogram::initialize(ClassFileOrvano *fileOrvano, ClassOrvanoGraphic *graphicOrvano,
+                               int16_t language, std::shared_ptr<GraphicObjectCollection> lines,
+                               const QStringList &menusOnChannel, const QStringList &menusOnGlobal) {
+    auto t = trace("initialize");
+    m_file = fileOrvano;
+    m_graphic = graphicOrvano;
+    if (m_file && m_graphic)
+        m_graphic->initArrays(m_file->numerocanali());
+    m_language = language;
+    m_lines = std::move(lines);
+    setLanguage();
+    loadGraphicObjectControls();
+    loadHostEntries(mnuGraphic, mnuSeparatorOnChannel, mnuOtherOnChannel, menusOnChannel,
+                    &UserSismogram::mnuOtherOnChannel_Click);
+    loadHostEntries(mnuViewMode, mnuSeparatorOnGlobal, mnuOtherOnGlobal, menusOnGlobal,
+                    &UserSismogram::mnuOtherOnGlobal_Click);
+
+    m_channelBar = std::make_unique<ClassStatusBar>();
+    m_channelBar->initialize(sbrChannel, window());
+    m_channelBar->initializePanel(ModuleStrings::getChannelString(1, language, true, false));
+    m_channelBar->initializePanel(ModuleStrings::getStringOfPick(0, language, true, false, false));
+    m_channelBar->initializePanel(ModuleStrings::infoOffset(0, language, true, false));
+    m_channelBar->initializePanel(ModuleStrings::infoRange(0, language, true, false));
+    m_channelBar->initializePanel(ModuleStrings::infoPicco(0, language, true, false));
+    m_channelBar->resizePanelsOfStatusBar(sbrChannel);
+
+    m_geometryBar = std::make_unique<ClassStatusBar>();
+    m_geometryBar->initialize(sbrGeometry, window());
+    m_geometryBar->initializePanel(ModuleStrings::getString3(QStringLiteral("Coordinate X: "),
+                                                             QStringLiteral("Coordinata X:"), language));
+    m_geometryBar->initializePanel(ModuleStrings::getString3(QStringLiteral("Coordinate Y: "),
+                                                             QStringLiteral("Coordinata Y:"), language));
+    m_geometryBar->initializePanel(ModuleStrings::getString3(QStringLiteral("Coordinate Z: "),
+                                                             QStringLiteral("Coordinata Z:"), language));
+    m_geometryBar->initializePanel(ModuleStrings::getString3(
+        QStringLiteral("Distance from shot:"), QStringLiteral("Distanza dalla battuta:"), language));
+    m_geometryBar->initializePanel(QString());
+    m_geometryBar->resizePanelsOfStatusBar(sbrGeometry);
+}
+
+void UserSismogram::loadHostEntries(QMenu *menu, QAction *separator, std::vector<QAction *> &entries,
+                                    const QStringList &captions, void (UserSismogram::*handler)(int)) {
+    // A second binding replaces the entries of the first.
+    for (size_t i = entries.size() - 1; i >= 1; --i) {
+        menu->removeAction(entries[i]);
+        delete entries[i];
+    }
+    entries.resize(1);
+    separator->setVisible(false);
+    if (captions.isEmpty())
+        return;
+    for (int i = 1; i <= captions.size(); ++i) {
+        QAction *a = menu->addAction(captions[i - 1]);
+        a->setObjectName(entries[0]->objectName() + QString::number(i));
+        connect(a, &QAction::triggered, this, [this, handler, i] { (this->*handler)(i); });
+        entries.push_back(a);
+    }
+    separator->setVisible(true);
+}
+
+void UserSismogram::draw() {
+    auto t = trace("draw");
+    lDraw(true);
+}
+
+void UserSismogram::drawZoom() {
+    auto t = trace("drawZoom");
+    lDrawZoom(true);
+}
+
+void UserSismogram::lDraw(bool isCalledByHost) {
+    auto t = trace("lDraw");
+    if (bound()) {
+        ClassFileOrvano *file = m_file;
+        ClassOrvanoGraphic *graphic = m_graphic;
+        const int n = file->numerocanali();
+        ModuleGraphic2::setRange(file, graphic);
+        ModuleGraphic2::drawWaveform2(file, graphic, Picture1);
+        ModuleGraphic2::drawLabelsOfChannels(pctXLabels, n, graphic->getFirstChannel(),
+                                             graphic->getLastChannel(n), m_language);
+        ModuleGraphic2::drawLabelsOfTime(
+            pctYLabels, file->getTimeLen(), file->getSampleTime(graphic->getFirstSample()),
+            file->getSampleTime(graphic->getLastSample(file->NumeroCampioni())), m_language);
+        if (m_lines) {
+            // Codes first: placing an object must not disturb the walk.
+            QStringList codes;
+            for (const auto &object : *m_lines)
+                if (object)
+                    codes << object->code();
+            for (const QString &code : codes)
+                lDrawGraphicObject(code);
+        }
+        lDrawZoom(isCalledByHost);
+        imgLeft->setVisible(false);
+        imgRight->setVisible(false);
+    }
+    if (!isCalledByHost)
+        emit redrawn();
+}
+
+void UserSismogram::lDrawZoom(bool isCalledByHost) {
+    auto t = trace("lDrawZoom");
+    if (bound())
+        ModuleGraphic2::placeLineZoom2(lneZoom.get(), m_graphic, m_file->NumeroCampioni(), pictureWidth(),
+                                       pictureHeight());
+    if (!isCalledByHost)
+        emit zoomPlaced();
+}
+
+// ---------------------------------------------------------------------------
+// Overlay objects
+
+const OverlayLine *UserSismogram::genericLine(int index) const {
+    return index >= 1 && index < static_cast<int>(lneGeneric.size())
+               ? lneGeneric[static_cast<size_t>(index)].get()
+               : nullptr;
+}
+
+const OverlayShape *UserSismogram::genericShape(int index) const {
+    return index >= 1 && index < static_cast<int>(shpGeneric.size())
+               ? shpGeneric[static_cast<size_t>(index)].get()
+               : nullptr;
+}
+
+void UserSismogram::loadGraphicObjectControls() {
+    auto t = trace("loadGraphicObjectControls");
+    lneGeneric.resize(1);
+    shpGeneric.resize(1);
+    if (!m_lines)
+        return;
+    for (const auto &object : *m_lines)
+        if (object)
+            loadControlFor(*object, false);
+}
+
+void UserSismogram::loadControlFor(const ClassGraphicObject &object, bool reuseFreeSlot) {
+    // The lowest free slot, or one past the highest.
+    auto slotIn = [reuseFreeSlot](auto &controls) {
+        size_t slot = controls.size();
+        if (reuseFreeSlot)
+            for (size_t i = 1; i < controls.size(); ++i)
+                if (!controls[i]) {
+                    slot = i;
+                    break;
+                }
+        if (slot == controls.size())
+            controls.emplace_back();
+        return slot;
+    };
+    if (object.objectType() == ClassGraphicObject::Line) {
+        auto line = std::make_unique<OverlayLine>(Picture1);
+        line->setBorderWidth(object.lineWidth());
+        line->setBorderColor(VbColor::fromVb(object.objectColor()));
+        line->setTag(object.code());
+        lneGeneric[slotIn(lneGeneric)] = std::move(line);
+    } else if (object.objectType() == ClassGraphicObject::Shape) {
+        auto shape = std::make_unique<OverlayShape>(Picture1);
+        shape->setFillColor(VbColor::fromVb(object.objectColor()));
+        shape->setHeight(object.objectHeight());
+        shape->setWidth(object.objectWidth());
+        shape->setTag(object.code());
+        shpGeneric[slotIn(shpGeneric)] = std::move(shape);
+    }
+}
+
+std::shared_ptr<ClassGraphicObject> UserSismogram::getGraphicObject(const QString &graphicObjectCode) const {
+    if (!m_lines)
+        return nullptr;
+    for (const auto &object : *m_lines)
+        if (object && object->code() == graphicObjectCode)
+            return object;
+    return nullptr;
+}
+
+void UserSismogram::addToCollectionGraphicObject(std::shared_ptr<ClassGraphicObject> newGraphicObject) {
+    auto t = trace("addToCollectionGraphicObject");
+    if (!newGraphicObject)
+        return;
+    if (!m_lines)
+        m_lines = std::make_shared<GraphicObjectCollection>();
+    loadControlFor(*newGraphicObject, true);
+    m_lines->push_back(std::move(newGraphicObject));
+}
+
+void UserSismogram::removeFromCollectionGraphicObject(const QString &graphicObjectCode) {
+    auto t = trace("removeFromCollectionGraphicObject");
+    if (!m_lines)
+        return;
+    const auto it = std::find_if(m_lines->begin(), m_lines->end(),
+                                 [&](const auto &o) { return o && o->code() == graphicObjectCode; });
+    if (it == m_lines->end())
+        return;
+    auto unload = [&](auto &controls) {
+        for (size_t i = 1; i < controls.size(); ++i)
+            if (controls[i] && controls[i]->tag() == graphicObjectCode) {
+                controls[i].reset();
+                break;
+            }
+        while (controls.size() > 1 && !controls.back())
+            controls.pop_back(); // the array ends at its highest loaded element
+    };
+    if ((*it)->objectType() == ClassGraphicObject::Line)
+        unload(lneGeneric);
+    else if ((*it)->objectType() == ClassGraphicObject::Shape)
+        unload(shpGeneric);
+    m_lines->erase(it);
+}
+
+void UserSismogram::drawGraphicObject(const QString &codeOfObject) {
+    auto t = trace("drawGraphicObject");
+    lDrawGraphicObject(codeOfObject);
+}
+
+void UserSismogram::lDrawGraphicObject(const QString &code) {
+    if (!bound() || !m_lines)
+        return;
+    const int n = m_file->numerocanali();
+    const int32_t samples = m_file->NumeroCampioni();
+    const double width = pictureWidth(), height = pictureHeight();
+    auto point = [&](double channel, double sample, double &gx, double &gy) {
+        return m_graphic->getPointFromChannelAndSample(channel, nearestSample(sample), n, samples, width,
+                                                       height, gx, gy);
+    };
+    for (const auto &object : *m_lines) {
+        if (!object || object->code() != code)
+            continue;
+        if (object->objectType() == ClassGraphicObject::Line) {
+            double gx1 = 0, gy1 = 0, gx2 = 0, gy2 = 0;
+            const bool shown1 = point(object->x1Value(), object->y1Value(), gx1, gy1);
+            const bool shown2 = point(object->x2Value(), object->y2Value(), gx2, gy2);
+            for (size_t i = 1; i < lneGeneric.size(); ++i)
+                if (lneGeneric[i] && lneGeneric[i]->tag() == code)
+                    ModuleGraphic2::placeLine(lneGeneric[i].get(), (shown1 || shown2) && object->doShow(),
+                                              gx1, gy1, gx2, gy2);
+        } else if (object->objectType() == ClassGraphicObject::Shape) {
+            double gx = 0, gy = 0;
+            const bool shown = point(object->x1Value(), object->y1Value(), gx, gy);
+            for (size_t i = 1; i < shpGeneric.size(); ++i)
+                if (shpGeneric[i] && shpGeneric[i]->tag() == code)
+                    ModuleGraphic2::placeShape(shpGeneric[i].get(), shown && object->doShow(),
+                                               gx - object->objectWidth() / 2,
+                                               gy - object->objectHeight() / 2);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Mouse
+
+int UserSismogram::channelAtMouseDown() const {
+    const int n = m_file->numerocanali();
+    const int channel = m_graphic->getChannel(n, m_mouseDownX, m_mouseDownY, pictureWidth(), pictureHeight());
+    return std::clamp(channel, std::min(1, n), n);
+}
+
+int32_t UserSismogram::sampleAtMouseDown() const {
+    const int32_t samples = m_file->NumeroCampioni();
+    const int32_t sample =
+        m_graphic->getSample(samples, m_mouseDownX, m_mouseDownY, pictureWidth(), pictureHeight());
+    return std::clamp(sample, 0, std::max(samples - 1, 0));
+}
+
+void UserSismogram::Picture1_MouseDown(int button, int shift, double x, double y) {
+    auto t = trace("Picture1_MouseDown");
+    m_mouseDownX = static_cast<float>(x);
+    m_mouseDownY = static_cast<float>(y);
+    if (!bound())
+        return;
+    if (button == 1) {
+        emit pictureMouseDown(button, shift, m_mouseDownX, m_mouseDownY, pictureWidth(), pictureHeight());
+        // Only a plain click zooms; the host has had the click first.
+        if (shift != 0 || !bound())
+            return;
+        const int32_t sample = sampleAtMouseDown();
+        if (m_graphic->allSamples2() && m_graphic->pointZoom1() == -1) {
+            m_graphic->setZoom(sample);
+            lDrawZoom(false);
+        } else if (m_graphic->allSamples2()) {
+            m_graphic->setZoom(sample);
+            if (m_graphic->allSamples2())
+                lDrawZoom(false);
+            else
+                lDraw(false);
+        } else {
+            m_graphic->setZoom(sample);
+            lDraw(false);
+        }
+    } else if (button == 2) {
+        updateMenuFlags();
+        showPopup(mnuGraphic);
+    }
+}
+
+void UserSismogram::Picture1_MouseMove(int button, int shift, double x, double y) {
+    auto t = trace("Picture1_MouseMove");
+    if (!bound())
+        return;
+    ModuleGraphic2::samplePictureMousemove(Picture1, x, y, m_graphic, m_file, m_language, nullptr, imgLeft,
+                                           imgRight, nullptr, nullptr);
+    const double width = pictureWidth(), height = pictureHeight();
+    if (x > 0 && x < width && y > 0 && y < height)
+        writeReadouts(m_graphic->getChannel(m_file->numerocanali(), static_cast<float>(x),
+                                            static_cast<float>(y), width, height));
+    emit pictureMouseMove(button, shift, static_cast<float>(x), static_cast<float>(y), width, height);
+}
+
+void UserSismogram::writeReadouts(int channel) {
+    if (!m_channelBar || !m_geometryBar)
+        return;
+    const int16_t c = static_cast<int16_t>(std::clamp(channel, -32768, 32767));
+    const std::vector<double> ranges = ModuleGraphic2::calcChannelsRange(m_file, m_graphic);
+    const double range = channel >= 1 && static_cast<size_t>(channel) < ranges.size()
+                             ? ranges[static_cast<size_t>(channel)]
+                             : 0.0;
+    const double pickTime = m_file->getSampleTime(nearestSample(Vb::val(m_file->peak(c))));
+    m_channelBar->setValue(1, ModuleStrings::getChannelString(channel, m_language, false, true));
+    m_channelBar->setValue(2, ModuleStrings::getStringOfTime(m_language, false, pickTime, 0));
+    m_channelBar->setValue(3, ModuleStrings::infoOffset(m_file->ValoreMedio(c), m_language, false, true));
+    m_channelBar->setValue(4, ModuleStrings::infoRange(range, m_language, false, true));
+    m_channelBar->setValue(5, ModuleStrings::infoPicco(m_file->picco(c), m_language, false, true));
+    m_geometryBar->setValue(1, ModuleStrings::getStringOfCoordinate2(Vb::val(m_file->CoordinataX(c)), true));
+    m_geometryBar->setValue(2, ModuleStrings::getStringOfCoordinate2(Vb::val(m_file->CoordinataY(c)), true));
+    m_geometryBar->setValue(3, ModuleStrings::getStringOfCoordinate2(Vb::val(m_file->CoordinataZ(c)), true));
+    m_geometryBar->setValue(4, ModuleStrings::getStringOfCoordinate2(m_file->distanza(c), true));
+}
+
+void UserSismogram::pctMenu_Click() {
+    auto t = trace("pctMenu_Click");
+    if (!bound())
+        return;
+    updateMenuFlags();
+    showPopup(mnuViewMode);
+}
+
+void UserSismogram::imgLeft_Click() {
+    auto t = trace("imgLeft_Click");
+    if (!m_graphic)
+        return;
+    m_graphic->scrollLeftGroup();
+    lDraw(false);
+}
+
+void UserSismogram::imgRight_Click() {
+    auto t = trace("imgRight_Click");
+    if (!m_graphic)
+        return;
+    m_graphic->scrollRightGroup();
+    lDraw(false);
+}
+
+// ---------------------------------------------------------------------------
+// Popup menus
+
+void UserSismogram::updateMenuFlags() {
+    if (!bound())
+        return;
+    ModuleGraphic2::updateMenuFlags(m_graphic, m_file->numerocanali(), mnuClipMode, mnuPositiveFill,
+                                    mnuNegativeFill, mnuGlobalMaximum, mnuTraceMaximum, mnuAllChannels,
+                                    nullptr, nullptr, nullptr, nullptr, 0);
+    mnuIncreaseChannel->setEnabled(m_graphic->rangeByChannel());
+    mnuDecreaseChannel->setEnabled(m_graphic->rangeByChannel());
+    ModuleGraphic2::setPopupMenuFlags(m_graphic, mnuZoomFromStart, mnuGroup);
+}
+
+void UserSismogram::setLanguage() {
+    ClassString text;
+    text.setLingua(m_language);
+    const std::pair<QObject *, const char *> captions[] = {
+        {mnuAllChannels, "Tutti i canali"},         {mnuClipMode, "Modalità clip"},
+        {mnuDecreaseChannel, "Attenua ampiezza"},   {mnuDecreaseZoom, "Attenua ampiezze"},
+        {mnuGlobalMaximum, "Massimo su globale"},   {mnuGroup, "Raggruppa"},
+        {mnuIncreaseChannel, "Amplifica ampiezza"}, {mnuIncreaseZoom, "Amplifica ampiezze"},
+        {mnuNegativeFill, "Semionda nera -"},       {mnuPositiveFill, "Semionda nera +"},
+        {mnuTraceMaximum, "Massimo su canale"},     {mnuViewMode, "Vista"},
+        {mnuZoomFromStart, "Zoom da <t0> a qui"},
+    };
+    for (const auto &[control, italian] : captions)
+        text.setCaption(control, QString::fromUtf8(italian));
+}
+
+void UserSismogram::mnuZoomfromstart_Click() {
+    auto t = trace("mnuZoomfromstart_Click");
+    if (!bound() || !m_graphic->allSamples2())
+        return;
+    const int32_t sample = sampleAtMouseDown();
+    m_graphic->setZoom(0);
+    m_graphic->setZoom(sample);
+    lDraw(false);
+}
+
+void UserSismogram::mnuGroup_Click() {
+    auto t = trace("mnuGroup_Click");
+    if (!bound())
+        return;
+    if (m_graphic->doesDrawAllChannels())
+        m_graphic->setGroup(channelAtMouseDown());
+    else
+        m_graphic->resetGroup();
+    lDraw(false);
+}
+
+void UserSismogram::mnuIncreaseChannel_Click() {
+    auto t = trace("mnuIncreaseChannel_Click");
+    if (!bound())
+        return;
+    m_graphic->increaseCutZoom(channelAtMouseDown());
+    lDraw(false);
+}
+
+void UserSismogram::mnuDecreaseChannel_Click() {
+    auto t = trace("mnuDecreaseChannel_Click");
+    if (!bound())
+        return;
+    m_graphic->decreaseCutZoom(channelAtMouseDown());
+    lDraw(false);
+}
+
+void UserSismogram::mnuOtherOnChannel_Click(int index) {
+    auto t = trace("mnuOtherOnChannel_Click");
+    emit menuClick(index, m_mouseDownX, m_mouseDownY, pictureWidth(), pictureHeight());
+}
+
+void UserSismogram::mnuTraceMaximum_Click() {
+    auto t = trace("mnuTraceMaximum_Click");
+    if (!m_graphic)
+        return;
+    m_graphic->setRangesByChannel();
+    lDraw(false);
+}
+
+void UserSismogram::mnuGlobalMaximum_Click() {
+    auto t = trace("mnuGlobalMaximum_Click");
+    if (!m_graphic)
+        return;
+    m_graphic->setRangesByGlobal();
+    lDraw(false);
+}
+
+void UserSismogram::mnuIncreaseZoom_Click() {
+    auto t = trace("mnuIncreaseZoom_Click");
+    if (!m_graphic)
+        return;
+    m_graphic->increaseCutZooms();
+    lDraw(false);
+}
+
+void UserSismogram::mnuDecreaseZoom_Click() {
+    auto t = trace("mnuDecreaseZoom_Click");
+    if (!m_graphic)
+        return;
+    m_graphic->decreaseCutZooms();
+    lDraw(false);
+}
+
+void UserSismogram::mnuClipMode_Click() {
+    auto t = trace("mnuClipMode_Click");
+    if (!m_graphic)
+        return;
+    m_graphic->changeCutMode();
+    lDraw(false);
+}
+
+void UserSismogram::mnuPositiveFill_Click() {
+    auto t = trace("mnuPositiveFill_Click");
+    if (!m_graphic)
+        return;
+    m_graphic->changeBlackArea(1);
+    lDraw(false);
+}
+
+void UserSismogram::mnuNegativeFill_Click() {
+    auto t = trace("mnuNegativeFill_Click");
+    if (!m_graphic)
+        return;
+    m_graphic->changeBlackArea(-1);
+    lDraw(false);
+}
+
+void UserSismogram::mnuAllChannels_Click() {
+    auto t = trace("mnuAllChannels_Click");
+    if (!m_graphic || m_graphic->doesDrawAllChannels())
+        return;
+    m_graphic->resetGroup();
+    lDraw(false);
+}
+
+void UserSismogram::mnuOtherOnGlobal_Click(int index) {
+    auto t = trace("mnuOtherOnGlobal_Click");
+    emit menuClickOnGlobal(index);
+}

@@ -1,0 +1,614 @@
+#include "ModuleGraphic2.h"
+
+#include "ClassFileOrvano.h"
+#include "ClassOrvanoGraphic.h"
+#include "ClassStatusBar.h"
+#include "ImageControl.h"
+#include "ModuleStrings.h"
+#include "OverlayLine.h"
+#include "PictureBox.h"
+#include "SeismogramTestSupport.h"
+#include "Vb.h"
+#include "VbColor.h"
+
+#include <QAction>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+using seismotest::makeRecording;
+using seismotest::pixel;
+
+namespace {
+
+const QRgb white = qRgb(255, 255, 255);
+const QRgb black = qRgb(0, 0, 0);
+const QRgb navy = qRgb(0, 0, 128);
+const QRgb red = qRgb(255, 0, 0);
+
+QRgb palette(int n) {
+    return VbColor::qbColor(n).rgb() | 0xFF000000u;
+}
+
+class ModuleGraphic2Test : public seismotest::TraceGuard {
+protected:
+    static void preparePicture(PictureBox &pb, int w, int h) {
+        pb.setPixelSize(w, h);
+        pb.setScaleMode(PictureBox::vbPixels);
+        pb.setBackColor(Qt::white);
+    }
+    // Rows (or columns) of a picture that hold something other than the background.
+    static std::vector<bool> inkRows(const PictureBox &pb) {
+        std::vector<bool> rows(static_cast<size_t>(pb.image().height()), false);
+        const QRgb back = pb.backColor().rgb() | 0xFF000000u;
+        for (int y = 0; y < pb.image().height(); ++y)
+            for (int x = 0; x < pb.image().width(); ++x)
+                if (pixel(pb, x, y) != back)
+                    rows[static_cast<size_t>(y)] = true;
+        return rows;
+    }
+    static std::vector<bool> inkColumns(const PictureBox &pb) {
+        std::vector<bool> cols(static_cast<size_t>(pb.image().width()), false);
+        const QRgb back = pb.backColor().rgb() | 0xFF000000u;
+        for (int y = 0; y < pb.image().height(); ++y)
+            for (int x = 0; x < pb.image().width(); ++x)
+                if (pixel(pb, x, y) != back)
+                    cols[static_cast<size_t>(x)] = true;
+        return cols;
+    }
+    static bool anyIn(const std::vector<bool> &v, int from, int to) {
+        for (int i = std::max(from, 0); i <= to && i < static_cast<int>(v.size()); ++i)
+            if (v[static_cast<size_t>(i)])
+                return true;
+        return false;
+    }
+};
+
+// Two channels of 100 samples: channel 1 at +50 then -50, channel 2 at -100
+// then +100; both means are 0, the bands 100 and 200.
+std::unique_ptr<ClassFileOrvano> squareWaves() {
+    return makeRecording(2, 100, 1000, [](int c, int32_t j) {
+        const int32_t a = c == 1 ? 50 : -100;
+        return j < 50 ? a : -a;
+    });
+}
+
+// A view with a global range, no clip, the grid and the given fill.
+std::unique_ptr<ClassOrvanoGraphic> globalView(int16_t fill, bool grid = true, bool alongX = true) {
+    auto v = std::make_unique<ClassOrvanoGraphic>();
+    v->initArrays(2);
+    v->initializeGlobalParameters(grid, alongX, false, false, fill);
+    return v;
+}
+
+} // namespace
+
+// ---- Ranges ------------------------------------------------------------------------------
+
+TEST_F(ModuleGraphic2Test, RangesPerChannelHalveWithEachLevelAndGlobalTakesTheLargest) {
+    auto r =
+        makeRecording(2, 10, 1000, [](int c, int32_t j) { return (j % 2 ? 1 : -1) * (c == 1 ? 500 : 1500); });
+    ASSERT_EQ(r->Banda(1), 1000);
+    ASSERT_EQ(r->Banda(2), 3000);
+    ClassOrvanoGraphic v;
+    v.initArrays(2);
+    v.setCutZoom(2, 1);
+    EXPECT_EQ(ModuleGraphic2::calcChannelsRange(r.get(), &v), (std::vector<double>{0, 1000, 1500}));
+    v.initializeGlobalParameters(true, true, false, true, 0); // global: levels back to 0
+    v.setCutZoom(2, 1);
+    EXPECT_EQ(ModuleGraphic2::calcChannelsRange(r.get(), &v), (std::vector<double>{0, 1500, 1500}));
+    ModuleGraphic2::setRange(r.get(), &v);
+    EXPECT_EQ(v.range(1), 1500);
+    EXPECT_EQ(v.range(2), 1500);
+}
+
+TEST_F(ModuleGraphic2Test, TwoRecordingsShareTheLargerRange) {
+    auto first =
+        makeRecording(2, 10, 1000, [](int c, int32_t j) { return (j % 2 ? 1 : -1) * (c == 1 ? 100 : 150); });
+    auto second = makeRecording(2, 10, 1000, [](int, int32_t j) { return (j % 2 ? 1 : -1) * 150; });
+    ClassOrvanoGraphic v;
+    v.initArrays(2);
+    ModuleGraphic2::setRange(first.get(), &v, second.get());
+    EXPECT_EQ(v.range(1), 300); // 200 and 300
+    EXPECT_EQ(v.range(2), 300); // equal
+    ClassOrvanoGraphic untouched;
+    ModuleGraphic2::setRange(nullptr, &untouched);
+    EXPECT_EQ(untouched.range(1), 0);
+}
+
+// ---- Seismogram ---------------------------------------------------------------------------
+
+TEST_F(ModuleGraphic2Test, WithoutRecordingOrViewThePictureIsOnlyCleared) {
+    PictureBox pb;
+    preparePicture(pb, 50, 40);
+    auto r = squareWaves();
+    for (int missing = 0; missing < 2; ++missing) {
+        pb.line(0, 0, 49, 39, Qt::red);
+        auto v = globalView(1);
+        ModuleGraphic2::drawWaveform2(missing ? r.get() : nullptr, missing ? nullptr : v.get(), &pb);
+        EXPECT_FALSE(anyIn(inkRows(pb), 0, 39)) << missing;
+    }
+}
+
+TEST_F(ModuleGraphic2Test, TracesFillZeroLineAndGrid) {
+    PictureBox pb;
+    preparePicture(pb, 200, 100);
+    const QColor green(0, 100, 0);
+    pb.setForeColor(green);
+    pb.setFillStyle(PictureBox::vbFSTransparent);
+    pb.setFillColor(Qt::magenta);
+    auto r = squareWaves();
+    auto v = globalView(1);
+    ModuleGraphic2::setRange(r.get(), v.get());
+    ModuleGraphic2::drawWaveform2(r.get(), v.get(), &pb, {QColor(Qt::red)});
+
+    // Channel 1 (band 0..100, zero line 50) lies at x 75, then at x 25; its
+    // second pass takes the first colour.
+    EXPECT_EQ(pixel(pb, 75, 25), red);
+    EXPECT_EQ(pixel(pb, 25, 75), red);
+    // The positive lobe between the zero line and the trace is filled; the
+    // negative one is not.
+    EXPECT_EQ(pixel(pb, 62, 25), black);
+    EXPECT_EQ(pixel(pb, 40, 25), white);
+    EXPECT_EQ(pixel(pb, 40, 75), white);
+    // Channel 2 has no colour item: the picture's fore colour.
+    EXPECT_EQ(pixel(pb, 100, 25), green.rgb() | 0xFF000000u);
+    EXPECT_EQ(pixel(pb, 175, 75), black);
+    // Dotted grid in palette 1: the time line of sample 10 at row 10, and the
+    // channel line over the erased zero line.
+    int dots = 0;
+    for (int x = 1; x <= 20; ++x)
+        dots += pixel(pb, x, 10) == navy ? 1 : 0;
+    EXPECT_GT(dots, 3);
+    EXPECT_LT(dots, 20);
+    int column = 0;
+    for (int y = 1; y <= 40; ++y)
+        column += pixel(pb, 50, y) == navy ? 1 : 0;
+    EXPECT_GT(column, 5);
+    // Every property is given back.
+    EXPECT_EQ(pb.foreColor(), green);
+    EXPECT_EQ(pb.drawStyle(), PictureBox::vbSolid);
+    EXPECT_EQ(pb.fillStyle(), PictureBox::vbFSTransparent);
+    EXPECT_EQ(pb.fillColor(), QColor(Qt::magenta));
+}
+
+TEST_F(ModuleGraphic2Test, FillModesAndNoGrid) {
+    struct Case {
+        int16_t fill;
+        QRgb positiveLobe, negativeLobe;
+    };
+    for (const Case &c : {Case{0, white, white}, Case{1, black, white}, Case{-1, white, black}}) {
+        PictureBox pb;
+        preparePicture(pb, 200, 100);
+        auto r = squareWaves();
+        auto v = globalView(c.fill, false);
+        ModuleGraphic2::setRange(r.get(), v.get());
+        ModuleGraphic2::drawWaveform2(r.get(), v.get(), &pb);
+        EXPECT_EQ(pixel(pb, 62, 25), c.positiveLobe) << c.fill;
+        EXPECT_EQ(pixel(pb, 40, 75), c.negativeLobe) << c.fill;
+        EXPECT_EQ(pixel(pb, 10, 10), white) << c.fill; // no grid
+        EXPECT_EQ(pixel(pb, 50, 30), white) << c.fill; // zero line drawn and erased in every mode
+    }
+}
+
+TEST_F(ModuleGraphic2Test, ChannelsAlongYFillAboveTheirZeroLine) {
+    PictureBox pb;
+    preparePicture(pb, 100, 50);
+    auto r = makeRecording(1, 100, 1000, [](int, int32_t j) { return j < 50 ? 50 : -50; });
+    ClassOrvanoGraphic v;
+    v.initArrays(1);
+    v.initializeGlobalParameters(false, false, true, false, 1);
+    v.setCutZoom(1, -1); // range 200: the trace at y 12.5, then 37.5 around the zero line 25
+    ModuleGraphic2::setRange(r.get(), &v);
+    ModuleGraphic2::drawWaveform2(r.get(), &v, &pb);
+    EXPECT_EQ(pixel(pb, 20, 18), black);
+    EXPECT_EQ(pixel(pb, 70, 31), white);
+    EXPECT_EQ(pixel(pb, 20, 25), white); // erased zero line
+    EXPECT_EQ(pixel(pb, 20, 12), black); // the trace, second pass
+}
+
+TEST_F(ModuleGraphic2Test, WiggleFillsOnlyClosedLobesOnItsSide) {
+    PictureBox pb;
+    preparePicture(pb, 40, 40);
+    const QColor border = VbColor::qbColor(1);
+    pb.line(10, 0, 10, 39, border);
+    const std::vector<double> x = {10, 20, 20, 10}, y = {5, 10, 30, 35};
+    pb.line(10, 5, 20, 10, border);
+    pb.line(20, 10, 20, 30, border);
+    pb.line(20, 30, 10, 35, border);
+    ModuleGraphic2::wiggle(&pb, x, y, 4, 10, Qt::black, border, -1); // nothing left of the line
+    EXPECT_EQ(pixel(pb, 15, 20), white);
+    ModuleGraphic2::wiggle(&pb, x, y, 4, 10, Qt::black, border, 1);
+    EXPECT_EQ(pixel(pb, 15, 20), black);
+    EXPECT_EQ(pixel(pb, 5, 20), white);
+    EXPECT_EQ(pixel(pb, 25, 20), white);
+    // A point on the zero line seeds nothing.
+    PictureBox open;
+    preparePicture(open, 40, 40);
+    open.line(10, 0, 10, 39, border);
+    ModuleGraphic2::wiggle(&open, {10, 10}, {5, 20}, 2, 10, Qt::black, border, 1);
+    EXPECT_EQ(pixel(open, 20, 20), white);
+}
+
+TEST_F(ModuleGraphic2Test, FloodFillConvertsOtherScalesBySizeOnly) {
+    PictureBox pb;
+    preparePicture(pb, 40, 40);
+    pb.box(10, 10, 30, 30, Qt::blue, false);
+    pb.setScaleMode(PictureBox::vbTwips);
+    ModuleGraphic2::graphicFill(&pb, 300, 300, Qt::black, Qt::blue); // pixel (20, 20)
+    EXPECT_EQ(pixel(pb, 20, 20), black);
+    EXPECT_EQ(pixel(pb, 5, 5), white);
+    pb.setScaleMode(PictureBox::vbPixels);
+    pb.cls();
+    pb.box(10, 10, 30, 30, Qt::blue, false);
+    pb.scale(100, 0, 140, 40); // 1 unit = 1 pixel, origin shifted by 100
+    ModuleGraphic2::graphicFill(&pb, 20, 20, Qt::black, Qt::blue);
+    EXPECT_EQ(pixel(pb, 20, 20), black); // not shifted to -80
+    EXPECT_EQ(pb.fillStyle(), PictureBox::vbFSTransparent);
+}
+
+TEST_F(ModuleGraphic2Test, LineWithWidthGivesTheWidthBack) {
+    PictureBox pb;
+    preparePicture(pb, 30, 30);
+    pb.setForeColor(Qt::red);
+    ModuleGraphic2::graphicLineWithWidth(&pb, 5, 15, 25, 15, 3);
+    EXPECT_EQ(pixel(pb, 15, 14), red);
+    EXPECT_EQ(pixel(pb, 15, 16), red);
+    EXPECT_EQ(pb.drawWidth(), 1);
+}
+
+// ---- Labels -------------------------------------------------------------------------------
+
+TEST_F(ModuleGraphic2Test, TimeLabelsStandAtTenthsOfTheWholeRecording) {
+    PictureBox pb;
+    preparePicture(pb, 60, 1000);
+    ModuleGraphic2::drawLabelsOfTime(&pb, 2.0, 0.0, 2.0, 0); // 0.2 s every 100 rows
+    const auto rows = inkRows(pb);
+    EXPECT_FALSE(anyIn(rows, 0, 15)); // no label at 0 s
+    for (int k = 1; k <= 9; ++k) {
+        EXPECT_TRUE(anyIn(rows, 100 * k - 3, 100 * k + 3)) << k;
+        EXPECT_FALSE(anyIn(rows, 100 * k + 35, 100 * k + 65)) << k;
+    }
+    const auto cols = inkColumns(pb);
+    EXPECT_TRUE(anyIn(cols, 50, 59)); // right-aligned
+    // Zoomed to 1.0 .. 2.0 s: labels at 1.2, 1.4 ... every 200 rows.
+    pb.cls();
+    ModuleGraphic2::drawLabelsOfTime(&pb, 2.0, 1.0, 2.0, 0);
+    const auto zoomed = inkRows(pb);
+    EXPECT_TRUE(anyIn(zoomed, 197, 203));
+    EXPECT_FALSE(anyIn(zoomed, 80, 120)); // the label at 1.1 s does not exist
+}
+
+TEST_F(ModuleGraphic2Test, ChannelLabelsStandOverTheirColumns) {
+    PictureBox pb;
+    preparePicture(pb, 600, 20);
+    ModuleGraphic2::drawLabelsOfChannels(&pb, 12, 3, 8, 0); // value scale 2.5 .. 8.5
+    const auto cols = inkColumns(pb);
+    for (int c = 3; c <= 8; ++c) {
+        EXPECT_TRUE(anyIn(cols, 100 * (c - 3) + 45, 100 * (c - 3) + 55)) << c;
+        EXPECT_FALSE(anyIn(cols, 100 * (c - 3) + 90, 100 * (c - 3) + 110)) << c;
+    }
+}
+
+TEST_F(ModuleGraphic2Test, CoordinateCaptions) {
+    auto r = makeRecording(1, 4, 1000, [](int, int32_t) { return 0; });
+    r->setCoordinataX(1, QStringLiteral("12.349"));
+    r->setCoordinataY(1, QStringLiteral("-3"));
+    r->setCoordinataZ(1, QStringLiteral("x"));
+    r->setShotX(QStringLiteral("2"));
+    EXPECT_EQ(ModuleGraphic2::getCaptionOfCoordinateLabel(r.get(), 1, 0), "12.34m");
+    EXPECT_EQ(ModuleGraphic2::getCaptionOfCoordinateLabel(r.get(), 1, 1), "-3m");
+    EXPECT_EQ(ModuleGraphic2::getCaptionOfCoordinateLabel(r.get(), 1, 2), "0m");
+    EXPECT_EQ(ModuleGraphic2::getCaptionOfCoordinateLabel(r.get(), 1, 3),
+              ModuleStrings::getStringOfCoordinate2(r->distanza(1), true));
+    EXPECT_EQ(ModuleGraphic2::getCaptionOfCoordinateLabel(r.get(), 1, 4), "");
+    EXPECT_EQ(ModuleGraphic2::getCaptionOfCoordinateLabel(r.get(), 1, -1), "");
+}
+
+// ---- Placing ---------------------------------------------------------------------------------
+
+TEST_F(ModuleGraphic2Test, ZoomLineStandsOneSampleBeforeTheFirstPoint) {
+    PictureBox pb;
+    preparePicture(pb, 100, 100);
+    OverlayLine line(&pb);
+    ClassOrvanoGraphic v;
+    ModuleGraphic2::placeLineZoom2(&line, &v, 1000, 100, 200);
+    EXPECT_FALSE(line.isVisible()); // no first point
+    v.setZoom(101);
+    ModuleGraphic2::placeLineZoom2(&line, &v, 1000, 100, 200);
+    EXPECT_TRUE(line.isVisible());
+    EXPECT_EQ(line.y1(), 20);
+    EXPECT_EQ(line.x2(), 100);
+    ModuleGraphic2::placeLineZoom2(&line, nullptr, 1000, 100, 200);
+    EXPECT_FALSE(line.isVisible());
+    EXPECT_EQ(line.y1(), 20); // left where it was
+    // The line lies above the image: nothing was drawn into it.
+    EXPECT_EQ(pixel(pb, 50, 20), white);
+}
+
+TEST_F(ModuleGraphic2Test, ImagesHideAtMinusOne) {
+    QWidget host;
+    ImageControl image(ImageControl::arrowPicture(true), &host);
+    host.show();
+    ModuleGraphic2::placeImage(&image, 0, 12, 34);
+    EXPECT_TRUE(image.isVisible());
+    EXPECT_EQ(image.pos(), QPoint(12, 34));
+    ModuleGraphic2::placeImage(&image, -1, 50, 50);
+    EXPECT_FALSE(image.isVisible());
+    EXPECT_EQ(image.pos(), QPoint(12, 34));
+}
+
+// ---- Channel errors ------------------------------------------------------------------------
+
+namespace {
+
+// Six channels at 1000 samples per second: 1 clean, 2 clipping, 3 clipping and
+// offset, 4 disabled (and empty), 5 empty, 6 with a gap of zeros.
+std::unique_ptr<ClassFileOrvano> checkedRecording() {
+    auto r = makeRecording(6, 400, 1000, [](int c, int32_t j) {
+        const int32_t wiggle = j % 2 ? 100 : -100;
+        switch (c) {
+        case 2:
+        case 3:
+            return j >= 100 && j < 120 ? 10000 : wiggle;
+        case 4:
+        case 5:
+            return 0;
+        case 6:
+            return j >= 100 && j < 250 ? 0 : wiggle;
+        default:
+            return wiggle;
+        }
+    });
+    r->setAbilitato(4, false);
+    r->setOffset(3, QStringLiteral("3000"));
+    r->checkChannelsError(std::vector<bool>(7, true));
+    return r;
+}
+
+// Three channels of a QV recording; the third clips and strays from the others.
+std::unique_ptr<ClassFileOrvano> qvRecording() {
+    auto r = makeRecording(3, 400, 1000, [](int c, int32_t j) {
+        if (c == 3 && j >= 100 && j < 120)
+            return 10000;
+        return j % 2 ? 100 : -100;
+    });
+    r->setTypeAsQvAcquisition();
+    r->checkChannelsError(std::vector<bool>(4, true));
+    return r;
+}
+
+} // namespace
+
+TEST_F(ModuleGraphic2Test, ErrorTextsOfAChannel) {
+    auto r = checkedRecording();
+    struct Case {
+        int channel;
+        int16_t language;
+        bool detailed;
+        QString text;
+    };
+    const std::vector<Case> cases = {
+        {1, 0, false, "Ok"},
+        {1, 0, true, "Ok"}, // not a QV recording: nothing follows
+        {2, 0, false, "Warning"},
+        {2, 1, true, "Avvertenza\r\nClipping"},
+        {3, 0, true, "Error\r\nClipping\r\nOffset too high"},
+        {3, 1, true, "Errore\r\nClipping\r\nOffset eccessivo"},
+        {4, 0, true, "Disabled"},
+        {5, 0, true, "Error\r\nData missing"},
+        {5, 1, true, "Errore\r\nDati assenti"},
+        {6, 0, true, "Error\r\nSome data are missing"},
+        {6, 1, true, "Errore\r\nAlcuni dati sono mancanti"},
+        {99, 0, false, "Disabled"},
+        {99, 1, false, "Disabilitato"},
+        {0, 0, false, "Disabled"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ModuleGraphic2::getChannelErrorMessage2(r.get(), c.channel, c.language, c.detailed), c.text)
+            << c.channel << " " << c.language;
+    EXPECT_EQ(ModuleGraphic2::getErrorToolTipText(2, 0, r.get()), "Channel:2 Warning");
+    EXPECT_EQ(ModuleGraphic2::getErrorToolTipText(2, 1, r.get()), "Canale:2 Avvertenza");
+}
+
+TEST_F(ModuleGraphic2Test, QvResultsFollowTheHeading) {
+    auto r = qvRecording();
+    ASSERT_TRUE(r->hasQVErrorChannel(3));
+    double middle = 0, difference = 0, deviation = 0;
+    r->getQvResult(3, middle, difference, deviation);
+    const QStringList lines = ModuleGraphic2::getChannelErrorMessage2(r.get(), 3, 0, true).split("\r\n");
+    EXPECT_EQ(lines, QStringList({"Warning", "Clipping", "QV test failed", "Middle value=" + Vb::cstr(middle),
+                                  "Deviation=" + Vb::cstr(deviation), "Difference=" + Vb::cstr(difference)}));
+    EXPECT_EQ(ModuleGraphic2::getChannelErrorMessage2(r.get(), 1, 1, true).split("\r\n").mid(0, 2),
+              QStringList({"Ok", "Test QV passato"}));
+}
+
+TEST_F(ModuleGraphic2Test, ErrorStripColoursEachShownChannel) {
+    auto r = checkedRecording();
+    PictureBox strip;
+    preparePicture(strip, 60, 10);
+    ClassOrvanoGraphic v;
+    ModuleGraphic2::drawChannelsError(r.get(), &v, &strip);
+    const int expected[] = {10, 14, 14, 9, 12, 12};
+    for (int c = 1; c <= 6; ++c)
+        EXPECT_EQ(pixel(strip, 10 * c - 5, 5), palette(expected[c - 1])) << c;
+    v.setGroup(3); // three shown channels share the strip
+    ModuleGraphic2::drawChannelsError(r.get(), &v, &strip);
+    EXPECT_EQ(pixel(strip, 50, 5), palette(14));
+    auto qv = qvRecording();
+    ClassOrvanoGraphic all;
+    ModuleGraphic2::drawChannelsError(qv.get(), &all, &strip);
+    EXPECT_EQ(pixel(strip, 50, 5), palette(6));
+    EXPECT_EQ(pixel(strip, 10, 5), palette(10));
+    ModuleGraphic2::drawChannelsError(nullptr, &all, &strip);
+    EXPECT_EQ(pixel(strip, 10, 5), white);
+    EXPECT_EQ(strip.drawStyle(), PictureBox::vbSolid);
+}
+
+TEST_F(ModuleGraphic2Test, ErrorStripTooltipNamesTheChannelUnderThePointer) {
+    auto r = checkedRecording();
+    PictureBox strip;
+    preparePicture(strip, 60, 10);
+    ClassOrvanoGraphic v;
+    ModuleGraphic2::showToolTipTextOnErrorPicture(&strip, 15, 5, &v, r.get(), 0);
+    EXPECT_EQ(strip.toolTip(), "Channel:2 Warning");
+    ModuleGraphic2::showToolTipTextOnErrorPicture(&strip, 35, 5, &v, r.get(), 1);
+    EXPECT_EQ(strip.toolTip(), "Canale:4 Disabilitato");
+    ModuleGraphic2::showToolTipTextOnErrorPicture(&strip, 5, 5, nullptr, r.get(), 0);
+    EXPECT_EQ(strip.toolTip(), "Canale:4 Disabilitato");
+}
+
+// ---- Readouts --------------------------------------------------------------------------------
+
+TEST_F(ModuleGraphic2Test, MouseReadoutWritesTooltipArrowsAndPanels) {
+    auto r = makeRecording(4, 1000, 1000, [](int c, int32_t j) { return (j % 2 ? 1 : -1) * 100 * c; });
+    r->setPeak(2, QStringLiteral("100"));
+    QWidget host;
+    PictureBox pb(&host);
+    preparePicture(pb, 400, 100);
+    ImageControl left(ImageControl::arrowPicture(false), &pb), right(ImageControl::arrowPicture(true), &pb);
+    StatusBarControl bar(&host);
+    for (int i = 0; i < 5; ++i)
+        bar.addPanel();
+    host.show();
+    ClassOrvanoGraphic v;
+    v.initArrays(4);
+    v.setGroup(2);
+    v.scrollRightGroup(); // channels 2..3, 200 pixels each
+    ModuleGraphic2::samplePictureMousemove(&pb, 10, 50, &v, r.get(), 0, &bar, &left, &right, nullptr,
+                                           nullptr);
+    EXPECT_EQ(pb.toolTip(), "Time: 500ms");
+    EXPECT_TRUE(left.isVisible());
+    EXPECT_EQ(left.pos(), QPoint(0, 34));
+    EXPECT_FALSE(right.isVisible());
+    EXPECT_EQ(bar.panelText(1), "Channel:2");
+    EXPECT_EQ(bar.panelText(2), "Pick: 100.00 ms");
+    EXPECT_EQ(bar.panelText(3), ModuleStrings::infoOffset(r->ValoreMedio(2), 0, true, true));
+    EXPECT_EQ(bar.panelText(4), "Range: 400");
+    EXPECT_EQ(bar.panelText(5), ModuleStrings::infoPicco(r->picco(2), 0, true, true));
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(bar.panelToolTip(i), bar.panelText(i)) << i;
+
+    ModuleGraphic2::samplePictureMousemove(&pb, 390, 50, &v, r.get(), 1, &bar, &left, &right, nullptr,
+                                           nullptr);
+    EXPECT_EQ(bar.panelText(1), "Canale:3");
+    EXPECT_EQ(bar.panelText(2), "Pick: 0.00 ms"); // no pick: sample 0
+    EXPECT_TRUE(right.isVisible());
+    EXPECT_EQ(right.pos(), QPoint(400 - 32, 34));
+    EXPECT_FALSE(left.isVisible());
+    // On the edge of the picture nothing changes.
+    ModuleGraphic2::samplePictureMousemove(&pb, 0, 50, &v, r.get(), 0, &bar, &left, &right, nullptr, nullptr);
+    ModuleGraphic2::samplePictureMousemove(&pb, 100, 100, &v, r.get(), 0, &bar, &left, &right, nullptr,
+                                           nullptr);
+    EXPECT_EQ(bar.panelText(1), "Canale:3");
+    EXPECT_EQ(pb.toolTip(), "Tempo: 500ms");
+}
+
+// ---- View menus, copy and gauge ------------------------------------------------------------------
+
+TEST_F(ModuleGraphic2Test, ViewMenuChecksFollowTheView) {
+    QAction clip, pos, neg, global, trace, all, x, y, z, dist;
+    auto flags = [&](const ClassOrvanoGraphic &v, int channels, int16_t measure) {
+        ModuleGraphic2::updateMenuFlags(&v, channels, &clip, &pos, &neg, &global, &trace, &all, &x, &y, &z,
+                                        &dist, measure);
+    };
+    ClassOrvanoGraphic v;
+    v.initArrays(3);
+    v.changeBlackArea(1);
+    flags(v, 3, 2);
+    EXPECT_TRUE(clip.isChecked());
+    EXPECT_TRUE(pos.isChecked());
+    EXPECT_FALSE(neg.isChecked());
+    EXPECT_TRUE(trace.isChecked());
+    EXPECT_FALSE(global.isChecked());
+    EXPECT_TRUE(all.isChecked());
+    EXPECT_EQ(std::make_tuple(x.isChecked(), y.isChecked(), z.isChecked(), dist.isChecked()),
+              std::make_tuple(false, false, true, false));
+    v.changeBlackArea(1); // fill off
+    v.setCutZoom(2, 1);
+    v.setGroup(2);
+    v.changeCutMode();
+    flags(v, 3, 5);
+    EXPECT_FALSE(clip.isChecked());
+    EXPECT_FALSE(pos.isChecked());
+    EXPECT_FALSE(neg.isChecked());
+    EXPECT_FALSE(trace.isChecked()); // a level other than 0: neither maximum
+    EXPECT_FALSE(global.isChecked());
+    EXPECT_FALSE(all.isChecked());
+    EXPECT_FALSE(x.isChecked() || y.isChecked() || z.isChecked() || dist.isChecked());
+    flags(v, 0, 0); // no channel: the levels count as all zero
+    EXPECT_TRUE(trace.isChecked());
+    v.setRangesByGlobal();
+    flags(v, 3, 0);
+    EXPECT_TRUE(global.isChecked());
+    EXPECT_FALSE(trace.isChecked());
+    clip.setChecked(true);
+    ModuleGraphic2::updateMenuFlags(nullptr, 3, &clip, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, nullptr, nullptr, 0); // nothing without a view
+    EXPECT_TRUE(clip.isChecked());
+}
+
+TEST_F(ModuleGraphic2Test, PopupFlagsFollowTheTimeWindowAndTheGroup) {
+    QAction zoom, group;
+    ClassOrvanoGraphic v;
+    ModuleGraphic2::setPopupMenuFlags(&v, &zoom, &group);
+    EXPECT_TRUE(zoom.isEnabled());
+    EXPECT_FALSE(group.isChecked());
+    v.setZoom(10);
+    v.setGroup(3);
+    ModuleGraphic2::setPopupMenuFlags(&v, &zoom, &group);
+    EXPECT_FALSE(zoom.isEnabled());
+    EXPECT_TRUE(group.isChecked());
+    v.setZoom(20); // zoomed
+    ModuleGraphic2::setPopupMenuFlags(&v, &zoom, &group);
+    EXPECT_FALSE(zoom.isEnabled());
+}
+
+TEST_F(ModuleGraphic2Test, ViewFromARendererShowsItsGroup) {
+    auto r = makeRecording(24, 10, 1000, [](int, int32_t) { return 0; });
+    GraficaOrvanoViewState renderer;
+    renderer.visualizzazioneGriglia = false;
+    renderer.canaliSuAsseX = false;
+    renderer.blackArea = -1;
+    renderer.canaliVisualizzati = 12;
+    renderer.primoCanale = 7;
+    renderer.fileOrvano = r.get();
+    ClassOrvanoGraphic v;
+    v.setCutZoom(1, 1); // unsized: dropped
+    ModuleGraphic2::copyClassGraficaOrvano2ClassOrvanoGraphic(renderer, &v);
+    EXPECT_FALSE(v.gridShown());
+    EXPECT_FALSE(v.channelsOnXAxis());
+    EXPECT_EQ(v.blackArea(), -1);
+    EXPECT_FALSE(v.cutMode());
+    EXPECT_FALSE(v.rangeByChannel());
+    EXPECT_EQ(v.getNumberOfChannels(), 24);
+    EXPECT_FALSE(v.doesDrawAllChannels());
+    EXPECT_EQ(v.getFirstChannel(), 7);
+    EXPECT_EQ(v.getLastChannel(24), 18);
+    EXPECT_TRUE(v.allSamples2());
+    renderer.canaliVisualizzati = 24;
+    renderer.primoCanale = 1;
+    ClassOrvanoGraphic whole;
+    ModuleGraphic2::copyClassGraficaOrvano2ClassOrvanoGraphic(renderer, &whole);
+    EXPECT_TRUE(whole.doesDrawAllChannels());
+}
+
+TEST_F(ModuleGraphic2Test, MemoryGauge) {
+    PictureBox gauge;
+    gauge.setPixelSize(100, 10);
+    QLabel caption;
+    const QRgb blue = qRgb(128, 128, 255), green = qRgb(192, 255, 192);
+    ModuleGraphic2::drawGraMemory(&gauge, &caption, 15000, 0);
+    EXPECT_EQ(caption.text(), "used memory");
+    EXPECT_EQ(pixel(gauge, 10, 5), blue);
+    EXPECT_EQ(pixel(gauge, 45, 5), blue);
+    EXPECT_EQ(pixel(gauge, 55, 5), green);
+    EXPECT_EQ(pixel(gauge, 99, 5), green);
+    ModuleGraphic2::drawGraMemory(&gauge, &caption, 30000, 1);
+    EXPECT_EQ(caption.text(), "memoria usata");
+    EXPECT_EQ(pixel(gauge, 99, 9), blue);
+    ModuleGraphic2::drawGraMemory(&gauge, &caption, -1, 0);
+    EXPECT_EQ(caption.text(), "out of memory");
+    EXPECT_EQ(pixel(gauge, 50, 5), red);
+    ModuleGraphic2::drawGraMemory(&gauge, &caption, -1, 1);
+    EXPECT_EQ(caption.text(), "fuori memoria");
+}
