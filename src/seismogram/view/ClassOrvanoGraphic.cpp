@@ -602,30 +602,27 @@ bool ClassOrvanoGraphic::drawChannel3(int channelIndex, int numberOfChannels, in
     double *ys = returnGraphicPointsY.data();
     // A one-sample window puts its point at the near edge.
     const double divisor = span > 0 ? static_cast<double>(span) : 1.0;
-    if (m_channelsOnXAxis) {
+    // Time and amplitude in separate passes, each simple enough to vectorise.
+    double *times = m_channelsOnXAxis ? ys : xs;
+    double *values = m_channelsOnXAxis ? xs : ys;
+    const double extent = m_channelsOnXAxis ? graphicHeight : graphicWidth;
+    for (size_t k = 0; k < n; ++k)
+        times[k] = static_cast<double>(k) * extent / divisor;
+    if (clip) {
         for (size_t k = 0; k < n; ++k) {
             double v = (in[k] - average + half) * scale;
-            if (clip) {
-                if (v > hi)
-                    v = hi;
-                if (v < lo)
-                    v = lo;
-            }
-            xs[k] = offset + v;
-            ys[k] = static_cast<double>(k) * graphicHeight / divisor;
+            v = v > hi ? hi : v;
+            v = v < lo ? lo : v;
+            values[k] = offset + v;
         }
     } else {
-        for (size_t k = 0; k < n; ++k) {
-            double v = (in[k] - average + half) * scale;
-            if (clip) {
-                if (v > hi)
-                    v = hi;
-                if (v < lo)
-                    v = lo;
-            }
-            xs[k] = static_cast<double>(k) * graphicWidth / divisor;
-            ys[k] = graphicHeight - (offset + v);
-        }
+        for (size_t k = 0; k < n; ++k)
+            values[k] = offset + (in[k] - average + half) * scale;
+    }
+    if (!m_channelsOnXAxis) {
+        // Channel F is the bottom band: values grow upwards.
+        for (size_t k = 0; k < n; ++k)
+            values[k] = graphicHeight - values[k];
     }
     returnNumberOfPoints = static_cast<int32_t>(n);
     return true;

@@ -18,6 +18,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ModuleGraphic2 {
 
@@ -31,7 +35,13 @@ ModuleError::Trace trace(const char *procedure) {
 
 // Nearest pixel, halves to even, kept inside the range the picture copes with.
 int toPixel(double v) {
-    return static_cast<int>(std::nearbyint(std::clamp(v, -16777216.0, 16777216.0)));
+    v = std::clamp(v, -16777216.0, 16777216.0);
+#if defined(__SSE2__)
+    // The conversion instruction rounds in the default mode: to nearest, halves to even.
+    return _mm_cvtsd_si32(_mm_set_sd(v));
+#else
+    return static_cast<int>(std::nearbyint(v));
+#endif
 }
 
 int16_t channel16(int channel) {
@@ -48,6 +58,42 @@ void tracePass(PictureBox *picture, const std::vector<QPoint> &points, const QCo
     picture->setForeColor(saved);
 }
 
+// Border fills from the seeds that seedOf(i, x, y) gives for points 0..n - 1.
+// A seed on the border colour fills nothing and one on the fill colour lies in
+// a lobe that is already filled (a fill cannot change a filled area): neither
+// is filled again, so a lobe costs one fill however many points seed it.
+template <class SeedOf>
+void fillFromSeeds(PictureBox *picture, size_t n, const QColor &fillColor, const QColor &borderColor,
+                   SeedOf seedOf) {
+    const QRgb fill = 0xFF000000u | fillColor.rgb(), border = 0xFF000000u | borderColor.rgb();
+    const bool inPixels = picture->scaleMode() == PictureBox::vbPixels;
+    const QImage &image = std::as_const(*picture).image();
+    for (size_t i = 0; i < n; ++i) {
+        double x = 0, y = 0;
+        if (!seedOf(i, x, y))
+            continue;
+        QRgb under = 0;
+        if (inPixels) {
+            const int px = toPixel(x), py = toPixel(y);
+            if (px < 0 || py < 0 || px >= image.width() || py >= image.height())
+                continue; // off the picture: nothing to fill
+            under = 0xFF000000u | reinterpret_cast<const QRgb *>(image.constScanLine(py))[px];
+        } else {
+            const int32_t color = picture->point(x, y);
+            if (color == -1)
+                continue;
+            under = 0xFF000000u | VbColor::fromVb(color).rgb();
+        }
+        if (under == fill || under == border)
+            continue;
+        graphicFill(picture, x, y, fillColor, borderColor);
+    }
+}
+
+size_t pointCount(int32_t numberOfPoints, const std::vector<double> &x, const std::vector<double> &y) {
+    return std::min({static_cast<size_t>(std::max(numberOfPoints, 0)), x.size(), y.size()});
+}
+
 // The fill of a horizontal trace (channels along Y): the lobes between the trace
 // and its horizontal zero line, above it (fill mode 1: larger values are higher
 // on the picture) or below it (-1).
@@ -56,18 +102,15 @@ void wiggleAlongY(PictureBox *picture, const std::vector<double> &graphicX,
                   const QColor &fillColor, const QColor &borderColor, int16_t fillMode) {
     if (fillMode != 1 && fillMode != -1)
         return;
-    const int32_t fillValue = VbColor::toVb(fillColor);
-    const size_t n =
-        std::min({static_cast<size_t>(std::max(numberOfPoints, 0)), graphicX.size(), graphicY.size()});
-    for (size_t i = 0; i < n; ++i) {
-        const double y = graphicY[i];
-        if (!(fillMode == 1 ? y < zeroY : y > zeroY))
-            continue;
-        const double seedY = zeroY + (y - zeroY) / 2;
-        if (picture->point(graphicX[i], seedY) == fillValue)
-            continue;
-        graphicFill(picture, graphicX[i], seedY, fillColor, borderColor);
-    }
+    fillFromSeeds(picture, pointCount(numberOfPoints, graphicX, graphicY), fillColor, borderColor,
+                  [&](size_t i, double &x, double &y) {
+                      const double v = graphicY[i];
+                      if (!(fillMode == 1 ? v < zeroY : v > zeroY))
+                          return false;
+                      x = graphicX[i];
+                      y = zeroY + (v - zeroY) / 2;
+                      return true;
+                  });
 }
 
 } // namespace
@@ -166,19 +209,15 @@ void wiggle(PictureBox *picture, const std::vector<double> &graphicX, const std:
             int16_t fillMode) {
     if (!picture || (fillMode != 1 && fillMode != -1))
         return;
-    const int32_t fillValue = VbColor::toVb(fillColor);
-    const size_t n =
-        std::min({static_cast<size_t>(std::max(numberOfPoints, 0)), graphicX.size(), graphicY.size()});
-    for (size_t i = 0; i < n; ++i) {
-        const double x = graphicX[i];
-        if (!(fillMode == 1 ? x > zeroX : x < zeroX))
-            continue;
-        const double seedX = zeroX + (x - zeroX) / 2;
-        // A filled lobe stays filled: a later seed inside it would change nothing.
-        if (picture->point(seedX, graphicY[i]) == fillValue)
-            continue;
-        graphicFill(picture, seedX, graphicY[i], fillColor, borderColor);
-    }
+    fillFromSeeds(picture, pointCount(numberOfPoints, graphicX, graphicY), fillColor, borderColor,
+                  [&](size_t i, double &x, double &y) {
+                      const double v = graphicX[i];
+                      if (!(fillMode == 1 ? v > zeroX : v < zeroX))
+                          return false;
+                      x = zeroX + (v - zeroX) / 2;
+                      y = graphicY[i];
+                      return true;
+                  });
 }
 
 void graphicFill(PictureBox *picture, double x, double y, const QColor &fillColor,

@@ -221,6 +221,21 @@ TEST_F(ModuleGraphic2Test, WiggleFillsOnlyClosedLobesOnItsSide) {
     EXPECT_EQ(pixel(pb, 15, 20), black);
     EXPECT_EQ(pixel(pb, 5, 20), white);
     EXPECT_EQ(pixel(pb, 25, 20), white);
+    // The same lobe given in twips.
+    pb.setBackColor(Qt::white);
+    pb.line(10, 0, 10, 39, border);
+    pb.line(10, 5, 20, 10, border);
+    pb.line(20, 10, 20, 30, border);
+    pb.line(20, 30, 10, 35, border);
+    pb.setScaleMode(PictureBox::vbTwips);
+    std::vector<double> tx, ty;
+    for (size_t i = 0; i < x.size(); ++i) {
+        tx.push_back(x[i] * 15);
+        ty.push_back(y[i] * 15);
+    }
+    ModuleGraphic2::wiggle(&pb, tx, ty, 4, 150, Qt::black, border, 1);
+    EXPECT_EQ(pixel(pb, 15, 20), black);
+    EXPECT_EQ(pixel(pb, 5, 20), white);
     // A point on the zero line seeds nothing.
     PictureBox open;
     preparePicture(open, 40, 40);
