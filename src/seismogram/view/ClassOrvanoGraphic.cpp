@@ -388,25 +388,34 @@ bool ClassOrvanoGraphic::channel2GraphicRectangle(int indexOfChannel, int number
                            returnGraphicY1, returnGraphicX2, returnGraphicY2);
 }
 
+ClassOrvanoGraphic::Placement ClassOrvanoGraphic::place(double channel, int32_t indexOfSample,
+                                                        int numberOfChannels, int32_t numberOfSamples,
+                                                        double pictureWidth, double pictureHeight) const {
+    Placement p;
+    const bool channelShown =
+        channel2Graphic(channel, numberOfChannels, pictureWidth, pictureHeight, p.x1, p.y1, p.x2, p.y2);
+    bool sampleShown = false;
+    p.time = sample2graphic(indexOfSample, numberOfSamples, pictureWidth, pictureHeight, sampleShown);
+    p.shown = channelShown && sampleShown;
+    return p;
+}
+
 bool ClassOrvanoGraphic::getPointFromChannelAndSample(double indexOfChannel, int32_t indexOfSample,
                                                       int numberOfChannels, int32_t numberOfSamples,
                                                       double pictureWidth, double pictureHeight,
                                                       double &returnGraphicX, double &returnGraphicY) const {
     if (numberOfChannels == 0)
         return false;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    const bool channelShown =
-        channel2Graphic(indexOfChannel, numberOfChannels, pictureWidth, pictureHeight, x1, y1, x2, y2);
-    bool sampleShown = false;
-    const double g = sample2graphic(indexOfSample, numberOfSamples, pictureWidth, pictureHeight, sampleShown);
+    const Placement p =
+        place(indexOfChannel, indexOfSample, numberOfChannels, numberOfSamples, pictureWidth, pictureHeight);
     if (m_channelsOnXAxis) {
-        returnGraphicX = x1 + (x2 - x1) / 2;
-        returnGraphicY = g;
+        returnGraphicX = p.x1 + (p.x2 - p.x1) / 2;
+        returnGraphicY = p.time;
     } else {
-        returnGraphicX = g;
-        returnGraphicY = y1 + (y2 - y1) / 2;
+        returnGraphicX = p.time;
+        returnGraphicY = p.y1 + (p.y2 - p.y1) / 2;
     }
-    return channelShown && sampleShown;
+    return p.shown;
 }
 
 bool ClassOrvanoGraphic::getLineFromChannelAndSample(int indexOfChannel, int32_t indexOfSample,
@@ -414,23 +423,13 @@ bool ClassOrvanoGraphic::getLineFromChannelAndSample(int indexOfChannel, int32_t
                                                      double pictureWidth, double pictureHeight,
                                                      double &returnGraphicX1, double &returnGraphicY1,
                                                      double &returnGraphicX2, double &returnGraphicY2) const {
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    const bool channelShown =
-        channel2Graphic(indexOfChannel, numberOfChannels, pictureWidth, pictureHeight, x1, y1, x2, y2);
-    bool sampleShown = false;
-    const double g = sample2graphic(indexOfSample, numberOfSamples, pictureWidth, pictureHeight, sampleShown);
-    if (m_channelsOnXAxis) {
-        returnGraphicX1 = x1;
-        returnGraphicY1 = g;
-        returnGraphicX2 = x2;
-        returnGraphicY2 = g;
-    } else {
-        returnGraphicX1 = g;
-        returnGraphicY1 = y1;
-        returnGraphicX2 = g;
-        returnGraphicY2 = y2;
-    }
-    return channelShown && sampleShown;
+    const Placement p =
+        place(indexOfChannel, indexOfSample, numberOfChannels, numberOfSamples, pictureWidth, pictureHeight);
+    returnGraphicX1 = m_channelsOnXAxis ? p.x1 : p.time;
+    returnGraphicY1 = m_channelsOnXAxis ? p.time : p.y1;
+    returnGraphicX2 = m_channelsOnXAxis ? p.x2 : p.time;
+    returnGraphicY2 = m_channelsOnXAxis ? p.time : p.y2;
+    return p.shown;
 }
 
 int32_t ClassOrvanoGraphic::getSample(int32_t numberOfSamples, float graphicX, float graphicY,

@@ -196,6 +196,13 @@ private:
                           double pictureHeight, bool &isInWindow) const;
     bool channel2Graphic(double channel, int numberOfChannels, double pictureWidth, double pictureHeight,
                          double &x1, double &y1, double &x2, double &y2) const;
+    // A channel's band and a sample's time coordinate; shown when both are.
+    struct Placement {
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0, time = 0;
+        bool shown = false;
+    };
+    Placement place(double channel, int32_t indexOfSample, int numberOfChannels, int32_t numberOfSamples,
+                    double pictureWidth, double pictureHeight) const;
     int lGetFirstChannel() const;
     int lGetLastChannel(int numberOfChannels) const;
     int32_t lGetFirstSample() const;

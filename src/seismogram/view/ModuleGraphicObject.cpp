@@ -55,22 +55,27 @@ void modifyAndDrawGraphicObject(UserSismogram *panel, double x1Value, double y1V
     panel->drawGraphicObject(codeOfObject);
 }
 
-void hideAndDrawGraphicObject(UserSismogram *panel, const QString &codeOfObject) {
-    ModuleError::Trace t(kObject, QStringLiteral("hideAndDrawGraphicObject"));
+namespace {
+void setShownAndDraw(UserSismogram *panel, const QString &codeOfObject, bool shown) {
     const auto object = panel ? panel->getGraphicObject(codeOfObject) : nullptr;
     if (!object)
         return;
-    object->hideObject();
+    if (shown)
+        object->showObject();
+    else
+        object->hideObject();
     panel->drawGraphicObject(codeOfObject);
+}
+} // namespace
+
+void hideAndDrawGraphicObject(UserSismogram *panel, const QString &codeOfObject) {
+    ModuleError::Trace t(kObject, QStringLiteral("hideAndDrawGraphicObject"));
+    setShownAndDraw(panel, codeOfObject, false);
 }
 
 void showAndDrawGraphicObject(UserSismogram *panel, const QString &codeOfObject) {
     ModuleError::Trace t(kObject, QStringLiteral("showAndDrawGraphicObject"));
-    const auto object = panel ? panel->getGraphicObject(codeOfObject) : nullptr;
-    if (!object)
-        return;
-    object->showObject();
-    panel->drawGraphicObject(codeOfObject);
+    setShownAndDraw(panel, codeOfObject, true);
 }
 
 } // namespace ModuleGraphicObject

@@ -1,21 +1,7 @@
 #include "OverlayLine.h"
 
-OverlayLine::OverlayLine(PictureBox *picture) : m_picture(picture) {
-    m_overlay = PictureOverlay::line(QPointF(0, 0), QPointF(0, 0), Qt::black);
-    m_overlay.visible = false;
-    if (m_picture)
-        m_id = m_picture->addOverlay(m_overlay);
-}
-
-OverlayLine::~OverlayLine() {
-    if (m_picture)
-        m_picture->removeOverlay(m_id);
-}
-
-void OverlayLine::sync() {
-    if (m_picture)
-        m_picture->setOverlay(m_id, m_overlay);
-}
+OverlayLine::OverlayLine(PictureBox *picture)
+    : OverlayControl(picture, PictureOverlay::line(QPointF(0, 0), QPointF(0, 0), Qt::black)) {}
 
 void OverlayLine::setX1(double v) {
     m_overlay.points[0].setX(v);
@@ -34,11 +20,6 @@ void OverlayLine::setX2(double v) {
 
 void OverlayLine::setY2(double v) {
     m_overlay.points[1].setY(v);
-    sync();
-}
-
-void OverlayLine::setVisible(bool visible) {
-    m_overlay.visible = visible;
     sync();
 }
 

@@ -1,20 +1,12 @@
 #pragma once
 // A line laid over a picture box, as a line control on a picture: its ends in
-// the picture's pixels, its colour, thickness and visibility. It is painted above
-// the picture's image and never touches it, so moving, showing or hiding it
-// leaves whatever is drawn untouched. The line is invisible until shown.
+// the picture's pixels, its colour and its thickness.
 
-#include "PictureBox.h"
+#include "OverlayControl.h"
 
-#include <QPointer>
-#include <QString>
-
-class OverlayLine {
+class OverlayLine : public OverlayControl {
 public:
     explicit OverlayLine(PictureBox *picture);
-    ~OverlayLine();
-    OverlayLine(const OverlayLine &) = delete;
-    OverlayLine &operator=(const OverlayLine &) = delete;
 
     double x1() const { return m_overlay.points[0].x(); }
     double y1() const { return m_overlay.points[0].y(); }
@@ -24,20 +16,8 @@ public:
     void setY1(double v);
     void setX2(double v);
     void setY2(double v);
-    bool isVisible() const { return m_overlay.visible; }
-    void setVisible(bool visible);
     QColor borderColor() const { return m_overlay.color; }
     void setBorderColor(const QColor &color);
     int borderWidth() const { return m_overlay.width; }
     void setBorderWidth(int pixels);
-    QString tag() const { return m_tag; }
-    void setTag(const QString &tag) { m_tag = tag; }
-
-private:
-    void sync();
-
-    QPointer<PictureBox> m_picture;
-    int m_id = 0;
-    PictureOverlay m_overlay;
-    QString m_tag;
 };

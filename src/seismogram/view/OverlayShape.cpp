@@ -2,49 +2,19 @@
 
 #include <algorithm>
 
-OverlayShape::OverlayShape(PictureBox *picture) : m_picture(picture) {
-    m_overlay = PictureOverlay::rectangle(QPointF(0, 0), QPointF(0, 0), Qt::black, true);
-    m_overlay.visible = false;
-    if (m_picture)
-        m_id = m_picture->addOverlay(m_overlay);
-    sync();
+OverlayShape::OverlayShape(PictureBox *picture)
+    : OverlayControl(picture, PictureOverlay::rectangle(QPointF(0, 0), QPointF(0, 0), Qt::black, true)) {
+    place(m_left, m_top, m_width, m_height);
 }
 
-OverlayShape::~OverlayShape() {
-    if (m_picture)
-        m_picture->removeOverlay(m_id);
-}
-
-void OverlayShape::sync() {
+void OverlayShape::place(double left, double top, double width, double height) {
+    m_left = left;
+    m_top = top;
+    m_width = width;
+    m_height = height;
     // A w x h shape covers w x h pixels: the outline runs along its last row and column.
     const double w = std::max(0.0, m_width - 1), h = std::max(0.0, m_height - 1);
     m_overlay.points = QPolygonF({QPointF(m_left, m_top), QPointF(m_left + w, m_top + h)});
-    if (m_picture)
-        m_picture->setOverlay(m_id, m_overlay);
-}
-
-void OverlayShape::setLeft(double v) {
-    m_left = v;
-    sync();
-}
-
-void OverlayShape::setTop(double v) {
-    m_top = v;
-    sync();
-}
-
-void OverlayShape::setWidth(double v) {
-    m_width = v;
-    sync();
-}
-
-void OverlayShape::setHeight(double v) {
-    m_height = v;
-    sync();
-}
-
-void OverlayShape::setVisible(bool visible) {
-    m_overlay.visible = visible;
     sync();
 }
 

@@ -555,19 +555,11 @@ void UserSismogram::pctMenu_Click() {
 }
 
 void UserSismogram::imgLeft_Click() {
-    auto t = trace("imgLeft_Click");
-    if (!m_graphic)
-        return;
-    m_graphic->scrollLeftGroup();
-    lDraw(false);
+    viewCommand("imgLeft_Click", [](ClassOrvanoGraphic &v) { v.scrollLeftGroup(); });
 }
 
 void UserSismogram::imgRight_Click() {
-    auto t = trace("imgRight_Click");
-    if (!m_graphic)
-        return;
-    m_graphic->scrollRightGroup();
-    lDraw(false);
+    viewCommand("imgRight_Click", [](ClassOrvanoGraphic &v) { v.scrollRightGroup(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -642,60 +634,41 @@ void UserSismogram::mnuOtherOnChannel_Click(int index) {
     emit menuClick(index, m_mouseDownX, m_mouseDownY, pictureWidth(), pictureHeight());
 }
 
-void UserSismogram::mnuTraceMaximum_Click() {
-    auto t = trace("mnuTraceMaximum_Click");
+void UserSismogram::viewCommand(const char *handler,
+                                const std::function<void(ClassOrvanoGraphic &)> &command) {
+    auto t = trace(handler);
     if (!m_graphic)
         return;
-    m_graphic->setRangesByChannel();
+    command(*m_graphic);
     lDraw(false);
+}
+
+void UserSismogram::mnuTraceMaximum_Click() {
+    viewCommand("mnuTraceMaximum_Click", [](ClassOrvanoGraphic &v) { v.setRangesByChannel(); });
 }
 
 void UserSismogram::mnuGlobalMaximum_Click() {
-    auto t = trace("mnuGlobalMaximum_Click");
-    if (!m_graphic)
-        return;
-    m_graphic->setRangesByGlobal();
-    lDraw(false);
+    viewCommand("mnuGlobalMaximum_Click", [](ClassOrvanoGraphic &v) { v.setRangesByGlobal(); });
 }
 
 void UserSismogram::mnuIncreaseZoom_Click() {
-    auto t = trace("mnuIncreaseZoom_Click");
-    if (!m_graphic)
-        return;
-    m_graphic->increaseCutZooms();
-    lDraw(false);
+    viewCommand("mnuIncreaseZoom_Click", [](ClassOrvanoGraphic &v) { v.increaseCutZooms(); });
 }
 
 void UserSismogram::mnuDecreaseZoom_Click() {
-    auto t = trace("mnuDecreaseZoom_Click");
-    if (!m_graphic)
-        return;
-    m_graphic->decreaseCutZooms();
-    lDraw(false);
+    viewCommand("mnuDecreaseZoom_Click", [](ClassOrvanoGraphic &v) { v.decreaseCutZooms(); });
 }
 
 void UserSismogram::mnuClipMode_Click() {
-    auto t = trace("mnuClipMode_Click");
-    if (!m_graphic)
-        return;
-    m_graphic->changeCutMode();
-    lDraw(false);
+    viewCommand("mnuClipMode_Click", [](ClassOrvanoGraphic &v) { v.changeCutMode(); });
 }
 
 void UserSismogram::mnuPositiveFill_Click() {
-    auto t = trace("mnuPositiveFill_Click");
-    if (!m_graphic)
-        return;
-    m_graphic->changeBlackArea(1);
-    lDraw(false);
+    viewCommand("mnuPositiveFill_Click", [](ClassOrvanoGraphic &v) { v.changeBlackArea(1); });
 }
 
 void UserSismogram::mnuNegativeFill_Click() {
-    auto t = trace("mnuNegativeFill_Click");
-    if (!m_graphic)
-        return;
-    m_graphic->changeBlackArea(-1);
-    lDraw(false);
+    viewCommand("mnuNegativeFill_Click", [](ClassOrvanoGraphic &v) { v.changeBlackArea(-1); });
 }
 
 void UserSismogram::mnuAllChannels_Click() {

@@ -177,6 +177,8 @@ private:
     void loadHostEntries(QMenu *menu, QAction *separator, std::vector<QAction *> &entries,
                          const QStringList &captions, void (UserSismogram::*handler)(int));
     void showPopup(QMenu *menu);
+    // A view entry or arrow: the command on the view, then a redraw of the panel's own.
+    void viewCommand(const char *handler, const std::function<void(ClassOrvanoGraphic &)> &command);
     bool bound() const { return m_file && m_graphic; }
     double pictureWidth() const;
     double pictureHeight() const;

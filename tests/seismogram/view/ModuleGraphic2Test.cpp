@@ -37,24 +37,18 @@ protected:
         pb.setBackColor(Qt::white);
     }
     // Rows (or columns) of a picture that hold something other than the background.
-    static std::vector<bool> inkRows(const PictureBox &pb) {
-        std::vector<bool> rows(static_cast<size_t>(pb.image().height()), false);
+    static std::vector<bool> ink(const PictureBox &pb, bool rows) {
+        const QImage &img = pb.image();
+        std::vector<bool> out(static_cast<size_t>(rows ? img.height() : img.width()), false);
         const QRgb back = pb.backColor().rgb() | 0xFF000000u;
-        for (int y = 0; y < pb.image().height(); ++y)
-            for (int x = 0; x < pb.image().width(); ++x)
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
                 if (pixel(pb, x, y) != back)
-                    rows[static_cast<size_t>(y)] = true;
-        return rows;
+                    out[static_cast<size_t>(rows ? y : x)] = true;
+        return out;
     }
-    static std::vector<bool> inkColumns(const PictureBox &pb) {
-        std::vector<bool> cols(static_cast<size_t>(pb.image().width()), false);
-        const QRgb back = pb.backColor().rgb() | 0xFF000000u;
-        for (int y = 0; y < pb.image().height(); ++y)
-            for (int x = 0; x < pb.image().width(); ++x)
-                if (pixel(pb, x, y) != back)
-                    cols[static_cast<size_t>(x)] = true;
-        return cols;
-    }
+    static std::vector<bool> inkRows(const PictureBox &pb) { return ink(pb, true); }
+    static std::vector<bool> inkColumns(const PictureBox &pb) { return ink(pb, false); }
     static bool anyIn(const std::vector<bool> &v, int from, int to) {
         for (int i = std::max(from, 0); i <= to && i < static_cast<int>(v.size()); ++i)
             if (v[static_cast<size_t>(i)])
