@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the seismogram view tests: a log of a view's signals, small
+// Shared helpers of the seismogram view tests: a log of a view's signals, small
 // recordings made in memory, and pixel reads.
 
 #include "ClassFileOrvano.h"
