@@ -1330,7 +1330,9 @@ SampleTable ClassFileOrvano::applyInstantaneousGainControl(int32_t samplesNumber
         if (m_samples.isEmpty())
             subscriptError();
         const int64_t n = m_samples.sampleCount();
-        const int64_t half = Vb::clng(samplesNumber / 2.0);
+        // A window under two samples would hold the sample alone (every value
+        // gained to the same size, or a zero window); it is taken as two.
+        const int64_t half = Vb::clng(std::max(samplesNumber, 2) / 2.0);
         std::vector<std::vector<double>> gained(static_cast<size_t>(m_numerocanali) + 1);
         double largest = -30000, smallest = 30000;
         for (int16_t c = 1; c <= m_numerocanali; ++c) {

@@ -208,7 +208,7 @@ def check_konno():
     rng = np.random.default_rng(9)
     v = rng.uniform(0.1, 5, 2048)
     batch = []
-    for b, first, last in ((40.0, 2, 2047), (10.0, 5, 900)):
+    for b, first, last in ((40.0, 2, 2047), (10.0, 5, 900), (0.5, 1, 2047), (0.2, 3, 1500)):
         want = v.copy()
         k = np.arange(first, last + 1, dtype=float)
         for c in range(max(first, 1), last + 1):
