@@ -270,7 +270,7 @@ TEST_F(ClassFileOrvanoProcessing, CopyWithChannelsKeepsTheFileItWorksOn) {
     ClassFileOrvano c;
     fillRecording(c, 1, 4);
     c.setNome(path(QStringLiteral("own.orv")));
-    ASSERT_TRUE(c.crea());
+    ASSERT_TRUE(c.crea() && c.Scrivi());
     c.copyWithChannels(src, {2});
     EXPECT_EQ(c.Nome(), src.Nome());
     EXPECT_TRUE(c.esiste()) << "existence is asked of the file the object had";

@@ -367,13 +367,10 @@ bool importSeg2(const QString &seg2Path, const QString &recordingPath, Seg2Probl
     if (!recording)
         return false;
 
-    // The recording writes itself through a temporary file over an existing one;
-    // a file created here is taken away again when the write fails.
+    // The recording writes itself through a temporary file: a failed write leaves
+    // an existing file as it was and creates none.
     recording->setNome(recordingPath);
-    const bool existed = recording->esiste();
     if (!recording->crea() || !recording->Scrivi()) {
-        if (!existed)
-            QFile::remove(recordingPath);
         why = problem("the recording file cannot be written.",
                       "il file della registrazione non può essere scritto.");
         // The recording's own reason (a header too long for so many traces, a full

@@ -3,6 +3,7 @@
 #include "ExportFile.h"
 #include "ExportRecording.h"
 #include "ModuleError.h"
+#include "TextFile.h"
 #include "Vb.h"
 
 #include <QIODevice>
@@ -165,7 +166,8 @@ bool writeSeg2(QIODevice &out, const ExportRecording &r) {
 bool createSeg2File(ClassFileOrvano &recording, const QString &fileName) {
     ModuleError::Trace trace(QStringLiteral("Module - ModuleConversion"), QStringLiteral("createSeg2File"));
     const ExportView view(recording);
-    return writeFileAtomically(fileName, [&](QIODevice &out) { return writeSeg2(out, view.recording()); });
+    return TextFile::writeAtomically(fileName,
+                                     [&](QIODevice &out) { return writeSeg2(out, view.recording()); });
 }
 
 } // namespace ModuleConversion

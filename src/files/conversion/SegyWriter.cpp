@@ -3,6 +3,7 @@
 #include "ExportFile.h"
 #include "ExportRecording.h"
 #include "ModuleError.h"
+#include "TextFile.h"
 #include "Vb.h"
 
 #include <QIODevice>
@@ -150,7 +151,8 @@ bool writeSegy(QIODevice &out, const ExportRecording &r) {
 bool createSegyFile(ClassFileOrvano &recording, const QString &fileName) {
     ModuleError::Trace trace(QStringLiteral("Module - ModuleConversion"), QStringLiteral("createSegyFile"));
     const ExportView view(recording);
-    return writeFileAtomically(fileName, [&](QIODevice &out) { return writeSegy(out, view.recording()); });
+    return TextFile::writeAtomically(fileName,
+                                     [&](QIODevice &out) { return writeSegy(out, view.recording()); });
 }
 
 } // namespace ModuleConversion

@@ -3,6 +3,7 @@
 #include "ExportFile.h"
 #include "ExportRecording.h"
 #include "ModuleError.h"
+#include "TextFile.h"
 #include "Vb.h"
 
 #include <QIODevice>
@@ -143,13 +144,15 @@ bool writeSaf(QIODevice &out, const ExportRecording &r) {
 bool createCsvFile(ClassFileOrvano &recording, const QString &fileName) {
     ModuleError::Trace trace(QStringLiteral("Module - ModuleConversion"), QStringLiteral("createCsvFile"));
     const ExportView view(recording);
-    return writeFileAtomically(fileName, [&](QIODevice &out) { return writeCsv(out, view.recording()); });
+    return TextFile::writeAtomically(fileName,
+                                     [&](QIODevice &out) { return writeCsv(out, view.recording()); });
 }
 
 bool createSafFile(ClassFileOrvano &recording, const QString &fileName) {
     ModuleError::Trace trace(QStringLiteral("Module - ModuleConversion"), QStringLiteral("createSafFile"));
     const ExportView view(recording);
-    return writeFileAtomically(fileName, [&](QIODevice &out) { return writeSaf(out, view.recording()); });
+    return TextFile::writeAtomically(fileName,
+                                     [&](QIODevice &out) { return writeSaf(out, view.recording()); });
 }
 
 } // namespace ModuleConversion
