@@ -3,6 +3,7 @@
 #include "ExportFile.h"
 #include "ExportRecording.h"
 #include "ModuleError.h"
+#include "RecordingDateTime.h"
 #include "TextFile.h"
 #include "Vb.h"
 
@@ -62,14 +63,21 @@ QByteArray seg2StringBlock(const QStringList &texts) {
 }
 
 QString seg2AcquisitionDate(const QString &data) {
+    const auto monthName = [](int m) {
+        return m >= 1 && m <= 12 ? QLatin1String(kMonths[m - 1]) : QLatin1String("00");
+    };
+    RecordingDateTime::Date d;
+    if (RecordingDateTime::parseDate(data, d))
+        return QStringLiteral("%1/%2/%3")
+            .arg(d.day, 2, 10, QLatin1Char('0'))
+            .arg(monthName(d.month))
+            .arg(d.year, 4, 10, QLatin1Char('0'));
+    // A text that is no date of either form goes out by character positions.
     const QString mm = Vb::mid(data, 4, 2);
-    QString month = QStringLiteral("00");
-    if (mm.size() == 2 && mm[0].isDigit() && mm[1].isDigit()) {
-        const int m = mm.toInt();
-        if (m >= 1 && m <= 12)
-            month = QLatin1String(kMonths[m - 1]);
-    }
-    return Vb::left(data, 2) + QLatin1Char('/') + month + QLatin1Char('/') + Vb::mid(data, 7, 4);
+    int m = 0;
+    if (mm.size() == 2 && mm[0].isDigit() && mm[1].isDigit())
+        m = mm.toInt();
+    return Vb::left(data, 2) + QLatin1Char('/') + monthName(m) + QLatin1Char('/') + Vb::mid(data, 7, 4);
 }
 
 QString seg2SampleInterval(int32_t samplesPerSecond) {
