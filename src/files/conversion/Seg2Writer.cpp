@@ -84,6 +84,11 @@ QString seg2SampleInterval(int32_t samplesPerSecond) {
     return Vb::format(1.0 / samplesPerSecond, QStringLiteral("#0.######"));
 }
 
+QString seg2Seconds(double seconds) {
+    const QString text = Vb::format(seconds, QStringLiteral("#0.#########"));
+    return Vb::val(text) == 0 ? QStringLiteral("0.0") : text;
+}
+
 bool writeSeg2(QIODevice &out, const ExportRecording &r) {
     if (r.sps <= 0 || r.sampleCount < 0)
         return false;
@@ -103,8 +108,12 @@ bool writeSeg2(QIODevice &out, const ExportRecording &r) {
     traceStrings.reserve(static_cast<size_t>(n));
     for (int64_t k = 1; k <= n; ++k) {
         const ExportChannel &c = r.channels[static_cast<size_t>(k - 1)];
+        // The first sample's time after the shot: the channel's delay less the
+        // recording's pretrigger ("0.0" for every recording made here).
+        const double delay = Vb::val(c.ritardo) - Vb::val(r.pretrigger);
         const QStringList texts = {
-            QStringLiteral("CHANNEL_NUMBER ") + QString::number(k), QStringLiteral("DELAY 0.0"), interval,
+            QStringLiteral("CHANNEL_NUMBER ") + QString::number(k),
+            QStringLiteral("DELAY ") + seg2Seconds(delay), interval,
             location(QStringLiteral("RECEIVER_LOCATION"), c.coordinataX, c.coordinataY, c.coordinataZ),
             source};
         for (const QString &t : texts)

@@ -27,6 +27,9 @@ QByteArray seg2StringBlock(const QStringList &texts);
 QString seg2AcquisitionDate(const QString &data);
 // 1 / rate in seconds with at most six decimals ("0.001", "0.000033").
 QString seg2SampleInterval(int32_t samplesPerSecond);
+// A time in seconds as DELAY, the pretrigger and the channel delays hold it: at
+// most nine decimals, "." as the separator ("-0.01", "0.2"); "0.0" for nothing.
+QString seg2Seconds(double seconds);
 
 // Writes the whole file. False when the device refused a write or the recording
 // cannot be held by the format (no positive rate, a string or block beyond the
