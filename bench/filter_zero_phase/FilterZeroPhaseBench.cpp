@@ -1,6 +1,6 @@
 // Zero-phase filtering of a whole recording (96 channels of 65536 samples at
 // 1000 samples per second, low-pass 100 Hz and high-pass 5 Hz, order 4 each, so
-// order 2 in each direction) against scipy.signal.filtfilt with the same
+// order 2 in each direction) against scipy.signal.sosfiltfilt with the same
 // two-way orders on the same samples. Prints the two times and, last, the ratio.
 
 #include "ModuleFiltri.h"
@@ -62,7 +62,7 @@ int main(int argc, char **argv) {
         "recording: %d channels x %d samples at %d samples/s, low-pass %g Hz, high-pass %g Hz, zero phase\n",
         channels, count, rate, lowHz, highHz);
     std::printf("ours: %.4f s (checksum %ld)\n", ours, checksum);
-    std::printf("scipy filtfilt: %.4f s\n", theirs);
+    std::printf("scipy sosfiltfilt: %.4f s\n", theirs);
     std::printf("ratio: %.3f\n", theirs > 0 ? ours / theirs : 0.0);
     return 0;
 }

@@ -1,7 +1,8 @@
-"""The peer of the zero-phase filter benchmark: scipy.signal.filtfilt.
+"""The peer of the zero-phase filter benchmark: scipy.signal.sosfiltfilt, the
+same second-order sections our trace filter runs.
 
 Usage: filtfilt_peer.py SAMPLES_FILE CHANNELS COUNT RATE LOW_HZ LOW_ORDER HIGH_HZ HIGH_ORDER
-Prints the seconds that the two filtfilt calls took.
+Prints the seconds that the design and the filtering took.
 """
 import sys
 import time
@@ -15,9 +16,8 @@ low_hz, low_order, high_hz, high_order = float(sys.argv[5]), int(sys.argv[6]), f
 data = np.fromfile(path, dtype="<i4").reshape(channels, count).astype(np.float64)
 
 start = time.perf_counter()
-bl, al = signal.butter(low_order, low_hz, btype="low", fs=rate)
-bh, ah = signal.butter(high_order, high_hz, btype="high", fs=rate)
-out = signal.filtfilt(bh, ah, data, axis=-1)
-out = signal.filtfilt(bl, al, out, axis=-1)
+sos = np.vstack([signal.butter(high_order, high_hz, btype="high", fs=rate, output="sos"),
+                 signal.butter(low_order, low_hz, btype="low", fs=rate, output="sos")])
+out = signal.sosfiltfilt(sos, data, axis=-1)
 elapsed = time.perf_counter() - start
 print("%.6f" % elapsed)

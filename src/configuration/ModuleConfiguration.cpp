@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <algorithm>
 #include <optional>
 
@@ -521,6 +522,34 @@ QString ModuleConfiguration::configurazione2stringa(const StructConfiguration &r
     return s;
 }
 
+bool ModuleConfiguration::sameConfiguration(const StructConfiguration &a, const StructConfiguration &b) {
+    const QStringList left = configurazione2stringa(a).split(kCrLf);
+    const QStringList right = configurazione2stringa(b).split(kCrLf);
+    if (left.size() != right.size())
+        return false;
+    static const QStringList numericKeys = {QStringLiteral("Len"),        QStringLiteral("Shot X"),
+                                            QStringLiteral("Shot Y"),     QStringLiteral("Shot Z"),
+                                            QStringLiteral("Location X"), QStringLiteral("Location Y"),
+                                            QStringLiteral("Location Z"), QStringLiteral("Delay")};
+    const auto number = [](const QString &text, bool &ok) {
+        return QLocale::c().toDouble(text.trimmed(), &ok);
+    };
+    for (qsizetype i = 0; i < left.size(); ++i) {
+        if (left[i] == right[i])
+            continue;
+        const qsizetype eq = left[i].indexOf(QLatin1Char('='));
+        if (eq < 0 || left[i].left(eq + 1) != right[i].left(eq + 1) ||
+            !numericKeys.contains(left[i].left(eq)))
+            return false;
+        bool okLeft = false, okRight = false;
+        const double x = number(left[i].mid(eq + 1), okLeft);
+        const double y = number(right[i].mid(eq + 1), okRight);
+        if (!okLeft || !okRight || x != y)
+            return false;
+    }
+    return true;
+}
+
 int16_t ModuleConfiguration::doYouWantSaveTheConfiguration(int language) {
     ModuleError::Trace t(kObject, QStringLiteral("doYouWantSaveTheConfiguration"));
     const QString text = tr3("The configuration is changed.\r\nDo you want save it?",
@@ -537,7 +566,7 @@ ModuleConfiguration::SaveResult ModuleConfiguration::SaveConfigurazione(bool ask
                                                                         int language) const {
     ModuleError::Trace t(kObject, QStringLiteral("SaveConfigurazione"));
     const QString text = configurazione2stringa(record);
-    if (ask && text == configurazione2stringa(reference))
+    if (ask && sameConfiguration(record, reference))
         return SaveResult::Unchanged;
     // No configuration is pending: there is no file to write.
     if (reference.name.isEmpty())

@@ -57,9 +57,15 @@ public:
     // The record with which loading starts (no channels yet).
     static StructConfiguration defaultRecord(const QString &name);
     static QString configurazione2stringa(const StructConfiguration &record);
+    // True when the two records mean the same configuration: every line of
+    // their texts is the same, except that the values kept as typed text that
+    // hold numbers (length, shot and channel positions, channel delays) need
+    // only be the same number ("0.1" and ".1", "2.50" and "2.5").
+    static bool sameConfiguration(const StructConfiguration &a, const StructConfiguration &b);
     // Writes the record's text into the file named after the reference's name;
-    // in asking mode only when the texts differ and the user answers Yes. A
-    // reference without a name (no configuration pending) writes nothing.
+    // in asking mode only when the records differ (sameConfiguration) and the
+    // user answers Yes. A reference without a name (no configuration pending)
+    // writes nothing.
     SaveResult SaveConfigurazione(bool ask, const StructConfiguration &record,
                                   const StructConfiguration &reference, int language) const;
 

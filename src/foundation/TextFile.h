@@ -5,6 +5,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+
+class QIODevice;
 
 namespace TextFile {
 
@@ -12,6 +15,24 @@ bool readBytes(const QString &path, QByteArray &out);
 bool readText(const QString &path, QString &out);
 bool writeBytes(const QString &path, const QByteArray &bytes);
 bool writeText(const QString &path, const QString &text);
+
+// Writes a whole file through a temporary file beside `path`: `body` fills the
+// temporary file and, when it returns true and every byte was written, the
+// temporary file is renamed over `path`. Otherwise it is removed, an old file of
+// that name stays byte for byte as it was and no new file appears; `error` (when
+// given) then holds the reason. Exceptions from the body pass on to the caller,
+// after the temporary file is gone. A replaced file keeps its rights; a new one
+// gets the usual rights of a user's file.
+//
+// With `flushToDisk` the new content reaches the disk before the rename, and the
+// folder's entry after it: for data that exists nowhere else (a recording just
+// acquired). Exports and derived files do without.
+bool writeAtomically(const QString &path, const std::function<bool(QIODevice &)> &body,
+                     bool flushToDisk = false, QString *error = nullptr);
+
+// Pushes a file's content, then its folder's entry, to the disk. False when the
+// file cannot be opened or the system refuses.
+bool flushToDisk(const QString &path);
 
 // A name typed by the user that becomes part of a path: no path separator, no
 // "..", no characters a file system cannot hold, not empty or only blanks.

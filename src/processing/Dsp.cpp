@@ -180,11 +180,14 @@ void smoothKonnoOhmachi(std::span<double> values, double bandwidth, int32_t firs
         return;
     const std::vector<double> source(values.begin() + first, values.begin() + last + 1);
     // The main lobe ends where b |log10(k / c)| reaches pi: k / c = 10^(+-pi / b).
+    // A narrow bandwidth makes the lobe reach far beyond the spectrum (at 0.5,
+    // a factor of 10^6.3; below 0.01 the factor is infinite): the bounds are
+    // taken in floating point and only then limited to the spectrum.
     const double lobe = std::numbers::pi / bandwidth;
     const double ratio = std::pow(10.0, lobe);
     for (int32_t c = first; c <= last; ++c) {
-        const int32_t lo = std::max(first, static_cast<int32_t>(std::floor(c / ratio)));
-        const int32_t hi = std::min(last, static_cast<int32_t>(std::ceil(c * ratio)));
+        const int32_t lo = static_cast<int32_t>(std::max<double>(first, std::floor(c / ratio)));
+        const int32_t hi = static_cast<int32_t>(std::min<double>(last, std::ceil(c * ratio)));
         double weighted = 0.0, total = 0.0;
         for (int32_t k = lo; k <= hi; ++k) {
             double w = 1.0;

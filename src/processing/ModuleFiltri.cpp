@@ -3,9 +3,7 @@
 #include "ModuleError.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <limits>
 
 namespace ModuleFiltri {
 
@@ -65,65 +63,73 @@ std::vector<Cpx> expand(const std::vector<Cpx> &roots) {
     return c;
 }
 
-// One pass of the recursion with zero histories. u holds the last N + 1 scaled
-// inputs, v the last N outputs and the one being formed; the sums run from index
-// 0 upwards, as the design's recursion is written.
-template <int N>
-void runFixed(double *data, ptrdiff_t count, ptrdiff_t stride, const double *x, const double *y,
-              double gain) {
-    std::array<double, N + 1> u{};
-    std::array<double, N + 1> v{};
-    std::array<double, N + 1> xs{};
-    std::array<double, N> ys{};
-    for (int j = 0; j <= N; ++j)
-        xs[j] = x[j];
-    for (int j = 0; j < N; ++j)
-        ys[j] = y[j];
-    for (ptrdiff_t k = 0; k < count; ++k) {
-        double &s = data[k * stride];
-        for (int j = 0; j < N; ++j)
-            u[j] = u[j + 1];
-        u[N] = s / gain;
-        for (int j = 0; j < N; ++j)
-            v[j] = v[j + 1];
-        double acc = 0.0;
-        for (int j = 0; j <= N; ++j)
-            acc = u[j] * xs[j] + acc;
-        for (int j = 0; j < N; ++j)
-            acc = v[j] * ys[j] + acc;
-        v[N] = acc;
-        s = acc;
+// The cascade of the design: each conjugate pair of poles makes one second-order
+// section, the real pole of an odd order a first-order one; the zeros are dealt
+// out in their order, two to a pair and one to the real pole. Sections with poles
+// far from the unit circle come first, so that the sharp ones work on an already
+// smoothed signal.
+std::vector<Biquad> cascade(std::vector<Cpx> poles, const std::vector<Cpx> &zeros) {
+    struct Part {
+        Cpx pole;
+        bool pair;
+    };
+    std::vector<Part> parts;
+    if (poles.size() % 2 == 1) {
+        // The real pole: the one nearest the real axis (its imaginary part is only
+        // rounding left by the prototype's angle of pi).
+        const auto real = std::min_element(poles.begin(), poles.end(), [](const Cpx &a, const Cpx &b) {
+            return std::abs(a.im) < std::abs(b.im);
+        });
+        parts.push_back({{real->re, 0.0}, false});
+        poles.erase(real);
     }
+    while (!poles.empty()) {
+        const auto upper = std::max_element(poles.begin(), poles.end(),
+                                            [](const Cpx &a, const Cpx &b) { return a.im < b.im; });
+        const Cpx p = *upper;
+        poles.erase(upper);
+        const auto mate = std::min_element(poles.begin(), poles.end(), [&](const Cpx &a, const Cpx &b) {
+            return hypot(cSub(a, {p.re, -p.im})) < hypot(cSub(b, {p.re, -p.im}));
+        });
+        poles.erase(mate);
+        parts.push_back({p, true});
+    }
+    std::stable_sort(parts.begin(), parts.end(), [](const Part &a, const Part &b) {
+        return std::abs(1.0 - hypot(a.pole)) > std::abs(1.0 - hypot(b.pole));
+    });
+
+    std::vector<Biquad> sections;
+    size_t z = 0;
+    for (const Part &part : parts) {
+        Biquad q;
+        if (part.pair) {
+            const Cpx z1 = zeros[z++], z2 = zeros[z++];
+            q.b1 = -(z1.re + z2.re);
+            q.b2 = cMul(z1, z2).re;
+            q.a1 = -2.0 * part.pole.re;
+            q.a2 = part.pole.re * part.pole.re + part.pole.im * part.pole.im;
+        } else {
+            q.b1 = -zeros[z++].re;
+            q.a1 = -part.pole.re;
+        }
+        sections.push_back(q);
+    }
+    return sections;
 }
 
-void runGeneric(double *data, ptrdiff_t count, ptrdiff_t stride, const IirCoefficients &c) {
-    const int n = c.order;
-    std::vector<double> u(static_cast<size_t>(n) + 1), v(static_cast<size_t>(n) + 1);
+// One section over the data, forward (stride 1) or backward (stride -1), from
+// zero histories.
+void runSection(double *data, ptrdiff_t count, ptrdiff_t stride, const Biquad &q) {
+    const double b0 = q.b0, b1 = q.b1, b2 = q.b2, a1 = q.a1, a2 = q.a2;
+    double s1 = 0.0, s2 = 0.0;
     for (ptrdiff_t k = 0; k < count; ++k) {
-        double &s = data[k * stride];
-        for (int j = 0; j < n; ++j)
-            u[j] = u[j + 1];
-        u[n] = s / c.gain;
-        for (int j = 0; j < n; ++j)
-            v[j] = v[j + 1];
-        double acc = 0.0;
-        for (int j = 0; j <= n; ++j)
-            acc = u[j] * c.x[j] + acc;
-        for (int j = 0; j < n; ++j)
-            acc = v[j] * c.y[j] + acc;
-        v[n] = acc;
-        s = acc;
+        double &v = data[k * stride];
+        const double in = v;
+        const double out = b0 * in + s1;
+        s1 = b1 * in - a1 * out + s2;
+        s2 = b2 * in - a2 * out;
+        v = out;
     }
-}
-
-// The unrolled recursion for orders 1 to 8, the general one for any other.
-template <int N> void runForOrder(double *data, ptrdiff_t count, ptrdiff_t stride, const IirCoefficients &c) {
-    if constexpr (N > 8)
-        runGeneric(data, count, stride, c);
-    else if (c.order == N)
-        runFixed<N>(data, count, stride, c.x.data(), c.y.data(), c.gain);
-    else
-        runForOrder<N + 1>(data, count, stride, c);
 }
 
 int halveForZeroPhase(int order) {
@@ -197,6 +203,14 @@ IirCoefficients IIR_design(const QString &type, double frequency, int order, int
         result.y.push_back(-bottom[static_cast<size_t>(i)].re / b);
     }
     result.gain = hypot(response);
+    result.sections = cascade(zPoles, zZeros);
+    // The input scaling 1 / gain rides on the first section.
+    if (!result.sections.empty()) {
+        Biquad &first = result.sections.front();
+        first.b0 /= result.gain;
+        first.b1 /= result.gain;
+        first.b2 /= result.gain;
+    }
     return result;
 }
 
@@ -232,7 +246,8 @@ void runRecursion(std::span<double> buffer, const IirCoefficients &c, bool backw
         return;
     double *data = backward ? buffer.data() + count - 1 : buffer.data();
     const ptrdiff_t stride = backward ? -1 : 1;
-    runForOrder<1>(data, count, stride, c);
+    for (const Biquad &q : c.sections)
+        runSection(data, count, stride, q);
 }
 
 namespace {

@@ -11,14 +11,28 @@
 
 namespace ModuleFiltri {
 
-// One designed filter: the recursion
+// One section of the cascade, in transposed direct form:
+//   out = b0 in + s1;  s1 = b1 in - a1 out + s2;  s2 = b2 in - a2 out.
+// A first-order section has b2 = a2 = 0.
+struct Biquad {
+    double b0 = 1.0, b1 = 0.0, b2 = 0.0;
+    double a1 = 0.0, a2 = 0.0;
+};
+
+// One designed filter. As one recursion of order N:
 //   out(n) = sum_{i=0..N} x[i] u(n - N + i) + sum_{i=0..N-1} y[i] out(n - N + i),
-// u = input / gain. x and y hold N + 1 values (y[N] is always -1).
+// u = input / gain; x and y hold N + 1 values (y[N] is always -1). The filter
+// runs as the equivalent cascade of `sections`, one per conjugate pole pair (and
+// one first-order section for the real pole of an odd order), each with its
+// share of the zeros; the input is divided by `gain` before the first section.
+// The single high-order recursion loses every digit once the poles crowd z = 1
+// (order 8 below a five-hundredth of the rate), the cascade does not.
 struct IirCoefficients {
     int order = 0;
     std::vector<double> x;
     std::vector<double> y;
     double gain = 0.0;
+    std::vector<Biquad> sections;
 };
 
 // type: "BULP" or "BUHP" (case-sensitive). order 1 to 21, samplingRate > 0.
@@ -46,8 +60,8 @@ struct EffectiveFilter {
 };
 EffectiveFilter effectiveFilter(const FilterSettings &settings, int32_t samplingRate);
 
-// Runs one recursion over the buffer in place, forward or backward, starting from
-// zero histories.
+// Runs the designed filter (its cascade of sections) over the buffer in place,
+// forward or backward, starting from zero histories.
 void runRecursion(std::span<double> buffer, const IirCoefficients &c, bool backward);
 
 // Filters a trace of doubles in place exactly as apply_filter does, without the

@@ -1,6 +1,7 @@
 #include "ClassFileOrvano.h"
 
 #include "ModuleError.h"
+#include "TextFile.h"
 #include "Vb.h"
 
 #include <QCursor>
@@ -10,12 +11,10 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QScopeGuard>
-#include <QTemporaryFile>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <map>
 
@@ -408,11 +407,13 @@ void ClassFileOrvano::disegnaPrimoArrivo() {
 void ClassFileOrvano::setNome(const QString &fullPath) {
     m_nome = fullPath;
     m_file.setNome(fullPath);
+    m_createPending = false;
 }
 
 void ClassFileOrvano::ImpostaNome(const QString &cartella, const QString &nomefile) {
     m_file.ImpostaNome(cartella, nomefile);
     m_nome = m_file.nome();
+    m_createPending = false;
 }
 
 bool ClassFileOrvano::esiste() const {
@@ -420,19 +421,25 @@ bool ClassFileOrvano::esiste() const {
 }
 
 bool ClassFileOrvano::crea() {
-    // An existing file is not emptied here: the following write replaces it whole,
-    // through a temporary file, so a failed write never leaves it empty.
+    // Nothing is emptied or created on the disk here: the following write puts
+    // the whole new file in place through a temporary file, so that a failed
+    // write leaves an old file as it was and no empty new one behind.
     bool ok = false;
     guarded("crea", [&] {
+        m_createPending = false;
         if (m_file.nome().isEmpty())
             return;
-        if (QFileInfo::exists(m_file.nome())) {
+        const QFileInfo info(m_file.nome());
+        if (info.exists()) {
             ok = true;
-            m_replacePending = true;
             return;
         }
-        ok = m_file.crea();
-        m_replacePending = false;
+        // A file that could be created: its folder exists and takes new files.
+        const QFileInfo folder(info.absolutePath());
+        if (!folder.isDir() || !folder.isWritable())
+            return;
+        m_createPending = true;
+        ok = true;
     });
     return ok;
 }
@@ -622,7 +629,7 @@ bool ClassFileOrvano::ScriviHeader() {
 
 bool ClassFileOrvano::writeFile(bool withSamples) {
     m_lastError.clear();
-    if (!esiste())
+    if (!esiste() && !m_createPending)
         return false;
     QString composed;
     QByteArray head;
@@ -639,62 +646,53 @@ bool ClassFileOrvano::writeFile(bool withSamples) {
                           .arg(channels);
         throw ModuleError::RuntimeError(9, m_lastError);
     }
-
-    // The old content the header-only write keeps behind the new header.
-    QByteArray rest;
-    if (!withSamples && !m_replacePending) {
-        QFile old(m_nome);
-        if (old.open(QIODevice::ReadOnly) && old.size() > kHeaderSize) {
-            old.seek(kHeaderSize);
-            rest = old.readAll();
-        }
-    }
-
-    // The new content goes to a temporary file beside the target, which replaces
-    // the target only once it is complete.
-    const QFileInfo target(m_nome);
-    QTemporaryFile out(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
     const auto fail = [&](const QString &why) {
-        out.close();
         m_lastError = QStringLiteral("The recording %1 could not be saved: %2").arg(m_nome, why);
         throw ModuleError::RuntimeError(75, m_lastError);
     };
-    if (!out.open())
-        fail(out.errorString());
-    if (out.write(head) != head.size())
-        fail(out.errorString());
-    if (withSamples) {
+
+    // A header-only write keeps everything that follows the header in the file:
+    // only a whole-file write replaces the samples. An old file that cannot be
+    // read whole is not replaced by its header alone.
+    QByteArray rest;
+    if (!withSamples && QFileInfo::exists(m_nome)) {
+        QFile old(m_nome);
+        if (!old.open(QIODevice::ReadOnly))
+            fail(old.errorString());
+        const qint64 size = old.size();
+        if (size > kHeaderSize) {
+            if (!old.seek(kHeaderSize))
+                fail(old.errorString());
+            rest = old.readAll();
+            if (rest.size() != size - kHeaderSize)
+                fail(old.errorString());
+        }
+    }
+
+    const auto body = [&](QIODevice &out) {
+        if (out.write(head) != head.size())
+            return false;
+        if (!withSamples)
+            return rest.isEmpty() || out.write(rest) == rest.size();
         for (int c = 1; c <= channels; ++c) {
             std::span<const int32_t> data = m_samples.channel(c);
+            const qint64 bytes = qint64(data.size()) * 4;
             if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
                 std::vector<int32_t> le(data.begin(), data.end());
                 for (auto &v : le)
                     v = qToLittleEndian(v);
-                const qint64 bytes = qint64(le.size()) * 4;
                 if (out.write(reinterpret_cast<const char *>(le.data()), bytes) != bytes)
-                    fail(out.errorString());
-            } else {
-                const qint64 bytes = qint64(data.size()) * 4;
-                if (out.write(reinterpret_cast<const char *>(data.data()), bytes) != bytes)
-                    fail(out.errorString());
+                    return false;
+            } else if (out.write(reinterpret_cast<const char *>(data.data()), bytes) != bytes) {
+                return false;
             }
         }
-    } else if (!rest.isEmpty() && out.write(rest) != rest.size()) {
-        fail(out.errorString());
-    }
-    if (!out.flush())
-        fail(out.errorString());
-    out.close();
-    // The temporary file is private to its owner; the recording gets the rights
-    // of the file it replaces.
-    out.setPermissions(QFile::permissions(target.absoluteFilePath()));
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(out.fileName().toStdWString()),
-                            std::filesystem::path(target.absoluteFilePath().toStdWString()), ec);
-    if (ec)
-        fail(QString::fromStdString(ec.message()));
-    out.setAutoRemove(false);
-    m_replacePending = false;
+        return true;
+    };
+    QString why;
+    if (!TextFile::writeAtomically(m_nome, body, m_flushOnWrite, &why))
+        fail(why);
+    m_createPending = false;
     m_lastHeader = composed;
     return true;
 }
@@ -1330,7 +1328,9 @@ SampleTable ClassFileOrvano::applyInstantaneousGainControl(int32_t samplesNumber
         if (m_samples.isEmpty())
             subscriptError();
         const int64_t n = m_samples.sampleCount();
-        const int64_t half = Vb::clng(samplesNumber / 2.0);
+        // A window under two samples would hold the sample alone (every value
+        // gained to the same size, or a zero window); it is taken as two.
+        const int64_t half = Vb::clng(std::max(samplesNumber, 2) / 2.0);
         std::vector<std::vector<double>> gained(static_cast<size_t>(m_numerocanali) + 1);
         double largest = -30000, smallest = 30000;
         for (int16_t c = 1; c <= m_numerocanali; ++c) {

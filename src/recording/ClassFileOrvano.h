@@ -108,7 +108,9 @@ public:
     void setNome(const QString &fullPath);
     void ImpostaNome(const QString &cartella, const QString &nomefile);
     bool esiste() const;
-    // Creates the file empty (or empties it). False when it cannot be created.
+    // Prepares the file for the next write: an existing file stays as it is until
+    // a write replaces it whole; a new one appears only with a write that
+    // succeeds. False when the name is empty or its folder takes no new files.
     bool crea();
     // Whole file: header, then samples. False for a missing file, an invalid
     // header, no channels, or a header that cannot be held (the error is reported
@@ -119,12 +121,18 @@ public:
     bool LeggiCampioni();
     // Dimensions the sample table and the unshifted samples (all 0).
     void inizializzaCampioni();
-    // Write the whole file / only its header, when the file exists. The new content
-    // goes to a temporary file that replaces the old one only when complete; a
-    // failure leaves the old file as it was, is reported through the central error
-    // handler and gives false. A missing file gives false with nothing reported.
+    // Write the whole file / only its header, when the file exists or crea
+    // prepared it. The new content goes to a temporary file that replaces the old
+    // one only when complete; a failure leaves the old file byte for byte as it
+    // was (and no new file), is reported through the central error handler and
+    // gives false. A missing file that crea did not prepare gives false with
+    // nothing reported. The header-only write keeps the file's samples.
     bool Scrivi();
     bool ScriviHeader();
+    // On: each write reaches the disk (file, then folder) before it returns, for
+    // a recording just acquired, which exists nowhere else. Off by default.
+    void setFlushOnWrite(bool on) { m_flushOnWrite = on; }
+    bool flushOnWrite() const { return m_flushOnWrite; }
     // The reason of the last failed read or write (empty after a success).
     QString lastError() const { return m_lastError; }
 
@@ -317,7 +325,8 @@ private:
     QString m_nome;
     ClassFile m_file; // existence, creation and reading go through its name
     bool m_headerOk = false;
-    bool m_replacePending = false; // crea on an existing file: the next write replaces it whole
+    bool m_createPending = false; // crea on a missing file: the next write creates it
+    bool m_flushOnWrite = false;
     QString m_lastHeader;
     QString m_lastError;
     std::vector<Channel> m_channels; // 0 .. numerocanali

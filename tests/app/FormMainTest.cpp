@@ -107,6 +107,25 @@ TEST_F(FormMainTest, FirstStartCreatesTheFilesAndClosingWritesTheSettings) {
         EXPECT_TRUE(position.contains(QString::fromLatin1(key))) << key;
 }
 
+TEST_F(FormMainTest, OpeningAndClosingWithoutTouchingAnythingAsksNothing) {
+    {
+        ModuleOrva::State s;
+        start(s)->close();
+    }
+    EXPECT_TRUE(dialogs.shown().empty()) << "first start";
+    // The configuration as another program version may have written its numbers.
+    QString text = read("configs/Default.gcf");
+    ASSERT_TRUE(text.contains(QStringLiteral("Len=0.1\r\n")));
+    text.replace(QStringLiteral("Len=0.1\r\n"), QStringLiteral("Len=0.10\r\n"));
+    ASSERT_TRUE(TextFile::writeText(home.file("configs/Default.gcf"), text));
+    for (int run = 0; run < 2; ++run) {
+        ModuleOrva::State s;
+        start(s)->close();
+        EXPECT_TRUE(dialogs.shown().empty()) << "start " << run + 2;
+        EXPECT_EQ(read("configs/Default.gcf"), text) << "nothing saved";
+    }
+}
+
 TEST_F(FormMainTest, SecondStartRestoresLanguageFolderConfigurationAndPosition) {
     const QString folder = home.file("survey,2026");
     QDir().mkpath(folder);

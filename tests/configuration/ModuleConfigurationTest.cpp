@@ -162,7 +162,7 @@ TEST_F(ModuleConfigurationTest, DefaultConfigurationReadsBack) {
               QString::fromLatin1(golden(QStringLiteral("Default.gcf"))));
 }
 
-TEST_F(ModuleConfigurationTest, FreshDefaultAsksOnTheFirstSaveBecauseItsLengthIsWrittenOtherwise) {
+TEST_F(ModuleConfigurationTest, FreshDefaultIsUnchangedThoughItsLengthIsWrittenOtherwise) {
     ASSERT_TRUE(mc.createNewConfiguration(QStringLiteral("Default")));
     auto c = loadObject(QStringLiteral("Default"));
     EXPECT_EQ(c->sps(), 200);
@@ -171,7 +171,15 @@ TEST_F(ModuleConfigurationTest, FreshDefaultAsksOnTheFirstSaveBecauseItsLengthIs
     EXPECT_TRUE(c->getChannel(1)->enabling());
     EXPECT_TRUE(c->automaticOffsetApplied());
     ModuleConfiguration::copyClassConfiguration2StructConfiguration(*c, mc.workingConfiguration());
+    // "0.1" in the file, ".1" from the object: the same length, nothing to ask.
     EXPECT_EQ(mc.workingConfiguration().len, QStringLiteral(".1"));
+    EXPECT_EQ(mc.SaveConfigurazione(true, mc.workingConfiguration(), mc.loadedConfiguration(), 0),
+              ModuleConfiguration::SaveResult::Unchanged);
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(readAll(configFile(QStringLiteral("Default"))), golden(QStringLiteral("Default.gcf")));
+
+    // A real change asks.
+    mc.workingConfiguration().len = QStringLiteral(".2");
     dialogs.answerMessage(Dialogs::vbCancel);
     EXPECT_EQ(mc.SaveConfigurazione(true, mc.workingConfiguration(), mc.loadedConfiguration(), 0),
               ModuleConfiguration::SaveResult::Cancelled);
@@ -181,7 +189,42 @@ TEST_F(ModuleConfigurationTest, FreshDefaultAsksOnTheFirstSaveBecauseItsLengthIs
               QStringLiteral("The configuration is changed.\r\nDo you want save it?"));
     EXPECT_EQ(dialogs.shown()[0].buttons & 0x0F, Dialogs::vbYesNoCancel);
     EXPECT_EQ(dialogs.shown()[0].buttons & 0x70, Dialogs::vbQuestion);
-    EXPECT_EQ(readAll(configFile(QStringLiteral("Default"))), golden(QStringLiteral("Default.gcf")));
+}
+
+TEST_F(ModuleConfigurationTest, NumbersKeptAsTextCompareAsNumbers) {
+    const StructConfiguration base = mc.caricaConfigurazione(QStringLiteral("none"));
+    const struct {
+        void (*change)(StructConfiguration &);
+        bool same;
+    } cases[] = {
+        {[](StructConfiguration &r) { r.len = QStringLiteral("0.10"); }, true},
+        {[](StructConfiguration &r) { r.shotX = QStringLiteral(" 2.50"); }, true},
+        {[](StructConfiguration &r) { r.len = QStringLiteral("0.2"); }, false},
+        {[](StructConfiguration &r) { r.channels[1].locationX = QStringLiteral("-0"); }, true},
+        {[](StructConfiguration &r) { r.channels[1].locationZ = QStringLiteral("abc"); }, false},
+        {[](StructConfiguration &r) { r.channels[1].delay = QStringLiteral("0.0"); }, true},
+        {[](StructConfiguration &r) { r.channels[1].delay = QStringLiteral("4"); }, false},
+        // Free texts are texts, whatever they hold.
+        {[](StructConfiguration &r) { r.label = QStringLiteral("1.0"); }, false},
+        {[](StructConfiguration &r) { r.channels[1].description = QStringLiteral("1.0"); }, false},
+    };
+    StructConfiguration reference = base;
+    reference.shotX = QStringLiteral("2.5");
+    reference.channels[1].locationX = QStringLiteral("0");
+    reference.channels[1].locationZ = QString();
+    reference.channels[1].delay = QStringLiteral("0");
+    reference.label = QStringLiteral("1");
+    reference.channels[1].description = QStringLiteral("1");
+    reference.len = QStringLiteral(".1");
+    int i = 0;
+    for (const auto &c : cases) {
+        StructConfiguration changed = reference;
+        c.change(changed);
+        EXPECT_EQ(ModuleConfiguration::sameConfiguration(changed, reference), c.same) << "case " << i;
+        EXPECT_EQ(ModuleConfiguration::sameConfiguration(reference, changed), c.same) << "case " << i;
+        ++i;
+    }
+    EXPECT_TRUE(ModuleConfiguration::sameConfiguration(reference, reference));
 }
 
 TEST_F(ModuleConfigurationTest, TwentyFourChannelConfigurationIsWrittenByteForByteAndReadBackEqual) {
@@ -478,16 +521,18 @@ TEST_F(ModuleConfigurationTest, AskingSaveWritesOnlyAfterYes) {
         readAll(configFile(QStringLiteral("S"))).contains("Channel= 4\r\nDescription=G4\r\nGain= 0\r\n"));
 }
 
-TEST_F(ModuleConfigurationTest, FileWrittenOtherwiseAsksEvenWithoutChanges) {
+TEST_F(ModuleConfigurationTest, FileWrittenOtherwiseAsksOnlyForChangedValues) {
+    // A length written "1.50" comes back from the object as "1.5": the same number.
     QByteArray bytes = golden(QStringLiteral("Survey24.gcf"));
     bytes.replace("Len=1.5\r\n", "Len=1.50\r\n");
     writeConfig(QStringLiteral("W"), bytes);
     auto c = loadObject(QStringLiteral("W"));
     ModuleConfiguration::copyClassConfiguration2StructConfiguration(*c, mc.workingConfiguration());
-    dialogs.answerMessage(Dialogs::vbCancel);
-    mc.SaveConfigurazione(true, mc.workingConfiguration(), mc.loadedConfiguration(), 0);
-    EXPECT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(mc.SaveConfigurazione(true, mc.workingConfiguration(), mc.loadedConfiguration(), 0),
+              ModuleConfiguration::SaveResult::Unchanged);
+    EXPECT_TRUE(dialogs.shown().empty());
 
+    // A channel delay is not kept by the object: it comes back as 0, a change.
     bytes = golden(QStringLiteral("Survey24.gcf"));
     bytes.replace("Channel= 2\r\nDescription=G2\r\nGain= 2\r\nEnabled=X\r\nSpacing=\r\nLocation X=2.5\r\n"
                   "Location Y=0\r\nLocation Z=0.1\r\nDelay=0\r\n",
@@ -498,7 +543,7 @@ TEST_F(ModuleConfigurationTest, FileWrittenOtherwiseAsksEvenWithoutChanges) {
     ModuleConfiguration::copyClassConfiguration2StructConfiguration(*c, mc.workingConfiguration());
     dialogs.answerMessage(Dialogs::vbCancel);
     mc.SaveConfigurazione(true, mc.workingConfiguration(), mc.loadedConfiguration(), 0);
-    EXPECT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown().size(), 1u);
 }
 
 TEST_F(ModuleConfigurationTest, SavingWritesToTheReferenceName) {

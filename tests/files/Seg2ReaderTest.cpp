@@ -4,6 +4,7 @@
 #include "Seg2Builder.h"
 #include "Seg2Writer.h"
 #include "TestSupport.h"
+#include "Vb.h"
 
 #include "ExportRecording.h"
 
@@ -184,19 +185,107 @@ TEST(Seg2Reader, TwentyBitPackedSamplesAreExpanded) {
     EXPECT_EQ(samplesOf(*r, 1), (std::vector<int32_t>{5, -12, 28, 32768, 0}));
 }
 
-TEST(Seg2Reader, FloatingPointSamplesAreRoundedOrScaledDown) {
-    auto small = import(
-        buildSeg2(kFileStrings, {{4, 5, leValues<float>({0.4f, -0.6f, 1.5f, 2.5f, -1.0f}), traceStrings()}}));
-    ASSERT_TRUE(small);
-    EXPECT_EQ(samplesOf(*small, 1), (std::vector<int32_t>{0, -1, 2, 2, -1}));
+TEST(Seg2Reader, FloatingPointTracesShareOnePowerOfTenWhenRoundingWouldLoseThem) {
+    // A float trace peaking at 0.06 and a double trace peaking at 1e-4: rounding
+    // would make both zero. 0.06 x 1e8 = 6e6 is the largest that stays within 24
+    // bits, and both traces take that factor.
+    auto r = import(buildSeg2(kFileStrings, {{4, 3, leValues<float>({0.06f, -0.03f, 0.0f}), traceStrings()},
+                                             {5, 3, leValues<double>({1e-4, -2.5e-5, 1e-9}), traceStrings()},
+                                             int32Trace({7, -8, 9}, traceStrings())}));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->note(), QStringLiteral("Samples x 1e8 on import"));
+    EXPECT_EQ(samplesOf(*r, 1), (std::vector<int32_t>{6000000, -3000000, 0}));
+    EXPECT_EQ(samplesOf(*r, 2), (std::vector<int32_t>{10000, -2500, 0}));
+    EXPECT_EQ(samplesOf(*r, 3), (std::vector<int32_t>{7, -8, 9})) << "integer traces are taken as they are";
 
-    auto big = import(buildSeg2(kFileStrings, {{5, 3, leValues<double>({1e10, -5e9, 0}), traceStrings()}}));
-    ASSERT_TRUE(big);
-    EXPECT_EQ(samplesOf(*big, 1), (std::vector<int32_t>{2147483647, -1073741824, 0}));
+    const struct {
+        std::vector<double> values;
+        int power; // 0: no factor
+        std::vector<int32_t> samples;
+    } cases[] = {
+        // Whole numbers lose nothing when rounded.
+        {{1.0, -2.0, 300.0}, 0, {1, -2, 300}},
+        // 0.3 lost of a largest magnitude of 100.3: more than a thousandth.
+        {{100.3, -1.0, 0.0}, 4, {1003000, -10000, 0}},
+        // 0.4 of 400.4 is a thousandth exactly: rounded, no factor.
+        {{400.4, 2.0, 0.0}, 0, {400, 2, 0}},
+        // Beyond 32 bits: the trace is brought down to its own peak, as before.
+        {{1e10, -5e9, 0.0}, 0, {2147483647, -1073741824, 0}},
+        {{0.0, 0.0, 0.0}, 0, {0, 0, 0}},
+    };
+    for (const auto &c : cases) {
+        auto one = import(buildSeg2(kFileStrings, {{5, 3, leValues<double>(c.values), traceStrings()}}));
+        ASSERT_TRUE(one);
+        EXPECT_EQ(samplesOf(*one, 1), c.samples) << c.values[0];
+        EXPECT_EQ(one->note(), c.power ? QStringLiteral("Samples x 1e%1 on import").arg(c.power) : QString())
+            << c.values[0];
+    }
+}
 
-    auto zero = import(buildSeg2(kFileStrings, {{5, 2, leValues<double>({0, 0}), traceStrings()}}));
-    ASSERT_TRUE(zero);
-    EXPECT_EQ(samplesOf(*zero, 1), (std::vector<int32_t>{0, 0}));
+TEST(Seg2Reader, DelayKeepsTheTimeOrigin) {
+    const auto withDelay = [](const QByteArray &delay) {
+        QList<QByteArray> strings = traceStrings();
+        if (!delay.isEmpty())
+            strings.append(delay);
+        return strings;
+    };
+    const struct {
+        const char *first, *second; // the two traces' DELAY entries ("" for none)
+        const char *pretrigger, *delay1, *delay2;
+    } cases[] = {
+        {"", "", "", "", ""},
+        {"DELAY 0.0", "DELAY 0", "", "", ""},
+        // Before the shot: the pretrigger.
+        {"DELAY -0.010", "DELAY -0.01", "0.01", "", ""},
+        {"DELAY   -0.5", "DELAY -0.3", "0.5", "", "0.2"},
+        // After the shot: the channels' delay.
+        {"DELAY 0.2", "DELAY 0.2", "", "0.2", "0.2"},
+        // A trace without DELAY among others starts at the shot.
+        {"DELAY -0.25", "", "0.25", "", "0.25"},
+        // Another keyword that ends in DELAY is not it.
+        {"SKEW_DELAY 5", "", "", "", ""},
+    };
+    for (const auto &c : cases) {
+        auto r = import(buildSeg2(
+            kFileStrings, {int32Trace({1, 2}, withDelay(c.first)), int32Trace({3, 4}, withDelay(c.second))}));
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->pretrigger(), QString::fromLatin1(c.pretrigger)) << c.first << " " << c.second;
+        EXPECT_EQ(r->ritardo(1), QString::fromLatin1(c.delay1)) << c.first << " " << c.second;
+        EXPECT_EQ(r->ritardo(2), QString::fromLatin1(c.delay2)) << c.first << " " << c.second;
+    }
+}
+
+TEST(Seg2Reader, DelayComesBackFromTheExport) {
+    // The export writes each channel's delay less the pretrigger; importing that
+    // gives the same time origin.
+    const struct {
+        const char *pretrigger, *delay1, *delay2;
+        const char *written1, *written2;
+    } cases[] = {
+        {"", "0", "0", "DELAY 0.0", "DELAY 0.0"},
+        {"0.01", "0", "0", "DELAY -0.01", "DELAY -0.01"},
+        {"0.5", "0", "0.2", "DELAY -0.5", "DELAY -0.3"},
+        {"", "0.2", "", "DELAY 0.2", "DELAY 0.0"},
+    };
+    for (const auto &c : cases) {
+        auto r = makeRecording(2, 4, 1000, [](int ch, int j) { return ch * 10 + j; });
+        r->setPretrigger(QString::fromLatin1(c.pretrigger));
+        r->setRitardo(1, QString::fromLatin1(c.delay1));
+        r->setRitardo(2, QString::fromLatin1(c.delay2));
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        const ExportView view(*r);
+        ASSERT_TRUE(writeSeg2(buffer, view.recording()));
+        const QByteArray file = buffer.data();
+        EXPECT_TRUE(file.contains(QByteArray(c.written1) + '\0')) << c.written1;
+        EXPECT_TRUE(file.contains(QByteArray(c.written2) + '\0')) << c.written2;
+        auto back = import(file);
+        ASSERT_TRUE(back);
+        for (int16_t ch = 1; ch <= 2; ++ch)
+            EXPECT_DOUBLE_EQ(Vb::val(back->ritardo(ch)) - Vb::val(back->pretrigger()),
+                             Vb::val(r->ritardo(ch)) - Vb::val(r->pretrigger()))
+                << c.pretrigger << " " << ch;
+    }
 }
 
 TEST(Seg2Reader, TracesAreCutOrFilledToTheFirstTracesCount) {

@@ -87,12 +87,22 @@ TEST(Seg2Writer, SampleIntervalText) {
     EXPECT_TRUE(traceBlock(seg2Of(*r), 1).contains(QByteArray("SAMPLE_INTERVAL 0.00002\0", 24)));
 }
 
-TEST(Seg2Writer, AcquisitionDateTakesCharactersByPosition) {
+TEST(Seg2Writer, AcquisitionDateFromEitherFormOfTheDate) {
     const struct {
         const char *data;
         const char *out;
-    } cases[] = {{"05/11/2020", "05/NOV/2020"}, {"01/01/1999", "01/JAN/1999"}, {"31/12/2021", "31/DEC/2021"},
-                 {"2020/11/05", "20/00/1/05"},  {"05/13/2020", "05/00/2020"},  {"", "/00/"}};
+    } cases[] = {{"05/11/2020", "05/NOV/2020"},
+                 {"01/01/1999", "01/JAN/1999"},
+                 {"31/12/2021", "31/DEC/2021"},
+                 // Year first, as an import holds it, blanks included.
+                 {"2020/11/05", "05/NOV/2020"},
+                 {"2018/03/ 7", "07/MAR/2018"},
+                 {" 7/ 3/2018", "07/MAR/2018"},
+                 {"0000/00/00", "00/00/0000"},
+                 {"05/13/2020", "05/00/2020"},
+                 // Neither form: by character positions.
+                 {"", "/00/"},
+                 {"05.11.2020", "05/NOV/2020"}};
     for (const auto &c : cases)
         EXPECT_EQ(seg2AcquisitionDate(QString::fromLatin1(c.data)), QString::fromLatin1(c.out)) << c.data;
 }

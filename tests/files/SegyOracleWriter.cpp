@@ -1,7 +1,7 @@
 // Writes SEG-Y files through the conversion command and, beside each, the values
 // an outside reader must find in it (JSON), as the recording holds them: the
-// samples less each channel's zero line, the interval, the counts and the trace
-// header positions. segy_oracle.py opens the files with segyio and compares.
+// samples less each channel's zero line, the interval, the counts and the
+// positions in metres. segy_oracle.py opens the files with segyio and compares.
 
 #include "ClassFileOrvano.h"
 #include "ModuleConversion.h"
@@ -23,6 +23,7 @@ struct Case {
     int channels;
     int samples;
     int sps;
+    bool wholeMetres; // every position a whole number of metres
 };
 
 bool writeCase(const QDir &dir, const Case &c) {
@@ -30,17 +31,24 @@ bool writeCase(const QDir &dir, const Case &c) {
     std::uniform_int_distribution<int32_t> wide(-8000000, 8000000);
     auto r = filestest::makeRecording(c.channels, c.samples, c.sps, [&](int, int) { return wide(random); });
     for (int16_t ch = 1; ch <= c.channels; ++ch) {
-        r->setCoordinataX(ch, QString::number(ch * 2.5 - 7));
-        r->setCoordinataY(ch, ch % 3 == 0 ? QString() : QStringLiteral("-3.7"));
-        r->setCoordinataZ(ch, QString::number(100 + ch * 0.5));
+        if (c.wholeMetres) {
+            r->setCoordinataX(ch, QString::number(ch * 3 - 7));
+            r->setCoordinataY(ch, ch % 3 == 0 ? QString() : QStringLiteral("-4"));
+            r->setCoordinataZ(ch, QString::number(100 + ch));
+        } else {
+            // Receivers every half metre, heights to the centimetre.
+            r->setCoordinataX(ch, QString::number(ch * 0.5 - 7));
+            r->setCoordinataY(ch, ch % 3 == 0 ? QString() : QStringLiteral("-3.7"));
+            r->setCoordinataZ(ch, QString::number(100 + ch * 0.25));
+        }
         if (ch % 4 == 1)
             r->setOffset(ch, QString::number(ch + 0.5));
         else if (ch % 4 == 2)
             r->setOffset(ch, QStringLiteral("0"));
     }
-    r->setShotX(QStringLiteral("-12.5"));
-    r->setShotY(QStringLiteral("13.5"));
-    r->setShotZ(QStringLiteral("99.9"));
+    r->setShotX(c.wholeMetres ? QStringLiteral("-12") : QStringLiteral("-12.5"));
+    r->setShotY(c.wholeMetres ? QStringLiteral("13") : QStringLiteral("13.5"));
+    r->setShotZ(c.wholeMetres ? QStringLiteral("99") : QStringLiteral("99.9"));
     const QString orv = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".orv"));
     if (!filestest::saveRecording(*r, orv))
         return false;
@@ -60,7 +68,8 @@ bool writeCase(const QDir &dir, const Case &c) {
         const double zero = held.ValoreMedio(ch);
         for (int32_t j = 0; j < held.NumeroCampioni(); ++j)
             samples.append(static_cast<qint64>(std::nearbyint(held.campione(ch, j) - zero)));
-        auto coordinate = [](const QString &t) { return static_cast<qint64>(std::nearbyint(t.toDouble())); };
+        // Positions in metres, as the recording holds them.
+        auto coordinate = [](const QString &t) { return t.toDouble(); };
         traces.append(QJsonObject{{"GroupX", coordinate(held.CoordinataX(ch))},
                                   {"GroupY", coordinate(held.CoordinataY(ch))},
                                   {"ReceiverGroupElevation", coordinate(held.CoordinataZ(ch))},
@@ -72,6 +81,7 @@ bool writeCase(const QDir &dir, const Case &c) {
     const QJsonObject expected{{"file", QString::fromLatin1(c.name) + QStringLiteral("_SEGY.sgy")},
                                {"interval", static_cast<qint64>(1000000 / held.sps())},
                                {"samples", held.NumeroCampioni()},
+                               {"wholeMetres", c.wholeMetres},
                                {"traces", traces}};
     QFile json(dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".json")));
     return json.open(QIODevice::WriteOnly) && json.write(QJsonDocument(expected).toJson()) > 0;
@@ -88,8 +98,10 @@ int main(int argc, char **argv) {
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     if (!dir.mkpath(QStringLiteral(".")))
         return 2;
-    const Case cases[] = {
-        {"one", 1, 2000, 50000}, {"twentyfour", 24, 1000, 1000}, {"ninetysix", 96, 400, 300}};
+    const Case cases[] = {{"one", 1, 2000, 50000, false},
+                          {"twentyfour", 24, 1000, 1000, false},
+                          {"ninetysix", 96, 400, 300, false},
+                          {"whole", 12, 500, 2000, true}};
     for (const Case &c : cases)
         if (!writeCase(dir, c)) {
             std::fprintf(stderr, "could not write %s\n", c.name);

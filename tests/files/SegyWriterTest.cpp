@@ -102,14 +102,14 @@ TEST(SegyWriter, CoordinatesAreRoundedHalfToEven) {
     EXPECT_EQ(decimale2esadecimale(258), QByteArray::fromHex("00000102"));
 }
 
-TEST(SegyWriter, TraceHeaderCarriesReceiverAndShotPositions) {
+TEST(SegyWriter, WholeMetresAreWrittenWithoutScalars) {
     auto r = makeRecording(2, 4, 1000, [](int, int) { return 0; });
-    r->setShotX(QStringLiteral("-10.5"));
-    r->setShotY(QStringLiteral("3.5"));
-    r->setShotZ(QStringLiteral("1.2"));
-    r->setCoordinataX(2, QStringLiteral("-3.7"));
+    r->setShotX(QStringLiteral("-10"));
+    r->setShotY(QStringLiteral("3.0"));
+    r->setShotZ(QStringLiteral("1"));
+    r->setCoordinataX(2, QStringLiteral("-4"));
     r->setCoordinataY(2, QStringLiteral(""));
-    r->setCoordinataZ(2, QStringLiteral("250.5"));
+    r->setCoordinataZ(2, QStringLiteral("250"));
     const QByteArray f = segyOf(*r);
     const qsizetype t = traceStart(2, 4);
     EXPECT_EQ(f.mid(t + 80, 4), QByteArray::fromHex("fffffffc"));
@@ -117,10 +117,57 @@ TEST(SegyWriter, TraceHeaderCarriesReceiverAndShotPositions) {
     EXPECT_EQ(be32(f, t + 40), 250);
     EXPECT_EQ(be32(f, t + 44), 1);
     EXPECT_EQ(be32(f, t + 72), -10);
-    EXPECT_EQ(be32(f, t + 76), 4);
+    EXPECT_EQ(be32(f, t + 76), 3);
     EXPECT_EQ(be16(f, t + 68), 0); // no elevation scalar
     EXPECT_EQ(be16(f, t + 70), 0); // no coordinate scalar
     EXPECT_EQ(be16(f, t + 88), 0); // no coordinate unit
+}
+
+TEST(SegyWriter, FinerPositionsCarryTheCoordinateScalar) {
+    auto r = makeRecording(2, 4, 1000, [](int, int) { return 0; });
+    r->setShotX(QStringLiteral("-10.5"));
+    r->setShotY(QStringLiteral("3.5"));
+    r->setShotZ(QStringLiteral("1.25"));
+    r->setCoordinataX(2, QStringLiteral("-3.7"));
+    r->setCoordinataY(2, QStringLiteral(""));
+    r->setCoordinataZ(2, QStringLiteral("250.5"));
+    const QByteArray f = segyOf(*r);
+    for (int c = 1; c <= 2; ++c) {
+        const qsizetype t = traceStart(c, 4);
+        EXPECT_EQ(f.mid(t + 70, 2), QByteArray::fromHex("fff6")) << "coordinate scalar -10, channel " << c;
+        EXPECT_EQ(f.mid(t + 68, 2), QByteArray::fromHex("ff9c")) << "elevation scalar -100, channel " << c;
+        EXPECT_EQ(be32(f, t + 72), -105);
+        EXPECT_EQ(be32(f, t + 76), 35);
+        EXPECT_EQ(be32(f, t + 44), 125);
+    }
+    const qsizetype t = traceStart(2, 4);
+    EXPECT_EQ(f.mid(t + 80, 4), QByteArray::fromHex("ffffffdb")); // -37
+    EXPECT_EQ(be32(f, t + 84), 0);
+    EXPECT_EQ(be32(f, t + 40), 25050);
+    EXPECT_EQ(be32(f, traceStart(1, 4) + 40), 0);
+}
+
+TEST(SegyWriter, CoordinateScaleIsTheSmallestThatMakesEveryPositionWhole) {
+    const struct {
+        QStringList texts;
+        int32_t scale;
+    } cases[] = {
+        {{"0", "12", "-3", "", "abc", "7.0"}, 1},
+        {{"0.5", "1.5", "2"}, 10},
+        {{"2.3", "-0.1"}, 10},
+        {{"0.25", "1"}, 100},
+        {{"0.125"}, 1000},
+        // Finer than a millimetre: millimetres, rounded.
+        {{"0.00049", "1.0005"}, 1000},
+        // Millimetres of a position beyond 2147 km do not fit 32 bits: centimetres.
+        {{"5000000.125"}, 100},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(segyCoordinateScale(c.texts), c.scale) << c.texts.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(segyCoordinate(QStringLiteral("0.00049"), 1000), 0);
+    EXPECT_EQ(segyCoordinate(QStringLiteral("0.0025"), 1000), 2) << "halves to even";
+    EXPECT_EQ(segyCoordinate(QStringLiteral("-3.7"), 10), -37);
+    EXPECT_EQ(segyCoordinate(QStringLiteral("2.3"), 10), 23);
 }
 
 TEST(SegyWriter, SamplesAreCentredOnTheZeroLine) {

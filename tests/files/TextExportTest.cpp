@@ -155,13 +155,24 @@ TEST(SafExport, HeaderAndSamplesLessTheirMean) {
     EXPECT_EQ(safLines(*r), expected);
 }
 
-TEST(SafExport, StartTimeByPositions) {
-    EXPECT_EQ(safStartTime(QStringLiteral("01/03/2018"), QStringLiteral("10:22:33")),
-              QStringLiteral("2018 03 01 10 22 33.000"));
-    EXPECT_EQ(safStartTime(QStringLiteral("01/03/2018"), QStringLiteral("10:22:33.125")),
-              QStringLiteral("2018 03 01 10 22 33.125"));
-    EXPECT_EQ(safStartTime(QStringLiteral("2020/11/05"), QStringLiteral(" 00:00:00.000")),
-              QStringLiteral("1/05 0/ 20  0 :0 :0.000"));
+TEST(SafExport, StartTimeFromEitherFormOfTheDate) {
+    const struct {
+        const char *data, *ora, *out;
+    } cases[] = {
+        {"01/03/2018", "10:22:33", "2018 03 01 10 22 33.000"},
+        {"01/03/2018", "10:22:33.125", "2018 03 01 10 22 33.125"},
+        // An import: year first, the time after a blank.
+        {"2020/11/05", " 00:00:00.000", "2020 11 05 00 00 00.000"},
+        {"2018/03/ 7", " 10:22:33.000", "2018 03 07 10 22 33.000"},
+        // A processed recording's window start is no fraction of a second.
+        {"01/03/2018", "10:22:33.500000", "2018 03 01 10 22 33.000"},
+        // Neither form: by character positions.
+        {"1.3.2018", "10-22-33", "2018 .2 1. 10 22 33.000"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(safStartTime(QString::fromLatin1(c.data), QString::fromLatin1(c.ora)),
+                  QString::fromLatin1(c.out))
+            << c.data << " " << c.ora;
 }
 
 TEST(SafExport, ChannelLinesNotesAndQvOffset) {

@@ -1,7 +1,11 @@
 """Opens the SEG-Y files written by the converter with segyio and compares what
-it reads with the values the recording holds (written by SegyOracleWriter)."""
+it reads with the values the recording holds (written by SegyOracleWriter):
+positions in metres once the header's scalars are applied. A file whose
+positions are all whole metres must also be, byte for byte, the revision-0
+layout without scalars, built here on its own."""
 import json
 import pathlib
+import struct
 import subprocess
 import sys
 
@@ -29,10 +33,16 @@ def check(folder, name):
             problems.append(f"sample type {f.dtype}")
         for i, t in enumerate(expected["traces"]):
             h = f.header[i]
-            for key in ("GroupX", "GroupY", "ReceiverGroupElevation", "SourceX", "SourceY",
-                        "SourceSurfaceElevation"):
-                if h[getattr(segyio.TraceField, key)] != t[key]:
-                    problems.append(f"trace {i + 1} {key} {h[getattr(segyio.TraceField, key)]} != {t[key]}")
+            scalars = {"xy": h[segyio.TraceField.SourceGroupScalar], "z": h[segyio.TraceField.ElevationScalar]}
+            if expected["wholeMetres"] and any(scalars.values()):
+                problems.append(f"trace {i + 1} scalars {scalars} in a whole-metre file")
+            for key, kind in (("GroupX", "xy"), ("GroupY", "xy"), ("ReceiverGroupElevation", "z"),
+                              ("SourceX", "xy"), ("SourceY", "xy"), ("SourceSurfaceElevation", "z")):
+                scalar = scalars[kind]
+                factor = 1.0 if scalar == 0 else (1.0 / -scalar if scalar < 0 else float(scalar))
+                metres = h[getattr(segyio.TraceField, key)] * factor
+                if abs(metres - t[key]) > 1e-9 * max(1.0, abs(t[key])):
+                    problems.append(f"trace {i + 1} {key} {metres} != {t[key]}")
             if h[segyio.TraceField.TRACE_SAMPLE_COUNT] != expected["samples"]:
                 problems.append(f"trace {i + 1} sample count")
             if h[segyio.TraceField.TRACE_SAMPLE_INTERVAL] != expected["interval"]:
@@ -46,12 +56,34 @@ def check(folder, name):
     return problems
 
 
+def whole_metre_layout(expected):
+    """The file as the revision-0 layout gives it when every position is whole."""
+    n, count, interval = len(expected["traces"]), expected["samples"], expected["interval"]
+    out = bytearray(3600)
+    out[0] = ord("C")
+    struct.pack_into(">hhhhhhhhh", out, 3212, n, 0, interval, interval, count, count, 2, 0, 1)
+    for t in expected["traces"]:
+        head = bytearray(240)
+        struct.pack_into(">i", head, 8, 1)
+        struct.pack_into(">h", head, 28, 1)
+        struct.pack_into(">ii", head, 40, round(t["ReceiverGroupElevation"]), round(t["SourceSurfaceElevation"]))
+        struct.pack_into(">iiii", head, 72, round(t["SourceX"]), round(t["SourceY"]), round(t["GroupX"]),
+                         round(t["GroupY"]))
+        struct.pack_into(">hh", head, 114, count, interval)
+        struct.pack_into(">hh", head, 170, 1, 1)
+        out += head + struct.pack(">%di" % count, *t["samples"])
+    return bytes(out)
+
+
 def main():
     writer, folder = sys.argv[1], pathlib.Path(sys.argv[2])
     subprocess.run([writer, str(folder)], check=True)
     failures = 0
-    for name in ("one", "twentyfour", "ninetysix"):
+    for name in ("one", "twentyfour", "ninetysix", "whole"):
         problems = check(folder, name)
+        expected = json.loads((folder / (name + ".json")).read_text())
+        if expected["wholeMetres"] and (folder / expected["file"]).read_bytes() != whole_metre_layout(expected):
+            problems.append("not the whole-metre layout byte for byte")
         for p in problems[:20]:
             print(f"{name}: {p}")
         print(f"{name}: {'ok' if not problems else 'MISMATCH'}")

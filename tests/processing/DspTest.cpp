@@ -140,7 +140,8 @@ TEST(Dsp, KonnoOhmachiMatchesItsDefinition) {
     std::vector<double> v(600);
     for (auto &x : v)
         x = d(gen);
-    for (double b : {10.0, 40.0}) {
+    // Narrow bandwidths make the lobe reach beyond the whole spectrum.
+    for (double b : {10.0, 40.0, 0.5, 0.1, 0.005}) {
         auto ours = v;
         const int first = 3, last = 550;
         Dsp::smoothKonnoOhmachi(ours, b, first, last);

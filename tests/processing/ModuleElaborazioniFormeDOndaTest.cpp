@@ -139,6 +139,23 @@ TEST_F(ProcessingOnRecordings, IagcScalesToHalfTheAmplitudeOnLongChannels) {
     EXPECT_EQ(unchanged->getChannelSamples(1), before);
 }
 
+TEST_F(ProcessingOnRecordings, IagcWindowsUnderTwoSamplesActAsTwo) {
+    // 1 ms at 1000 samples per second and 7 ms at 200 are windows of one sample:
+    // they gain like a two-sample window, never zero the channel.
+    const auto wave = [](int, int i) { return int32_t((i % 40 - 20) * (1 + i / 100) * 100); };
+    for (const auto &[rate, shortWindow, twoSamples] :
+         {std::tuple{1000, 1.0, 2.0}, std::tuple{200, 7.0, 10.0}}) {
+        const std::vector<double> amplitudes{0, 2000};
+        auto shortOne = makeRecording(1, 500, rate, wave);
+        auto reference = makeRecording(1, 500, rate, wave);
+        iagc2(*shortOne, shortWindow, amplitudes);
+        iagc2(*reference, twoSamples, amplitudes);
+        EXPECT_EQ(shortOne->getChannelSamples(1), reference->getChannelSamples(1)) << rate;
+        const auto s = shortOne->getChannelSamples(1);
+        EXPECT_NE(*std::max_element(s.begin(), s.end()), *std::min_element(s.begin(), s.end())) << rate;
+    }
+}
+
 TEST_F(ProcessingOnRecordings, MutingUpToEachChannelsIndex) {
     auto r = makeRecording(3, 200, 1000, [](int c, int i) { return i + 1000 * c; });
     r->setOffset(1, QStringLiteral("5"));

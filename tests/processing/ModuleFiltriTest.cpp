@@ -100,6 +100,40 @@ TEST(IirDesign, GainNormalisesThePassBand) {
     }
 }
 
+TEST(IirDesign, SectionsMultiplyOutToTheDesign) {
+    // The cascade is the designed filter itself: its sections' polynomials
+    // multiply out to the x and y coefficients (in powers of 1 / z).
+    const auto multiply = [](const std::vector<double> &a, const std::vector<double> &b) {
+        std::vector<double> c(a.size() + b.size() - 1, 0.0);
+        for (size_t i = 0; i < a.size(); ++i)
+            for (size_t j = 0; j < b.size(); ++j)
+                c[i + j] += a[i] * b[j];
+        return c;
+    };
+    for (const char *type : {"BULP", "BUHP"}) {
+        for (int order = 1; order <= 8; ++order) {
+            const auto d = IIR_design(QString::fromLatin1(type), 30, order, 1000);
+            ASSERT_EQ(d.sections.size(), static_cast<size_t>((order + 1) / 2));
+            std::vector<double> num{1.0}, den{1.0};
+            for (const auto &q : d.sections) {
+                const bool second = q.a2 != 0.0;
+                num = multiply(num, second ? std::vector<double>{q.b0, q.b1, q.b2}
+                                           : std::vector<double>{q.b0, q.b1});
+                den = multiply(den, second ? std::vector<double>{1.0, q.a1, q.a2}
+                                           : std::vector<double>{1.0, q.a1});
+            }
+            ASSERT_EQ(num.size(), static_cast<size_t>(order + 1));
+            for (int i = 0; i <= order; ++i) {
+                // x[N - i] goes with 1 / z^i; the input is divided by the gain.
+                EXPECT_NEAR(num[i], d.x[order - i] / d.gain, 1e-9 * std::abs(d.x[order - i] / d.gain) + 1e-15)
+                    << type << order << " b" << i;
+                EXPECT_NEAR(den[i], -d.y[order - i], 1e-9 * (1 + std::abs(d.y[order - i])))
+                    << type << order << " a" << i;
+            }
+        }
+    }
+}
+
 TEST(IirDesign, RefusesWhatCannotBeDesigned) {
     EXPECT_THROW(IIR_design("bulp", 10, 2, 1000), ModuleError::RuntimeError);
     EXPECT_THROW(IIR_design("BUBP", 10, 2, 1000), ModuleError::RuntimeError);
@@ -237,6 +271,21 @@ TEST(TraceFilter, HandlesHighRatesAndLongTraces) {
             e1 += double(s[i]) * s[i];
         }
         EXPECT_NEAR(e1 / e0, 1.0, 0.05) << rate;
+    }
+}
+
+TEST(TraceFilter, StaysStableAtHighOrdersAndLowCutOffs) {
+    // Eight poles crowded near z = 1 (a cut-off at a five-thousandth of the rate):
+    // the trace comes out bounded by its input, never as an overflow.
+    for (int rate : {500, 1000, 4000, 20000}) {
+        const auto input = noiseTrace(2000, 31);
+        for (const FilterSettings &s : {FilterSettings{true, true, false, rate / 5000.0, 8, 0, 8},
+                                        FilterSettings{false, true, false, 0, 8, rate / 5000.0, 8}}) {
+            auto samples = input;
+            ASSERT_NO_THROW(ModuleFiltri::apply_filter(samples, s, rate)) << rate;
+            for (int32_t v : samples)
+                ASSERT_LE(std::abs(v), 200000) << rate;
+        }
     }
 }
 

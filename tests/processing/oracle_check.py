@@ -69,29 +69,76 @@ def run_batch(batch):
         check(got)
 
 
+def settled(lp_on, hp_on, zp, lpf, lpo, hpf, hpo, rate):
+    """The cut-offs and orders the trace filter runs, from its documented rules."""
+    fs = float(rate)
+    lpo = max(lpo, 1)
+    if not lp_on or not lpf > 0:
+        lpf = fs / 4
+    lpf = min(lpf, fs / 2)
+    hpo = max(hpo, 1)
+    if not hp_on or not hpf > 0:
+        hpf = fs / 1000
+    hpf = min(hpf, fs / 4)
+    if zp:
+        lpo, hpo = round(max(lpo, 2) / 2), round(max(hpo, 2) / 2)  # halves to even
+    if hpf >= lpf:
+        hpf = lpf / 2
+    hpf = max(hpf, 0.05)
+    return lpf, lpo, hpf, hpo
+
+
 def check_filter():
+    """Low- and high-pass, orders 1 to 8, cut-offs from a quarter of the rate down
+    to a ten-thousandth, one-way and zero phase, against scipy's second-order
+    sections of the same Butterworth design: the trace less its mean between four
+    seconds of zeros, high-pass then low-pass forward, and for zero phase both
+    again backward (sosfiltfilt without padding, from rest)."""
     rng = np.random.default_rng(4)
-    x = np.round(rng.normal(0, 20000, 3000) + 5000 * np.sin(np.arange(3000) * 0.02))
+    n = 500
+    x = np.round(rng.normal(0, 20000, n) + 5000 * np.sin(np.arange(n) * 0.02)) + 3000
     x[0] = 12.0
-    rate = 1000
-    lpf, lpo, hpf, hpo = 80.0, 4, 3.0, 4
-    lines = run_all([(["butter", "BULP", lpf, o, rate], ()) for o in (lpo, 2)]
-                    + [(["butter", "BUHP", hpf, o, rate], ()) for o in (hpo, 2)])
-    designs = [[np.array([float(v) for v in part.split()]) for part in line.split("|")] for line in lines]
     batch = []
-    for zp in (0, 1):
-        # Orders are halved for the two-way run, cut-offs unchanged here.
-        (bl, al), (bh, ah) = (designs[1], designs[3]) if zp else (designs[0], designs[2])
+    for rate in (200, 1000, 20000, 50000):
         pad = 4 * rate
-        buf = np.concatenate([np.zeros(pad), x - x.mean(), np.zeros(pad)])
-        buf = signal.lfilter(bl, al, signal.lfilter(bh, ah, buf))
-        if zp:
-            buf = signal.lfilter(bl, al, signal.lfilter(bh, ah, buf[::-1]))[::-1]
-        want = buf[pad:pad + len(x)]
-        batch.append((["filter", 1, 1, zp, lpf, lpo, hpf, hpo, rate], x,
-                      lambda got, zp=zp, want=want: close("filter zero phase %d" % zp, got, want, rtol=0,
-                                                          atol=1e-8 * np.max(np.abs(want)))))
+        # From rest, the leading zeros give zeros: the passes can start at the
+        # trace. The trailing zeros matter only to the backward pass.
+        trace = x - x.mean()
+        tail = np.concatenate([trace, np.zeros(pad)])
+        for band in ("low", "high"):
+            for order in range(1, 9):
+                for divisor in (4, 40, 500, 4000, 10000):
+                    cut = rate / divisor
+                    for zp in (0, 1):
+                        if band == "low":
+                            args = [1, 0, zp, cut, order, 0, 2]
+                        else:
+                            args = [0, 1, zp, 0, 2, cut, order]
+                        lpf, lpo, hpf, hpo = settled(*args, rate)
+                        sos = np.vstack([signal.butter(hpo, hpf, "high", fs=rate, output="sos"),
+                                         signal.butter(lpo, lpf, "low", fs=rate, output="sos")])
+                        if zp:
+                            # The backward pass starts from zero state at the end
+                            # of the padding.
+                            y = signal.sosfilt(sos, tail)
+                            want = np.flip(signal.sosfilt(sos, np.flip(y)))[:n]
+                        else:
+                            want = signal.sosfilt(sos, trace)
+                        name = "filter %s order %d fs/%d rate %d zero phase %d" % (band, order, divisor, rate, zp)
+                        batch.append((["filter"] + ["%.17g" % a for a in args] + [rate], x,
+                                      lambda got, name=name, want=want: close(
+                                          name, got, want, rtol=0, atol=1e-9 * np.max(np.abs(want)))))
     run_batch(batch)
+    if len(batch) != 640:
+        failures.append("filter: %d cases" % len(batch))
+    # sosfiltfilt itself on a case whose forward pass has died out inside the padding.
+    rate, pad = 1000, 4000
+    buf0 = np.concatenate([np.zeros(pad), x - x.mean(), np.zeros(pad)])
+    sos = np.vstack([signal.butter(2, 20.0, "high", fs=rate, output="sos"),
+                     signal.butter(4, 100.0, "low", fs=rate, output="sos")])
+    want = signal.sosfiltfilt(sos, buf0, padtype=None)[pad:pad + n]
+    run_batch([(["filter", 1, 1, 1, 100.0, 8, 20.0, 4, rate], x,
+                lambda got: close("filter sosfiltfilt", got, want, rtol=0, atol=1e-9 * np.max(np.abs(want))))])
 
 
 def check_detrend():
@@ -161,7 +208,7 @@ def check_konno():
     rng = np.random.default_rng(9)
     v = rng.uniform(0.1, 5, 2048)
     batch = []
-    for b, first, last in ((40.0, 2, 2047), (10.0, 5, 900)):
+    for b, first, last in ((40.0, 2, 2047), (10.0, 5, 900), (0.5, 1, 2047), (0.2, 3, 1500)):
         want = v.copy()
         k = np.arange(first, last + 1, dtype=float)
         for c in range(max(first, 1), last + 1):

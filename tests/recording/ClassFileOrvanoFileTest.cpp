@@ -279,6 +279,112 @@ TEST_F(ClassFileOrvanoFile, CreaOnAnExistingFileKeepsItUntilTheNewOneIsWritten) 
     EXPECT_EQ(QFileInfo(w.Nome()).size(), 50000 + 20);
 }
 
+// ---- Failed saves: nothing lost, nothing left --------------------------------
+
+namespace {
+
+QByteArray bytesOf(const QString &file) {
+    QByteArray b;
+    TextFile::readBytes(file, b);
+    return b;
+}
+
+} // namespace
+
+class ClassFileOrvanoFailedSave : public ClassFileOrvanoFile {
+protected:
+    void SetUp() override {
+        ClassFileOrvanoFile::SetUp();
+        if (!testsupport::FileSizeLimit::available())
+            GTEST_SKIP() << "the system cannot limit file sizes";
+    }
+    // Every file of the folder: after a failure, no temporary file may be left.
+    QStringList files() const { return QDir(home.path()).entryList(QDir::Files); }
+    // The failed write reports through the error box; Ignore goes on.
+    template <typename Write> bool failing(Write write) {
+        dialogs.answerMessage(Dialogs::vbIgnore);
+        const testsupport::FileSizeLimit full(60000);
+        return write();
+    }
+};
+
+TEST_F(ClassFileOrvanoFailedSave, CreaThenAFailedWriteThenAHeaderOnlySaveKeepTheSamples) {
+    ClassFileOrvano w;
+    fillRecording(w, 3, 2000);
+    w.setNome(path(QStringLiteral("kept.orv")));
+    ASSERT_TRUE(w.crea() && w.Scrivi());
+    const QByteArray before = bytesOf(w.Nome());
+
+    ClassFileOrvano r;
+    r.setNome(w.Nome());
+    ASSERT_TRUE(r.leggi());
+    ASSERT_TRUE(r.crea());
+    EXPECT_FALSE(failing([&] { return r.Scrivi(); }));
+    EXPECT_TRUE(r.lastError().contains(QStringLiteral("could not be saved")));
+    EXPECT_EQ(bytesOf(w.Nome()), before);
+    EXPECT_EQ(files(), QStringList{QStringLiteral("kept.orv")});
+
+    // The header-only save after it writes the same header over the same samples.
+    ASSERT_TRUE(r.ScriviHeader());
+    EXPECT_EQ(bytesOf(w.Nome()), before);
+    // A changed header keeps the samples behind it too.
+    r.setNote(QStringLiteral("changed"));
+    ASSERT_TRUE(r.ScriviHeader());
+    const QByteArray after = bytesOf(w.Nome());
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.mid(ClassFileOrvano::kHeaderSize), before.mid(ClassFileOrvano::kHeaderSize));
+}
+
+TEST_F(ClassFileOrvanoFailedSave, AFailedHeaderOnlySaveLeavesTheFile) {
+    ClassFileOrvano w;
+    fillRecording(w, 3, 2000);
+    w.setNome(path(QStringLiteral("h.orv")));
+    ASSERT_TRUE(w.crea() && w.Scrivi());
+    const QByteArray before = bytesOf(w.Nome());
+    w.setNote(QStringLiteral("changed"));
+    EXPECT_FALSE(failing([&] { return w.ScriviHeader(); }));
+    EXPECT_TRUE(w.headerModificato());
+    EXPECT_EQ(bytesOf(w.Nome()), before);
+    EXPECT_EQ(files(), QStringList{QStringLiteral("h.orv")});
+}
+
+TEST_F(ClassFileOrvanoFailedSave, AFailedNewSaveLeavesNoFile) {
+    ClassFileOrvano w;
+    fillRecording(w, 3, 2000);
+    w.setNome(path(QStringLiteral("new.orv")));
+    ASSERT_TRUE(w.crea());
+    EXPECT_FALSE(QFile::exists(w.Nome())) << "crea alone creates nothing";
+    EXPECT_FALSE(failing([&] { return w.Scrivi(); }));
+    EXPECT_TRUE(files().isEmpty());
+    // The next attempt, with room on the disk, creates it.
+    ASSERT_TRUE(w.Scrivi());
+    EXPECT_EQ(QFileInfo(w.Nome()).size(), 50000 + 4 * 3 * 2000);
+}
+
+TEST_F(ClassFileOrvanoFile, CreaNeedsAFolderThatTakesTheFile) {
+    ClassFileOrvano w;
+    fillRecording(w, 1, 10);
+    w.setNome(path(QStringLiteral("missing/x.orv")));
+    EXPECT_FALSE(w.crea());
+    EXPECT_FALSE(w.Scrivi());
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("missing"))));
+}
+
+TEST_F(ClassFileOrvanoFile, AnAcquiredRecordingIsFlushedAsItIsWritten) {
+    ClassFileOrvano w;
+    fillRecording(w, 2, 100);
+    w.setNome(path(QStringLiteral("acquired.orv")));
+    w.setFlushOnWrite(true);
+    ASSERT_TRUE(w.crea() && w.Scrivi());
+    ClassFileOrvano back;
+    back.setNome(w.Nome());
+    ASSERT_TRUE(back.leggi());
+    EXPECT_EQ(back.campioni(), w.campioni());
+    EXPECT_EQ(QFile::permissions(w.Nome()) & QFileDevice::ReadOther, QFileDevice::ReadOther)
+        << "a new recording gets the usual rights, not the temporary file's";
+}
+
 TEST_F(ClassFileOrvanoFile, HeaderOnlyWriteKeepsTheSamples) {
     ClassFileOrvano w;
     fillRecording(w, 3, 50);

@@ -199,6 +199,13 @@ TEST_F(ClassFileOrvanoProcessing, InstantaneousGainControl) {
     EXPECT_EQ(g.at(2, 0), g.at(2, 20)) << "a constant channel gains to a constant";
     const SampleTable negative = r.applyInstantaneousGainControl(4, -3);
     EXPECT_EQ(negative.at(1, 10), -g.at(1, 10));
+
+    // A window under two samples is taken as two: it still follows the envelope
+    // instead of gaining every sample to the same size.
+    const SampleTable two = r.applyInstantaneousGainControl(2, 1);
+    EXPECT_NE(two.at(1, 9), -two.at(2, 9)) << "not every value gained to the same size";
+    for (int32_t window : {1, 0, -5})
+        EXPECT_EQ(r.applyInstantaneousGainControl(window, 1), two) << window;
 }
 
 TEST_F(ClassFileOrvanoProcessing, DynamicGainEqualizesLobes) {
@@ -263,7 +270,7 @@ TEST_F(ClassFileOrvanoProcessing, CopyWithChannelsKeepsTheFileItWorksOn) {
     ClassFileOrvano c;
     fillRecording(c, 1, 4);
     c.setNome(path(QStringLiteral("own.orv")));
-    ASSERT_TRUE(c.crea());
+    ASSERT_TRUE(c.crea() && c.Scrivi());
     c.copyWithChannels(src, {2});
     EXPECT_EQ(c.Nome(), src.Nome());
     EXPECT_TRUE(c.esiste()) << "existence is asked of the file the object had";

@@ -2,6 +2,11 @@
 
 #include "Clock.h"
 
+#ifndef Q_OS_WIN
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 namespace testsupport {
 
 TempProgramFolder::TempProgramFolder()
@@ -101,5 +106,39 @@ FakeClock::FakeClock(QDateTime start) : m_now(std::move(start)) {
 FakeClock::~FakeClock() {
     Clock::setSource({});
 }
+
+#ifndef Q_OS_WIN
+struct FileSizeLimit::Saved {
+    rlimit limit{};
+    struct sigaction action {};
+};
+
+FileSizeLimit::FileSizeLimit(qint64 bytes) : m_saved(std::make_unique<Saved>()) {
+    getrlimit(RLIMIT_FSIZE, &m_saved->limit);
+    // A write beyond the limit fails with EFBIG instead of ending the process.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &m_saved->action);
+    rlimit limit = m_saved->limit;
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &m_saved->limit);
+    sigaction(SIGXFSZ, &m_saved->action, nullptr);
+}
+
+bool FileSizeLimit::available() {
+    return true;
+}
+#else
+struct FileSizeLimit::Saved {};
+FileSizeLimit::FileSizeLimit(qint64) {}
+FileSizeLimit::~FileSizeLimit() = default;
+bool FileSizeLimit::available() {
+    return false;
+}
+#endif
 
 } // namespace testsupport

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -83,6 +84,22 @@ public:
 
 private:
     QDateTime m_now;
+};
+
+// While alive, no file of the process can grow beyond `bytes`: the system refuses
+// the write as a full disk would. Only where the system can limit file sizes
+// (available() says so); elsewhere it does nothing.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    static bool available();
+
+private:
+    struct Saved;
+    std::unique_ptr<Saved> m_saved;
 };
 
 } // namespace testsupport

@@ -1,12 +1,10 @@
 #pragma once
 // Output of the export writers: bytes are gathered in large pieces and handed to
-// the device in bulk, and a whole file is written through a temporary file that
-// replaces the target only once it is complete, so a failure never leaves a
-// partial export behind.
+// the device in bulk. Whole files go through TextFile::writeAtomically, so that a
+// failure never leaves a partial export behind.
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
 
 class QIODevice;
 
@@ -38,11 +36,5 @@ private:
     qsizetype m_chunk;
     bool m_ok = true;
 };
-
-// Opens a temporary file beside `path`, runs `body` on it and, when the body
-// returns true and every byte was written, renames it over `path`. Otherwise the
-// temporary file is removed and any old file of that name stays as it was.
-// Exceptions from the body leave no file behind and pass on to the caller.
-bool writeFileAtomically(const QString &path, const std::function<bool(QIODevice &)> &body);
 
 } // namespace ModuleConversion

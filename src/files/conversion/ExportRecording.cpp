@@ -20,6 +20,7 @@ ExportView::ExportView(ClassFileOrvano &recording) {
     v.shotX = recording.shotX();
     v.shotY = recording.shotY();
     v.shotZ = recording.shotZ();
+    v.pretrigger = recording.pretrigger();
     v.sps = recording.sps();
     v.sampleCount = std::max<int32_t>(0, recording.NumeroCampioni());
     // The held table is dimensioned by the trimmed tag, so the layout follows it too.
@@ -41,6 +42,7 @@ ExportView::ExportView(ClassFileOrvano &recording) {
         ch.coordinataX = recording.CoordinataX(c);
         ch.coordinataY = recording.CoordinataY(c);
         ch.coordinataZ = recording.CoordinataZ(c);
+        ch.ritardo = recording.ritardo(c);
         ch.valoreMedio = recording.ValoreMedio(c);
         std::span<const int32_t> held;
         if (recording.samplesDimensioned()) {

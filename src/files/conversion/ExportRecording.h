@@ -16,6 +16,7 @@ namespace ModuleConversion {
 struct ExportChannel {
     QString descrizione, guadagno, intervallo, peak, enabledString, invertito;
     QString coordinataX, coordinataY, coordinataZ;
+    QString ritardo;        // the channel's delay, seconds
     double valoreMedio = 0; // the zero line
     // The held samples; value j of the exported trace is samples[j * stride].
     std::span<const int32_t> samples;
@@ -23,6 +24,7 @@ struct ExportChannel {
 
 struct ExportRecording {
     QString tipo, data, ora, label, note, shotX, shotY, shotZ;
+    QString pretrigger; // seconds
     int32_t sps = 0;
     int32_t sampleCount = 0; // the header's count: samples per exported trace
     int stride = 1;          // 2 for the overlapped type

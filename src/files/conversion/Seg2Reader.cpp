@@ -4,6 +4,7 @@
 #include "DialogService.h"
 #include "ModuleError.h"
 #include "ModuleVariable.h"
+#include "Seg2Writer.h"
 #include "TextFile.h"
 #include "Vb.h"
 
@@ -12,7 +13,9 @@
 #include <QFileInfo>
 #include <QtEndian>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace ModuleConversion {
@@ -67,6 +70,19 @@ public:
         : m_text(file.mid(begin, end - begin)), m_upper(m_text.toUpper()) {}
     // Index of the first occurrence of the keyword, -1 when absent.
     qsizetype find(const char *keyword) const { return m_upper.indexOf(keyword); }
+    // The same for a keyword that stands as a word of its own (not the end of a
+    // longer keyword such as "SKEW_DELAY") and is followed by its value.
+    qsizetype findWord(const char *keyword) const {
+        const qsizetype length = qsizetype(std::strlen(keyword));
+        for (qsizetype at = m_upper.indexOf(keyword); at >= 0; at = m_upper.indexOf(keyword, at + 1)) {
+            const char before = at > 0 ? m_upper[at - 1] : '\0';
+            const char after = at + length < m_upper.size() ? m_upper[at + length] : '\0';
+            const bool wordBefore = std::isalnum(static_cast<unsigned char>(before)) || before == '_';
+            if (!wordBefore && (after == ' ' || after == '\t'))
+                return at;
+        }
+        return -1;
+    }
     QByteArray entryFrom(qsizetype at) const {
         const qsizetype nul = m_text.indexOf('\0', at);
         return m_text.mid(at, (nul < 0 ? m_text.size() : nul) - at);
@@ -223,6 +239,13 @@ bool LoadHeader_SEG2(const QByteArray &file, Seg2Header &header, Seg2Problem &wh
         const qint64 at = u32(file, kFixed + 4 * qint64(j));
         const StringArea area(file, at + kFixed, t.dataOffset);
         t.receiver = locationFrom(area, "RECEIVER_LOCATION");
+        const qsizetype delay = area.findWord("DELAY");
+        if (delay >= 0) {
+            t.delay = Vb::val(Vb::fromCp1252(area.entryFrom(delay).mid(5)));
+            t.hasDelay = std::isfinite(t.delay);
+            if (!t.hasDelay)
+                t.delay = 0;
+        }
         if (j == 0) {
             header.source = locationFrom(area, "SOURCE_LOCATION");
             const qsizetype si = area.find("SAMPLE_INTERVAL");
@@ -324,6 +347,28 @@ bool readSeg2Samples(const QByteArray &file, const Seg2Trace &trace, int32_t cou
     return true;
 }
 
+int seg2FloatScale(const Seg2Header &header, const std::vector<std::vector<double>> &values) {
+    constexpr double kLargest24 = 8388607.0;
+    double largest = 0.0, lost = 0.0;
+    for (size_t t = 0; t < header.traces.size() && t < values.size(); ++t) {
+        const int code = header.traces[t].formatCode;
+        if (code != 4 && code != 5)
+            continue;
+        for (const double v : values[t]) {
+            largest = std::max(largest, std::abs(v));
+            lost = std::max(lost, std::abs(v - std::nearbyint(v)));
+        }
+    }
+    if (!(largest > 0.0) || lost <= 0.001 * largest)
+        return 0;
+    int power = static_cast<int>(std::floor(std::log10(kLargest24 / largest)));
+    while (power > 0 && largest * std::pow(10.0, power) > kLargest24)
+        --power;
+    while (largest * std::pow(10.0, power + 1) <= kLargest24)
+        ++power;
+    return power;
+}
+
 std::unique_ptr<ClassFileOrvano> SEG2ToNode(const QByteArray &file, Seg2Problem &why) {
     ModuleError::Trace trace(QStringLiteral("Module - ModuleConversion"), QStringLiteral("SEG2ToNode"));
     Seg2Header header;
@@ -341,18 +386,47 @@ std::unique_ptr<ClassFileOrvano> SEG2ToNode(const QByteArray &file, Seg2Problem 
     recording->setShotY(header.source[1]);
     recording->setShotZ(header.source[2]);
 
-    std::vector<double> values;
+    std::vector<std::vector<double>> values(static_cast<size_t>(n));
     for (int16_t t = 1; t <= n; ++t) {
-        const Seg2Trace &trace = header.traces[static_cast<size_t>(t - 1)];
-        if (!readSeg2Samples(file, trace, header.sampleCount, values, why)) {
+        if (!readSeg2Samples(file, header.traces[static_cast<size_t>(t - 1)], header.sampleCount,
+                             values[static_cast<size_t>(t - 1)], why)) {
             why.english = QStringLiteral("trace %1: ").arg(t) + why.english;
             why.italian = QStringLiteral("traccia %1: ").arg(t) + why.italian;
             return nullptr;
         }
+    }
+    // One factor for every floating-point trace, so that they keep their sizes
+    // relative to one another; the note tells the way back.
+    if (const int power = seg2FloatScale(header, values); power != 0) {
+        const double factor = std::pow(10.0, power);
+        for (size_t t = 0; t < values.size(); ++t) {
+            const int code = header.traces[t].formatCode;
+            if (code == 4 || code == 5)
+                for (double &v : values[t])
+                    v *= factor;
+        }
+        recording->setNote(QStringLiteral("Samples x 1e%1 on import").arg(power));
+    }
+
+    bool anyDelay = false;
+    double earliest = 0.0;
+    for (const Seg2Trace &t : header.traces) {
+        anyDelay = anyDelay || t.hasDelay;
+        earliest = std::min(earliest, t.delay);
+    }
+    const double pretrigger = -earliest;
+    if (pretrigger > 0)
+        recording->setPretrigger(seg2Seconds(pretrigger));
+
+    for (int16_t t = 1; t <= n; ++t) {
+        const Seg2Trace &trace = header.traces[static_cast<size_t>(t - 1)];
         recording->setCoordinataX(t, trace.receiver[0]);
         recording->setCoordinataY(t, trace.receiver[1]);
         recording->setCoordinataZ(t, trace.receiver[2]);
-        recording->setChannelSamples(t, ModuleVariable::scalingToLong(values));
+        // A trace without DELAY among traces with one starts at the shot.
+        if (anyDelay && trace.delay + pretrigger != 0)
+            recording->setRitardo(t, seg2Seconds(trace.delay + pretrigger));
+        recording->setChannelSamples(t, ModuleVariable::scalingToLong(values[static_cast<size_t>(t - 1)]));
     }
     return recording;
 }
@@ -367,13 +441,10 @@ bool importSeg2(const QString &seg2Path, const QString &recordingPath, Seg2Probl
     if (!recording)
         return false;
 
-    // The recording writes itself through a temporary file over an existing one;
-    // a file created here is taken away again when the write fails.
+    // The recording writes itself through a temporary file: a failed write leaves
+    // an existing file as it was and creates none.
     recording->setNome(recordingPath);
-    const bool existed = recording->esiste();
     if (!recording->crea() || !recording->Scrivi()) {
-        if (!existed)
-            QFile::remove(recordingPath);
         why = problem("the recording file cannot be written.",
                       "il file della registrazione non può essere scritto.");
         // The recording's own reason (a header too long for so many traces, a full

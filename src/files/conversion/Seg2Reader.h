@@ -27,6 +27,8 @@ struct Seg2Trace {
     int64_t sampleCount = 0;
     int formatCode = 0;
     std::array<QString, 3> receiver; // X, Y, Z; empty when not found
+    bool hasDelay = false;           // the trace carries DELAY
+    double delay = 0;                // seconds from the shot to the first sample; negative: before it
 };
 
 // What the import takes from the descriptors and string areas.
@@ -51,8 +53,21 @@ bool LoadHeader_SEG2(const QByteArray &file, Seg2Header &header, Seg2Problem &pr
 bool readSeg2Samples(const QByteArray &file, const Seg2Trace &trace, int32_t count, std::vector<double> &out,
                      Seg2Problem &problem);
 
+// The power of ten by which the floating-point traces (formats 4 and 5) are
+// multiplied on import: 0 when rounding them to whole numbers loses at most a
+// thousandth of the file's largest magnitude; otherwise the largest that keeps
+// that magnitude within the 24-bit range, so that small values survive and every
+// trace keeps its size relative to the others. `values` holds each trace's samples.
+int seg2FloatScale(const Seg2Header &header, const std::vector<std::vector<double>> &values);
+
 // The whole import in memory: a recording of type "Imported" with one channel per
 // trace. Null with the reason when the file is refused.
+//
+// Floating-point traces are scaled by seg2FloatScale, and the note then says so
+// ("Samples x 1e6 on import"). DELAY, the time of each trace's first sample after
+// the shot, keeps the time origin: the most negative DELAY becomes the
+// recording's pretrigger, and each channel's delay is its DELAY plus that
+// pretrigger (written only when not 0). A file without DELAY imports without.
 std::unique_ptr<ClassFileOrvano> SEG2ToNode(const QByteArray &file, Seg2Problem &problem);
 
 // Reads the SEG-2 file and writes the recording file (an existing one is replaced

@@ -3,6 +3,8 @@
 #include "ExportFile.h"
 #include "ExportRecording.h"
 #include "ModuleError.h"
+#include "RecordingDateTime.h"
+#include "TextFile.h"
 #include "Vb.h"
 
 #include <QIODevice>
@@ -61,18 +63,30 @@ QByteArray seg2StringBlock(const QStringList &texts) {
 }
 
 QString seg2AcquisitionDate(const QString &data) {
+    const auto monthName = [](int m) {
+        return m >= 1 && m <= 12 ? QLatin1String(kMonths[m - 1]) : QLatin1String("00");
+    };
+    RecordingDateTime::Date d;
+    if (RecordingDateTime::parseDate(data, d))
+        return QStringLiteral("%1/%2/%3")
+            .arg(d.day, 2, 10, QLatin1Char('0'))
+            .arg(monthName(d.month))
+            .arg(d.year, 4, 10, QLatin1Char('0'));
+    // A text that is no date of either form goes out by character positions.
     const QString mm = Vb::mid(data, 4, 2);
-    QString month = QStringLiteral("00");
-    if (mm.size() == 2 && mm[0].isDigit() && mm[1].isDigit()) {
-        const int m = mm.toInt();
-        if (m >= 1 && m <= 12)
-            month = QLatin1String(kMonths[m - 1]);
-    }
-    return Vb::left(data, 2) + QLatin1Char('/') + month + QLatin1Char('/') + Vb::mid(data, 7, 4);
+    int m = 0;
+    if (mm.size() == 2 && mm[0].isDigit() && mm[1].isDigit())
+        m = mm.toInt();
+    return Vb::left(data, 2) + QLatin1Char('/') + monthName(m) + QLatin1Char('/') + Vb::mid(data, 7, 4);
 }
 
 QString seg2SampleInterval(int32_t samplesPerSecond) {
     return Vb::format(1.0 / samplesPerSecond, QStringLiteral("#0.######"));
+}
+
+QString seg2Seconds(double seconds) {
+    const QString text = Vb::format(seconds, QStringLiteral("#0.#########"));
+    return Vb::val(text) == 0 ? QStringLiteral("0.0") : text;
 }
 
 bool writeSeg2(QIODevice &out, const ExportRecording &r) {
@@ -94,8 +108,12 @@ bool writeSeg2(QIODevice &out, const ExportRecording &r) {
     traceStrings.reserve(static_cast<size_t>(n));
     for (int64_t k = 1; k <= n; ++k) {
         const ExportChannel &c = r.channels[static_cast<size_t>(k - 1)];
+        // The first sample's time after the shot: the channel's delay less the
+        // recording's pretrigger ("0.0" for every recording made here).
+        const double delay = Vb::val(c.ritardo) - Vb::val(r.pretrigger);
         const QStringList texts = {
-            QStringLiteral("CHANNEL_NUMBER ") + QString::number(k), QStringLiteral("DELAY 0.0"), interval,
+            QStringLiteral("CHANNEL_NUMBER ") + QString::number(k),
+            QStringLiteral("DELAY ") + seg2Seconds(delay), interval,
             location(QStringLiteral("RECEIVER_LOCATION"), c.coordinataX, c.coordinataY, c.coordinataZ),
             source};
         for (const QString &t : texts)
@@ -165,7 +183,8 @@ bool writeSeg2(QIODevice &out, const ExportRecording &r) {
 bool createSeg2File(ClassFileOrvano &recording, const QString &fileName) {
     ModuleError::Trace trace(QStringLiteral("Module - ModuleConversion"), QStringLiteral("createSeg2File"));
     const ExportView view(recording);
-    return writeFileAtomically(fileName, [&](QIODevice &out) { return writeSeg2(out, view.recording()); });
+    return TextFile::writeAtomically(fileName,
+                                     [&](QIODevice &out) { return writeSeg2(out, view.recording()); });
 }
 
 } // namespace ModuleConversion

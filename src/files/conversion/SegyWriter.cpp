@@ -3,12 +3,15 @@
 #include "ExportFile.h"
 #include "ExportRecording.h"
 #include "ModuleError.h"
+#include "TextFile.h"
 #include "Vb.h"
 
 #include <QIODevice>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace ModuleConversion {
 
@@ -89,8 +92,37 @@ QByteArray decimale2esadecimale(int32_t value) {
     return bytes;
 }
 
-int32_t segyCoordinate(const QString &text) {
-    return Vb::clng(Vb::val(text));
+int32_t segyCoordinate(const QString &text, int32_t scale) {
+    return Vb::clng(Vb::val(text) * scale);
+}
+
+int32_t segyCoordinateScale(const QStringList &texts) {
+    std::vector<double> values;
+    values.reserve(static_cast<size_t>(texts.size()));
+    for (const QString &t : texts)
+        values.push_back(Vb::val(t));
+    // Whole at a scale: within a ten-thousandth of the scaled unit, which keeps
+    // the binary rounding of decimal texts (2.3 x 10 = 22.999999999999996) whole.
+    const auto wholeAt = [&](double scale) {
+        return std::all_of(values.begin(), values.end(), [&](double v) {
+            const double scaled = v * scale;
+            return std::abs(scaled - std::nearbyint(scaled)) < 1e-4;
+        });
+    };
+    const auto fitsAt = [&](double scale) {
+        return std::all_of(values.begin(), values.end(), [&](double v) {
+            const double scaled = std::nearbyint(v * scale);
+            return scaled >= -2147483648.0 && scaled <= 2147483647.0;
+        });
+    };
+    if (wholeAt(1))
+        return 1;
+    int32_t scale = 10;
+    while (scale < 1000 && !wholeAt(scale))
+        scale *= 10;
+    while (scale > 1 && !fitsAt(scale))
+        scale /= 10;
+    return scale;
 }
 
 int32_t segySampleInterval(int32_t samplesPerSecond) {
@@ -107,10 +139,22 @@ bool writeSegy(QIODevice &out, const ExportRecording &r) {
     const auto samples = static_cast<uint16_t>(r.sampleCount);
 
     // The coordinates first: a text that cannot be written stops the export before
-    // anything reaches the device.
-    const int32_t shotX = segyCoordinate(r.shotX);
-    const int32_t shotY = segyCoordinate(r.shotY);
-    const int32_t shotZ = segyCoordinate(r.shotZ);
+    // anything reaches the device. Positions and heights each get their own scale.
+    QStringList positions{r.shotX, r.shotY}, heights{r.shotZ};
+    for (const ExportChannel &c : r.channels) {
+        positions << c.coordinataX << c.coordinataY;
+        heights << c.coordinataZ;
+    }
+    const int32_t xyScale = segyCoordinateScale(positions);
+    const int32_t zScale = segyCoordinateScale(heights);
+    const int32_t shotX = segyCoordinate(r.shotX, xyScale);
+    const int32_t shotY = segyCoordinate(r.shotY, xyScale);
+    const int32_t shotZ = segyCoordinate(r.shotZ, zScale);
+    for (const ExportChannel &c : r.channels) {
+        segyCoordinate(c.coordinataX, xyScale);
+        segyCoordinate(c.coordinataY, xyScale);
+        segyCoordinate(c.coordinataZ, zScale);
+    }
 
     BulkWriter w(out);
     char *head = w.reserve(kTextHeader + kBinaryHeader);
@@ -130,12 +174,17 @@ bool writeSegy(QIODevice &out, const ExportRecording &r) {
         std::memset(t, 0, kTraceHeader);
         put32(t, 9, 1);  // original field record number
         put16(t, 29, 1); // seismic data
-        put32(t, 41, segyCoordinate(c.coordinataZ));
+        put32(t, 41, segyCoordinate(c.coordinataZ, zScale));
         put32(t, 45, shotZ);
+        // Whole metres keep both scalars 0, as such files always were.
+        if (zScale > 1)
+            put16(t, 69, static_cast<uint16_t>(-zScale));
+        if (xyScale > 1)
+            put16(t, 71, static_cast<uint16_t>(-xyScale));
         put32(t, 73, shotX);
         put32(t, 77, shotY);
-        put32(t, 81, segyCoordinate(c.coordinataX));
-        put32(t, 85, segyCoordinate(c.coordinataY));
+        put32(t, 81, segyCoordinate(c.coordinataX, xyScale));
+        put32(t, 85, segyCoordinate(c.coordinataY, xyScale));
         put16(t, 115, samples);
         put16(t, 117, static_cast<uint16_t>(interval));
         put16(t, 171, 1);
@@ -150,7 +199,8 @@ bool writeSegy(QIODevice &out, const ExportRecording &r) {
 bool createSegyFile(ClassFileOrvano &recording, const QString &fileName) {
     ModuleError::Trace trace(QStringLiteral("Module - ModuleConversion"), QStringLiteral("createSegyFile"));
     const ExportView view(recording);
-    return writeFileAtomically(fileName, [&](QIODevice &out) { return writeSegy(out, view.recording()); });
+    return TextFile::writeAtomically(fileName,
+                                     [&](QIODevice &out) { return writeSegy(out, view.recording()); });
 }
 
 } // namespace ModuleConversion

@@ -3,6 +3,8 @@
 #include "ExportFile.h"
 #include "ExportRecording.h"
 #include "ModuleError.h"
+#include "RecordingDateTime.h"
+#include "TextFile.h"
 #include "Vb.h"
 
 #include <QIODevice>
@@ -43,10 +45,28 @@ double csvPickMilliseconds(const QString &peak, int32_t samplesPerSecond) {
 }
 
 QString safStartTime(const QString &data, const QString &ora) {
-    const QString millis = ora.size() == 12 ? Vb::right(ora, 3) : QStringLiteral("000");
-    return Vb::right(data, 4) + QLatin1Char(' ') + Vb::mid(data, 4, 2) + QLatin1Char(' ') +
-           Vb::left(data, 2) + QLatin1Char(' ') + Vb::left(ora, 2) + QLatin1Char(' ') + Vb::mid(ora, 4, 2) +
-           QLatin1Char(' ') + Vb::mid(ora, 7, 2) + QLatin1Char('.') + millis;
+    const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    QString date;
+    RecordingDateTime::Date d;
+    if (RecordingDateTime::parseDate(data, d))
+        date = QStringLiteral("%1").arg(d.year, 4, 10, QLatin1Char('0')) + QLatin1Char(' ') + two(d.month) +
+               QLatin1Char(' ') + two(d.day);
+    else
+        date = Vb::right(data, 4) + QLatin1Char(' ') + Vb::mid(data, 4, 2) + QLatin1Char(' ') +
+               Vb::left(data, 2);
+    QString time;
+    RecordingDateTime::Time t;
+    if (RecordingDateTime::parseTime(ora, t)) {
+        // Only milliseconds count as a fraction: other lengths say something else
+        // (a processed recording writes its window start there).
+        time = two(t.hour) + QLatin1Char(' ') + two(t.minute) + QLatin1Char(' ') + two(t.second) +
+               QLatin1Char('.') + (t.fraction.size() == 3 ? t.fraction : QStringLiteral("000"));
+    } else {
+        const QString millis = ora.size() == 12 ? Vb::right(ora, 3) : QStringLiteral("000");
+        time = Vb::left(ora, 2) + QLatin1Char(' ') + Vb::mid(ora, 4, 2) + QLatin1Char(' ') +
+               Vb::mid(ora, 7, 2) + QLatin1Char('.') + millis;
+    }
+    return date + QLatin1Char(' ') + time;
 }
 
 bool writeCsv(QIODevice &out, const ExportRecording &r) {
@@ -143,13 +163,15 @@ bool writeSaf(QIODevice &out, const ExportRecording &r) {
 bool createCsvFile(ClassFileOrvano &recording, const QString &fileName) {
     ModuleError::Trace trace(QStringLiteral("Module - ModuleConversion"), QStringLiteral("createCsvFile"));
     const ExportView view(recording);
-    return writeFileAtomically(fileName, [&](QIODevice &out) { return writeCsv(out, view.recording()); });
+    return TextFile::writeAtomically(fileName,
+                                     [&](QIODevice &out) { return writeCsv(out, view.recording()); });
 }
 
 bool createSafFile(ClassFileOrvano &recording, const QString &fileName) {
     ModuleError::Trace trace(QStringLiteral("Module - ModuleConversion"), QStringLiteral("createSafFile"));
     const ExportView view(recording);
-    return writeFileAtomically(fileName, [&](QIODevice &out) { return writeSaf(out, view.recording()); });
+    return TextFile::writeAtomically(fileName,
+                                     [&](QIODevice &out) { return writeSaf(out, view.recording()); });
 }
 
 } // namespace ModuleConversion

@@ -16,7 +16,9 @@ struct ExportRecording;
 // The pick of a channel in milliseconds, cut to whole microseconds: the pick text
 // read as a sample position (rounded), over the rate. 0 when the rate is 0.
 double csvPickMilliseconds(const QString &peak, int32_t samplesPerSecond);
-// "YYYY MM DD hh mm ss.fff" from the date and time texts, by character positions.
+// "YYYY MM DD hh mm ss.fff" from the date (day first or year first) and the time
+// (leading blanks allowed); ".000" unless the time carries milliseconds. A text
+// of neither form is taken by character positions.
 QString safStartTime(const QString &data, const QString &ora);
 
 bool writeCsv(QIODevice &out, const ExportRecording &recording);
