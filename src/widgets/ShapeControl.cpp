@@ -13,6 +13,13 @@ void ShapeControl::setFillColor(const QColor &c) {
     update();
 }
 
+void ShapeControl::setFilled(bool filled) {
+    if (filled == m_filled)
+        return;
+    m_filled = filled;
+    update();
+}
+
 void ShapeControl::paintEvent(QPaintEvent *) {
     QPainter p(this);
     if (m_filled) {
