@@ -1,7 +1,10 @@
 #include "ModuleAcquisition.h"
 
 #include "ClassCommunication.h"
+#include "ClassEvents.h"
+#include "Clock.h"
 #include "ModuleError.h"
+#include "ModuleSeriale.h"
 
 #include <algorithm>
 
@@ -45,6 +48,40 @@ void endAcquisition(ClassCommunication &communication) {
     communication.reset();
     communication.poweroffBoosters();
     communication.poweroffMaster();
+}
+
+int32_t waitEndOfChannelsFunction(ClassCommunication &communication, ClassEvents &events,
+                                  const classChannelOrvano &channel, bool interruptible,
+                                  double secondsToWait) {
+    ModuleError::Trace trace(kObject, QStringLiteral("waitEndOfChannelsFunction"));
+    const double start = Clock::timer();
+    for (;;) {
+        events.delay(1.0, interruptible);
+        const int32_t r = communication.isEndedSampling(channel.id());
+        if (r == ClassCommunication::resultOk || r == ClassCommunication::resultGainNotAcknowledged)
+            return r;
+        if (interruptible && events.isBreak())
+            return 12;
+        if (secondsToWait > 0 && events.isTimeLeft(start, secondsToWait))
+            return ClassCommunication::resultTimeout;
+    }
+}
+
+int32_t calibrateChannelsOffset(ClassCommunication &communication, ClassSystem &system,
+                                bool boostersEnabled) {
+    ModuleError::Trace trace(kObject, QStringLiteral("calibrateChannelsOffset"));
+    constexpr int32_t notSupported = 19;
+    if (system.getFirstChannelVersionValue() < 300 || system.channels().empty())
+        return notSupported;
+    const ChannelPtr first = system.channels().front();
+    ClassEvents events;
+    int32_t r = ModuleSeriale::poweronSystem(communication, system, boostersEnabled);
+    if (r == ClassCommunication::resultOk)
+        r = communication.calibrateChannelsOffset();
+    if (r == ClassCommunication::resultOk)
+        r = waitEndOfChannelsFunction(communication, events, *first, false, 7.0);
+    endAcquisition(communication);
+    return r;
 }
 
 } // namespace ModuleAcquisition
