@@ -3,13 +3,16 @@
 #include "ClassCommunication.h"
 #include "ClassEvents.h"
 #include "FormCoordinate.h"
+#include "FormDiagnostic.h"
 #include "FormGain.h"
 #include "FormHealth.h"
 #include "FormLog.h"
 #include "FormSetupFile.h"
+#include "FormSetupInstrument.h"
 #include "FormSystem.h"
 #include "FrmGraphicSetup.h"
 #include "FrmRecordingSetup.h"
+#include "ModuleAcquisition.h"
 #include "ModuleConversion.h"
 #include "ModuleOrva.h"
 #include "ModuleSeriale.h"
@@ -69,6 +72,51 @@ void installDefaultWindows(State &state) {
         setup.initialize(language, st);
         setup.exec();
     };
+    w.showInstrumentSetup = [](State &st, int language, const QString &workFolder, int hideDisabledChannels,
+                               const QString &configurationName, QSerialPort *serialControl) {
+        InstrumentSetupContext context;
+        context.communication = st.globalCommunication;
+        context.system = st.globalSystem;
+        context.settings.headUnitArmBuzzer = st.settingHeadUnitArmBuzzer;
+        context.settings.soundOfThePc = st.settingSoundOfThePc;
+        context.settings.audioFile = st.settingAudioFile;
+        context.settings.automaticComSearch = st.settingAutomaticComSearch;
+        context.serialControl = serialControl;
+        context.saveSettings = [&st, workFolder, hideDisabledChannels,
+                                configurationName](const InstrumentSettings &s) {
+            st.settingHeadUnitArmBuzzer = s.headUnitArmBuzzer;
+            st.settingSoundOfThePc = s.soundOfThePc;
+            st.settingAudioFile = s.audioFile;
+            st.settingAutomaticComSearch = s.automaticComSearch;
+            if (st.globalCommunication) {
+                readLinkSettings(st, *st.globalCommunication);
+                st.settingCommunicationPort =
+                    st.link.communicationPortType == 1
+                        ? QStringLiteral("TCP/IP")
+                        : QStringLiteral("Com") + QString::number(st.link.serialPortNumber);
+            }
+            return SaveIni(st, workFolder, hideDisabledChannels, configurationName, true);
+        };
+        context.calibrateOffset = [&st]() -> int32_t {
+            if (!st.globalCommunication || !st.globalSystem)
+                return 19;
+            return ModuleAcquisition::calibrateChannelsOffset(*st.globalCommunication, *st.globalSystem,
+                                                              st.settingBoosterEnabled);
+        };
+        FormSetupInstrument setup;
+        setup.initialize(language, std::move(context));
+        setup.exec();
+    };
+    w.showDiagnostic = [](int language, const std::vector<int> &channelIds, QTcpSocket *socketControl,
+                          QSerialPort *serialControl, ClassCommunication *communication, ClassSystem *system,
+                          const QString &communicationPort) {
+        FormDiagnostic diagnostic;
+        if (!diagnostic.initConfiguration(static_cast<int>(channelIds.size()), channelIds))
+            return;
+        diagnostic.initialize(language, socketControl, serialControl, communication, system,
+                              communicationPort);
+        diagnostic.exec();
+    };
     w.showRecordingSetup = [](ClassConfiguration &configuration, int language) {
         FrmRecordingSetup setup;
         setup.initialize(&configuration, language);
@@ -105,6 +153,21 @@ void showFileSetup(State &state, int language, const QString &workFolder, int hi
 void showGraphicSetup(State &state, int language) {
     if (windows().showGraphicSetup)
         windows().showGraphicSetup(state, language);
+}
+
+void showInstrumentSetup(State &state, int language, const QString &workFolder, int hideDisabledChannels,
+                         const QString &configurationName, QSerialPort *serialControl) {
+    if (windows().showInstrumentSetup)
+        windows().showInstrumentSetup(state, language, workFolder, hideDisabledChannels, configurationName,
+                                      serialControl);
+}
+
+void showDiagnostic(int language, const std::vector<int> &channelIds, QTcpSocket *socketControl,
+                    QSerialPort *serialControl, ClassCommunication *communication, ClassSystem *system,
+                    const QString &communicationPort) {
+    if (windows().showDiagnostic)
+        windows().showDiagnostic(language, channelIds, socketControl, serialControl, communication, system,
+                                 communicationPort);
 }
 
 void showRecordingSetup(ClassConfiguration &configuration, int language) {

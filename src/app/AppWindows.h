@@ -4,8 +4,11 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 class ClassCommunication;
+class QSerialPort;
+class QTcpSocket;
 class ClassConfiguration;
 class ClassSystem;
 
@@ -25,6 +28,16 @@ struct Windows {
                        const QString &configurationName)>
         showFileSetup;
     std::function<void(State &state, int language)> showGraphicSetup;
+    // The instrument setup; `serialControl` is the main window's serial port.
+    std::function<void(State &state, int language, const QString &workFolder, int hideDisabledChannels,
+                       const QString &configurationName, QSerialPort *serialControl)>
+        showInstrumentSetup;
+    // The diagnostic bench on the enabled channels' IDs; `communicationPort` is
+    // "TCP/IP" or "Com<n>".
+    std::function<void(int language, const std::vector<int> &channelIds, QTcpSocket *socketControl,
+                       QSerialPort *serialControl, ClassCommunication *communication, ClassSystem *system,
+                       const QString &communicationPort)>
+        showDiagnostic;
     std::function<void(ClassConfiguration &configuration, int language)> showRecordingSetup;
 };
 
@@ -42,6 +55,11 @@ void showSystemStatus(ClassConfiguration &configuration, int language, ClassSyst
 void showFileSetup(State &state, int language, const QString &workFolder, int hideDisabledChannels,
                    const QString &configurationName);
 void showGraphicSetup(State &state, int language);
+void showInstrumentSetup(State &state, int language, const QString &workFolder, int hideDisabledChannels,
+                         const QString &configurationName, QSerialPort *serialControl);
+void showDiagnostic(int language, const std::vector<int> &channelIds, QTcpSocket *socketControl,
+                    QSerialPort *serialControl, ClassCommunication *communication, ClassSystem *system,
+                    const QString &communicationPort);
 void showRecordingSetup(ClassConfiguration &configuration, int language);
 
 } // namespace ModuleOrva

@@ -21,6 +21,7 @@
 #include "ModuleOrva.h"
 #include "ModuleSeriale.h"
 #include "ModuleStrings.h"
+#include "ModuleUpdate.h"
 #include "PictureBox.h"
 #include "ProgramFolder.h"
 #include "ShapeControl.h"
@@ -40,6 +41,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSerialPort>
 #include <QTableWidget>
@@ -341,6 +343,8 @@ void FormMain::buildControls() {
 void FormMain::buildMenus() {
     mnuSetup = menuBar()->addMenu(QStringLiteral("Setup"));
     mnuSetupfile = mnuSetup->addAction(QStringLiteral("File"), this, &FormMain::mnuSetupfile_Click);
+    mnuSetupInstrument =
+        mnuSetup->addAction(QStringLiteral("Instrument"), this, &FormMain::mnuSetupInstrument_Click);
     mnuSetupWaveformdisplay =
         mnuSetup->addAction(QStringLiteral("Graphic"), this, &FormMain::mnuSetupWaveformdisplay_Click);
     mnuSetupProgramLanguage =
@@ -348,6 +352,10 @@ void FormMain::buildMenus() {
     mnuSetupRecording =
         mnuSetup->addAction(QStringLiteral("Recording"), this, &FormMain::mnuSetupRecording_Click);
     mnuAbout = menuBar()->addMenu(QStringLiteral("?"));
+    mnuAboutUpload = mnuAbout->addAction(QStringLiteral("Update"), this, &FormMain::mnuAboutUpload_Click);
+    // The diagnostic bench is a service tool: its entry stays hidden.
+    mnuDiagnostic = mnuAbout->addAction(QStringLiteral("Diagnostic"), this, &FormMain::mnuDiagnostic_Click);
+    mnuDiagnostic->setVisible(false);
     mnuAboutAbout = mnuAbout->addAction(QStringLiteral("About"), this, &FormMain::mnuAboutAbout_Click);
 }
 
@@ -482,9 +490,12 @@ void FormMain::SetLingua() {
         l->adjustSize();
     mnuSetup->setTitle(QStringLiteral("Impostazioni"));
     mnuSetupfile->setText(QStringLiteral("File"));
+    mnuSetupInstrument->setText(QStringLiteral("Strumento"));
     mnuSetupWaveformdisplay->setText(QStringLiteral("Visualizzazione"));
     mnuSetupProgramLanguage->setText(QStringLiteral("Lingua"));
     mnuSetupRecording->setText(QStringLiteral("Registrazione"));
+    mnuAboutUpload->setText(QStringLiteral("Aggiornamento"));
+    mnuDiagnostic->setText(QStringLiteral("Diagnostico"));
     mnuAboutAbout->setText(QStringLiteral("Informazioni"));
 }
 
@@ -1323,6 +1334,11 @@ void FormMain::mnuSetupfile_Click() {
     ModuleOrva::showFileSetup(m_state, language(), workFolder(), hideDisabledChannels(), configurationName());
 }
 
+void FormMain::mnuSetupInstrument_Click() {
+    ModuleOrva::showInstrumentSetup(m_state, language(), workFolder(), hideDisabledChannels(),
+                                    configurationName(), comBoard);
+}
+
 void FormMain::mnuSetupWaveformdisplay_Click() {
     ModuleOrva::showGraphicSetup(m_state, language());
 }
@@ -1338,6 +1354,38 @@ void FormMain::mnuSetupProgramLanguage_Click() {
 
 void FormMain::mnuSetupRecording_Click() {
     ModuleOrva::showRecordingSetup(*lConfiguration, language());
+}
+
+void FormMain::mnuAboutUpload_Click() {
+    ModuleUpdate::Environment &update = ModuleUpdate::environment();
+    update.owner = this;
+    // A replaced executable takes over: the settings and the configuration are
+    // saved, the new program started and this window closed.
+    update.finish = [this](const QString &executable) {
+        saveSettings();
+        saveConfiguration(false);
+        // Saved just now: the shut-down that follows has nothing to ask.
+        auto &configurations = m_state.configurations;
+        const QString name = configurations.loadedConfiguration().name;
+        configurations.loadedConfiguration() = configurations.workingConfiguration();
+        configurations.loadedConfiguration().name = name;
+        QProcess::startDetached(executable, {});
+        close();
+    };
+    ModuleUpdate::runUpdateCommand(language());
+}
+
+void FormMain::mnuDiagnostic_Click() {
+    std::vector<int> ids;
+    for (const ChannelPtr &c : lConfiguration->channels())
+        if (c->enabling())
+            ids.push_back(c->id());
+    const QString port =
+        lCommunication && lCommunication->communicationPortType() == ClassCommunication::portTcpIp
+            ? QStringLiteral("TCP/IP")
+            : QStringLiteral("Com") +
+                  QString::number(lCommunication ? lCommunication->serialPortNumber() : 1);
+    ModuleOrva::showDiagnostic(language(), ids, WinsockMaster, comBoard, lCommunication, lSystem, port);
 }
 
 void FormMain::mnuAboutAbout_Click() {

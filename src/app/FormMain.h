@@ -81,8 +81,8 @@ public:
     FlexGrid *grdBattuta, *grdCanali;
     QTimer *TmrMaster;
     QMenu *mnuSetup, *mnuAbout;
-    QAction *mnuSetupfile, *mnuSetupWaveformdisplay, *mnuSetupProgramLanguage, *mnuSetupRecording,
-        *mnuAboutAbout;
+    QAction *mnuSetupfile, *mnuSetupInstrument, *mnuSetupWaveformdisplay, *mnuSetupProgramLanguage,
+        *mnuSetupRecording, *mnuAboutUpload, *mnuDiagnostic, *mnuAboutAbout;
 
     ClassGrid *gridChannels() const { return m_gridChannels.get(); }
     ClassGrid *gridShot() const { return m_gridShot.get(); }
@@ -133,9 +133,12 @@ public slots:
     void gridChannels_modifyCell(int fromRow, int toRow, int column);
     void gridShot_modifyCell(int fromRow, int toRow, int column);
     void mnuSetupfile_Click();
+    void mnuSetupInstrument_Click();
     void mnuSetupWaveformdisplay_Click();
     void mnuSetupProgramLanguage_Click();
     void mnuSetupRecording_Click();
+    void mnuAboutUpload_Click();
+    void mnuDiagnostic_Click();
     void mnuAboutAbout_Click();
 
     // Link, system and configuration events.

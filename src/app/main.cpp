@@ -1,5 +1,6 @@
 // Orvano: the seismograph management program.
 #include "AppWindows.h"
+#include "BeepSoundPlayer.h"
 #include "FrmLingua.h"
 #include "ModuleOrva.h"
 #include "OrvanoApplication.h"
@@ -12,6 +13,8 @@ int main(int argc, char **argv) {
     OrvanoApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvano"));
     QtDialogs::install();
+    BeepSoundPlayer sound;
+    SoundPlayer::install(&sound);
     ModuleOrva::setLanguageChooser([](ModuleOrva::State &st, int language) {
         FrmLingua dialog;
         dialog.initialize(language);

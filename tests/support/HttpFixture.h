@@ -1,5 +1,5 @@
 #pragma once
-// A small HTTP/1.1 server on 127.0.0.1 for the update tests, served from the
+// A small HTTP/1.1 server on 127.0.0.1 for the tests of downloads, served from the
 // test's own event loop: each path answers with a status, a body and (unless
 // told otherwise) its Content-Length, optionally in slow pieces or cut short.
 // Every connection is closed after its answer.
