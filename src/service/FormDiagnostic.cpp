@@ -6,6 +6,7 @@
 #include "ClassSystem.h"
 #include "Clock.h"
 #include "DialogService.h"
+#include "ModuleControls.h"
 #include "ModuleError.h"
 #include "ModuleSeriale.h"
 #include "PictureBox.h"
@@ -26,23 +27,16 @@
 
 namespace {
 
+using ModuleControls::placeInTwips;
+
 const QString kObject = QStringLiteral("Form - FrmDiagnostic");
 constexpr int kTwips = 15;
 // A pass that sent nothing (battery test, no channel) waits this long while the
 // window's events run, so the loop never spins a core.
 constexpr int kIdlePassMs = 10;
 
-QRect twips(int left, int top, int width, int height) {
-    return QRect(left / kTwips, top / kTwips, width / kTwips, height / kTwips);
-}
-
-template <typename T> T *placed(T *control, int left, int top, int width, int height) {
-    control->setGeometry(twips(left, top, width, height));
-    return control;
-}
-
 PictureBox *barBox(QWidget *parent, int left, int top, int width, int height) {
-    auto *box = placed(new PictureBox(parent), left, top, width, height);
+    auto *box = placeInTwips(new PictureBox(parent), left, top, width, height);
     box->setBorderStyle(0);
     return box;
 }
@@ -78,45 +72,46 @@ FormDiagnostic::FormDiagnostic(QWidget *parent) : QDialog(parent) {
     resize(11595 / kTwips, 5625 / kTwips);
 
     optTestSerialPort =
-        placed(new QRadioButton(QStringLiteral("Test the Serial Port"), this), 90, 90, 2130, 195);
-    shpSerialPort = placed(new ShapeControl(this, false), 2430, 90, 195, 195);
+        placeInTwips(new QRadioButton(QStringLiteral("Test the Serial Port"), this), 90, 90, 2130, 195);
+    shpSerialPort = placeInTwips(new ShapeControl(this, false), 2430, 90, 195, 195);
     shpSerialPort->setFillColor(Qt::black);
-    pctSerialPortResults = placed(new QWidget(this), 90, 405, 5595, 1500);
+    pctSerialPortResults = placeInTwips(new QWidget(this), 90, 405, 5595, 1500);
     const char *serialLabels[5] = {"Null", "Device is not available", "Invalid number", "Port already open",
                                    "Resource destroyed by system"};
     for (int k = 0; k < 5; ++k) {
         lblSerialPortResult[k] =
-            placed(new QLabel(QString::fromLatin1(serialLabels[k]), pctSerialPortResults), 90, 90 + 270 * k,
-                   2220, 195);
+            placeInTwips(new QLabel(QString::fromLatin1(serialLabels[k]), pctSerialPortResults), 90,
+                         90 + 270 * k, 2220, 195);
         pctSerialPortResult[k] = barBox(pctSerialPortResults, 2475, 90 + 270 * k, 2985, 195);
     }
     optTestHeadUnit =
-        placed(new QRadioButton(QStringLiteral("Test the Head Unit"), this), 5895, 90, 2130, 195);
-    shpHeadUnit = placed(new ShapeControl(this, false), 8235, 90, 195, 195);
+        placeInTwips(new QRadioButton(QStringLiteral("Test the Head Unit"), this), 5895, 90, 2130, 195);
+    shpHeadUnit = placeInTwips(new ShapeControl(this, false), 8235, 90, 195, 195);
     shpHeadUnit->setFillColor(Qt::black);
-    pctHeadUnitResults = placed(new QWidget(this), 5895, 405, 5595, 690);
+    pctHeadUnitResults = placeInTwips(new QWidget(this), 5895, 405, 5595, 690);
     const char *headLabels[2] = {"Communication port", "Communication fault"};
     for (int k = 0; k < 2; ++k) {
-        lblHeadUnitResult[k] = placed(new QLabel(QString::fromLatin1(headLabels[k]), pctHeadUnitResults), 90,
-                                      90 + 270 * k, 2220, 195);
+        lblHeadUnitResult[k] = placeInTwips(
+            new QLabel(QString::fromLatin1(headLabels[k]), pctHeadUnitResults), 90, 90 + 270 * k, 2220, 195);
         pctHeadUnitResult[k] = barBox(pctHeadUnitResults, 2475, 90 + 270 * k, 2985, 195);
     }
-    optTestChannels = placed(new QRadioButton(QStringLiteral("Test the Channel"), this), 90, 2160, 2130, 195);
-    Label1 = placed(new QLabel(QStringLiteral("Choose the channel"), this), 2430, 2160, 2280, 195);
+    optTestChannels =
+        placeInTwips(new QRadioButton(QStringLiteral("Test the Channel"), this), 90, 2160, 2130, 195);
+    Label1 = placeInTwips(new QLabel(QStringLiteral("Choose the channel"), this), 2430, 2160, 2280, 195);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cboChooseChannel = placed(new QComboBox(this), 4815, 2115, 870, 315);
-    pctResult = placed(new QWidget(this), 90, 2565, 5595, 2175);
+    cboChooseChannel = placeInTwips(new QComboBox(this), 4815, 2115, 870, 315);
+    pctResult = placeInTwips(new QWidget(this), 90, 2565, 5595, 2175);
     optTestBattery =
-        placed(new QRadioButton(QStringLiteral("Test the Battery"), this), 5895, 2160, 2130, 195);
-    pbrBattery = placed(new QProgressBar(this), 8235, 2160, 1860, 195);
+        placeInTwips(new QRadioButton(QStringLiteral("Test the Battery"), this), 5895, 2160, 2130, 195);
+    pbrBattery = placeInTwips(new QProgressBar(this), 8235, 2160, 1860, 195);
     pbrBattery->setRange(0, 15);
     pbrBattery->setValue(0);
     pbrBattery->setTextVisible(false);
-    pctBattery = placed(new PictureBox(this), 5895, 2565, 5595, 2175);
+    pctBattery = placeInTwips(new PictureBox(this), 5895, 2565, 5595, 2175);
     pctBattery->setBorderStyle(1);
-    cmdStart = placed(new QPushButton(QStringLiteral("Start"), this), 5895, 4950, 1770, 555);
-    cmdStop = placed(new QPushButton(QStringLiteral("Stop"), this), 7785, 4950, 1815, 555);
-    cmdReset = placed(new QPushButton(QStringLiteral("Reset"), this), 9720, 4950, 1770, 555);
+    cmdStart = placeInTwips(new QPushButton(QStringLiteral("Start"), this), 5895, 4950, 1770, 555);
+    cmdStop = placeInTwips(new QPushButton(QStringLiteral("Stop"), this), 7785, 4950, 1815, 555);
+    cmdReset = placeInTwips(new QPushButton(QStringLiteral("Reset"), this), 9720, 4950, 1770, 555);
     for (QPushButton *b : {cmdStart, cmdStop, cmdReset})
         b->setAutoDefault(false);
     tmrBattery = new QTimer(this);
@@ -484,13 +479,23 @@ void FormDiagnostic::cmdReset_Click() {
 
 // --- Bars ----------------------------------------------------------------------------
 
-void FormDiagnostic::drawSerialPortResult(int result) {
-    const int count = m_serialPortErrors[static_cast<size_t>(result - 1)];
-    if (m_serialPortScale.fits(count))
-        drawHorizontalPicture(pctSerialPortResult[static_cast<size_t>(result - 1)], count,
-                              m_serialPortScale.fullScale());
+void FormDiagnostic::drawScaledBar(DecadeScale &scale, PictureBox *box, int count, bool vertical,
+                                   void (FormDiagnostic::*drawGroup)()) {
+    if (!scale.fits(count)) {
+        // The scale rose a decade: every bar of the group is drawn anew.
+        (this->*drawGroup)();
+        return;
+    }
+    if (vertical)
+        drawVerticalPicture(box, count, scale.fullScale());
     else
-        drawSerialPortResults();
+        drawHorizontalPicture(box, count, scale.fullScale());
+}
+
+void FormDiagnostic::drawSerialPortResult(int result) {
+    const auto k = static_cast<size_t>(result - 1);
+    drawScaledBar(m_serialPortScale, pctSerialPortResult[k], m_serialPortErrors[k], false,
+                  &FormDiagnostic::drawSerialPortResults);
 }
 
 void FormDiagnostic::drawSerialPortResults() {
@@ -499,12 +504,9 @@ void FormDiagnostic::drawSerialPortResults() {
 }
 
 void FormDiagnostic::drawHeadUnitResult(int bar) {
-    const int count = m_headUnitErrors[static_cast<size_t>(bar)];
-    if (m_headUnitScale.fits(count))
-        drawHorizontalPicture(pctHeadUnitResult[static_cast<size_t>(bar)], count,
-                              m_headUnitScale.fullScale());
-    else
-        drawHeadUnitResults();
+    const auto k = static_cast<size_t>(bar);
+    drawScaledBar(m_headUnitScale, pctHeadUnitResult[k], m_headUnitErrors[k], false,
+                  &FormDiagnostic::drawHeadUnitResults);
 }
 
 void FormDiagnostic::drawHeadUnitResults() {
@@ -513,11 +515,8 @@ void FormDiagnostic::drawHeadUnitResults() {
 }
 
 void FormDiagnostic::drawResult(int channel) {
-    const int count = m_channelErrors[static_cast<size_t>(channel - 1)];
-    if (m_channelScale.fits(count))
-        drawVerticalPicture(pctChannel[static_cast<size_t>(channel - 1)], count, m_channelScale.fullScale());
-    else
-        drawResults();
+    const auto k = static_cast<size_t>(channel - 1);
+    drawScaledBar(m_channelScale, pctChannel[k], m_channelErrors[k], true, &FormDiagnostic::drawResults);
 }
 
 void FormDiagnostic::drawResults() {

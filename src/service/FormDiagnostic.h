@@ -121,6 +121,8 @@ private:
     void pollingDiagnostic();
     void addChannelColumns();
 
+    void drawScaledBar(DecadeScale &scale, PictureBox *box, int count, bool vertical,
+                       void (FormDiagnostic::*drawGroup)());
     void drawSerialPortResult(int result);
     void drawSerialPortResults();
     void drawHeadUnitResult(int bar);

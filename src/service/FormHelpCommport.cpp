@@ -1,5 +1,6 @@
 #include "FormHelpCommport.h"
 
+#include "ModuleControls.h"
 #include "ModuleError.h"
 #include "PictureBox.h"
 
@@ -10,12 +11,10 @@
 
 namespace {
 
+using ModuleControls::twipsRect;
+
 const QString kObject = QStringLiteral("Form - FormHelpCommport");
 constexpr int kPages = 6;
-
-QRect twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
 
 // --- The pictures: schematic drawings of the window each step opens ----------
 
@@ -206,15 +205,15 @@ FormHelpCommport::FormHelpCommport(QWidget *parent) : QDialog(parent) {
     setPalette(pal);
 
     LblIstruzioni = new QLabel(this);
-    LblIstruzioni->setGeometry(twips(90, 90, 7395, 2040));
+    LblIstruzioni->setGeometry(twipsRect(90, 90, 7395, 2040));
     LblIstruzioni->setWordWrap(true);
     LblIstruzioni->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont f(PictureBox::mapFontFamily(QStringLiteral("MS Sans Serif")));
     f.setPointSizeF(9.75);
     LblIstruzioni->setFont(f);
-    const QRect places[kPages] = {twips(75, 2580, 7440, 5250),   twips(75, 2580, 7440, 5250),
-                                  twips(1785, 2550, 4755, 5250), twips(1785, 2550, 4740, 5250),
-                                  twips(105, 2550, 7335, 5250),  twips(75, 2250, 7380, 5250)};
+    const QRect places[kPages] = {twipsRect(75, 2580, 7440, 5250),   twipsRect(75, 2580, 7440, 5250),
+                                  twipsRect(1785, 2550, 4755, 5250), twipsRect(1785, 2550, 4740, 5250),
+                                  twipsRect(105, 2550, 7335, 5250),  twipsRect(75, 2250, 7380, 5250)};
     for (int i = 0; i < kPages; ++i) {
         Image[i] = new QLabel(this);
         Image[i]->setGeometry(places[i]);
@@ -223,14 +222,14 @@ FormHelpCommport::FormHelpCommport(QWidget *parent) : QDialog(parent) {
         Image[i]->hide();
     }
     LblSchermata = new QLabel(this);
-    LblSchermata->setGeometry(twips(90, 8100, 825, 240));
+    LblSchermata->setGeometry(twipsRect(90, 8100, 825, 240));
     LblSchermata->setAlignment(Qt::AlignCenter);
     CmdIndietro = new QPushButton(QStringLiteral("Back"), this);
-    CmdIndietro->setGeometry(twips(2475, 8010, 1500, 420));
+    CmdIndietro->setGeometry(twipsRect(2475, 8010, 1500, 420));
     CmdAvanti = new QPushButton(QStringLiteral("Next"), this);
-    CmdAvanti->setGeometry(twips(4230, 8010, 1500, 420));
+    CmdAvanti->setGeometry(twipsRect(4230, 8010, 1500, 420));
     CmdFine = new QPushButton(QStringLiteral("End"), this);
-    CmdFine->setGeometry(twips(5985, 8010, 1500, 420));
+    CmdFine->setGeometry(twipsRect(5985, 8010, 1500, 420));
 
     connect(CmdAvanti, &QPushButton::clicked, this, &FormHelpCommport::CmdAvanti_Click);
     connect(CmdIndietro, &QPushButton::clicked, this, &FormHelpCommport::CmdIndietro_Click);

@@ -4,6 +4,7 @@
 #include "ClassSystem.h"
 #include "DialogService.h"
 #include "InstrumentSetup.h"
+#include "ModuleControls.h"
 #include "ModuleError.h"
 
 #include <QComboBox>
@@ -12,11 +13,9 @@
 
 namespace {
 
-const QString kObject = QStringLiteral("Form - FormModificaId");
+using ModuleControls::twipsRect;
 
-QRect twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
+const QString kObject = QStringLiteral("Form - FormModificaId");
 
 } // namespace
 
@@ -26,17 +25,17 @@ FormModificaId::FormModificaId(QWidget *parent) : QDialog(parent) {
     setFixedSize(2835 / 15, 2055 / 15);
 
     Label1 = new QLabel(QStringLiteral("Current ID"), this);
-    Label1->setGeometry(twips(90, 90, 1005, 195));
+    Label1->setGeometry(twipsRect(90, 90, 1005, 195));
     ComboDa = new QComboBox(this);
-    ComboDa->setGeometry(twips(45, 405, 1005, 315));
+    ComboDa->setGeometry(twipsRect(45, 405, 1005, 315));
     Label2 = new QLabel(QStringLiteral("New ID"), this);
-    Label2->setGeometry(twips(1665, 90, 1005, 195));
+    Label2->setGeometry(twipsRect(1665, 90, 1005, 195));
     ComboA = new QComboBox(this);
-    ComboA->setGeometry(twips(1665, 405, 1005, 315));
+    ComboA->setGeometry(twipsRect(1665, 405, 1005, 315));
     CommandModifica = new QPushButton(QStringLiteral("Change"), this);
-    CommandModifica->setGeometry(twips(90, 900, 2625, 420));
+    CommandModifica->setGeometry(twipsRect(90, 900, 2625, 420));
     CommandAnnulla = new QPushButton(QStringLiteral("Cancel"), this);
-    CommandAnnulla->setGeometry(twips(1710, 1530, 1005, 420));
+    CommandAnnulla->setGeometry(twipsRect(1710, 1530, 1005, 420));
     // No default button: Enter changes nothing by accident.
     CommandModifica->setAutoDefault(false);
     CommandAnnulla->setAutoDefault(false);

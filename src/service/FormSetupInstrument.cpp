@@ -7,6 +7,7 @@
 #include "FormHelpCommport.h"
 #include "FormModificaId.h"
 #include "InstrumentSetup.h"
+#include "ModuleControls.h"
 #include "ModuleError.h"
 #include "PictureBox.h"
 #include "ProgramFolder.h"
@@ -23,18 +24,10 @@
 
 namespace {
 
+using ModuleControls::placeInTwips;
+using ModuleControls::twipsRect;
+
 const QString kObject = QStringLiteral("Form - FormSetupInstrument");
-
-QRect twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-// The group boxes place their children from the frame's outer corner, as the
-// designer's frames do.
-template <typename T> T *placed(T *control, int left, int top, int width, int height) {
-    control->setGeometry(twips(left, top, width, height));
-    return control;
-}
 
 QFont frameFont() {
     QFont f(PictureBox::mapFontFamily(QStringLiteral("MS Sans Serif")));
@@ -78,45 +71,48 @@ FormSetupInstrument::FormSetupInstrument(QWidget *parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(8805 / 15, 7695 / 15);
 
-    Frame1 = placed(new QGroupBox(QStringLiteral("Communication setup"), this), 105, 60, 4215, 3795);
-    Label5 = placed(new QLabel(QStringLiteral("Comm Port"), Frame1), 270, 420, 1995, 225);
-    CboSerial = placed(new QComboBox(Frame1), 2565, 360, 1425, 315);
-    FrameTcpIp = placed(new QGroupBox(QStringLiteral("TCP/IP Settings"), Frame1), 240, 735, 3750, 2000);
-    Label2 = placed(new QLabel(QStringLiteral("Remote Host"), FrameTcpIp), 195, 405, 1000, 200);
-    TxtIp = placed(new QLineEdit(FrameTcpIp), 2100, 350, 1500, 300);
-    Label3 = placed(new QLabel(QStringLiteral("Remote Port"), FrameTcpIp), 200, 800, 1000, 200);
-    TxtPort = placed(new QLineEdit(FrameTcpIp), 2100, 750, 1500, 300);
-    CmdDefault = placed(new QPushButton(QStringLiteral("Default"), FrameTcpIp), 2100, 1400, 1500, 400);
-    ChkRicercaAutomatica =
-        placed(new QCheckBox(QStringLiteral("Automatic find of the COM port"), Frame1), 255, 2880, 3750, 240);
+    Frame1 = placeInTwips(new QGroupBox(QStringLiteral("Communication setup"), this), 105, 60, 4215, 3795);
+    Label5 = placeInTwips(new QLabel(QStringLiteral("Comm Port"), Frame1), 270, 420, 1995, 225);
+    CboSerial = placeInTwips(new QComboBox(Frame1), 2565, 360, 1425, 315);
+    FrameTcpIp = placeInTwips(new QGroupBox(QStringLiteral("TCP/IP Settings"), Frame1), 240, 735, 3750, 2000);
+    Label2 = placeInTwips(new QLabel(QStringLiteral("Remote Host"), FrameTcpIp), 195, 405, 1000, 200);
+    TxtIp = placeInTwips(new QLineEdit(FrameTcpIp), 2100, 350, 1500, 300);
+    Label3 = placeInTwips(new QLabel(QStringLiteral("Remote Port"), FrameTcpIp), 200, 800, 1000, 200);
+    TxtPort = placeInTwips(new QLineEdit(FrameTcpIp), 2100, 750, 1500, 300);
+    CmdDefault = placeInTwips(new QPushButton(QStringLiteral("Default"), FrameTcpIp), 2100, 1400, 1500, 400);
+    ChkRicercaAutomatica = placeInTwips(
+        new QCheckBox(QStringLiteral("Automatic find of the COM port"), Frame1), 255, 2880, 3750, 240);
 
-    Frame2 = placed(new QGroupBox(QStringLiteral("Module setup"), this), 4485, 60, 4215, 3795);
+    Frame2 = placeInTwips(new QGroupBox(QStringLiteral("Module setup"), this), 4485, 60, 4215, 3795);
     Label1 =
         warning(Frame2, QStringLiteral("WARNING! Use this function only with ONE module connected at a time"),
-                twips(270, 360, 3765, 2685), twips(330, 570, 3570, 885));
-    CmdSetID = placed(yellowButton(Frame2, QStringLiteral("SET I.D.")), 1065, 1845, 2000, 400);
-    CmdChangeID = placed(yellowButton(Frame2, QStringLiteral("CHANGE I.D.")), 1065, 2445, 2000, 400);
-    cmdAutoOffset = placed(new QPushButton(QStringLiteral("Auto offset"), Frame2), 270, 3240, 1500, 400);
+                twipsRect(270, 360, 3765, 2685), twipsRect(330, 570, 3570, 885));
+    CmdSetID = placeInTwips(yellowButton(Frame2, QStringLiteral("SET I.D.")), 1065, 1845, 2000, 400);
+    CmdChangeID = placeInTwips(yellowButton(Frame2, QStringLiteral("CHANGE I.D.")), 1065, 2445, 2000, 400);
+    cmdAutoOffset =
+        placeInTwips(new QPushButton(QStringLiteral("Auto offset"), Frame2), 270, 3240, 1500, 400);
 
-    Frame3 = placed(new QGroupBox(QStringLiteral("Buzzer setup"), this), 105, 4020, 4215, 1935);
+    Frame3 = placeInTwips(new QGroupBox(QStringLiteral("Buzzer setup"), this), 105, 4020, 4215, 1935);
     ChkBeepEnabled =
-        placed(new QCheckBox(QStringLiteral("Head Unit Arm Buzzer"), Frame3), 270, 360, 3750, 360);
-    Label4 = placed(new QLabel(QStringLiteral("Pc sound on the arm event"), Frame3), 240, 915, 1935, 375);
+        placeInTwips(new QCheckBox(QStringLiteral("Head Unit Arm Buzzer"), Frame3), 270, 360, 3750, 360);
+    Label4 =
+        placeInTwips(new QLabel(QStringLiteral("Pc sound on the arm event"), Frame3), 240, 915, 1935, 375);
     Label4->setWordWrap(true);
-    CboSuono = placed(new QComboBox(Frame3), 2400, 915, 1095, 315);
-    CmdSelezioneFile = placed(new QPushButton(QStringLiteral("..."), Frame3), 3600, 915, 375, 315);
-    CmdProva = placed(new QPushButton(QStringLiteral("Play"), Frame3), 2400, 1395, 615, 300);
-    CmdStop = placed(new QPushButton(QStringLiteral("Stop"), Frame3), 3360, 1395, 615, 300);
+    CboSuono = placeInTwips(new QComboBox(Frame3), 2400, 915, 1095, 315);
+    CmdSelezioneFile = placeInTwips(new QPushButton(QStringLiteral("..."), Frame3), 3600, 915, 375, 315);
+    CmdProva = placeInTwips(new QPushButton(QStringLiteral("Play"), Frame3), 2400, 1395, 615, 300);
+    CmdStop = placeInTwips(new QPushButton(QStringLiteral("Stop"), Frame3), 3360, 1395, 615, 300);
 
-    Frame4 = placed(new QGroupBox(QStringLiteral("Booster setup"), this), 4485, 4020, 4215, 2790);
+    Frame4 = placeInTwips(new QGroupBox(QStringLiteral("Booster setup"), this), 4485, 4020, 4215, 2790);
     Label6 = warning(Frame4,
                      QStringLiteral("WARNING! Use this function only with ONE booster connected at a time"),
-                     twips(225, 360, 3765, 2190), twips(285, 570, 3570, 885));
-    cmdSetBoosterId = placed(yellowButton(Frame4, QStringLiteral("SET I.D.")), 1035, 1845, 2000, 400);
+                     twipsRect(225, 360, 3765, 2190), twipsRect(285, 570, 3570, 885));
+    cmdSetBoosterId = placeInTwips(yellowButton(Frame4, QStringLiteral("SET I.D.")), 1035, 1845, 2000, 400);
 
-    CmdHelp = placed(new QPushButton(QStringLiteral("Communication troubles?"), this), 90, 6360, 4230, 400);
-    CmdOk = placed(new QPushButton(QStringLiteral("Ok"), this), 4485, 7200, 2010, 405);
-    CmdAnnulla = placed(new QPushButton(QStringLiteral("Cancel"), this), 6705, 7200, 2010, 400);
+    CmdHelp =
+        placeInTwips(new QPushButton(QStringLiteral("Communication troubles?"), this), 90, 6360, 4230, 400);
+    CmdOk = placeInTwips(new QPushButton(QStringLiteral("Ok"), this), 4485, 7200, 2010, 405);
+    CmdAnnulla = placeInTwips(new QPushButton(QStringLiteral("Cancel"), this), 6705, 7200, 2010, 400);
     for (QGroupBox *frame : {Frame1, FrameTcpIp, Frame2, Frame3, Frame4})
         frame->setFont(frameFont());
     for (QWidget *child : findChildren<QWidget *>())
@@ -247,7 +243,7 @@ void FormSetupInstrument::CmdSelezioneFile_Click() {
     request.title = m_string.seleziona(QStringLiteral("Select a file"), QStringLiteral("Seleziona un file"));
     request.folder = programFolder();
     request.fileName = m_waveFile;
-    request.filter = QStringLiteral("Audio Wave (*.wav)");
+    request.filter = ModuleControls::dialogFilter(QStringLiteral("Audio Wave|*.wav"));
     const QString chosen = Dialogs::service().openFile(request);
     if (!chosen.isEmpty())
         m_waveFile = chosen;

@@ -3,6 +3,7 @@
 #include "ClassCommunication.h"
 #include "ClassEvents.h"
 #include "ClassSystem.h"
+#include "ModuleControls.h"
 #include "ModuleError.h"
 #include "ModuleSeriale.h"
 #include "PictureBox.h"
@@ -15,6 +16,8 @@
 
 namespace {
 
+using ModuleControls::twipsRect;
+
 const QString kObject = QStringLiteral("Form - FormSystem");
 const QColor kGridLines(192, 192, 192);
 
@@ -22,10 +25,6 @@ const QColor kGridLines(192, 192, 192);
 constexpr int kCommandMasterVersion = 9;
 constexpr int kCommandBoosterVersion = 4;
 constexpr int kCommandChannelVersion = 17;
-
-QRect twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
 
 QFont buttonFont() {
     QFont f(PictureBox::mapFontFamily(QStringLiteral("MS Sans Serif")));
@@ -66,24 +65,24 @@ FormSystem::FormSystem(QWidget *parent) : QDialog(parent) {
     const QFont bold = buttonFont();
 
     lblHeadUnit = new QLabel(QStringLiteral("Head Unit"), this);
-    lblHeadUnit->setGeometry(twips(90, 90, 1905, 285));
+    lblHeadUnit->setGeometry(twipsRect(90, 90, 1905, 285));
     grdMaster = new QTableWidget(this);
     grdMaster->move(2070 / 15, 45 / 15);
     lblBooster = new QLabel(QStringLiteral("Boosters"), this);
-    lblBooster->setGeometry(twips(90, 540, 1905, 285));
+    lblBooster->setGeometry(twipsRect(90, 540, 1905, 285));
     grdBoosters = new QTableWidget(this);
     grdBoosters->move(2070 / 15, 495 / 15);
     lblModule = new QLabel(QStringLiteral("Channels"), this);
-    lblModule->setGeometry(twips(90, 945, 9825, 285));
+    lblModule->setGeometry(twipsRect(90, 945, 9825, 285));
     pctChannels = new PictureBox(this);
     pctChannels->move(90 / 15, 1305 / 15);
     pctChannels->setPixelSize(9825 / 15, 5775 / 15);
     cmdRecognize = new QPushButton(QStringLiteral("Recognize"), this);
-    cmdRecognize->setGeometry(twips(90, 7245, 2175, 420));
+    cmdRecognize->setGeometry(twipsRect(90, 7245, 2175, 420));
     cmdBreak = new QPushButton(QStringLiteral("Break"), this);
-    cmdBreak->setGeometry(twips(4455, 7200, 2535, 510));
+    cmdBreak->setGeometry(twipsRect(4455, 7200, 2535, 510));
     cmdExit = new QPushButton(QStringLiteral("Exit"), this);
-    cmdExit->setGeometry(twips(7380, 7200, 2535, 510));
+    cmdExit->setGeometry(twipsRect(7380, 7200, 2535, 510));
     for (QLabel *l : {lblHeadUnit, lblBooster, lblModule}) {
         l->setAlignment(Qt::AlignCenter);
         l->setFont(bold);

@@ -1,6 +1,7 @@
 #include "FrmUpdateExe.h"
 
 #include "Downloader.h"
+#include "ModuleControls.h"
 #include "ModuleError.h"
 #include "ModuleUpdate.h"
 #include "PictureBox.h"
@@ -13,11 +14,9 @@
 
 namespace {
 
-const QString kObject = QStringLiteral("Form - FrmUpdateExe");
+using ModuleControls::twipsRect;
 
-QRect twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
+const QString kObject = QStringLiteral("Form - FrmUpdateExe");
 
 } // namespace
 
@@ -29,28 +28,28 @@ FrmUpdateExe::FrmUpdateExe(QWidget *owner) : QDialog(owner) {
     setFixedSize(4215 / 15, 1830 / 15);
 
     Label1 = new QLabel(QStringLiteral("Progress:"), this);
-    Label1->setGeometry(twips(83, 93, 645, 195));
+    Label1->setGeometry(twipsRect(83, 93, 645, 195));
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LblDown = new QLabel(this);
-    LblDown->setGeometry(twips(862, 98, 585, 195));
+    LblDown->setGeometry(twipsRect(862, 98, 585, 195));
     LblDown->setAlignment(Qt::AlignCenter);
     Label2 = new QLabel(QStringLiteral("/"), this);
-    Label2->setGeometry(twips(1492, 98, 105, 195));
+    Label2->setGeometry(twipsRect(1492, 98, 105, 195));
     LblTot = new QLabel(this);
-    LblTot->setGeometry(twips(1642, 98, 585, 195));
+    LblTot->setGeometry(twipsRect(1642, 98, 585, 195));
     LblTot->setAlignment(Qt::AlignCenter);
     Label3 = new QLabel(QStringLiteral("KB"), this);
-    Label3->setGeometry(twips(2302, 98, 195, 195));
+    Label3->setGeometry(twipsRect(2302, 98, 195, 195));
     prbDown = new QProgressBar(this);
-    prbDown->setGeometry(twips(90, 405, 2895, 240));
+    prbDown->setGeometry(twipsRect(90, 405, 2895, 240));
     prbDown->setRange(0, 100);
     prbDown->setValue(0);
     prbDown->setTextVisible(false);
     CmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    CmdCancel->setGeometry(twips(3113, 348, 1005, 375));
+    CmdCancel->setGeometry(twipsRect(3113, 348, 1005, 375));
     CmdCancel->setAutoDefault(false);
     LblStatus = new QLabel(this);
-    LblStatus->setGeometry(twips(96, 852, 4035, 885));
+    LblStatus->setGeometry(twipsRect(96, 852, 4035, 885));
     LblStatus->setWordWrap(true);
     LblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

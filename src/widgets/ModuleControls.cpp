@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QWidget>
 
 namespace ModuleControls {
 
@@ -62,6 +63,10 @@ void replaceCommaOnTextBox(QLineEdit *textBox) {
     ModuleError::Trace t(kObject, QStringLiteral("replaceCommaOnTextBox"));
     if (textBox)
         textBox->setText(QString(textBox->text()).replace(QLatin1Char(','), QLatin1Char('.')));
+}
+
+QRect twipsRect(int left, int top, int width, int height) {
+    return QRect(left / 15, top / 15, width / 15, height / 15);
 }
 
 } // namespace ModuleControls

@@ -1,12 +1,15 @@
 #pragma once
-// Small helpers of the windows' controls: the Open dialog, and the text-box
-// conveniences (select all on entry, "," to "." in number boxes).
+// Small helpers of the windows' controls: the Open dialog, the text-box
+// conveniences (select all on entry, "," to "." in number boxes), and places
+// given in twips.
 
 #include "ClassText.h"
 
+#include <QRect>
 #include <QString>
 
 class QLineEdit;
+class QWidget;
 
 namespace ModuleControls {
 
@@ -21,5 +24,14 @@ void addTextboxToCollection(TextBoxCollection *collection, QLineEdit *textBox, b
 void selectTextOnTextBox(QLineEdit *textBox);
 // Every "," becomes "."; the text is written back even without a comma.
 void replaceCommaOnTextBox(QLineEdit *textBox);
+
+// A control's place as the window designer gives it, in twips, as pixels (15 twips each).
+QRect twipsRect(int left, int top, int width, int height);
+// Places the control there and returns it.
+template <typename Control>
+Control *placeInTwips(Control *control, int left, int top, int width, int height) {
+    static_cast<QWidget *>(control)->setGeometry(twipsRect(left, top, width, height));
+    return control;
+}
 
 } // namespace ModuleControls

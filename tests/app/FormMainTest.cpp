@@ -12,6 +12,7 @@
 #include "StartUp.h"
 #include "TestSupport.h"
 #include "TextFile.h"
+#include "WhenShown.h"
 
 #include "ShapeControl.h"
 #include <QApplication>
@@ -391,22 +392,7 @@ TEST_F(FormMainTest, OtherCommandLinesShowNoBox) {
     }
 }
 
-namespace {
-// Runs `act` on the first visible top-level window of type T once it is shown.
-template <class T> void whenShown(QObject *owner, std::function<void(T *)> act) {
-    auto *timer = new QTimer(owner);
-    QObject::connect(timer, &QTimer::timeout, owner, [timer, act] {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *w = qobject_cast<T *>(top); w && w->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(w);
-                return;
-            }
-    });
-    timer->start(10);
-}
-} // namespace
+using testsupport::whenShown;
 
 TEST_F(FormMainTest, RecordingSetupAndPositionsDialogEditTheConfiguration) {
     ModuleOrva::State s;
