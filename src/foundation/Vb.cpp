@@ -65,6 +65,42 @@ void decimalRound(double v, int decimals, QString &ip, QString &fp) {
         ip.remove(0, 1);
 }
 
+// The digits of |v| for an exponent pattern with intDigits digits before the
+// point: the value taken to 15 significant digits straight from its decimal
+// form (never scaled by a power of ten, which would lose the last digit or, for
+// the smallest numbers, divide by zero), then rounded half away from zero to
+// `decimals` places of the mantissa. A carry past the integer digits moves the
+// exponent up by one.
+void scientificRound(double v, int intDigits, int decimals, QString &ip, QString &fp, int &exponent) {
+    char buf[64] = {};
+    std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, 14);
+    // buf: d.dddddddddddddde[+-]x..
+    std::string digits;
+    digits.push_back(buf[0]);
+    for (int i = 2; i < 16; ++i)
+        digits.push_back(buf[i]);
+    exponent = std::atoi(buf + 17) - (intDigits - 1);
+    const size_t keep = static_cast<size_t>(intDigits + decimals);
+    if (digits.size() < keep)
+        digits.append(keep - digits.size(), '0');
+    const bool roundUp = digits.size() > keep && digits[keep] >= '5';
+    digits.resize(keep);
+    if (roundUp) {
+        size_t i = keep;
+        while (i > 0 && digits[i - 1] == '9')
+            digits[--i] = '0';
+        if (i > 0) {
+            ++digits[i - 1];
+        } else {
+            digits.insert(digits.begin(), '1');
+            digits.pop_back();
+            ++exponent;
+        }
+    }
+    ip = QString::fromLatin1(digits.substr(0, static_cast<size_t>(intDigits)));
+    fp = QString::fromLatin1(digits.substr(static_cast<size_t>(intDigits)));
+}
+
 [[noreturn]] void overflow() {
     throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
 }
@@ -267,23 +303,14 @@ QString format(double v, const QString &pattern) {
         if (fracPat.at(i) == QLatin1Char('0'))
             minFrac = i + 1;
 
-    double a = std::fabs(v);
-    int exponent = 0;
-    if (!expPat.isEmpty() && a != 0.0) {
-        // Scale so that the integer part has as many digits as the pattern's.
-        const int intDigits = std::max<int>(1, static_cast<int>(intPat.size()));
-        exponent = static_cast<int>(std::floor(std::log10(a))) - (intDigits - 1);
-        a /= std::pow(10.0, exponent);
-        const double check = round(a, maxFrac);
-        if (check >= std::pow(10.0, intDigits)) {
-            a /= 10.0;
-            ++exponent;
-        }
-    }
     // Take the value to 15 significant digits, then round half away from zero on
     // those decimal digits, as Format does.
+    int exponent = 0;
     QString ip, fp;
-    decimalRound(a, maxFrac, ip, fp);
+    if (!expPat.isEmpty() && v != 0.0)
+        scientificRound(v, std::max<int>(1, static_cast<int>(intPat.size())), maxFrac, ip, fp, exponent);
+    else
+        decimalRound(v, maxFrac, ip, fp);
     while (fp.size() > minFrac && fp.endsWith(QLatin1Char('0')))
         fp.chop(1);
     if (ip == QLatin1String("0") && minInt == 0)
