@@ -62,7 +62,7 @@ public:
     virtual void closeHvWindows() = 0;
     // Opens the H/V window (a new one with the defaults when none is open) and
     // hands it one signal window.
-    virtual void handOver(const QString &workFolder, int32_t sps, const SignalWindow &window) = 0;
+    virtual void handOver(const QString &workFolder, int32_t sps, SignalWindow window) = 0;
 };
 
 class HvAcquisitionRun {

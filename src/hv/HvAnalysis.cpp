@@ -104,20 +104,19 @@ void HvAnalysis::RefreshHVFrequencies() {
 
 // --- Windows -------------------------------------------------------------------
 
-bool HvAnalysis::AddSignalWindow(const SignalWindow &window) {
+bool HvAnalysis::AddSignalWindow(SignalWindow window) {
     ModuleError::Trace trace(kObject, QStringLiteral("AddSignalWindow"));
     if (m_refreshing)
         return false;
-    SignalWindow copy = window;
-    if (!RefreshHVWindow(copy))
+    if (!RefreshHVWindow(window))
         return false;
-    copy.Selected = true;
-    m_windows.push_back(std::move(copy));
+    window.Selected = true;
+    m_windows.push_back(std::move(window));
     ++m_selectedCount;
     return true;
 }
 
-const HvAnalysis::SpectraPlan &HvAnalysis::planFor(int32_t length, int32_t sps) {
+HvAnalysis::SpectraPlan &HvAnalysis::planFor(int32_t length, int32_t sps) {
     SpectraPlan &p = m_plan;
     if (p.length == length && p.sps == sps && p.bandwidth == m_settings.SmoothingBandwidth &&
         p.axisGeneration == m_axisGeneration)
@@ -155,8 +154,15 @@ const HvAnalysis::SpectraPlan &HvAnalysis::planFor(int32_t length, int32_t sps) 
         p.lowerSlot[i] = slot(p.upper[i] - 1);
         p.upperSlot[i] = slot(p.upper[i]);
     }
+    const size_t centreCount = centres.size();
     p.weights = Dsp::KonnoOhmachiWeights(m_settings.SmoothingBandwidth, first, last, std::move(centres),
                                          kKonnoOhmachiCutoff);
+    p.transform = std::make_unique<Dsp::RealFourierTransform>(length);
+    for (std::vector<double> &a : p.amplitude)
+        a.resize(static_cast<size_t>(length / 2));
+    p.horizontal.resize(static_cast<size_t>(length / 2));
+    for (std::vector<double> &s : p.smoothed)
+        s.resize(centreCount);
     p.length = length;
     p.sps = sps;
     p.bandwidth = m_settings.SmoothingBandwidth;
@@ -180,41 +186,33 @@ bool HvAnalysis::RefreshHVWindow(SignalWindow &window) {
     trace.step(10, [&] {
         // The padded length: a power of two not below n, at least 128.
         const int32_t length = Dsp::paddedLength(n, 128);
-        const size_t half = static_cast<size_t>(length / 2);
-        std::array<std::vector<double>, 3> amplitude;
-        std::vector<double> copy(static_cast<size_t>(n));
-        std::vector<Dsp::Complex> spectrum(static_cast<size_t>(length));
+        SpectraPlan &plan = planFor(length, sps);
         for (size_t c = 0; c < 3; ++c) {
-            std::copy_n(window.Signal[c].begin(), n, copy.begin());
+            const std::span<double> padded = plan.transform->input();
+            std::copy_n(window.Signal[c].begin(), n, padded.begin());
+            std::fill(padded.begin() + n, padded.end(), 0.0);
             // The taper's width is the whole tapered fraction, half at each end of
             // a symmetric window (Geopsy reads its Tukey width the same way). No
             // mean is removed first.
             double correction = 1.0;
             if (m_settings.Windowing == 1)
-                correction = Dsp::tukeyWindow(copy, m_settings.WindowingWidth / 100.0);
-            std::fill(spectrum.begin(), spectrum.end(), Dsp::Complex());
-            std::copy(copy.begin(), copy.end(), spectrum.begin());
-            Dsp::fourierTransform(spectrum, spectrum, Dsp::Direction::Forward);
+                correction =
+                    Dsp::tukeyWindow(padded.first(static_cast<size_t>(n)), m_settings.WindowingWidth / 100.0);
             Dsp::FftParameters parameters;
             parameters.length = length;
             parameters.samplingRate = sps;
             parameters.taperCorrection = correction;
-            amplitude[c].resize(half);
-            Dsp::fftModulus(amplitude[c], spectrum, parameters);
+            Dsp::fftModulus(plan.amplitude[c], plan.transform->execute(), parameters);
         }
         // The horizontal spectrum from the unsmoothed components.
-        std::vector<double> horizontal(half);
-        Dsp::quadraticMean(horizontal, amplitude[1], amplitude[2]);
+        Dsp::quadraticMean(plan.horizontal, plan.amplitude[1], plan.amplitude[2]);
 
-        const SpectraPlan &plan = planFor(length, sps);
-        const std::vector<int32_t> &centres = plan.weights.centres();
-        std::array<std::vector<double>, 4> smoothed;
-        for (std::vector<double> &s : smoothed)
-            s.resize(centres.size());
-        const std::array<std::span<const double>, 4> in = {amplitude[0], horizontal, amplitude[1],
-                                                           amplitude[2]};
-        const std::array<std::span<double>, 4> out = {smoothed[0], smoothed[1], smoothed[2], smoothed[3]};
+        const std::array<std::span<const double>, 4> in = {plan.amplitude[0], plan.horizontal,
+                                                           plan.amplitude[1], plan.amplitude[2]};
+        const std::array<std::span<double>, 4> out = {plan.smoothed[0], plan.smoothed[1], plan.smoothed[2],
+                                                      plan.smoothed[3]};
         plan.weights.apply(in, out);
+        const std::array<std::vector<double>, 4> &smoothed = plan.smoothed;
 
         // Vertical, horizontal, horizontal 1, horizontal 2 on the output axis.
         const size_t points = m_frequencies.size();

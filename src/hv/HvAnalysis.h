@@ -13,6 +13,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -54,10 +55,11 @@ public:
     const std::vector<SignalWindow> &Windows() const { return m_windows; }
     int32_t WindowsCount() const { return static_cast<int32_t>(m_windows.size()); }
     int32_t SelectedCount() const { return m_selectedCount; }
-    // Computes the window's spectra and appends a copy of it, selected. False,
-    // adding nothing, while all windows are being recomputed or when the
-    // computation cannot run. The caller recomputes the averages.
-    bool AddSignalWindow(const SignalWindow &window);
+    // Computes the window's spectra and keeps the window (a copy, or the record
+    // itself when the caller hands it over), selected. False, adding nothing,
+    // while all windows are being recomputed or when the computation cannot
+    // run. The caller recomputes the averages.
+    bool AddSignalWindow(SignalWindow window);
     // The spectra and ratio of one window on the output axis. False when entered
     // again while a computation runs, or when the window holds no samples.
     bool RefreshHVWindow(SignalWindow &window);
@@ -137,8 +139,13 @@ private:
         std::vector<int32_t> upper;                // per output frequency: k, interpolating k - 1 .. k
         std::vector<int32_t> lowerSlot, upperSlot; // positions of k - 1 and k among the centres
         Dsp::KonnoOhmachiWeights weights;
+        // The transform and the working arrays, made once for windows of one length.
+        std::unique_ptr<Dsp::RealFourierTransform> transform;
+        std::array<std::vector<double>, 3> amplitude;
+        std::vector<double> horizontal;
+        std::array<std::vector<double>, 4> smoothed;
     };
-    const SpectraPlan &planFor(int32_t length, int32_t sps);
+    SpectraPlan &planFor(int32_t length, int32_t sps);
 
     HVSettings m_settings;
     int32_t m_samplingRate = 0;

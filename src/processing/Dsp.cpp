@@ -115,6 +115,39 @@ void fourierTransform(std::span<Complex> out, std::span<const Complex> in, Direc
     }
 }
 
+RealFourierTransform::RealFourierTransform(int32_t length) : m_length(length) {
+    if (length < 2)
+        throw ModuleError::RuntimeError(5, QStringLiteral("Invalid procedure call or argument"));
+    m_in = static_cast<double *>(fftw_malloc(sizeof(double) * static_cast<size_t>(length)));
+    m_out = fftw_malloc(sizeof(fftw_complex) * static_cast<size_t>(length / 2 + 1));
+    if (!m_in || !m_out) {
+        fftw_free(m_in);
+        fftw_free(m_out);
+        throw std::bad_alloc();
+    }
+    m_plan = fftw_plan_dft_r2c_1d(length, m_in, static_cast<fftw_complex *>(m_out), FFTW_ESTIMATE);
+    if (!m_plan) {
+        fftw_free(m_in);
+        fftw_free(m_out);
+        throw std::bad_alloc();
+    }
+}
+
+RealFourierTransform::~RealFourierTransform() {
+    fftw_destroy_plan(static_cast<fftw_plan>(m_plan));
+    fftw_free(m_in);
+    fftw_free(m_out);
+}
+
+std::span<double> RealFourierTransform::input() {
+    return {m_in, static_cast<size_t>(m_length)};
+}
+
+std::span<const Complex> RealFourierTransform::execute() {
+    fftw_execute(static_cast<fftw_plan>(m_plan));
+    return {reinterpret_cast<const Complex *>(m_out), static_cast<size_t>(m_length / 2 + 1)};
+}
+
 void fftFrequencies(std::span<double> out, const FftParameters &parameters) {
     const int32_t half = parameters.length / 2;
     requireSize(out.size(), static_cast<size_t>(std::max(half, 0)));
@@ -127,8 +160,12 @@ void fftModulus(std::span<double> out, std::span<const Complex> spectrum, const 
     requireSize(out.size(), static_cast<size_t>(std::max(half, 0)));
     requireSize(spectrum.size(), static_cast<size_t>(std::max(half, 0)));
     const double scale = 2.0 * parameters.taperCorrection / parameters.length;
-    for (int32_t k = 0; k < half; ++k)
-        out[k] = std::abs(spectrum[k]) * (k == 0 ? scale / 2.0 : scale);
+    // The plain square root: hypot's guard against overflow costs more than the
+    // transform itself and amplitudes are nowhere near the limits of a double.
+    for (int32_t k = 0; k < half; ++k) {
+        const double re = spectrum[k].real(), im = spectrum[k].imag();
+        out[k] = std::sqrt(re * re + im * im) * (k == 0 ? scale / 2.0 : scale);
+    }
 }
 
 void complexMultiply(std::span<Complex> out, std::span<const Complex> a, std::span<const Complex> b) {
@@ -293,7 +330,25 @@ void KonnoOhmachiWeights::apply(std::span<const std::span<const double>> spectra
             rowWeights(m_centres[j], row, work);
             w = work.data();
         }
-        for (size_t s = 0; s < spectra.size(); ++s) {
+        // Four spectra side by side: four independent sums keep the processor
+        // busy while each one is still added up in bin order.
+        size_t s = 0;
+        for (; s + 4 <= spectra.size(); s += 4) {
+            const double *v0 = spectra[s].data() + row.lo, *v1 = spectra[s + 1].data() + row.lo;
+            const double *v2 = spectra[s + 2].data() + row.lo, *v3 = spectra[s + 3].data() + row.lo;
+            double sum0 = 0.0, sum1 = 0.0, sum2 = 0.0, sum3 = 0.0;
+            for (int32_t i = 0; i < row.count; ++i) {
+                sum0 += w[i] * v0[i];
+                sum1 += w[i] * v1[i];
+                sum2 += w[i] * v2[i];
+                sum3 += w[i] * v3[i];
+            }
+            out[s][j] = sum0;
+            out[s + 1][j] = sum1;
+            out[s + 2][j] = sum2;
+            out[s + 3][j] = sum3;
+        }
+        for (; s < spectra.size(); ++s) {
             const double *v = spectra[s].data() + row.lo;
             double sum = 0.0;
             for (int32_t i = 0; i < row.count; ++i)

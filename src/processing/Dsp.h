@@ -43,6 +43,29 @@ void fourierTransform(std::span<Complex> out, std::span<const Complex> in, Direc
 // The same on the program's own complex values (real part, imaginary part).
 void fourierTransform(std::span<::Complex> out, std::span<const ::Complex> in, Direction direction);
 
+// The forward transform of real samples at one fixed length, for many signals in
+// a row: one FFTW plan and its buffers are made once. The caller writes the
+// samples into input() (length values: pad with zeros) and execute() gives the
+// bins 0 to length / 2 of the spectrum, as fourierTransform gives them for the
+// same samples taken as complex values with imaginary part 0.
+class RealFourierTransform {
+public:
+    explicit RealFourierTransform(int32_t length);
+    ~RealFourierTransform();
+    RealFourierTransform(const RealFourierTransform &) = delete;
+    RealFourierTransform &operator=(const RealFourierTransform &) = delete;
+
+    int32_t length() const { return m_length; }
+    std::span<double> input();
+    std::span<const Complex> execute();
+
+private:
+    int32_t m_length;
+    double *m_in = nullptr;
+    void *m_out = nullptr;
+    void *m_plan = nullptr;
+};
+
 // The frequency in hertz of each of the first length / 2 bins: k * rate / length.
 void fftFrequencies(std::span<double> out, const FftParameters &parameters);
 // The amplitude of each of the first length / 2 bins of a spectrum: the one-sided

@@ -59,7 +59,8 @@ int main(int argc, char **argv) {
     analysis.RefreshHVAverages();
     std::ofstream out(argv[2], std::ios::binary);
     const auto put = [&](const std::vector<double> &curve) {
-        out.write(reinterpret_cast<const char *>(curve.data()), static_cast<std::streamsize>(curve.size() * 8));
+        out.write(reinterpret_cast<const char *>(curve.data()),
+                  static_cast<std::streamsize>(curve.size() * 8));
     };
     put(analysis.HVFrequencies());
     for (const SignalWindow &w : analysis.Windows()) {

@@ -90,9 +90,9 @@ public:
     std::vector<SignalWindow> windows;
     std::vector<int32_t> rates;
     void closeHvWindows() override { ++closes; }
-    void handOver(const QString &, int32_t sps, const SignalWindow &window) override {
+    void handOver(const QString &, int32_t sps, SignalWindow window) override {
         rates.push_back(sps);
-        windows.push_back(window);
+        windows.push_back(std::move(window));
     }
 };
 
