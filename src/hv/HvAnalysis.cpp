@@ -262,6 +262,7 @@ double HvAnalysis::LinearInterpolation(double x, double x0, double y0, double x1
 void HvAnalysis::RefreshWindows() {
     ModuleError::Trace trace(kObject, QStringLiteral("RefreshWindows"));
     FlagGuard refreshing(m_refreshing);
+    ++m_recomputations;
     for (SignalWindow &w : m_windows)
         RefreshHVWindow(w);
 }

@@ -83,6 +83,8 @@ public:
 
     bool Busy() const { return m_busy; }
     bool Refreshing() const { return m_refreshing; }
+    // How many times every window was recomputed: a parameter edit should cost one.
+    int recomputations() const { return m_recomputations; }
 
     // --- Averages ---------------------------------------------------------------
     // Recounts the selection, rebuilds the seven curves and their limits and,
@@ -151,6 +153,7 @@ private:
     int32_t m_samplingRate = 0;
     bool m_busy = false;
     bool m_refreshing = false;
+    int m_recomputations = 0;
     std::vector<SignalWindow> m_windows;
     int32_t m_selectedCount = 0;
     std::vector<double> m_frequencies, m_logFrequencies;
