@@ -36,7 +36,8 @@ public:
     int channels = 3;
 
     int recognitions = 0;
-    std::vector<HvRecordingRequest> requests;
+    std::vector<HvRecordingRequest> requests; // the configuration pointer lives only during the run
+    std::vector<std::pair<int32_t, double>> recorded; // the rate and length each acquisition saw
     QStringList shown;
     QStringList exported;
 
@@ -51,6 +52,7 @@ public:
     int32_t recordOne(const HvRecordingRequest &request,
                       std::unique_ptr<ClassFileOrvano> &recording) override {
         requests.push_back(request);
+        recorded.emplace_back(request.configuration->sps(), request.configuration->samplingLen());
         if (request.index == failAt)
             return failCode;
         // The sequence's names: an automatic name, then for a series "_", index and count.
