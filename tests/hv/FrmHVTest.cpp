@@ -66,13 +66,15 @@ struct Opened {
     // The pixel of a value of a curve on the H/V axis at output frequency i.
     QPoint hvPoint(size_t i, double value) const {
         const HvPlotState &p = window->plotState();
-        return {static_cast<int>(std::lround(window->analysis().HVLogFrequencies()[i] * p.XScale - p.XOffset)),
-                static_cast<int>(std::lround(value * p.HVYScale - p.HVYOffset))};
+        return {
+            static_cast<int>(std::lround(window->analysis().HVLogFrequencies()[i] * p.XScale - p.XOffset)),
+            static_cast<int>(std::lround(value * p.HVYScale - p.HVYOffset))};
     }
     int columnOf(double frequency) const {
         const HvPlotState &p = window->plotState();
-        return static_cast<int>(std::lround((std::log10(frequency) - p.PlotLogFreqMin) /
-                                            (p.PlotLogFreqMax - p.PlotLogFreqMin) * window->PicHV->pixelWidth()));
+        return static_cast<int>(
+            std::lround((std::log10(frequency) - p.PlotLogFreqMin) / (p.PlotLogFreqMax - p.PlotLogFreqMin) *
+                        window->PicHV->pixelWidth()));
     }
     bool columnHas(int x, QRgb color) const {
         for (int y = 0; y < window->PicHV->pixelHeight(); ++y)
@@ -114,8 +116,8 @@ TEST(FrmHV, OpensWithTheDefaultsAndHidesWhatHasNoUse) {
         EXPECT_TRUE(on->isChecked());
     for (QCheckBox *off : {w->ChkFreqMan, w->ChkHVMan, w->ChkAvgMan, w->ChkShowRef, w->ChkSingleSel})
         EXPECT_FALSE(off->isChecked());
-    for (QWidget *hidden : std::initializer_list<QWidget *>{w->ChkCorrect, w->TxtFreqCorr, w->CmdLoad, w->CmdSave,
-                                                            w->CmdReport})
+    for (QWidget *hidden : std::initializer_list<QWidget *>{w->ChkCorrect, w->TxtFreqCorr, w->CmdLoad,
+                                                            w->CmdSave, w->CmdReport})
         EXPECT_FALSE(hidden->isVisible());
     EXPECT_EQ(w->Frame3->height(), 1470 / 15);
     EXPECT_EQ(w->LblWindows->text(), QStringLiteral("0000"));
@@ -318,7 +320,8 @@ TEST(FrmHV, WindowsListCommands) {
     // Elsewhere than "Use" or right clicks change nothing.
     QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, o.useCell(3));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, o.useCell(3) - QPoint(grid->columnWidth(0), 0));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(o.useCell(4).x(), grid->viewport()->height() - 2));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      QPoint(o.useCell(4).x(), grid->viewport()->height() - 2));
     EXPECT_EQ(w->analysis().SelectedCount(), 4);
 
     w->CmdClearSel->click();
@@ -422,8 +425,8 @@ TEST(FrmHV, SaveAndLoadCommands) {
     damaged.close();
     dialogs.answerFile(damaged.fileName());
     w->MnuLoadHV->trigger();
-    EXPECT_EQ(dialogs.messageTexts(),
-              (QStringList{QStringLiteral("The select file doesn't exists."), QStringLiteral("Load failed.")}));
+    EXPECT_EQ(dialogs.messageTexts(), (QStringList{QStringLiteral("The select file doesn't exists."),
+                                                   QStringLiteral("Load failed.")}));
     EXPECT_TRUE(w->analysis().ReferenceLoaded());
     // A cancelled dialog does nothing at all.
     dialogs.clear();
@@ -436,8 +439,9 @@ TEST(FrmHV, SaveFailsWhereNoFolderCanBeMade) {
     Opened o(QStringLiteral("/nonexistent-parent/survey"));
     o.collect(1);
     o.window->MnuSaveSpectrums->trigger();
-    EXPECT_EQ(dialogs.messageTexts(),
-              QStringList{QStringLiteral("Save folder creation failed. Please check the survey name field.")});
+    EXPECT_EQ(
+        dialogs.messageTexts(),
+        QStringList{QStringLiteral("Save folder creation failed. Please check the survey name field.")});
 }
 
 TEST(FrmHV, ResizeMovesThePlotOptionsAndTheSesameColumn) {

@@ -36,7 +36,7 @@ public:
     int channels = 3;
 
     int recognitions = 0;
-    std::vector<HvRecordingRequest> requests; // the configuration pointer lives only during the run
+    std::vector<HvRecordingRequest> requests;         // the configuration pointer lives only during the run
     std::vector<std::pair<int32_t, double>> recorded; // the rate and length each acquisition saw
     QStringList shown;
     QStringList exported;

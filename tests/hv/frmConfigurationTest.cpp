@@ -139,7 +139,8 @@ TEST(frmConfiguration, ClosingWithChangesAsks) {
     settle();
     ASSERT_FALSE(o.window.isNull());
     ASSERT_EQ(o.dialogs.shown().size(), 1u);
-    EXPECT_EQ(o.dialogs.shown()[0].text, QStringLiteral("The configuration is changed.\r\nDo you want save it?"));
+    EXPECT_EQ(o.dialogs.shown()[0].text,
+              QStringLiteral("The configuration is changed.\r\nDo you want save it?"));
     EXPECT_FALSE(o.sender.isEnabled());
     o.dialogs.answerMessage(7); // No: nothing saved
     o.window->cmdCancel->click();

@@ -41,8 +41,8 @@
 namespace {
 
 const QString kObject = QStringLiteral("Form - FrmHV");
-const QString kTicked = QStringLiteral("\u00FE");  // "þ": a ticked box in the Wingdings font
-const QString kEmpty = QStringLiteral("q");        // an empty box in the Wingdings font
+const QString kTicked = QStringLiteral("\u00FE"); // "þ": a ticked box in the Wingdings font
+const QString kEmpty = QStringLiteral("q");       // an empty box in the Wingdings font
 const QColor kGreen(0, 255, 0), kRed(255, 0, 0), kMagenta(255, 0, 255);
 constexpr int kTwips = 15;
 
@@ -55,7 +55,8 @@ void place(QWidget *w, int left, int top, int width, int height) {
 class UseCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override {
         QStyleOptionViewItem plain = option;
         initStyleOption(&plain, index);
         const QString text = plain.text;
@@ -255,8 +256,9 @@ void FrmHV::buildControls() {
     const struct {
         const char *caption;
         int top, labelTop;
-    } marks[] = {{"I", 780, 870},    {"II", 1245, 1335}, {"III", 1710, 1800}, {"I", 2460, 2535}, {"II", 2925, 3000},
-                 {"III", 3390, 3480}, {"IV", 3855, 3945}, {"V", 4320, 4410},   {"VI", 4800, 4875}};
+    } marks[] = {{"I", 780, 870},    {"II", 1245, 1335}, {"III", 1710, 1800},
+                 {"I", 2460, 2535},  {"II", 2925, 3000}, {"III", 3390, 3480},
+                 {"IV", 3855, 3945}, {"V", 4320, 4410},  {"VI", 4800, 4875}};
     for (size_t i = 0; i < LblSESAME.size(); ++i) {
         ShpSESAME[i] = new ShapeControl(FraSESAME, false);
         place(ShpSESAME[i], 210, marks[i].top, 360, 360);
@@ -319,11 +321,17 @@ void FrmHV::buildControls() {
     connect(ChkSingleSel, &QCheckBox::clicked, this, &FrmHV::ChkSingleSel_Click);
     connect(ChkWindow, &QCheckBox::clicked, this, &FrmHV::ChkWindow_Click);
     HVSettings &s = m_analysis.Settings();
-    connect(ChkShowHV, &QCheckBox::clicked, this, [this, &s] { displaySwitchClicked(ChkShowHV, s.ShowHV, QStringLiteral("ChkShowHV_Click")); });
-    connect(ChkShowDevs, &QCheckBox::clicked, this, [this, &s] { displaySwitchClicked(ChkShowDevs, s.ShowDevs, QStringLiteral("ChkShowDevs_Click")); });
-    connect(ChkShowH, &QCheckBox::clicked, this, [this, &s] { displaySwitchClicked(ChkShowH, s.ShowH, QStringLiteral("ChkShowH_Click")); });
-    connect(ChkShowV, &QCheckBox::clicked, this, [this, &s] { displaySwitchClicked(ChkShowV, s.ShowV, QStringLiteral("ChkShowV_Click")); });
-    connect(ChkSplit, &QCheckBox::clicked, this, [this, &s] { displaySwitchClicked(ChkSplit, s.Split, QStringLiteral("ChkSplit_Click")); });
+    connect(ChkShowHV, &QCheckBox::clicked, this,
+            [this, &s] { displaySwitchClicked(ChkShowHV, s.ShowHV, QStringLiteral("ChkShowHV_Click")); });
+    connect(ChkShowDevs, &QCheckBox::clicked, this, [this, &s] {
+        displaySwitchClicked(ChkShowDevs, s.ShowDevs, QStringLiteral("ChkShowDevs_Click"));
+    });
+    connect(ChkShowH, &QCheckBox::clicked, this,
+            [this, &s] { displaySwitchClicked(ChkShowH, s.ShowH, QStringLiteral("ChkShowH_Click")); });
+    connect(ChkShowV, &QCheckBox::clicked, this,
+            [this, &s] { displaySwitchClicked(ChkShowV, s.ShowV, QStringLiteral("ChkShowV_Click")); });
+    connect(ChkSplit, &QCheckBox::clicked, this,
+            [this, &s] { displaySwitchClicked(ChkSplit, s.Split, QStringLiteral("ChkSplit_Click")); });
     connect(ChkShowRef, &QCheckBox::clicked, this, &FrmHV::ChkShowRef_Click);
     connect(ChkFreqMan, &QCheckBox::clicked, this, [this] { manualScaleClicked(0); });
     connect(ChkHVMan, &QCheckBox::clicked, this, [this] { manualScaleClicked(1); });
@@ -338,8 +346,8 @@ void FrmHV::buildControls() {
 
 void FrmHV::Form_Load() {
     ModuleError::Trace trace(kObject, QStringLiteral("Form_Load"));
-    for (QWidget *w : std::initializer_list<QWidget *>{ChkCorrect, TxtFreqCorr, LblFreqCorrUnit, CmdLoad, CmdReport,
-                                                       CmdSave})
+    for (QWidget *w : std::initializer_list<QWidget *>{ChkCorrect, TxtFreqCorr, LblFreqCorrUnit, CmdLoad,
+                                                       CmdReport, CmdSave})
         w->hide();
     // The frame ends below its fourth row.
     const int frameHeight = TxtSmoothingBandwidth->y() + TxtSmoothingBandwidth->height() + Frame3->height() -
@@ -381,7 +389,8 @@ bool FrmHV::InitializeSettings(const HVSettings &record) {
 void FrmHV::closeEvent(QCloseEvent *event) {
     ModuleError::Trace trace(kObject, QStringLiteral("Form_Unload"));
     if (m_analysis.Busy() || m_analysis.Refreshing()) {
-        Dialogs::msgBox(QStringLiteral("Please wait for HV window processing to finish."), Dialogs::vbInformation);
+        Dialogs::msgBox(QStringLiteral("Please wait for HV window processing to finish."),
+                        Dialogs::vbInformation);
         event->ignore();
         return;
     }
@@ -786,12 +795,14 @@ void FrmHV::PicHV_MouseMove(int, int, double x, double y) {
     const HVSettings &s = m_analysis.Settings();
     QString text;
     if (m_analysis.SelectedCount() > 0 && !p.PlotEmpty) {
-        text = QStringLiteral("Frequency: ") + ModuleHV::DoubleToString(HvPlotScale::frequencyAt(p, x), 5, false) +
-               QStringLiteral(" Hz");
+        text = QStringLiteral("Frequency: ") +
+               ModuleHV::DoubleToString(HvPlotScale::frequencyAt(p, x), 5, false) + QStringLiteral(" Hz");
         if (s.ShowHV == 1)
-            text += QStringLiteral(" - HV ratio: ") + ModuleHV::DoubleToString(HvPlotScale::hvAt(p, y), 3, false);
+            text +=
+                QStringLiteral(" - HV ratio: ") + ModuleHV::DoubleToString(HvPlotScale::hvAt(p, y), 3, false);
         if (s.ShowH == 1 || s.ShowV == 1)
-            text += QStringLiteral(" - H & V: ") + ModuleHV::DoubleToString(HvPlotScale::avgAt(p, y), 2, false) +
+            text += QStringLiteral(" - H & V: ") +
+                    ModuleHV::DoubleToString(HvPlotScale::avgAt(p, y), 2, false) +
                     QStringLiteral(" dB wrt 1 count");
     }
     CorBar->setPanelText(2, text);

@@ -51,8 +51,8 @@ void HvPlot::PlotHVGraph(PictureBox &picture, const HvAnalysis &analysis, bool s
     picture.refresh();
 }
 
-void HvPlot::PlotHVLine(PictureBox &picture, std::span<const double> x, std::span<const double> y, double yScale,
-                        double yOffset, const QColor &color, int16_t style, int width) {
+void HvPlot::PlotHVLine(PictureBox &picture, std::span<const double> x, std::span<const double> y,
+                        double yScale, double yOffset, const QColor &color, int16_t style, int width) {
     ModuleError::Trace trace(kObject, QStringLiteral("PlotHVLine"));
     const size_t n = std::min(x.size(), y.size());
     if (n == 0)
@@ -98,7 +98,8 @@ void HvPlot::PlotHVGrid(PictureBox &picture, const HvAnalysis &analysis) {
     for (int i = 0; i <= decades; ++i)
         for (int j = 1; j <= 9; ++j)
             if (!(j == 1 && i == 0))
-                vertical(ModuleHV::Log10(j) + ModuleHV::Log10(fStart * std::pow(10.0, i)), kGrey, PictureBox::vbDot);
+                vertical(ModuleHV::Log10(j) + ModuleHV::Log10(fStart * std::pow(10.0, i)), kGrey,
+                         PictureBox::vbDot);
     // Decade labels standing on the bottom edge.
     picture.setForeColor(kGrey);
     for (int i = 1; i <= decades - 1; ++i) {
@@ -115,14 +116,14 @@ void HvPlot::PlotHVGrid(PictureBox &picture, const HvAnalysis &analysis) {
         step = 1;
     for (int k = 1; k * step < top; ++k)
         horizontal(k * step, k * step == 1 ? PictureBox::vbSolid : PictureBox::vbDot);
-    for (int k = 1; -k * step > bottom; ++k)
+    for (int k = 1; - k * step > bottom; ++k)
         horizontal(-k * step, PictureBox::vbDot);
     horizontal(0, PictureBox::vbDot);
 
     picture.setForeColor(kYellow);
-    const QString topText = hv ? ModuleHV::DoubleToString(m_state.PlotHVMax, 3, false)
-                               : ModuleHV::DoubleToString(m_state.PlotAvgMax, 2, false) +
-                                     QStringLiteral(" dB wrt 1 count");
+    const QString topText =
+        hv ? ModuleHV::DoubleToString(m_state.PlotHVMax, 3, false)
+           : ModuleHV::DoubleToString(m_state.PlotAvgMax, 2, false) + QStringLiteral(" dB wrt 1 count");
     picture.setCurrentX(5);
     picture.setCurrentY(5);
     picture.print(topText);

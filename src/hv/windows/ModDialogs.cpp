@@ -21,7 +21,8 @@ QString HVWindowsFileFilter() {
 }
 
 QString HVFileFilter() {
-    return QStringLiteral("HV files (*") + QStringLiteral(".hv") + QStringLiteral(")|*") + QStringLiteral(".hv");
+    return QStringLiteral("HV files (*") + QStringLiteral(".hv") + QStringLiteral(")|*") +
+           QStringLiteral(".hv");
 }
 
 QString FolderOfPath(const QString &path) {
@@ -29,7 +30,8 @@ QString FolderOfPath(const QString &path) {
     return at < 0 ? path : path.left(at);
 }
 
-QString ShowOpenFileDialog(QWidget *, const QString &title, const QString &filter, const QString &defaultFolder) {
+QString ShowOpenFileDialog(QWidget *, const QString &title, const QString &filter,
+                           const QString &defaultFolder) {
     QString &last = folderMemory();
     if (last.isEmpty())
         last = defaultFolder;
@@ -51,7 +53,8 @@ QString OpenHVWindowsFileDialog(QWidget *owner) {
 }
 
 QString OpenHVFileDialog(QWidget *owner) {
-    return ShowOpenFileDialog(owner, QStringLiteral("Select an HV ratio file"), HVFileFilter(), programFolder());
+    return ShowOpenFileDialog(owner, QStringLiteral("Select an HV ratio file"), HVFileFilter(),
+                              programFolder());
 }
 
 QString lastDialogFolder() {

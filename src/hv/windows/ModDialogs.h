@@ -16,7 +16,8 @@ QString OpenHVFileDialog(QWidget *owner);
 // "HV windows files (*.hvw)|*.hvw" and "HV files (*.hv)|*.hv".
 QString HVWindowsFileFilter();
 QString HVFileFilter();
-QString ShowOpenFileDialog(QWidget *owner, const QString &title, const QString &filter, const QString &defaultFolder);
+QString ShowOpenFileDialog(QWidget *owner, const QString &title, const QString &filter,
+                           const QString &defaultFolder);
 // The text before the last separator ("/" or "\"); the whole path without one.
 QString FolderOfPath(const QString &path);
 // The folder the next dialog starts in.

@@ -122,7 +122,8 @@ void frmConfiguration::cmdOk_Click() {
     m_running = true;
     setEnabled(false);
     if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().right() + 1 - frameGeometry().width(), screen->availableGeometry().top());
+        move(screen->availableGeometry().right() + 1 - frameGeometry().width(),
+             screen->availableGeometry().top());
     struct Done {
         frmConfiguration *w;
         ~Done() {
@@ -196,8 +197,9 @@ void frmConfiguration::closeEvent(QCloseEvent *event) {
     event->accept();
 }
 
-frmConfiguration *openHvConfiguration(HvRunPort *port, ClassConfiguration *configuration, const QString &workFolder,
-                                      ClassCommunication *communication, QWidget *sender, int language) {
+frmConfiguration *openHvConfiguration(HvRunPort *port, ClassConfiguration *configuration,
+                                      const QString &workFolder, ClassCommunication *communication,
+                                      QWidget *sender, int language) {
     auto *window = new frmConfiguration(port);
     window->initialize(configuration, workFolder, communication, QString(), sender, language);
     window->show();

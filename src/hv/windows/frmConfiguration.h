@@ -31,8 +31,8 @@ public:
     // The port reaches the instrument and the viewer; it must outlive the window.
     explicit frmConfiguration(HvRunPort *port, QWidget *parent = nullptr);
 
-    void initialize(ClassConfiguration *configuration, const QString &workFolder, ClassCommunication *communication,
-                    const QString &survej, QWidget *sender, int language);
+    void initialize(ClassConfiguration *configuration, const QString &workFolder,
+                    ClassCommunication *communication, const QString &survej, QWidget *sender, int language);
     ClassConfiguration *configuration() const { return m_configuration; }
     ClassCommunication *communication() const { return m_communication; }
     bool isRunning() const { return m_running; }
@@ -81,5 +81,6 @@ private:
 
 // Creates, initialises and shows the H/V configuration window (non-modal); the
 // window deletes itself when it closes.
-frmConfiguration *openHvConfiguration(HvRunPort *port, ClassConfiguration *configuration, const QString &workFolder,
-                                      ClassCommunication *communication, QWidget *sender, int language);
+frmConfiguration *openHvConfiguration(HvRunPort *port, ClassConfiguration *configuration,
+                                      const QString &workFolder, ClassCommunication *communication,
+                                      QWidget *sender, int language);
