@@ -19,19 +19,27 @@ double roundHalfEven(double v) {
     return std::nearbyint(v); // default rounding mode is to-nearest-even
 }
 
-// Splits |v| rounded to 15 significant digits and then to `decimals` places
-// (halves away from zero) into integer and fraction digit texts.
-void decimalRound(double v, int decimals, QString &ip, QString &fp) {
+// The 15 significant digits of |v| and the decimal exponent of the first one:
+// |v| = d.dddddddddddddd x 10^exp10.
+std::string significantDigits(double v, int &exp10) {
     // to_chars, unlike printf, ignores the C locale, which QCoreApplication sets
     // from the environment (a decimal comma would break the parsing below).
     char buf[64] = {};
     std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, 14);
-    // buf: d.dddddddddddddde[+-]xx
-    std::string mant;
-    mant.push_back(buf[0]);
+    // buf: d.dddddddddddddde[+-]x..
+    std::string digits;
+    digits.push_back(buf[0]);
     for (int i = 2; i < 16; ++i)
-        mant.push_back(buf[i]);
-    const int exp10 = std::atoi(buf + 17);
+        digits.push_back(buf[i]);
+    exp10 = std::atoi(buf + 17);
+    return digits;
+}
+
+// Splits |v| rounded to 15 significant digits and then to `decimals` places
+// (halves away from zero) into integer and fraction digit texts.
+void decimalRound(double v, int decimals, QString &ip, QString &fp) {
+    int exp10 = 0;
+    const std::string mant = significantDigits(v, exp10);
     // digits of value = mant * 10^(exp10 - 14); place the point.
     int pointPos = exp10 + 1; // digits before the point
     std::string digits = mant;
@@ -72,14 +80,9 @@ void decimalRound(double v, int decimals, QString &ip, QString &fp) {
 // `decimals` places of the mantissa. A carry past the integer digits moves the
 // exponent up by one.
 void scientificRound(double v, int intDigits, int decimals, QString &ip, QString &fp, int &exponent) {
-    char buf[64] = {};
-    std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, 14);
-    // buf: d.dddddddddddddde[+-]x..
-    std::string digits;
-    digits.push_back(buf[0]);
-    for (int i = 2; i < 16; ++i)
-        digits.push_back(buf[i]);
-    exponent = std::atoi(buf + 17) - (intDigits - 1);
+    int exp10 = 0;
+    std::string digits = significantDigits(v, exp10);
+    exponent = exp10 - (intDigits - 1);
     const size_t keep = static_cast<size_t>(intDigits + decimals);
     if (digits.size() < keep)
         digits.append(keep - digits.size(), '0');

@@ -504,3 +504,12 @@ TEST(FrmHV, GridBackgroundTest) {
     const int right = grid->columnViewportPosition(1) + grid->columnWidth(1);
     EXPECT_TRUE(ModuleHV::GridMouseOnBackground(grid, right + 3, cell.y()));
 }
+
+TEST(FrmHV, AModalWindowDoesNotStayMinimised) {
+    Opened o;
+    o.window->initialize(QString(), 100, true);
+    o.window->showMinimized();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(o.window->isMinimized());
+}

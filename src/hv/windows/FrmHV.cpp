@@ -92,6 +92,19 @@ private:
     QWidget *m_w;
 };
 
+// The hourglass for the life of a long step; the first restore gives back both
+// pointers, whatever ended the step.
+class WaitingPointer {
+public:
+    explicit WaitingPointer(std::function<void()> restore) : m_restore(std::move(restore)) {}
+    ~WaitingPointer() { m_restore(); }
+    WaitingPointer(const WaitingPointer &) = delete;
+    WaitingPointer &operator=(const WaitingPointer &) = delete;
+
+private:
+    std::function<void()> m_restore;
+};
+
 QString numberText(double v) {
     return ModuleHV::DoubleToString(v, 15, false);
 }
@@ -518,10 +531,7 @@ void FrmHV::SetDefaultPointer() {
 
 void FrmHV::recomputeAndRedraw() {
     SetWaitingPointer();
-    struct Restore {
-        FrmHV *w;
-        ~Restore() { w->SetDefaultPointer(); }
-    } restore{this};
+    const WaitingPointer restore([this] { SetDefaultPointer(); });
     m_analysis.RefreshHVAverages();
     paintSesamePanel();
     PlotHVGraph();
@@ -645,20 +655,14 @@ void FrmHV::ChkWindow_Click() {
 
 void FrmHV::fullRecomputation() {
     SetWaitingPointer();
-    struct Restore {
-        FrmHV *w;
-        ~Restore() { w->SetDefaultPointer(); }
-    } restore{this};
+    const WaitingPointer restore([this] { SetDefaultPointer(); });
     m_analysis.RefreshHVFrequencies();
     windowRecomputation();
 }
 
 void FrmHV::windowRecomputation() {
     SetWaitingPointer();
-    struct Restore {
-        FrmHV *w;
-        ~Restore() { w->SetDefaultPointer(); }
-    } restore{this};
+    const WaitingPointer restore([this] { SetDefaultPointer(); });
     {
         InputBlocked blocked(this);
         m_analysis.RefreshWindows();
