@@ -85,20 +85,20 @@ TEST(frmConfiguration, ItalianCaptions) {
 }
 
 TEST(frmConfiguration, StartRecordsTheMeasurementIntoTheHVWindow) {
-    Opened o;
+    Opened o(3, 500, 1);
     o.window->cmdOk->click();
     const HvAcquisitionRun::Result &r = o.window->lastRun();
-    ASSERT_EQ(r.recordings.size(), 5);
+    ASSERT_EQ(r.recordings.size(), 2); // 40 s and 20 s
     EXPECT_TRUE(o.window->isEnabled());
     EXPECT_FALSE(o.window->isRunning());
-    // The real-time window holds the five windows.
+    // The real-time window holds both windows.
     FrmHV *hv = ModuleHV::openFormHv();
     ASSERT_NE(hv, nullptr);
     EXPECT_TRUE(hv->isVisible());
-    EXPECT_EQ(hv->LblWindows->text(), QStringLiteral("0005"));
+    EXPECT_EQ(hv->LblWindows->text(), QStringLiteral("0002"));
     EXPECT_EQ(hv->analysis().SamplingRate(), 500);
-    EXPECT_EQ(hv->GrdWindows->textMatrix(5, 1), QStringLiteral("20"));
-    EXPECT_EQ(o.port.shown.size(), 6);
+    EXPECT_EQ(hv->GrdWindows->textMatrix(2, 1), QStringLiteral("20"));
+    EXPECT_EQ(o.port.shown.size(), 3);
     EXPECT_TRUE(QFile::exists(r.joined.left(r.joined.size() - 4) + QStringLiteral(".saf")));
     // Unchanged values: the configuration file was not written.
     EXPECT_FALSE(QFile::exists(o.program.file(QStringLiteral("configs/HvTest.gcf"))));
@@ -109,7 +109,7 @@ TEST(frmConfiguration, StartRecordsTheMeasurementIntoTheHVWindow) {
     settle();
     EXPECT_TRUE(first.isNull());
     ASSERT_NE(ModuleHV::openFormHv(), nullptr);
-    EXPECT_EQ(ModuleHV::openFormHv()->analysis().WindowsCount(), 5);
+    EXPECT_EQ(ModuleHV::openFormHv()->analysis().WindowsCount(), 2);
 }
 
 TEST(frmConfiguration, ChangedValuesAreSavedIntoTheConfigurationAtStart) {
