@@ -19,19 +19,27 @@ double roundHalfEven(double v) {
     return std::nearbyint(v); // default rounding mode is to-nearest-even
 }
 
-// Splits |v| rounded to 15 significant digits and then to `decimals` places
-// (halves away from zero) into integer and fraction digit texts.
-void decimalRound(double v, int decimals, QString &ip, QString &fp) {
+// The 15 significant digits of |v| and the decimal exponent of the first one:
+// |v| = d.dddddddddddddd x 10^exp10.
+std::string significantDigits(double v, int &exp10) {
     // to_chars, unlike printf, ignores the C locale, which QCoreApplication sets
     // from the environment (a decimal comma would break the parsing below).
     char buf[64] = {};
     std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, 14);
-    // buf: d.dddddddddddddde[+-]xx
-    std::string mant;
-    mant.push_back(buf[0]);
+    // buf: d.dddddddddddddde[+-]x..
+    std::string digits;
+    digits.push_back(buf[0]);
     for (int i = 2; i < 16; ++i)
-        mant.push_back(buf[i]);
-    const int exp10 = std::atoi(buf + 17);
+        digits.push_back(buf[i]);
+    exp10 = std::atoi(buf + 17);
+    return digits;
+}
+
+// Splits |v| rounded to 15 significant digits and then to `decimals` places
+// (halves away from zero) into integer and fraction digit texts.
+void decimalRound(double v, int decimals, QString &ip, QString &fp) {
+    int exp10 = 0;
+    const std::string mant = significantDigits(v, exp10);
     // digits of value = mant * 10^(exp10 - 14); place the point.
     int pointPos = exp10 + 1; // digits before the point
     std::string digits = mant;
@@ -63,6 +71,37 @@ void decimalRound(double v, int decimals, QString &ip, QString &fp) {
     fp = QString::fromLatin1(digits.substr(static_cast<size_t>(pointPos)));
     while (ip.size() > 1 && ip.startsWith(QLatin1Char('0')))
         ip.remove(0, 1);
+}
+
+// The digits of |v| for an exponent pattern with intDigits digits before the
+// point: the value taken to 15 significant digits straight from its decimal
+// form (never scaled by a power of ten, which would lose the last digit or, for
+// the smallest numbers, divide by zero), then rounded half away from zero to
+// `decimals` places of the mantissa. A carry past the integer digits moves the
+// exponent up by one.
+void scientificRound(double v, int intDigits, int decimals, QString &ip, QString &fp, int &exponent) {
+    int exp10 = 0;
+    std::string digits = significantDigits(v, exp10);
+    exponent = exp10 - (intDigits - 1);
+    const size_t keep = static_cast<size_t>(intDigits + decimals);
+    if (digits.size() < keep)
+        digits.append(keep - digits.size(), '0');
+    const bool roundUp = digits.size() > keep && digits[keep] >= '5';
+    digits.resize(keep);
+    if (roundUp) {
+        size_t i = keep;
+        while (i > 0 && digits[i - 1] == '9')
+            digits[--i] = '0';
+        if (i > 0) {
+            ++digits[i - 1];
+        } else {
+            digits.insert(digits.begin(), '1');
+            digits.pop_back();
+            ++exponent;
+        }
+    }
+    ip = QString::fromLatin1(digits.substr(0, static_cast<size_t>(intDigits)));
+    fp = QString::fromLatin1(digits.substr(static_cast<size_t>(intDigits)));
 }
 
 [[noreturn]] void overflow() {
@@ -267,23 +306,14 @@ QString format(double v, const QString &pattern) {
         if (fracPat.at(i) == QLatin1Char('0'))
             minFrac = i + 1;
 
-    double a = std::fabs(v);
-    int exponent = 0;
-    if (!expPat.isEmpty() && a != 0.0) {
-        // Scale so that the integer part has as many digits as the pattern's.
-        const int intDigits = std::max<int>(1, static_cast<int>(intPat.size()));
-        exponent = static_cast<int>(std::floor(std::log10(a))) - (intDigits - 1);
-        a /= std::pow(10.0, exponent);
-        const double check = round(a, maxFrac);
-        if (check >= std::pow(10.0, intDigits)) {
-            a /= 10.0;
-            ++exponent;
-        }
-    }
     // Take the value to 15 significant digits, then round half away from zero on
     // those decimal digits, as Format does.
+    int exponent = 0;
     QString ip, fp;
-    decimalRound(a, maxFrac, ip, fp);
+    if (!expPat.isEmpty() && v != 0.0)
+        scientificRound(v, std::max<int>(1, static_cast<int>(intPat.size())), maxFrac, ip, fp, exponent);
+    else
+        decimalRound(v, maxFrac, ip, fp);
     while (fp.size() > minFrac && fp.endsWith(QLatin1Char('0')))
         fp.chop(1);
     if (ip == QLatin1String("0") && minInt == 0)

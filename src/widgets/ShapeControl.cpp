@@ -2,7 +2,10 @@
 
 #include <QPainter>
 
-ShapeControl::ShapeControl(QWidget *parent, bool filled) : QWidget(parent), m_filled(filled) {
+#include <algorithm>
+
+ShapeControl::ShapeControl(QWidget *parent, bool filled)
+    : QWidget(parent), m_filled(filled), m_borderWidth(filled ? 0 : 1) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -20,13 +23,23 @@ void ShapeControl::setFilled(bool filled) {
     update();
 }
 
+void ShapeControl::setBorderWidth(int pixels) {
+    m_borderWidth = std::max(pixels, 0);
+    update();
+}
+
 void ShapeControl::paintEvent(QPaintEvent *) {
     QPainter p(this);
-    if (m_filled) {
+    if (m_filled)
         p.fillRect(rect(), m_fill);
-    } else {
-        p.setPen(QPen(Qt::black, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (m_borderWidth > 0) {
+        const int w = m_borderWidth;
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        // Four bands inside the edge, so that the outline never leaves the shape.
+        p.drawRect(0, 0, width(), w);
+        p.drawRect(0, height() - w, width(), w);
+        p.drawRect(0, 0, w, height());
+        p.drawRect(width() - w, 0, w, height());
     }
 }

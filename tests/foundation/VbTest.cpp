@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -176,6 +177,47 @@ TEST(Vb, FormatEveryPatternInUse) {
     for (const auto &c : cases)
         EXPECT_EQ(Vb::format(c.v, QString::fromLatin1(c.pat)), QString::fromLatin1(c.out))
             << c.v << " \"" << c.pat << "\"";
+}
+
+// The exponent form takes the 15 significant digits from the value itself: a
+// mantissa made by dividing by a power of ten loses its last digit now and then,
+// and the smallest numbers would divide by zero.
+TEST(Vb, ExponentPatternKeepsFifteenSignificantDigits) {
+    const QString sci = QStringLiteral("0.###############E+00");
+    const struct {
+        double v;
+        const char *pat;
+        const char *out;
+    } cases[] = {{999999999999999.0, "0.###############E+00", "9.99999999999999E+14"},
+                 {-999999999999999.0, "0.###############E+00", "-9.99999999999999E+14"},
+                 {1e15, "0.###############E+00", "1.E+15"},
+                 {1234567890123456.0, "0.###############E+00", "1.23456789012346E+15"},
+                 {9999999999999998.0, "0.###############E+00", "1.E+16"},
+                 {6.267331857516245e16, "0.###############E+00", "6.26733185751624E+16"},
+                 {1.940472032357705e36, "0.###############E+00", "1.94047203235771E+36"},
+                 {0.0008415520250746796, "0.###############E+00", "8.4155202507468E-04"},
+                 {5e-324, "0.###############E+00", "4.94065645841247E-324"},
+                 {std::numeric_limits<double>::min(), "0.###############E+00", "2.2250738585072E-308"},
+                 {std::numeric_limits<double>::max(), "0.###############E+00", "1.79769313486232E+308"},
+                 {-std::numeric_limits<double>::max(), "0.###############E+00", "-1.79769313486232E+308"},
+                 {9.96, "0.0E+00", "1.0E+01"},
+                 {0.000123456, "00.00E-00", "12.35E-05"},
+                 {0, "0.00E+00", "0.00E+00"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Vb::format(c.v, QString::fromLatin1(c.pat)), QString::fromLatin1(c.out)) << c.v;
+    // Every value keeps the digits of its own 15-digit decimal form.
+    uint64_t state = 12345;
+    for (int i = 0; i < 500; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double v = std::ldexp(static_cast<double>(state >> 11), static_cast<int>(state % 200) - 150);
+        char want[40];
+        std::snprintf(want, sizeof want, "%.14e", v);
+        const QString got = Vb::format(v, sci);
+        QString mantissa = QString::fromLatin1(want, 16);
+        while (mantissa.endsWith(QLatin1Char('0')))
+            mantissa.chop(1);
+        EXPECT_TRUE(got.startsWith(mantissa)) << got.toStdString() << " " << want;
+    }
 }
 
 TEST(Vb, NonFiniteValuesDoNotBreakFormatting) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <span>
 #include <vector>
 
 using CD = Dsp::Complex;
@@ -167,6 +169,72 @@ TEST(Dsp, KonnoOhmachiMatchesItsDefinition) {
     Dsp::smoothKonnoOhmachi(flat, 40, 0, 99);
     for (double x : flat)
         EXPECT_NEAR(x, 7.0, 1e-12);
+}
+
+TEST(Dsp, KonnoOhmachiCutOffAndNarrowBandwidths) {
+    std::mt19937 gen(5);
+    std::uniform_real_distribution<double> d(0.5, 2.0);
+    std::vector<double> v(400);
+    for (auto &x : v)
+        x = d(gen);
+    // A cut-off of 2.5 drops the tail of the main lobe.
+    auto cut = v;
+    Dsp::smoothKonnoOhmachi(cut, 40, 1, 399, 2.5);
+    for (int c : {5, 100, 399}) {
+        double num = 0, den = 0;
+        for (int k = 1; k <= 399; ++k) {
+            const double x = 40 * std::log10(double(k) / c);
+            if (std::abs(x) > 2.5)
+                continue;
+            const double w = k == c ? 1.0 : std::pow(std::sin(x) / x, 4);
+            num += w * v[k];
+            den += w;
+        }
+        EXPECT_NEAR(cut[c], num / den, 1e-12) << c;
+    }
+    // A window wider than the spectrum stays finite.
+    for (double b : {0.1, 0.5, 1.0}) {
+        auto wide = v;
+        Dsp::smoothKonnoOhmachi(wide, b, 1, 399);
+        for (double x : wide)
+            ASSERT_TRUE(std::isfinite(x)) << b;
+    }
+}
+
+TEST(Dsp, KonnoOhmachiWeightsAtChosenCentresGiveTheWholeSmoothing) {
+    std::mt19937 gen(6);
+    std::uniform_real_distribution<double> d(0.5, 2.0);
+    std::vector<double> a(2500), b(2500);
+    for (auto &x : a)
+        x = d(gen);
+    for (auto &x : b)
+        x = d(gen);
+    // 40 over a few centres: the weights are kept. 1 over every bin: far too many
+    // to keep, so they are worked out for each spectrum.
+    const struct {
+        double bandwidth;
+        std::vector<int32_t> centres;
+        bool kept;
+    } cases[] = {{40.0, {0, 1, 2, 17, 500, 1999, 2000, 2400, 2450}, true}, {1.0, {}, false}};
+    for (auto c : cases) {
+        if (c.centres.empty())
+            for (int32_t k = 0; k < 2500; ++k)
+                c.centres.push_back(k);
+        const int32_t first = 2, last = 2400;
+        auto wholeA = a, wholeB = b;
+        Dsp::smoothKonnoOhmachi(wholeA, c.bandwidth, first, last, 2.5);
+        Dsp::smoothKonnoOhmachi(wholeB, c.bandwidth, first, last, 2.5);
+        Dsp::KonnoOhmachiWeights weights(c.bandwidth, first, last, c.centres, 2.5);
+        EXPECT_EQ(weights.keepsWeights(), c.kept);
+        std::vector<double> outA(c.centres.size()), outB(c.centres.size());
+        const std::array<std::span<const double>, 2> in = {a, b};
+        const std::array<std::span<double>, 2> out = {outA, outB};
+        weights.apply(in, out);
+        for (size_t j = 0; j < c.centres.size(); ++j) {
+            ASSERT_NEAR(outA[j], wholeA[static_cast<size_t>(c.centres[j])], 1e-12) << c.bandwidth << " " << j;
+            ASSERT_NEAR(outB[j], wholeB[static_cast<size_t>(c.centres[j])], 1e-12) << c.bandwidth << " " << j;
+        }
+    }
 }
 
 TEST(Dsp, MovingAverageMappingAndLimits) {
