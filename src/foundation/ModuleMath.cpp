@@ -2,6 +2,8 @@
 
 #include "ModuleError.h"
 
+#include <cmath>
+
 namespace ModuleMath {
 
 namespace {
@@ -42,6 +44,19 @@ void VectorFFTZeroPadding(std::vector<Complex> &values) {
 double getAngleAsRadiant(double angle) {
     ModuleError::Trace t(kObject, QStringLiteral("getAngleAsRadiant"));
     return angle * 3.14159265358979 / 180.0;
+}
+
+double Log10(double x) {
+    if (x == 0)
+        return 0.0;
+    if (x < 0) {
+        ModuleError::Trace t(kObject, QStringLiteral("Log10"));
+        t.step(1, [] {
+            throw ModuleError::RuntimeError(5, QStringLiteral("Invalid procedure call or argument"));
+        });
+        return 0.0;
+    }
+    return std::log(x) / std::log(10.0);
 }
 
 } // namespace ModuleMath

@@ -1,19 +1,12 @@
 #include "Correlation.h"
 
 #include "Dsp.h"
+#include "ModuleMath.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace ModuleElaborazioniFormeDOnda {
-
-namespace {
-
-double log10OrZero(double x) {
-    return x == 0.0 ? 0.0 : std::log10(x);
-}
-
-} // namespace
 
 std::vector<double> CrossCorrelation(std::span<const double> a, std::span<const double> b, bool trim) {
     const int64_t la = static_cast<int64_t>(a.size()), lb = static_cast<int64_t>(b.size());
@@ -74,12 +67,12 @@ SpectrumChart channelSpectrum(std::span<const double> samples, int32_t samplingR
     chart.x = std::move(amplitude);
     chart.y.resize(h);
     for (size_t k = 0; k < h; ++k)
-        chart.y[k] = log10OrZero(frequency[k]);
+        chart.y[k] = ModuleMath::Log10(frequency[k]);
     return chart;
 }
 
 void setSpectrumRanges(std::vector<SpectrumChart> &charts) {
-    const double top = std::log10(400.0);
+    const double top = ModuleMath::Log10(400.0);
     double yMin = top;
     for (const auto &c : charts)
         if (!c.y.empty())
@@ -88,7 +81,7 @@ void setSpectrumRanges(std::vector<SpectrumChart> &charts) {
     for (auto &c : charts) {
         c.x1 = 0.0;
         c.x2 = c.x.empty() ? 0.0 : *std::max_element(c.x.begin(), c.x.end());
-        c.y1 = log10OrZero(fMin);
+        c.y1 = ModuleMath::Log10(fMin);
         c.y2 = top;
     }
 }

@@ -1,6 +1,8 @@
 #include "ModuleMath.h"
 #include "ModuleError.h"
+#include "TestSupport.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace ModuleMath;
@@ -43,4 +45,21 @@ TEST(ModuleMath, DegreesToRadiansWithTheFifteenDigitConstant) {
     EXPECT_EQ(getAngleAsRadiant(180), 3.14159265358979);
     EXPECT_EQ(getAngleAsRadiant(0), 0);
     EXPECT_LT(getAngleAsRadiant(180), M_PI);
+}
+
+TEST(ModuleMath, Log10IsTheRatioOfNaturalLogarithmsAndZeroAtZero) {
+    EXPECT_EQ(Log10(0), 0);
+    EXPECT_EQ(Log10(1), 0);
+    EXPECT_EQ(Log10(400), std::log(400.0) / std::log(10.0));
+    // The ratio, not the library's own base-10 logarithm: 1000 gives a hair under 3.
+    EXPECT_EQ(Log10(1000), std::log(1000.0) / std::log(10.0));
+    EXPECT_NEAR(Log10(0.3), std::log10(0.3), 1e-15);
+}
+
+TEST(ModuleMath, Log10OfANegativeNumberIsReportedAndGivesZero) {
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.answerMessage(Dialogs::vbIgnore);
+    EXPECT_EQ(Log10(-2), 0);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("Routine: Log10")));
 }
