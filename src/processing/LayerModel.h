@@ -1,0 +1,28 @@
+#pragma once
+// The layered velocity model of a list of NMO picks: the Dix interval velocity
+// of a layer and the thickness of a layer. Layer i lies between the times of
+// picks i - 1 and i (time 0 above pick 1); layer n + 1 lies below the last of
+// the n picks, down to the end of the recording. The picks are in time0 order.
+// These are the one definition of interval velocity and layer depth that the
+// layer tables, the depth plots and the depth conversion share.
+
+#include "ClassNormalMoveOut.h"
+
+#include <vector>
+
+namespace ModuleReflection {
+
+// Layer 1: the first pick's stacking velocity. Layer i: sqrt((V_i^2 t_i -
+// V_(i-1)^2 t_(i-1)) / (t_i - t_(i-1))), 0 when the times are equal or the
+// quotient is negative. The layer below the last pick takes the velocity of the
+// last layer above it. A layer outside 1..n + 1 (or no pick) is run-time error 9.
+double getIntervalVelocity(int layerIndex, const std::vector<ClassNormalMoveOut> &nmoCollection);
+
+// Thickness in metres: (bottom time - top time) x v / 2, unrounded, with v the
+// interval velocity (useIntervalVelocity) or the stacking velocity of the
+// layer's bottom pick (the last pick's below it). The layer below the last pick
+// ends at recordLength (seconds).
+double getLayerDepth(int layerIndex, const std::vector<ClassNormalMoveOut> &nmoCollection,
+                     double recordLength, bool useIntervalVelocity);
+
+} // namespace ModuleReflection
