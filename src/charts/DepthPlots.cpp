@@ -1,0 +1,172 @@
+#include "DepthPlots.h"
+
+#include "ChartDrawing.h"
+#include "ClassFileOrvano.h"
+#include "LayerModel.h"
+#include "ModuleError.h"
+#include "PictureBox.h"
+#include "Vb.h"
+#include "VbColor.h"
+
+#include <cmath>
+
+namespace ModuleGraphic2 {
+
+namespace {
+
+const QString kObject = QStringLiteral("Module - ModuleGraphic2");
+
+QColor layerRed() {
+    return VbColor::qbColor(12);
+}
+
+int32_t sampleOfTime(const ClassFileOrvano &recording, double time) {
+    const double s = recording.getSample(time);
+    if (!(s == s))
+        return 0;
+    return static_cast<int32_t>(std::nearbyint(std::clamp(s, -2147483648.0, 2147483647.0)));
+}
+
+// A whole number of the bound of a grid loop, halves to even, kept in range.
+int64_t gridBound(double v) {
+    if (!(v == v))
+        return -1;
+    return static_cast<int64_t>(Vb::round(std::clamp(v, -1.0e12, 1.0e12)));
+}
+
+} // namespace
+
+void drawTimeDepthConnection(const std::vector<ClassNormalMoveOut> &nmos, const ClassFileOrvano &fileOrvano,
+                             const SampleLine &sampleLine, const ClassGraphic &depthGraphic,
+                             PictureBox *picture, bool showLayerNumbers, bool useIntervalVelocity) {
+    ModuleError::Trace t(kObject, QStringLiteral("drawTimeDepthConnection"));
+    if (!picture)
+        return;
+    const int width = picture->drawWidth();
+    picture->cls();
+    picture->setDrawWidth(3);
+    const double w = picture->scaleWidth(), h = picture->scaleHeight();
+    double depth = 0;
+    for (size_t i = 1; i <= nmos.size(); ++i) {
+        const int32_t sample = sampleOfTime(fileOrvano, nmos[i - 1].time0());
+        double x1 = 0, yTime = 0, x2 = 0, y2 = 0;
+        // Whether the time lies in the shown window does not matter here: a line
+        // from outside the strip is cut by its edge.
+        if (sampleLine)
+            sampleLine(sample, fileOrvano.NumeroCampioni(), w, h, x1, yTime, x2, y2);
+        depth += ModuleReflection::getLayerDepth(static_cast<int>(i), nmos, 0, useIntervalVelocity);
+        double gx1, yDepth, gx2, gy2;
+        depthGraphic.drawGridY(depth, gx1, yDepth, gx2, gy2);
+        picture->line(0, yTime, w, yDepth, layerRed());
+        if (showLayerNumbers) {
+            picture->setFontBold(true);
+            printTextOnPicturebox(picture, QString::number(i), 0, 0, w / 2, yTime + (yDepth - yTime) / 2);
+            picture->setFontBold(false);
+        }
+    }
+    picture->setDrawWidth(width);
+}
+
+void drawDepth(PictureBox *picture, const ClassGraphic &depthGraphic, int blackArea) {
+    ModuleError::Trace t(kObject, QStringLiteral("drawDepth"));
+    if (!picture)
+        return;
+    drawGraphic(picture, depthGraphic, blackArea);
+    picture->setDrawStyle(PictureBox::vbDot);
+    double x1, y1, x2, y2;
+    const int64_t deepest = gridBound(depthGraphic.getHighestValueY());
+    for (int64_t d = 0; d <= deepest; d += 10) {
+        depthGraphic.drawGridY(static_cast<double>(d), x1, y1, x2, y2);
+        picture->line(x1, y1, x2, y2);
+    }
+    picture->setDrawStyle(PictureBox::vbSolid);
+    picture->setDrawStyle(PictureBox::vbDot);
+    depthGraphic.drawGridX(0, x1, y1, x2, y2);
+    picture->line(x1, y1, x2, y2);
+    picture->setDrawStyle(PictureBox::vbSolid);
+}
+
+void drawLayers(PictureBox *picture, const ClassGraphic &layerGraphic, double highestDepth) {
+    ModuleError::Trace t(kObject, QStringLiteral("drawLayers"));
+    if (!picture)
+        return;
+    picture->cls();
+    std::vector<double> gx, gy;
+    int n = 0;
+    layerGraphic.draw(gx, gy, n);
+    picture->setFillStyle(PictureBox::vbFSSolid);
+    picture->setFillColor(VbColor::qbColor(8));
+    // Two points per layer: an unpaired last point has no bar.
+    for (int i = 0; i + 1 <= n - 1; i += 2)
+        picture->box(gx[static_cast<size_t>(i)], gy[static_cast<size_t>(i)], 0,
+                     gy[static_cast<size_t>(i + 1)], false);
+    picture->setFillStyle(PictureBox::vbFSTransparent);
+    picture->setDrawStyle(PictureBox::vbDot);
+    double x1, y1, x2, y2;
+    const int64_t fastest = gridBound(layerGraphic.getValueRangeX2());
+    for (int64_t v = 0; v <= fastest; v += 250) {
+        layerGraphic.drawGridX(static_cast<double>(v), x1, y1, x2, y2);
+        picture->line(x1, y1, x2, y2);
+    }
+    const int64_t deepest = gridBound(highestDepth);
+    for (int64_t d = 0; d <= deepest; d += 10) {
+        layerGraphic.drawGridY(static_cast<double>(d), x1, y1, x2, y2);
+        picture->line(x1, y1, x2, y2);
+    }
+    picture->setDrawStyle(PictureBox::vbSolid);
+}
+
+void drawTimeLayers(const std::vector<ClassNormalMoveOut> &nmos, const ClassFileOrvano &fileOrvano,
+                    PictureBox *picture, const SampleLine &sampleLine) {
+    ModuleError::Trace t(kObject, QStringLiteral("drawTimeLayers"));
+    if (!picture || !sampleLine)
+        return;
+    const int width = picture->drawWidth();
+    picture->setDrawWidth(3);
+    const double w = picture->scaleWidth(), h = picture->scaleHeight();
+    for (const ClassNormalMoveOut &pick : nmos) {
+        double x1, y1, x2, y2;
+        if (sampleLine(sampleOfTime(fileOrvano, pick.time0()), fileOrvano.NumeroCampioni(), w, h, x1, y1, x2,
+                       y2))
+            picture->line(x1, y1, x2, y2, layerRed());
+    }
+    picture->setDrawWidth(width);
+}
+
+void drawReflectors(const std::vector<ClassNormalMoveOut> &nmos, const ClassGraphic &depthGraphic,
+                    PictureBox *picture, bool useIntervalVelocity) {
+    ModuleError::Trace t(kObject, QStringLiteral("drawReflectors"));
+    if (!picture)
+        return;
+    const int width = picture->drawWidth();
+    picture->setDrawWidth(3);
+    double depth = 0;
+    for (size_t i = 1; i <= nmos.size(); ++i) {
+        depth += ModuleReflection::getLayerDepth(static_cast<int>(i), nmos, 0, useIntervalVelocity);
+        double x1, y1, x2, y2;
+        depthGraphic.drawGridY(depth, x1, y1, x2, y2);
+        picture->line(x1, y1, x2, y2, layerRed());
+    }
+    picture->setDrawWidth(width);
+}
+
+void scaleImage(double imageWidth, double imageHeight, double maximumWidth, double maximumHeight,
+                double &returnWidth, double &returnHeight) {
+    if (!(maximumWidth > 0) || !(maximumHeight > 0)) {
+        returnWidth = 0;
+        returnHeight = 0;
+        return;
+    }
+    const double rw = imageWidth / maximumWidth;
+    const double rh = imageHeight / maximumHeight;
+    if (!(rw > 1) && !(rh > 1)) {
+        returnWidth = imageWidth;
+        returnHeight = imageHeight;
+        return;
+    }
+    const double r = rw > rh ? rw : rh;
+    returnWidth = imageWidth / r;
+    returnHeight = imageHeight / r;
+}
+
+} // namespace ModuleGraphic2
