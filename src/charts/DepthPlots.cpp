@@ -34,6 +34,26 @@ int64_t gridBound(double v) {
     return static_cast<int64_t>(Vb::round(std::clamp(v, -1.0e12, 1.0e12)));
 }
 
+// Lines in the fore colour at the values 0, step, 2 step .. up to a bound,
+// across the chart along Y (depths) or along X (velocities).
+void depthLines(PictureBox *picture, const ClassGraphic &chart, double bound, int step) {
+    double x1, y1, x2, y2;
+    const int64_t last = gridBound(bound);
+    for (int64_t d = 0; d <= last; d += step) {
+        chart.drawGridY(static_cast<double>(d), x1, y1, x2, y2);
+        picture->line(x1, y1, x2, y2);
+    }
+}
+
+void velocityLines(PictureBox *picture, const ClassGraphic &chart, double bound, int step) {
+    double x1, y1, x2, y2;
+    const int64_t last = gridBound(bound);
+    for (int64_t v = 0; v <= last; v += step) {
+        chart.drawGridX(static_cast<double>(v), x1, y1, x2, y2);
+        picture->line(x1, y1, x2, y2);
+    }
+}
+
 } // namespace
 
 void drawTimeDepthConnection(const std::vector<ClassNormalMoveOut> &nmos, const ClassFileOrvano &fileOrvano,
@@ -73,14 +93,8 @@ void drawDepth(PictureBox *picture, const ClassGraphic &depthGraphic, int blackA
         return;
     drawGraphic(picture, depthGraphic, blackArea);
     picture->setDrawStyle(PictureBox::vbDot);
+    depthLines(picture, depthGraphic, depthGraphic.getHighestValueY(), 10);
     double x1, y1, x2, y2;
-    const int64_t deepest = gridBound(depthGraphic.getHighestValueY());
-    for (int64_t d = 0; d <= deepest; d += 10) {
-        depthGraphic.drawGridY(static_cast<double>(d), x1, y1, x2, y2);
-        picture->line(x1, y1, x2, y2);
-    }
-    picture->setDrawStyle(PictureBox::vbSolid);
-    picture->setDrawStyle(PictureBox::vbDot);
     depthGraphic.drawGridX(0, x1, y1, x2, y2);
     picture->line(x1, y1, x2, y2);
     picture->setDrawStyle(PictureBox::vbSolid);
@@ -102,17 +116,8 @@ void drawLayers(PictureBox *picture, const ClassGraphic &layerGraphic, double hi
                      gy[static_cast<size_t>(i + 1)], false);
     picture->setFillStyle(PictureBox::vbFSTransparent);
     picture->setDrawStyle(PictureBox::vbDot);
-    double x1, y1, x2, y2;
-    const int64_t fastest = gridBound(layerGraphic.getValueRangeX2());
-    for (int64_t v = 0; v <= fastest; v += 250) {
-        layerGraphic.drawGridX(static_cast<double>(v), x1, y1, x2, y2);
-        picture->line(x1, y1, x2, y2);
-    }
-    const int64_t deepest = gridBound(highestDepth);
-    for (int64_t d = 0; d <= deepest; d += 10) {
-        layerGraphic.drawGridY(static_cast<double>(d), x1, y1, x2, y2);
-        picture->line(x1, y1, x2, y2);
-    }
+    velocityLines(picture, layerGraphic, layerGraphic.getValueRangeX2(), 250);
+    depthLines(picture, layerGraphic, highestDepth, 10);
     picture->setDrawStyle(PictureBox::vbSolid);
 }
 
