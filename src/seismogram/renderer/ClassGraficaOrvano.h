@@ -13,6 +13,8 @@
 //    cursor shape over the selected channel and the four scroll arrows;
 //  - host label controls beside the picture (channel, distance and time labels),
 //    in the units of the labels' container (twips), hiding the ones that overlap.
+//    The labels must be siblings of the picture (same parent widget); the
+//    renderer moves them along one axis only and never writes their text.
 //
 // Geometry. cv = canaliVisualizzati bands, the first shown channel p =
 // primoCanale. Channels along X: vertical bands W / cv wide from the left, time
@@ -34,6 +36,11 @@
 //      optionally the time window, then disegna().
 // From then on the picture's keys and mouse change selection, picks and time
 // zoom by themselves (see the signals), and a resize redraws.
+//
+// The host controls are those of the widgets library: PictureLine (pick lines,
+// zoom line), PictureShape (cursor) and PictureImage (scroll arrows), all
+// children of the picture, and QLabel for the labels. The renderer holds them
+// without owning them; a control deleted by its host is simply skipped.
 //
 // The renderer shows no messages: missing controls or recordings make an
 // operation do nothing. Per-channel accessors used with a channel outside 0..n
