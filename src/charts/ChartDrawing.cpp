@@ -11,6 +11,10 @@
 #include <QPoint>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ModuleGraphic2 {
 
@@ -18,47 +22,108 @@ namespace {
 
 const QString kObject = QStringLiteral("Module - ModuleGraphic2");
 
-int nearestPixel(double v) {
+// Nearest pixel, halves to even, kept inside the range the picture copes with.
+int toPixel(double v) {
     if (!(v == v))
         return 0;
-    return static_cast<int>(std::nearbyint(std::clamp(v, -16777216.0, 16777216.0)));
+    v = std::clamp(v, -16777216.0, 16777216.0);
+#if defined(__SSE2__)
+    // The conversion instruction rounds in the default mode: to nearest, halves to even.
+    return _mm_cvtsd_si32(_mm_set_sd(v));
+#else
+    return static_cast<int>(std::nearbyint(v));
+#endif
+}
+
+// Border fills from the seeds that seedOf(i, x, y) gives for points 0..n - 1.
+// A seed on the border colour fills nothing and one on the fill colour lies in
+// a lobe that is already filled (a fill cannot change a filled area): neither
+// is filled again, so a lobe costs one fill however many points seed it.
+template <class SeedOf>
+void fillFromSeeds(PictureBox *picture, size_t n, const QColor &fillColor, const QColor &borderColor,
+                   SeedOf seedOf) {
+    const QRgb fill = 0xFF000000u | fillColor.rgb(), border = 0xFF000000u | borderColor.rgb();
+    const bool inPixels = picture->scaleMode() == PictureBox::vbPixels;
+    const QImage &image = std::as_const(*picture).image();
+    for (size_t i = 0; i < n; ++i) {
+        double x = 0, y = 0;
+        if (!seedOf(i, x, y))
+            continue;
+        QRgb under = 0;
+        if (inPixels) {
+            const int px = toPixel(x), py = toPixel(y);
+            if (px < 0 || py < 0 || px >= image.width() || py >= image.height())
+                continue; // off the picture: nothing to fill
+            under = 0xFF000000u | reinterpret_cast<const QRgb *>(image.constScanLine(py))[px];
+        } else {
+            const int32_t color = picture->point(x, y);
+            if (color == -1)
+                continue;
+            under = 0xFF000000u | VbColor::fromVb(color).rgb();
+        }
+        if (under == fill || under == border)
+            continue;
+        graphicFill(picture, x, y, fillColor, borderColor);
+    }
+}
+
+size_t pointCount(int32_t numberOfPoints, const std::vector<double> &x, const std::vector<double> &y) {
+    return std::min({static_cast<size_t>(std::max(numberOfPoints, 0)), x.size(), y.size()});
 }
 
 } // namespace
 
-void wiggle(PictureBox *picture, std::span<const double> x, std::span<const double> y, qsizetype m,
-            double zeroX, const QColor &fillColor, const QColor &borderColor, int blackArea) {
-    if (!picture || (blackArea != 1 && blackArea != -1))
+void wiggle(PictureBox *picture, const std::vector<double> &graphicX, const std::vector<double> &graphicY,
+            int32_t numberOfPoints, double zeroX, const QColor &fillColor, const QColor &borderColor,
+            int16_t fillMode) {
+    if (!picture || (fillMode != 1 && fillMode != -1))
         return;
-    const int fillStyle = picture->fillStyle();
-    const QColor fill = picture->fillColor();
-    picture->setFillStyle(PictureBox::vbFSSolid);
-    picture->setFillColor(fillColor);
-    const qsizetype count = std::min<qsizetype>(m, std::min(x.size(), y.size()));
-    for (qsizetype i = 0; i < count; ++i) {
-        const double xi = x[static_cast<size_t>(i)];
-        if ((blackArea == 1 && xi > zeroX) || (blackArea == -1 && xi < zeroX))
-            graphicFill(picture, zeroX + (xi - zeroX) / 2, y[static_cast<size_t>(i)], fillColor, borderColor);
-    }
-    picture->setFillStyle(fillStyle);
-    picture->setFillColor(fill);
+    fillFromSeeds(picture, pointCount(numberOfPoints, graphicX, graphicY), fillColor, borderColor,
+                  [&](size_t i, double &x, double &y) {
+                      const double v = graphicX[i];
+                      if (!(fillMode == 1 ? v > zeroX : v < zeroX))
+                          return false;
+                      x = zeroX + (v - zeroX) / 2;
+                      y = graphicY[i];
+                      return true;
+                  });
+}
+
+// The fill of a horizontal trace (channels along Y): the lobes between the trace
+// and its horizontal zero line, above it (fill mode 1: larger values are higher
+// on the picture) or below it (-1).
+void wiggleAlongY(PictureBox *picture, const std::vector<double> &graphicX,
+                  const std::vector<double> &graphicY, int32_t numberOfPoints, double zeroY,
+                  const QColor &fillColor, const QColor &borderColor, int16_t fillMode) {
+    if (fillMode != 1 && fillMode != -1)
+        return;
+    fillFromSeeds(picture, pointCount(numberOfPoints, graphicX, graphicY), fillColor, borderColor,
+                  [&](size_t i, double &x, double &y) {
+                      const double v = graphicY[i];
+                      if (!(fillMode == 1 ? v < zeroY : v > zeroY))
+                          return false;
+                      x = graphicX[i];
+                      y = zeroY + (v - zeroY) / 2;
+                      return true;
+                  });
 }
 
 void graphicFill(PictureBox *picture, double x, double y, const QColor &fillColor,
                  const QColor &borderColor) {
     if (!picture)
         return;
+    // Other scales are converted by size only, not shifted by their origin.
     if (picture->scaleMode() != PictureBox::vbPixels) {
         x = picture->widthToPixels(x);
         y = picture->heightToPixels(y);
     }
-    const int fillStyle = picture->fillStyle();
-    const QColor fill = picture->fillColor();
+    const int savedStyle = picture->fillStyle();
+    const QColor savedColor = picture->fillColor();
     picture->setFillStyle(PictureBox::vbFSSolid);
     picture->setFillColor(fillColor);
-    picture->extFloodFill(nearestPixel(x), nearestPixel(y), borderColor, PictureBox::FloodFillMode::Border);
-    picture->setFillStyle(fillStyle);
-    picture->setFillColor(fill);
+    picture->extFloodFill(toPixel(x), toPixel(y), borderColor, PictureBox::FloodFillMode::Border);
+    picture->setFillStyle(savedStyle);
+    picture->setFillColor(savedColor);
 }
 
 void drawGraphic(PictureBox *picture, const ClassGraphic &graphic, int blackArea) {
@@ -72,7 +137,7 @@ void drawGraphic(PictureBox *picture, const ClassGraphic &graphic, int blackArea
     graphic.draw(gx, gy, n);
     std::vector<QPoint> points(static_cast<size_t>(std::max(n, 0)));
     for (size_t i = 0; i < points.size(); ++i)
-        points[i] = QPoint(nearestPixel(gx[i]), nearestPixel(gy[i]));
+        points[i] = QPoint(toPixel(gx[i]), toPixel(gy[i]));
     auto curve = [&] {
         // The lead-in from the zero line puts the pen on the first point.
         picture->line(zx, points[0].y(), points[0].x(), points[0].y());
@@ -92,17 +157,17 @@ void drawGraphic(PictureBox *picture, const ClassGraphic &graphic, int blackArea
         curve();
 }
 
-void drawLabelsOfChannels(PictureBox *labelPicture, int numberOfChannels, double firstChannel,
-                          double lastChannel, int language) {
+void drawLabelsOfChannels(PictureBox *picture, int numberOfChannels, double firstChannel, double lastChannel,
+                          int16_t language) {
     ModuleError::Trace t(kObject, QStringLiteral("drawLabelsOfChannels"));
-    if (!labelPicture)
+    if (!picture)
         return;
     ClassLabels labels;
-    labels.initialize(labelPicture, true);
+    labels.initialize(picture, true);
     for (int c = 1; c <= numberOfChannels; ++c)
         labels.addOnPicturebox(c, ModuleStrings::getChannelString(c, language, false, true), true, false,
                                false, true, false, false);
-    labels.setGraphicScale(0, labelPicture->scaleWidth());
+    labels.setGraphicScale(0, picture->scaleWidth());
     labels.setValueScale(firstChannel - 0.5, lastChannel + 0.5);
     labels.drawOnPicturebox(false);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Drawing procedures that the plots share (they belong with the plots of the
-// ModuleGraphic2 module): a chart's curve with its variable-area fill, the
+// Drawing procedures of the ModuleGraphic2 module that the chart plots and the
+// seismogram views share: a chart's curve with its variable-area fill, the
 // border flood fill it is made of, the channel-number labels of a label strip,
 // one chart per channel of a recording, and aligned or rotated texts.
 //
@@ -12,8 +12,8 @@
 
 #include <QColor>
 #include <QString>
+#include <cstdint>
 #include <memory>
-#include <span>
 #include <vector>
 
 class ClassFileOrvano;
@@ -31,20 +31,28 @@ namespace ModuleGraphic2 {
 // again in black; the fore colour is then black.
 void drawGraphic(PictureBox *picture, const ClassGraphic &graphic, int blackArea);
 
-// Variable-area fill of one curve of m points: for fill mode 1 every point right
-// of the zero line (x strictly greater), for -1 every point left of it, seeds a
-// border fill halfway between the zero line and the point. Other modes: nothing.
-void wiggle(PictureBox *picture, std::span<const double> x, std::span<const double> y, qsizetype m,
-            double zeroX, const QColor &fillColor, const QColor &borderColor, int blackArea);
+// Variable-area fill of one vertical curve: a border fill halfway between the
+// zero line and each point on the filled side (fill mode 1: right of it, -1:
+// left of it; other modes nothing). A seed already in the fill or the border
+// colour is skipped: it lies in a filled lobe or on a border, so a lobe costs
+// one fill however many points seed it.
+void wiggle(PictureBox *picture, const std::vector<double> &graphicX, const std::vector<double> &graphicY,
+            int32_t numberOfPoints, double zeroX, const QColor &fillColor, const QColor &borderColor,
+            int16_t fillMode);
+// The same for a horizontal curve (channels along Y): the lobes above its zero
+// line (fill mode 1: larger values are higher on the picture) or below it (-1).
+void wiggleAlongY(PictureBox *picture, const std::vector<double> &graphicX,
+                  const std::vector<double> &graphicY, int32_t numberOfPoints, double zeroY,
+                  const QColor &fillColor, const QColor &borderColor, int16_t fillMode);
 
 // Border flood fill from a point in the picture's scale (converted to pixels by
-// size only, as the picture's own scale conversion of lengths does).
+// size only, not shifted by the scale's origin).
 void graphicFill(PictureBox *picture, double x, double y, const QColor &fillColor, const QColor &borderColor);
 
-// The numbers 1..numberOfChannels printed on a label strip, each centred on its
-// column for the shown channels firstChannel..lastChannel.
-void drawLabelsOfChannels(PictureBox *labelPicture, int numberOfChannels, double firstChannel,
-                          double lastChannel, int language);
+// The numbers 1..numberOfChannels printed on a label strip, each over the
+// middle of its column for the shown channels firstChannel..lastChannel.
+void drawLabelsOfChannels(PictureBox *picture, int numberOfChannels, double firstChannel, double lastChannel,
+                          int16_t language);
 
 // Replaces the array by one chart per channel of the recording: x the sample
 // value, y the sample index from 0 (a vertical trace). Nothing without a recording.

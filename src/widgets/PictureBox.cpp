@@ -1,6 +1,5 @@
 #include "PictureBox.h"
 
-#include "PictureOverlayControl.h"
 #include "VbColor.h"
 
 #include <QFontDatabase>
@@ -125,11 +124,7 @@ PictureBox::PictureBox(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-PictureBox::~PictureBox() {
-    // Line and shape controls remove their overlays when they go; they must go
-    // while the overlay table still exists.
-    qDeleteAll(findChildren<PictureOverlayControl *>(Qt::FindDirectChildrenOnly));
-}
+PictureBox::~PictureBox() = default;
 
 QFont PictureBox::defaultFont() {
     QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -854,8 +849,6 @@ void PictureBox::paintOverlays(QPainter &p) const {
             continue;
         QPen pen(o.color, o.width, o.style);
         p.setPen(pen);
-        p.setCompositionMode(o.xorMode ? QPainter::RasterOp_SourceXorDestination
-                                       : QPainter::CompositionMode_SourceOver);
         p.setBrush(o.filled ? QBrush(o.fillColor) : QBrush(Qt::NoBrush));
         switch (o.shape) {
         case PictureOverlay::Shape::Line:

@@ -40,7 +40,6 @@ struct PictureOverlay {
     QString text;        // Text: drawn with its top-left at points[0]
     double headSize = 8; // Arrow: length of the head, in pixels
     bool visible = true;
-    bool xorMode = false; // painted with an XOR pen over what lies beneath
 
     static PictureOverlay line(QPointF a, QPointF b, QColor color, int width = 1,
                                Qt::PenStyle style = Qt::SolidLine);

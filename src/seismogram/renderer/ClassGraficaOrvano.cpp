@@ -2,12 +2,12 @@
 
 #include "ClassControl.h"
 #include "ClassFileOrvano.h"
+#include "ImageControl.h"
 #include "ModuleError.h"
 #include "ModuleStrings.h"
+#include "OverlayLine.h"
+#include "OverlayShape.h"
 #include "PictureBox.h"
-#include "PictureImage.h"
-#include "PictureLine.h"
-#include "PictureShape.h"
 #include "Vb.h"
 #include "VbColor.h"
 
@@ -50,6 +50,13 @@ inline int32_t toLong(int64_t v) {
         std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
+void placeLine(OverlayLine *line, double x1, double y1, double x2, double y2) {
+    line->setX1(x1);
+    line->setY1(y1);
+    line->setX2(x2);
+    line->setY2(y2);
+}
+
 QColor gridColor() {
     return VbColor::qbColor(1);
 }
@@ -72,27 +79,27 @@ ClassGraficaOrvano::~ClassGraficaOrvano() = default;
 
 // ---- Fields with side effects ---------------------------------------------------
 
-PictureShape *ClassGraficaOrvano::ShpCursore() const {
+OverlayShape *ClassGraficaOrvano::ShpCursore() const {
     return m_shpCursore;
 }
 
-void ClassGraficaOrvano::setShpCursore(PictureShape *shape) {
+void ClassGraficaOrvano::setShpCursore(OverlayShape *shape) {
     m_shpCursore = shape;
 }
 
-PictureImage *ClassGraficaOrvano::frecciaSu() const {
+ImageControl *ClassGraficaOrvano::frecciaSu() const {
     return m_frecciaSu;
 }
 
-PictureImage *ClassGraficaOrvano::frecciaDestra() const {
+ImageControl *ClassGraficaOrvano::frecciaDestra() const {
     return m_frecciaDestra;
 }
 
-PictureImage *ClassGraficaOrvano::frecciaGiu() const {
+ImageControl *ClassGraficaOrvano::frecciaGiu() const {
     return m_frecciaGiu;
 }
 
-PictureImage *ClassGraficaOrvano::frecciaSinistra() const {
+ImageControl *ClassGraficaOrvano::frecciaSinistra() const {
     return m_frecciaSinistra;
 }
 
@@ -108,28 +115,28 @@ PictureBox *ClassGraficaOrvano::pictureFormaDOnda() const {
     return m_picture;
 }
 
-void ClassGraficaOrvano::connectArrow(QPointer<PictureImage> &slot, PictureImage *arrow,
+void ClassGraficaOrvano::connectArrow(QPointer<ImageControl> &slot, ImageControl *arrow,
                                       void (ClassGraficaOrvano::*handler)()) {
     if (slot)
-        disconnect(slot, &PictureImage::clicked, this, nullptr);
+        disconnect(slot, &ImageControl::clicked, this, nullptr);
     slot = arrow;
     if (arrow)
-        connect(arrow, &PictureImage::clicked, this, handler);
+        connect(arrow, &ImageControl::clicked, this, handler);
 }
 
-void ClassGraficaOrvano::setFrecciaSu(PictureImage *arrow) {
+void ClassGraficaOrvano::setFrecciaSu(ImageControl *arrow) {
     connectArrow(m_frecciaSu, arrow, &ClassGraficaOrvano::frecciaSu_Click);
 }
 
-void ClassGraficaOrvano::setFrecciaDestra(PictureImage *arrow) {
+void ClassGraficaOrvano::setFrecciaDestra(ImageControl *arrow) {
     connectArrow(m_frecciaDestra, arrow, &ClassGraficaOrvano::frecciaDestra_Click);
 }
 
-void ClassGraficaOrvano::setFrecciaGiu(PictureImage *arrow) {
+void ClassGraficaOrvano::setFrecciaGiu(ImageControl *arrow) {
     connectArrow(m_frecciaGiu, arrow, &ClassGraficaOrvano::frecciaGiu_Click);
 }
 
-void ClassGraficaOrvano::setFrecciaSinistra(PictureImage *arrow) {
+void ClassGraficaOrvano::setFrecciaSinistra(ImageControl *arrow) {
     connectArrow(m_frecciaSinistra, arrow, &ClassGraficaOrvano::frecciaSinistra_Click);
 }
 
@@ -182,7 +189,7 @@ void ClassGraficaOrvano::setEtichettaTempo(int indice, QLabel *label) {
     m_etichetteTempo[static_cast<size_t>(indice)] = label;
 }
 
-void ClassGraficaOrvano::setLineaPrimoArrivo(int indice, PictureLine *line) {
+void ClassGraficaOrvano::setLineaPrimoArrivo(int indice, OverlayLine *line) {
     checkChannelIndex(indice, m_lineePrimoArrivo.size(), "lineaPrimoArrivo");
     m_lineePrimoArrivo[static_cast<size_t>(indice)] = line;
 }
@@ -211,7 +218,7 @@ void ClassGraficaOrvano::setFileElaborato(ClassFileOrvano *recording) {
                 &ClassGraficaOrvano::lFileElaborato_disegna);
 }
 
-void ClassGraficaOrvano::setLineaZoom(PictureLine *line) {
+void ClassGraficaOrvano::setLineaZoom(OverlayLine *line) {
     m_lineaDiZoom = line;
 }
 
@@ -295,9 +302,9 @@ int ClassGraficaOrvano::channelAt(const PictureBox *picture, float x, float y) c
 }
 
 void ClassGraficaOrvano::initGraphicControls(PictureBox *waveformPicture, PictureBox *errorPicture,
-                                             PictureLine *zoomLine, PictureImage *upArrow,
-                                             PictureImage *rightArrow, PictureImage *downArrow,
-                                             PictureImage *leftArrow) {
+                                             OverlayLine *zoomLine, ImageControl *upArrow,
+                                             ImageControl *rightArrow, ImageControl *downArrow,
+                                             ImageControl *leftArrow) {
     setPictureFormaDOnda(waveformPicture);
     setPictureErrore(errorPicture);
     setLineaZoom(zoomLine);
@@ -443,13 +450,13 @@ void ClassGraficaOrvano::lfileOrvano_primoArrivo(qint16 canale) {
         emit aggiornaCanale();
         return;
     }
-    for (const QPointer<PictureLine> &line : m_lineePrimoArrivo)
+    for (OverlayLine *line : m_lineePrimoArrivo)
         if (line)
             line->setVisible(false);
 }
 
 void ClassGraficaOrvano::hideArrows() {
-    for (PictureImage *arrow :
+    for (ImageControl *arrow :
          {m_frecciaGiu.data(), m_frecciaSu.data(), m_frecciaDestra.data(), m_frecciaSinistra.data()})
         if (arrow)
             arrow->setVisible(false);
@@ -466,10 +473,16 @@ void ClassGraficaOrvano::placeCursor(int channel) {
     }
     if (m_canaliSuAsseX) {
         const double bw = w / cv;
-        m_shpCursore->setGeometry((channel - p) * bw, 0, bw, h);
+        m_shpCursore->setLeft((channel - p) * bw);
+        m_shpCursore->setTop(0);
+        m_shpCursore->setWidth(bw);
+        m_shpCursore->setHeight(h);
     } else {
         const double bh = h / cv;
-        m_shpCursore->setGeometry(0, h - (channel - p + 1) * bh, w, bh);
+        m_shpCursore->setLeft(0);
+        m_shpCursore->setTop(h - (channel - p + 1) * bh);
+        m_shpCursore->setHeight(bh);
+        m_shpCursore->setWidth(w);
     }
     m_shpCursore->setVisible(true);
 }
@@ -482,10 +495,10 @@ void ClassGraficaOrvano::placeZoomLine() {
         const double w = m_picture->scaleWidth(), h = m_picture->scaleHeight();
         if (m_canaliSuAsseX) {
             const double y = h * m_pointZoom1 / n;
-            m_lineaDiZoom->setPoints(0, y, w, y);
+            placeLine(m_lineaDiZoom, 0, y, w, y);
         } else {
             const double x = w * m_pointZoom1 / n;
-            m_lineaDiZoom->setPoints(x, 0, x, h);
+            placeLine(m_lineaDiZoom, x, 0, x, h);
         }
         m_lineaDiZoom->setVisible(true);
     } else {
@@ -779,7 +792,7 @@ void ClassGraficaOrvano::eliminaSovrapposizioniEtichette(const std::vector<QLabe
 void ClassGraficaOrvano::disegnaPrimoArrivo(int canale) {
     if (!m_fileOrvano || !m_picture || canale < 0 || static_cast<size_t>(canale) >= m_lineePrimoArrivo.size())
         return;
-    PictureLine *line = m_lineePrimoArrivo[static_cast<size_t>(canale)];
+    OverlayLine *line = m_lineePrimoArrivo[static_cast<size_t>(canale)];
     if (!line)
         return;
     if (m_visualizzaPrimoArrivo != 1 || m_canaliVisualizzati == 0) {
@@ -807,16 +820,16 @@ void ClassGraficaOrvano::disegnaPrimoArrivo(int canale) {
     const bool inWindow = m_pointZoom2 == -1 || (p >= m_pointZoom1 && p < m_pointZoom2);
     if (inWindow) {
         if (m_canaliSuAsseX)
-            line->setPoints(rel * band + mg, q, (rel + 1) * band - mg, q);
+            placeLine(line, rel * band + mg, q, (rel + 1) * band - mg, q);
         else
-            line->setPoints(q, h - rel * band - mg, q, h - (rel + 1) * band + mg);
+            placeLine(line, q, h - rel * band - mg, q, h - (rel + 1) * band + mg);
         line->setVisible(true);
     } else {
         line->setVisible(false);
     }
-    PictureLine *highlight = m_lineePrimoArrivo[0];
+    OverlayLine *highlight = m_lineePrimoArrivo[0];
     if (highlight && canale == m_selectedPoint) {
-        highlight->setPoints(line->x1(), line->y1(), line->x2(), line->y2());
+        placeLine(highlight, line->x1(), line->y1(), line->x2(), line->y2());
         highlight->setVisible(line->isVisible());
     }
 }
@@ -926,7 +939,7 @@ void ClassGraficaOrvano::lPicture_MouseDown(int button, int shift, double x, dou
     emit pictureMouseDown(button, shift, fx, fy, canale, puntoPicking, puntoZoom, puntoOffset);
 }
 
-void ClassGraficaOrvano::placeArrow(PictureImage *arrow, bool nearEdge, bool possible,
+void ClassGraficaOrvano::placeArrow(ImageControl *arrow, bool nearEdge, bool possible,
                                     std::optional<double> left, std::optional<double> top, double mouseX,
                                     double mouseY) {
     if (!arrow)

@@ -37,10 +37,12 @@
 // From then on the picture's keys and mouse change selection, picks and time
 // zoom by themselves (see the signals), and a resize redraws.
 //
-// The host controls are those of the widgets library: PictureLine (pick lines,
-// zoom line), PictureShape (cursor) and PictureImage (scroll arrows), all
-// children of the picture, and QLabel for the labels. The renderer holds them
-// without owning them; a control deleted by its host is simply skipped.
+// The host controls are those of the widgets library: OverlayLine (pick lines,
+// zoom line) and OverlayShape (cursor) laid over the picture, ImageControl
+// (scroll arrows) as children of the picture, and QLabel for the labels. The
+// renderer holds them without owning them: the host keeps a line or shape alive
+// while it is handed in (hand in none before deleting it); labels and arrows the
+// host deletes are simply skipped.
 //
 // The renderer shows no messages: missing controls or recordings make an
 // operation do nothing. Per-channel accessors used with a channel outside 0..n
@@ -60,9 +62,9 @@
 
 class ClassFileOrvano;
 class PictureBox;
-class PictureImage;
-class PictureLine;
-class PictureShape;
+class ImageControl;
+class OverlayLine;
+class OverlayShape;
 class QLabel;
 
 class ClassGraficaOrvano : public QObject {
@@ -103,8 +105,8 @@ public:
     int primoCanale() const { return m_primoCanale; }
     void setPrimoCanale(int channel) { m_primoCanale = channel; }
     // The host's shape that marks the selected channel, or none.
-    PictureShape *ShpCursore() const;
-    void setShpCursore(PictureShape *shape);
+    OverlayShape *ShpCursore() const;
+    void setShpCursore(OverlayShape *shape);
     // True: a draw request also draws the processed overlay.
     bool visualizzaElaborazione() const { return m_visualizzaElaborazione; }
     void setVisualizzaElaborazione(bool on) { m_visualizzaElaborazione = on; }
@@ -117,14 +119,14 @@ public:
     int visualizzaEtichette() const { return m_visualizzaEtichette; }
     void setVisualizzaEtichette(int value) { m_visualizzaEtichette = value; }
     // Scroll arrows; a click on a shown arrow scrolls the channel window by one.
-    PictureImage *frecciaSu() const;
-    PictureImage *frecciaDestra() const;
-    PictureImage *frecciaGiu() const;
-    PictureImage *frecciaSinistra() const;
-    void setFrecciaSu(PictureImage *arrow);
-    void setFrecciaDestra(PictureImage *arrow);
-    void setFrecciaGiu(PictureImage *arrow);
-    void setFrecciaSinistra(PictureImage *arrow);
+    ImageControl *frecciaSu() const;
+    ImageControl *frecciaDestra() const;
+    ImageControl *frecciaGiu() const;
+    ImageControl *frecciaSinistra() const;
+    void setFrecciaSu(ImageControl *arrow);
+    void setFrecciaDestra(ImageControl *arrow);
+    void setFrecciaGiu(ImageControl *arrow);
+    void setFrecciaSinistra(ImageControl *arrow);
 
     // ---- Per-channel state (channels 1..n, entry 0 belongs to none) -----------
     // The amplitude range that the band of a channel represented in the last
@@ -144,7 +146,7 @@ public:
     // Time labels 0..10.
     void setEtichettaTempo(int indice, QLabel *label);
     // Pick line of a channel; line 0 repeats the selected channel's line.
-    void setLineaPrimoArrivo(int indice, PictureLine *line);
+    void setLineaPrimoArrivo(int indice, OverlayLine *line);
 
     // ---- Bound objects ---------------------------------------------------------
     ClassFileOrvano *fileOrvano() const;
@@ -157,7 +159,7 @@ public:
     // A channel number kept for the host; the renderer never reads it.
     int horizontalChannelSelected() const { return m_horizontalChannelSelected; }
     void setHorizontalChannelSelected(int channel) { m_horizontalChannelSelected = channel; }
-    void setLineaZoom(PictureLine *line);
+    void setLineaZoom(OverlayLine *line);
     int lingua() const { return m_lingua; }
     void setLingua(int lingua);
     // The channel-error strip (the renderer never draws on it).
@@ -186,9 +188,9 @@ public:
     void disegna();
     // Channel under the point of the last mouse-down on the picture; 0 without one.
     int prendiCanale() const;
-    void initGraphicControls(PictureBox *waveformPicture, PictureBox *errorPicture, PictureLine *zoomLine,
-                             PictureImage *upArrow, PictureImage *rightArrow, PictureImage *downArrow,
-                             PictureImage *leftArrow);
+    void initGraphicControls(PictureBox *waveformPicture, PictureBox *errorPicture, OverlayLine *zoomLine,
+                             ImageControl *upArrow, ImageControl *rightArrow, ImageControl *downArrow,
+                             ImageControl *leftArrow);
     void initializeGlobalParameters(const GlobalParameters &settings);
     // Channel under a point of any picture that runs along the channel axis
     // (the error strip); 0 unless the point lies strictly inside it.
@@ -263,9 +265,9 @@ private:
     void tastoDown(bool editable, int32_t k);
     void tastoLeft(int step);
     void tastoRight(int step);
-    void placeArrow(PictureImage *arrow, bool nearEdge, bool possible, std::optional<double> left,
+    void placeArrow(ImageControl *arrow, bool nearEdge, bool possible, std::optional<double> left,
                     std::optional<double> top, double mouseX, double mouseY);
-    void connectArrow(QPointer<PictureImage> &slot, PictureImage *arrow,
+    void connectArrow(QPointer<ImageControl> &slot, ImageControl *arrow,
                       void (ClassGraficaOrvano::*handler)());
     void redrawByInternal();
 
@@ -276,26 +278,26 @@ private:
     int m_canaliVisualizzati = 0;
     bool m_cutMode = true;
     int m_primoCanale = 1;
-    QPointer<PictureShape> m_shpCursore;
+    OverlayShape *m_shpCursore = nullptr;
     bool m_visualizzaElaborazione = false;
     bool m_visualizzazioneGriglia = true;
     int m_visualizzaPrimoArrivo = 0;
     int m_visualizzaEtichette = 0;
-    QPointer<PictureImage> m_frecciaSu, m_frecciaDestra, m_frecciaGiu, m_frecciaSinistra;
+    QPointer<ImageControl> m_frecciaSu, m_frecciaDestra, m_frecciaGiu, m_frecciaSinistra;
 
     // Private state.
     QPointer<ClassFileOrvano> m_fileOrvano;
     QPointer<ClassFileOrvano> m_fileElaborato;
     QPointer<PictureBox> m_picture;
     QPointer<PictureBox> m_errore;
-    QPointer<PictureLine> m_lineaDiZoom;
+    OverlayLine *m_lineaDiZoom = nullptr;
     std::vector<double> m_bande;
     std::vector<int> m_cutZooms;
     std::vector<QColor> m_channelColors;
     std::vector<QPointer<QLabel>> m_etichetteCanale;
     std::vector<QPointer<QLabel>> m_etichetteDistanza;
     std::array<QPointer<QLabel>, 11> m_etichetteTempo;
-    std::vector<QPointer<PictureLine>> m_lineePrimoArrivo;
+    std::vector<OverlayLine *> m_lineePrimoArrivo;
     int m_horizontalChannelSelected = 0;
     int m_lingua = 0;
     int32_t m_pointZoom1 = -1;

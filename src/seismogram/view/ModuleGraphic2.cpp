@@ -1,6 +1,7 @@
 #include "ModuleGraphic2.h"
 
 #include "ClassFileOrvano.h"
+#include "ClassGraficaOrvano.h"
 #include "ClassLabels.h"
 #include "ClassOrvanoGraphic.h"
 #include "ClassStatusBar.h"
@@ -56,61 +57,6 @@ void tracePass(PictureBox *picture, const std::vector<QPoint> &points, const QCo
     picture->line(points[0].x(), points[0].y(), points[0].x(), points[0].y());
     picture->polylineTo(points);
     picture->setForeColor(saved);
-}
-
-// Border fills from the seeds that seedOf(i, x, y) gives for points 0..n - 1.
-// A seed on the border colour fills nothing and one on the fill colour lies in
-// a lobe that is already filled (a fill cannot change a filled area): neither
-// is filled again, so a lobe costs one fill however many points seed it.
-template <class SeedOf>
-void fillFromSeeds(PictureBox *picture, size_t n, const QColor &fillColor, const QColor &borderColor,
-                   SeedOf seedOf) {
-    const QRgb fill = 0xFF000000u | fillColor.rgb(), border = 0xFF000000u | borderColor.rgb();
-    const bool inPixels = picture->scaleMode() == PictureBox::vbPixels;
-    const QImage &image = std::as_const(*picture).image();
-    for (size_t i = 0; i < n; ++i) {
-        double x = 0, y = 0;
-        if (!seedOf(i, x, y))
-            continue;
-        QRgb under = 0;
-        if (inPixels) {
-            const int px = toPixel(x), py = toPixel(y);
-            if (px < 0 || py < 0 || px >= image.width() || py >= image.height())
-                continue; // off the picture: nothing to fill
-            under = 0xFF000000u | reinterpret_cast<const QRgb *>(image.constScanLine(py))[px];
-        } else {
-            const int32_t color = picture->point(x, y);
-            if (color == -1)
-                continue;
-            under = 0xFF000000u | VbColor::fromVb(color).rgb();
-        }
-        if (under == fill || under == border)
-            continue;
-        graphicFill(picture, x, y, fillColor, borderColor);
-    }
-}
-
-size_t pointCount(int32_t numberOfPoints, const std::vector<double> &x, const std::vector<double> &y) {
-    return std::min({static_cast<size_t>(std::max(numberOfPoints, 0)), x.size(), y.size()});
-}
-
-// The fill of a horizontal trace (channels along Y): the lobes between the trace
-// and its horizontal zero line, above it (fill mode 1: larger values are higher
-// on the picture) or below it (-1).
-void wiggleAlongY(PictureBox *picture, const std::vector<double> &graphicX,
-                  const std::vector<double> &graphicY, int32_t numberOfPoints, double zeroY,
-                  const QColor &fillColor, const QColor &borderColor, int16_t fillMode) {
-    if (fillMode != 1 && fillMode != -1)
-        return;
-    fillFromSeeds(picture, pointCount(numberOfPoints, graphicX, graphicY), fillColor, borderColor,
-                  [&](size_t i, double &x, double &y) {
-                      const double v = graphicY[i];
-                      if (!(fillMode == 1 ? v < zeroY : v > zeroY))
-                          return false;
-                      x = graphicX[i];
-                      y = zeroY + (v - zeroY) / 2;
-                      return true;
-                  });
 }
 
 } // namespace
@@ -204,40 +150,6 @@ void drawWaveform2(const ClassFileOrvano *fileOrvano, const ClassOrvanoGraphic *
     picture->refresh();
 }
 
-void wiggle(PictureBox *picture, const std::vector<double> &graphicX, const std::vector<double> &graphicY,
-            int32_t numberOfPoints, double zeroX, const QColor &fillColor, const QColor &borderColor,
-            int16_t fillMode) {
-    if (!picture || (fillMode != 1 && fillMode != -1))
-        return;
-    fillFromSeeds(picture, pointCount(numberOfPoints, graphicX, graphicY), fillColor, borderColor,
-                  [&](size_t i, double &x, double &y) {
-                      const double v = graphicX[i];
-                      if (!(fillMode == 1 ? v > zeroX : v < zeroX))
-                          return false;
-                      x = zeroX + (v - zeroX) / 2;
-                      y = graphicY[i];
-                      return true;
-                  });
-}
-
-void graphicFill(PictureBox *picture, double x, double y, const QColor &fillColor,
-                 const QColor &borderColor) {
-    if (!picture)
-        return;
-    // Other scales are converted by size only, not shifted by their origin.
-    if (picture->scaleMode() != PictureBox::vbPixels) {
-        x = picture->widthToPixels(x);
-        y = picture->heightToPixels(y);
-    }
-    const int savedStyle = picture->fillStyle();
-    const QColor savedColor = picture->fillColor();
-    picture->setFillStyle(PictureBox::vbFSSolid);
-    picture->setFillColor(fillColor);
-    picture->extFloodFill(toPixel(x), toPixel(y), borderColor, PictureBox::FloodFillMode::Border);
-    picture->setFillStyle(savedStyle);
-    picture->setFillColor(savedColor);
-}
-
 void graphicLineWithWidth(PictureBox *picture, double x1, double y1, double x2, double y2,
                           int16_t lineWidth) {
     auto t = trace("graphicLineWithWidth");
@@ -266,21 +178,6 @@ void drawLabelsOfTime(PictureBox *picture, double lengthOfRecording, double firs
     }
     labels.setGraphicScale(0, picture->scaleHeight());
     labels.setValueScale(firstTime, lastTime);
-    labels.drawOnPicturebox(false);
-}
-
-void drawLabelsOfChannels(PictureBox *picture, int numberOfChannels, double firstChannel, double lastChannel,
-                          int16_t language) {
-    auto t = trace("drawLabelsOfChannels");
-    if (!picture)
-        return;
-    ClassLabels labels;
-    labels.initialize(picture, true);
-    for (int c = 1; c <= numberOfChannels; ++c)
-        labels.addOnPicturebox(c, ModuleStrings::getChannelString(c, language, false, true), true, false,
-                               false, true, false, false);
-    labels.setGraphicScale(0, picture->scaleWidth());
-    labels.setValueScale(firstChannel - 0.5, lastChannel + 0.5);
     labels.drawOnPicturebox(false);
 }
 
@@ -587,6 +484,18 @@ void copyClassGraficaOrvano2ClassOrvanoGraphic(const GraficaOrvanoViewState &ren
         for (int k = 2; k <= renderer.primoCanale; ++k)
             graphic->scrollRightGroup();
     }
+}
+
+void copyClassGraficaOrvano2ClassOrvanoGraphic(const ClassGraficaOrvano &renderer,
+                                               ClassOrvanoGraphic *graphic) {
+    GraficaOrvanoViewState state;
+    state.visualizzazioneGriglia = renderer.visualizzazioneGriglia();
+    state.canaliSuAsseX = renderer.canaliSuAsseX();
+    state.blackArea = static_cast<int16_t>(renderer.blackArea());
+    state.canaliVisualizzati = static_cast<int16_t>(renderer.canaliVisualizzati());
+    state.primoCanale = static_cast<int16_t>(renderer.primoCanale());
+    state.fileOrvano = renderer.fileOrvano();
+    copyClassGraficaOrvano2ClassOrvanoGraphic(state, graphic);
 }
 
 void drawGraMemory(PictureBox *picture, QLabel *caption, int32_t value, int16_t language) {

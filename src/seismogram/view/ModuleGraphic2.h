@@ -10,6 +10,12 @@
 // and colour, draw style and width) has its previous value again when it returns.
 //
 // Colours: palette n is entry n of the 16-colour palette (VbColor::qbColor).
+//
+// The variable-area fill (wiggle, wiggleAlongY, graphicFill) and the channel
+// labels (drawLabelsOfChannels) are shared with the chart plots and live with
+// them (ChartDrawing.h).
+
+#include "ChartDrawing.h"
 
 #include <QColor>
 #include <QString>
@@ -17,6 +23,7 @@
 #include <vector>
 
 class ClassFileOrvano;
+class ClassGraficaOrvano;
 class ClassOrvanoGraphic;
 class ImageControl;
 class OverlayLine;
@@ -54,14 +61,6 @@ void setRange(const ClassFileOrvano *fileOrvano, ClassOrvanoGraphic *graphic,
 // such an item, else in the picture's fore colour. The picture must be in pixels.
 void drawWaveform2(const ClassFileOrvano *fileOrvano, const ClassOrvanoGraphic *graphic, PictureBox *picture,
                    const std::vector<QColor> &channelColors = {});
-// Variable-area fill of one vertical trace: a border fill halfway between the
-// zero line and each point on the filled side (fill mode 1: right of it, -1:
-// left of it). A seed already in the fill colour lies in a lobe that is filled.
-void wiggle(PictureBox *picture, const std::vector<double> &graphicX, const std::vector<double> &graphicY,
-            int32_t numberOfPoints, double zeroX, const QColor &fillColor, const QColor &borderColor,
-            int16_t fillMode);
-// Border flood fill from a point in the picture's scale units.
-void graphicFill(PictureBox *picture, double x, double y, const QColor &fillColor, const QColor &borderColor);
 // One line in the fore colour with the given draw width.
 void graphicLineWithWidth(PictureBox *picture, double x1, double y1, double x2, double y2, int16_t lineWidth);
 
@@ -71,9 +70,6 @@ void graphicLineWithWidth(PictureBox *picture, double x1, double y1, double x2, 
 // picture's height for the times firstTime..lastTime.
 void drawLabelsOfTime(PictureBox *picture, double lengthOfRecording, double firstTime, double lastTime,
                       int16_t language);
-// The channel numbers, each over the middle of its column.
-void drawLabelsOfChannels(PictureBox *picture, int numberOfChannels, double firstChannel, double lastChannel,
-                          int16_t language);
 // Measure 0, 1, 2: the X, Y, Z coordinate; 3: the distance from the shot;
 // anything else: empty.
 QString getCaptionOfCoordinateLabel(const ClassFileOrvano *fileOrvano, int channel, int16_t measureToShow);
@@ -131,6 +127,9 @@ void setPopupMenuFlags(const ClassOrvanoGraphic *graphic, QAction *zoomFromStart
 // with a global range, no clip, every level 0 and the whole recording. Without
 // the renderer's recording only the display parameters are taken.
 void copyClassGraficaOrvano2ClassOrvanoGraphic(const GraficaOrvanoViewState &renderer,
+                                               ClassOrvanoGraphic *graphic);
+// The same, read from a first-generation renderer.
+void copyClassGraficaOrvano2ClassOrvanoGraphic(const ClassGraficaOrvano &renderer,
                                                ClassOrvanoGraphic *graphic);
 // The gauge of the sampling memory one channel needs, on a scale of 30000 words:
 // red with "out of memory" for -1, else a light blue bar from 0 to the value over

@@ -81,11 +81,11 @@ TEST(ClassGraficaOrvanoTraces, BandsForEveryChannelCountSampleSizeAndRecordingTy
                 return 0;
             },
             c.overlapped, 1000, c.bits24);
-        auto *highlight = new PictureLine(b.picture);
+        auto *highlight = b.newLine();
         b.renderer.setLineaPrimoArrivo(0, highlight);
-        std::vector<PictureLine *> lines(static_cast<size_t>(c.channels) + 1);
+        std::vector<OverlayLine *> lines(static_cast<size_t>(c.channels) + 1);
         for (int ch = 1; ch <= c.channels; ++ch) {
-            lines[static_cast<size_t>(ch)] = new PictureLine(b.picture);
+            lines[static_cast<size_t>(ch)] = b.newLine();
             b.renderer.setLineaPrimoArrivo(ch, lines[static_cast<size_t>(ch)]);
             b.recording.setPeak(static_cast<int16_t>(ch), QString::number(ch % kSteps));
         }
@@ -116,7 +116,7 @@ TEST(ClassGraficaOrvanoTraces, BandsForEveryChannelCountSampleSizeAndRecordingTy
             }
 
             // The pick line lies over the middle 70 % of the band at the pick's time.
-            const PictureLine *line = lines[static_cast<size_t>(ch)];
+            const OverlayLine *line = lines[static_cast<size_t>(ch)];
             const double q =
                 static_cast<float>((c.onX ? kH : kW) * static_cast<double>(ch % kSteps) / (kSteps - 1));
             ASSERT_TRUE(line->isVisible());
@@ -131,7 +131,7 @@ TEST(ClassGraficaOrvanoTraces, BandsForEveryChannelCountSampleSizeAndRecordingTy
                 EXPECT_DOUBLE_EQ(line->x1(), q);
             }
         }
-        const PictureLine *last = lines.back();
+        const OverlayLine *last = lines.back();
         EXPECT_TRUE(highlight->isVisible());
         EXPECT_EQ(QLineF(highlight->x1(), highlight->y1(), highlight->x2(), highlight->y2()),
                   QLineF(last->x1(), last->y1(), last->x2(), last->y2()));
@@ -423,10 +423,10 @@ TEST(ClassGraficaOrvanoPicks, LinesFollowTheWindowAndTheHighlightFollowsTheSelec
     Bench b(1200, 600);
     b.load(12, 1001, [](int, int i) { return i == 0 ? 10 : 0; });
     b.renderer.setVisualizzaPrimoArrivo(1);
-    auto *highlight = new PictureLine(b.picture);
-    std::vector<PictureLine *> lines{highlight};
+    auto *highlight = b.newLine();
+    std::vector<OverlayLine *> lines{highlight};
     for (int c = 1; c <= 12; ++c) {
-        lines.push_back(new PictureLine(b.picture));
+        lines.push_back(b.newLine());
         b.renderer.setLineaPrimoArrivo(c, lines.back());
     }
     b.renderer.setLineaPrimoArrivo(0, highlight);
@@ -469,7 +469,7 @@ TEST(ClassGraficaOrvanoPicks, LinesFollowTheWindowAndTheHighlightFollowsTheSelec
     EXPECT_TRUE(highlight->isVisible());
     b.renderer.setVisualizzaPrimoArrivo(-1);
     b.recording.setPeak(7, QStringLiteral("5"));
-    for (PictureLine *l : lines)
+    for (OverlayLine *l : lines)
         EXPECT_FALSE(l->isVisible());
 }
 
@@ -478,7 +478,7 @@ TEST(ClassGraficaOrvanoPicks, ChannelsAlongYAndAOneSampleRecording) {
     b.renderer.setCanaliSuAsseX(false);
     b.load(6, 101, [](int, int i) { return i == 0 ? 10 : 0; });
     b.renderer.setVisualizzaPrimoArrivo(1);
-    auto *line = new PictureLine(b.picture);
+    auto *line = b.newLine();
     b.renderer.setLineaPrimoArrivo(2, line);
     b.recording.setPeak(2, QStringLiteral("50"));
     b.renderer.disegna();
@@ -489,7 +489,7 @@ TEST(ClassGraficaOrvanoPicks, ChannelsAlongYAndAOneSampleRecording) {
     Bench one(100, 100);
     one.load(1, 1, [](int, int) { return 0; });
     one.renderer.setVisualizzaPrimoArrivo(1);
-    auto *l1 = new PictureLine(one.picture);
+    auto *l1 = one.newLine();
     one.renderer.setLineaPrimoArrivo(1, l1);
     one.renderer.disegna();
     EXPECT_TRUE(l1->isVisible());

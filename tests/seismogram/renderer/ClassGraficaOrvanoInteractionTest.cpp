@@ -48,7 +48,7 @@ renderertest::SampleFunction band1000() {
 TEST(ClassGraficaOrvanoZoom, TwoClicksZoomAThirdReturns) {
     Shown b(400, 500);
     b.load(2, 1000, band1000());
-    auto *zoomLine = new PictureLine(b.picture);
+    auto *zoomLine = b.newLine();
     b.renderer.setLineaZoom(zoomLine);
     b.renderer.disegna();
     QSignalSpy redrawn(&b.renderer, &ClassGraficaOrvano::pictureRedrawnByInternal);
@@ -178,34 +178,33 @@ TEST(ClassGraficaOrvanoArrows, ShownNearAnEdgeOnlyWhenScrollingIsPossible) {
     Shown b(1200, 500);
     b.load(24, 100, band1000());
     b.renderer.setCanaliVisualizzati(12);
-    PictureImage *arrows[4];
-    const PictureImage::Direction dirs[] = {PictureImage::Direction::Up, PictureImage::Direction::Right,
-                                            PictureImage::Direction::Down, PictureImage::Direction::Left};
+    // Arrows of 32 x 32 pixels, children of the picture.
+    ImageControl *arrows[4];
     for (int i = 0; i < 4; ++i)
-        arrows[i] = new PictureImage(b.picture, PictureImage::arrowImage(dirs[i], 16));
-    PictureImage *up = arrows[0], *right = arrows[1], *down = arrows[2], *left = arrows[3];
+        arrows[i] = new ImageControl(ImageControl::arrowPicture(i % 2 == 1), b.picture);
+    ImageControl *up = arrows[0], *right = arrows[1], *down = arrows[2], *left = arrows[3];
     b.renderer.initGraphicControls(b.picture, nullptr, nullptr, up, right, down, left);
     b.renderer.disegna();
 
     b.move(1190, 300);
     EXPECT_FALSE(right->isHidden());
-    EXPECT_DOUBLE_EQ(right->left(), 1200 - 16);
-    EXPECT_DOUBLE_EQ(right->top(), 300 - 8);
+    EXPECT_DOUBLE_EQ(right->left(), 1200 - 32);
+    EXPECT_DOUBLE_EQ(right->top(), 300 - 16);
     b.move(1195, 495); // kept inside the picture
-    EXPECT_DOUBLE_EQ(right->top(), 500 - 16);
+    EXPECT_DOUBLE_EQ(right->top(), 500 - 32);
     b.move(10, 300);
     EXPECT_TRUE(left->isHidden()); // p = 1: nothing to the left
     EXPECT_TRUE(right->isHidden());
     b.move(1190, 300);
     QSignalSpy redrawn(&b.renderer, &ClassGraficaOrvano::pictureRedrawnByInternal);
-    QTest::mouseClick(right, Qt::LeftButton, {}, QPoint(8, 8));
+    QTest::mouseClick(right, Qt::LeftButton, {}, QPoint(16, 16));
     EXPECT_EQ(b.renderer.primoCanale(), 2);
     EXPECT_EQ(redrawn.count(), 1);
     for (auto *a : arrows)
         EXPECT_TRUE(a->isHidden());
     b.move(10, 300);
     EXPECT_FALSE(left->isHidden());
-    QTest::mouseClick(left, Qt::LeftButton, {}, QPoint(8, 8));
+    QTest::mouseClick(left, Qt::LeftButton, {}, QPoint(16, 16));
     EXPECT_EQ(b.renderer.primoCanale(), 1);
 
     // Channels along Y: the down arrow scrolls back, the up arrow forward.
@@ -214,8 +213,8 @@ TEST(ClassGraficaOrvanoArrows, ShownNearAnEdgeOnlyWhenScrollingIsPossible) {
     b.renderer.disegna();
     b.move(600, 490);
     EXPECT_FALSE(down->isHidden());
-    EXPECT_DOUBLE_EQ(down->top(), 500 - 16);
-    EXPECT_DOUBLE_EQ(down->left(), 600 - 8);
+    EXPECT_DOUBLE_EQ(down->top(), 500 - 32);
+    EXPECT_DOUBLE_EQ(down->left(), 600 - 16);
     b.move(600, 10);
     EXPECT_TRUE(down->isHidden());
     EXPECT_FALSE(up->isHidden());
@@ -341,8 +340,8 @@ TEST(ClassGraficaOrvanoKeys, PickKeysMoveTheDrawnLine) {
     Shown b(300, 1000);
     b.load(3, 1001, band1000());
     b.renderer.setVisualizzaPrimoArrivo(1);
-    auto *line = new PictureLine(b.picture);
-    auto *highlight = new PictureLine(b.picture);
+    auto *line = b.newLine();
+    auto *highlight = b.newLine();
     b.renderer.setLineaPrimoArrivo(2, line);
     b.renderer.setLineaPrimoArrivo(0, highlight);
     b.renderer.setSelectedPoint(2);

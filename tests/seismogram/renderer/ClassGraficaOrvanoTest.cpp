@@ -62,7 +62,7 @@ TEST(ClassGraficaOrvanoState, NewChannelCountResetsPerChannelStateAndAsksForCont
     b.load(3, 10, bands({5, 5, 5}));
     b.renderer.setCutZoom(2, 3);
     b.renderer.setChannelColor(2, Qt::red);
-    auto *line = new PictureLine(b.picture);
+    auto *line = b.newLine();
     b.renderer.setLineaPrimoArrivo(2, line);
     QSignalSpy created(&b.renderer, &ClassGraficaOrvano::creaOggetti);
     b.recording.setNumerocanali(4);
@@ -150,7 +150,7 @@ TEST(ClassGraficaOrvanoGeometry, CursorCoversTheSelectedBand) {
     for (bool onX : {true, false}) {
         Bench b(1200, 600);
         b.load(24, 100, bands(std::vector<int>(24, 50)));
-        auto *cursor = new PictureShape(b.picture);
+        auto *cursor = b.newShape();
         b.renderer.setShpCursore(cursor);
         b.renderer.setCanaliSuAsseX(onX);
         b.renderer.setCanaliVisualizzati(12);
@@ -181,7 +181,7 @@ TEST(ClassGraficaOrvanoGeometry, ZoomLineOnlyBetweenTheTwoClicks) {
         Bench b(400, 500);
         b.load(2, 1000, bands({5, 5}));
         b.renderer.setCanaliSuAsseX(onX);
-        auto *zoom = new PictureLine(b.picture);
+        auto *zoom = b.newLine();
         b.renderer.setLineaZoom(zoom);
         b.renderer.setPointZoom1(300);
         EXPECT_TRUE(zoom->isVisible());
@@ -204,9 +204,9 @@ TEST(ClassGraficaOrvanoGeometry, ZoomLineOnlyBetweenTheTwoClicks) {
 TEST(ClassGraficaOrvanoCycle, EveryCycleHidesTheArrows) {
     Bench b(300, 200);
     b.load(4, 100, bands({5, 5, 5, 5}));
-    PictureImage *arrows[4];
+    ImageControl *arrows[4];
     for (auto *&a : arrows) {
-        a = new PictureImage(b.picture, PictureImage::arrowImage(PictureImage::Direction::Up));
+        a = new ImageControl(ImageControl::arrowPicture(true), b.picture);
         a->show();
     }
     b.renderer.initGraphicControls(b.picture, nullptr, nullptr, arrows[0], arrows[1], arrows[2], arrows[3]);

@@ -4,10 +4,10 @@
 
 #include "ClassFileOrvano.h"
 #include "ClassGraficaOrvano.h"
+#include "ImageControl.h"
+#include "OverlayLine.h"
+#include "OverlayShape.h"
 #include "PictureBox.h"
-#include "PictureImage.h"
-#include "PictureLine.h"
-#include "PictureShape.h"
 
 #include <QColor>
 #include <QImage>
@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace renderertest {
 
@@ -26,6 +27,9 @@ struct Bench {
     PictureBox *picture = nullptr;
     ClassFileOrvano recording;
     ClassGraficaOrvano renderer;
+    // Lines and shapes handed to the renderer; they go before the picture.
+    std::vector<std::unique_ptr<OverlayLine>> lines;
+    std::vector<std::unique_ptr<OverlayShape>> shapes;
 
     Bench(int width, int height) {
         host.resize(width + 200, height + 200);
@@ -58,6 +62,15 @@ struct Bench {
         recording.calcola_riferimenti();
         renderer.setPrimoCanale(1);
         renderer.setCanaliVisualizzati(channels);
+    }
+
+    OverlayLine *newLine() {
+        lines.push_back(std::make_unique<OverlayLine>(picture));
+        return lines.back().get();
+    }
+    OverlayShape *newShape() {
+        shapes.push_back(std::make_unique<OverlayShape>(picture));
+        return shapes.back().get();
     }
 
     const QImage &image() const { return picture->image(); }

@@ -1,6 +1,7 @@
 #include "ModuleGraphic2.h"
 
 #include "ClassFileOrvano.h"
+#include "ClassGraficaOrvano.h"
 #include "ClassOrvanoGraphic.h"
 #include "ClassStatusBar.h"
 #include "ImageControl.h"
@@ -599,6 +600,23 @@ TEST_F(ModuleGraphic2Test, ViewFromARendererShowsItsGroup) {
     ClassOrvanoGraphic whole;
     ModuleGraphic2::copyClassGraficaOrvano2ClassOrvanoGraphic(renderer, &whole);
     EXPECT_TRUE(whole.doesDrawAllChannels());
+}
+
+TEST_F(ModuleGraphic2Test, ViewFromTheRendererItself) {
+    auto r = makeRecording(24, 10, 1000, [](int, int32_t) { return 0; });
+    ClassGraficaOrvano renderer;
+    renderer.setFileOrvano(r.get());
+    renderer.setVisualizzazioneGriglia(false);
+    renderer.setBlackArea(1);
+    renderer.setCanaliVisualizzati(6);
+    renderer.setPrimoCanale(4);
+    ClassOrvanoGraphic v;
+    ModuleGraphic2::copyClassGraficaOrvano2ClassOrvanoGraphic(renderer, &v);
+    EXPECT_FALSE(v.gridShown());
+    EXPECT_TRUE(v.channelsOnXAxis());
+    EXPECT_EQ(v.blackArea(), 1);
+    EXPECT_EQ(v.getFirstChannel(), 4);
+    EXPECT_EQ(v.getLastChannel(24), 9);
 }
 
 TEST_F(ModuleGraphic2Test, MemoryGauge) {

@@ -1,7 +1,7 @@
 #pragma once
-// A small clickable image placed on a picture box (the group-scroll arrows of
-// the seismogram panels). Its place and size are in the picture's pixels; it is
-// hidden until placed.
+// A small clickable image placed on a picture box (the scroll arrows at the
+// edges of the seismograms). Its place and size are in the picture's pixels; it
+// is hidden until placed.
 
 #include <QLabel>
 #include <QPixmap>
