@@ -12,28 +12,12 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace ModuleGraphic2 {
 
 namespace {
 
 const QString kObject = QStringLiteral("Module - ModuleGraphic2");
-
-// Nearest pixel, halves to even, kept inside the range the picture copes with.
-int toPixel(double v) {
-    if (!(v == v))
-        return 0;
-    v = std::clamp(v, -16777216.0, 16777216.0);
-#if defined(__SSE2__)
-    // The conversion instruction rounds in the default mode: to nearest, halves to even.
-    return _mm_cvtsd_si32(_mm_set_sd(v));
-#else
-    return static_cast<int>(std::nearbyint(v));
-#endif
-}
 
 // Border fills from the seeds that seedOf(i, x, y) gives for points 0..n - 1.
 // A seed on the border colour fills nothing and one on the fill colour lies in
@@ -51,7 +35,7 @@ void fillFromSeeds(PictureBox *picture, size_t n, const QColor &fillColor, const
             continue;
         QRgb under = 0;
         if (inPixels) {
-            const int px = toPixel(x), py = toPixel(y);
+            const int px = PictureBox::nearestPixel(x), py = PictureBox::nearestPixel(y);
             if (px < 0 || py < 0 || px >= image.width() || py >= image.height())
                 continue; // off the picture: nothing to fill
             under = 0xFF000000u | reinterpret_cast<const QRgb *>(image.constScanLine(py))[px];
@@ -121,7 +105,8 @@ void graphicFill(PictureBox *picture, double x, double y, const QColor &fillColo
     const QColor savedColor = picture->fillColor();
     picture->setFillStyle(PictureBox::vbFSSolid);
     picture->setFillColor(fillColor);
-    picture->extFloodFill(toPixel(x), toPixel(y), borderColor, PictureBox::FloodFillMode::Border);
+    picture->extFloodFill(PictureBox::nearestPixel(x), PictureBox::nearestPixel(y), borderColor,
+                          PictureBox::FloodFillMode::Border);
     picture->setFillStyle(savedStyle);
     picture->setFillColor(savedColor);
 }
@@ -137,7 +122,7 @@ void drawGraphic(PictureBox *picture, const ClassGraphic &graphic, int blackArea
     graphic.draw(gx, gy, n);
     std::vector<QPoint> points(static_cast<size_t>(std::max(n, 0)));
     for (size_t i = 0; i < points.size(); ++i)
-        points[i] = QPoint(toPixel(gx[i]), toPixel(gy[i]));
+        points[i] = QPoint(PictureBox::nearestPixel(gx[i]), PictureBox::nearestPixel(gy[i]));
     auto curve = [&] {
         // The lead-in from the zero line puts the pen on the first point.
         picture->line(zx, points[0].y(), points[0].x(), points[0].y());

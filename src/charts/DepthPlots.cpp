@@ -35,21 +35,15 @@ int64_t gridBound(double v) {
 }
 
 // Lines in the fore colour at the values 0, step, 2 step .. up to a bound,
-// across the chart along Y (depths) or along X (velocities).
-void depthLines(PictureBox *picture, const ClassGraphic &chart, double bound, int step) {
-    double x1, y1, x2, y2;
-    const int64_t last = gridBound(bound);
-    for (int64_t d = 0; d <= last; d += step) {
-        chart.drawGridY(static_cast<double>(d), x1, y1, x2, y2);
-        picture->line(x1, y1, x2, y2);
-    }
-}
-
-void velocityLines(PictureBox *picture, const ClassGraphic &chart, double bound, int step) {
+// across the chart: at depths (along Y) or at velocities (along X).
+void gridLines(PictureBox *picture, const ClassGraphic &chart, double bound, int step, bool depths) {
     double x1, y1, x2, y2;
     const int64_t last = gridBound(bound);
     for (int64_t v = 0; v <= last; v += step) {
-        chart.drawGridX(static_cast<double>(v), x1, y1, x2, y2);
+        if (depths)
+            chart.drawGridY(static_cast<double>(v), x1, y1, x2, y2);
+        else
+            chart.drawGridX(static_cast<double>(v), x1, y1, x2, y2);
         picture->line(x1, y1, x2, y2);
     }
 }
@@ -93,7 +87,7 @@ void drawDepth(PictureBox *picture, const ClassGraphic &depthGraphic, int blackA
         return;
     drawGraphic(picture, depthGraphic, blackArea);
     picture->setDrawStyle(PictureBox::vbDot);
-    depthLines(picture, depthGraphic, depthGraphic.getHighestValueY(), 10);
+    gridLines(picture, depthGraphic, depthGraphic.getHighestValueY(), 10, true);
     double x1, y1, x2, y2;
     depthGraphic.drawGridX(0, x1, y1, x2, y2);
     picture->line(x1, y1, x2, y2);
@@ -116,8 +110,8 @@ void drawLayers(PictureBox *picture, const ClassGraphic &layerGraphic, double hi
                      gy[static_cast<size_t>(i + 1)], false);
     picture->setFillStyle(PictureBox::vbFSTransparent);
     picture->setDrawStyle(PictureBox::vbDot);
-    velocityLines(picture, layerGraphic, layerGraphic.getValueRangeX2(), 250);
-    depthLines(picture, layerGraphic, highestDepth, 10);
+    gridLines(picture, layerGraphic, layerGraphic.getValueRangeX2(), 250, false);
+    gridLines(picture, layerGraphic, highestDepth, 10, true);
     picture->setDrawStyle(PictureBox::vbSolid);
 }
 

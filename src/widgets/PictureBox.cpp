@@ -14,12 +14,8 @@
 
 namespace {
 
-// Nearest integer, halves to even, kept well inside the range the painter copes with.
 int toPixel(double v) {
-    if (!(v == v))
-        return 0;
-    v = std::clamp(v, -16777216.0, 16777216.0);
-    return static_cast<int>(std::nearbyint(v));
+    return PictureBox::nearestPixel(v);
 }
 
 uint32_t opaque(const QColor &c) {

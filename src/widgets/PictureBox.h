@@ -21,9 +21,13 @@
 #include <QPolygonF>
 #include <QString>
 #include <QWidget>
+#include <cmath>
 #include <map>
 #include <span>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 class QPainter;
 
@@ -80,6 +84,21 @@ public:
 
     static constexpr int twipsPerPixel = 15;
 
+    // A coordinate to its pixel: the nearest integer, halves to even, kept
+    // within +-2^24 (far beyond any picture, well inside what the line code
+    // handles); not a number gives 0. Inline: drawing loops call it per vertex.
+    static int nearestPixel(double v) {
+        if (!(v == v))
+            return 0;
+        v = v < -16777216.0 ? -16777216.0 : (v > 16777216.0 ? 16777216.0 : v);
+#if defined(__SSE2__)
+        // The conversion instruction rounds in the default mode: to nearest, halves to even.
+        return _mm_cvtsd_si32(_mm_set_sd(v));
+#else
+        return static_cast<int>(std::nearbyint(v));
+#endif
+    }
+
     explicit PictureBox(QWidget *parent = nullptr);
     ~PictureBox() override;
 
@@ -95,30 +114,66 @@ public:
     void setPixelSize(int width, int height);
 
     // --- Properties -----------------------------------------------------------
-    bool autoRedraw() const { return m_autoRedraw; }
-    void setAutoRedraw(bool on) { m_autoRedraw = on; } // the image is always kept
-    int borderStyle() const { return m_borderStyle; }
+    bool autoRedraw() const {
+        return m_autoRedraw;
+    }
+    void setAutoRedraw(bool on) {
+        m_autoRedraw = on;
+    } // the image is always kept
+    int borderStyle() const {
+        return m_borderStyle;
+    }
     void setBorderStyle(int style); // 0 none, 1 fixed single
-    QColor foreColor() const { return m_foreColor; }
-    void setForeColor(const QColor &c) { m_foreColor = c; }
-    QColor backColor() const { return m_backColor; }
+    QColor foreColor() const {
+        return m_foreColor;
+    }
+    void setForeColor(const QColor &c) {
+        m_foreColor = c;
+    }
+    QColor backColor() const {
+        return m_backColor;
+    }
     // Setting the background colour clears the picture to it.
     void setBackColor(const QColor &c);
-    QColor fillColor() const { return m_fillColor; }
-    void setFillColor(const QColor &c) { m_fillColor = c; }
-    int fillStyle() const { return m_fillStyle; }
-    void setFillStyle(int s) { m_fillStyle = s; }
-    int drawWidth() const { return m_drawWidth; }
-    void setDrawWidth(int w) { m_drawWidth = w < 1 ? 1 : w; }
-    int drawStyle() const { return m_drawStyle; }
-    void setDrawStyle(int s) { m_drawStyle = s; }
-    bool fontTransparent() const { return m_fontTransparent; }
-    void setFontTransparent(bool t) { m_fontTransparent = t; }
+    QColor fillColor() const {
+        return m_fillColor;
+    }
+    void setFillColor(const QColor &c) {
+        m_fillColor = c;
+    }
+    int fillStyle() const {
+        return m_fillStyle;
+    }
+    void setFillStyle(int s) {
+        m_fillStyle = s;
+    }
+    int drawWidth() const {
+        return m_drawWidth;
+    }
+    void setDrawWidth(int w) {
+        m_drawWidth = w < 1 ? 1 : w;
+    }
+    int drawStyle() const {
+        return m_drawStyle;
+    }
+    void setDrawStyle(int s) {
+        m_drawStyle = s;
+    }
+    bool fontTransparent() const {
+        return m_fontTransparent;
+    }
+    void setFontTransparent(bool t) {
+        m_fontTransparent = t;
+    }
     // Font by the names the windows use ("MS Sans Serif", "Courier New", ...).
     void setFontName(const QString &name);
-    QString fontName() const { return font().family(); }
+    QString fontName() const {
+        return font().family();
+    }
     void setFontSize(double points);
-    double fontSize() const { return font().pointSizeF(); }
+    double fontSize() const {
+        return font().pointSizeF();
+    }
     void setFontBold(bool bold);
     // The family that a font name of the windows maps to.
     static QString mapFontFamily(const QString &name);
@@ -126,7 +181,9 @@ public:
     static QFont defaultFont();
 
     // --- Scales ---------------------------------------------------------------
-    int scaleMode() const { return m_scaleMode; }
+    int scaleMode() const {
+        return m_scaleMode;
+    }
     void setScaleMode(int mode);
     double scaleLeft() const;
     double scaleTop() const;
@@ -150,10 +207,18 @@ public:
     double pixelsToWidth(double px) const;
     double pixelsToHeight(double py) const;
 
-    double currentX() const { return m_currentX; }
-    double currentY() const { return m_currentY; }
-    void setCurrentX(double x) { m_currentX = x; }
-    void setCurrentY(double y) { m_currentY = y; }
+    double currentX() const {
+        return m_currentX;
+    }
+    double currentY() const {
+        return m_currentY;
+    }
+    void setCurrentX(double x) {
+        m_currentX = x;
+    }
+    void setCurrentY(double y) {
+        m_currentY = y;
+    }
 
     // --- Drawing --------------------------------------------------------------
     // Fills the picture with the background colour; the current position goes
@@ -211,7 +276,9 @@ public:
     void removeOverlay(int id);
     void clearOverlays();
     const PictureOverlay *overlay(int id) const;
-    int overlayCount() const { return static_cast<int>(m_overlays.size()); }
+    int overlayCount() const {
+        return static_cast<int>(m_overlays.size());
+    }
     void paintOverlays(QPainter &painter) const;
 
     // Key code of the windows (vbKeyReturn 13, vbKeyF1 112, letters and digits as

@@ -22,21 +22,6 @@ namespace {
 
 const QString kObject = QStringLiteral("Class - ClassGraficaOrvano");
 
-// Vertices far outside the picture are pulled in to a range the line code
-// handles; a segment that long leaves the picture either way.
-constexpr double kCoordinateLimit = 16777216.0;
-
-// Nearest integer, halves to even (the default rounding mode), for a value
-// already kept within the coordinate limit.
-inline int roundPixel(double v) {
-    if (!(v == v))
-        return 0;
-    v = std::clamp(v, -kCoordinateLimit, kCoordinateLimit);
-    // Adding and taking away 1.5 x 2^52 leaves the value rounded to a whole number.
-    constexpr double magic = 6755399441055744.0;
-    return static_cast<int>((v + magic) - magic);
-}
-
 // Int() of Basic: the largest whole number not greater than the value.
 inline int64_t floorToInt(double v) {
     if (!(v == v))
@@ -562,7 +547,7 @@ void ClassGraficaOrvano::drawChannel(int canale, bool principale, int numeroTrac
     QPoint *out = m_points.data();
     const int32_t *src = samples.data() + static_cast<size_t>(indiceTraccia - 1);
     const size_t stride = static_cast<size_t>(numeroTracce);
-    const int zero = roundPixel(m_canaliSuAsseX ? o + bw / 2 : h - (o + bw / 2));
+    const int zero = PictureBox::nearestPixel(m_canaliSuAsseX ? o + bw / 2 : h - (o + bw / 2));
     for (qsizetype j = 0; j < count; ++j) {
         const double dev = static_cast<double>(src[static_cast<size_t>(win.start + j) * stride]) - mean;
         double v = (dev + half) * scale;
@@ -573,8 +558,10 @@ void ClassGraficaOrvano::drawChannel(int canale, bool principale, int numeroTrac
                 v = lo;
         }
         // A one-sample window is a single point at the start of the time axis.
-        const int t = m > 0 ? roundPixel(axisLength * static_cast<double>(j) / static_cast<double>(m)) : 0;
-        const int a = roundPixel(m_canaliSuAsseX ? o + v : h - (o + v));
+        const int t =
+            m > 0 ? PictureBox::nearestPixel(axisLength * static_cast<double>(j) / static_cast<double>(m))
+                  : 0;
+        const int a = PictureBox::nearestPixel(m_canaliSuAsseX ? o + v : h - (o + v));
         const QPoint point = m_canaliSuAsseX ? QPoint(a, t) : QPoint(t, a);
         if (!fill) {
             out[j] = point;

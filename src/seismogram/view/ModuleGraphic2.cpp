@@ -20,9 +20,6 @@
 #include <cmath>
 #include <limits>
 #include <utility>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace ModuleGraphic2 {
 
@@ -32,17 +29,6 @@ const QString kObject = QStringLiteral("Module - ModuleGraphic2");
 
 ModuleError::Trace trace(const char *procedure) {
     return ModuleError::Trace(kObject, QString::fromLatin1(procedure));
-}
-
-// Nearest pixel, halves to even, kept inside the range the picture copes with.
-int toPixel(double v) {
-    v = std::clamp(v, -16777216.0, 16777216.0);
-#if defined(__SSE2__)
-    // The conversion instruction rounds in the default mode: to nearest, halves to even.
-    return _mm_cvtsd_si32(_mm_set_sd(v));
-#else
-    return static_cast<int>(std::nearbyint(v));
-#endif
 }
 
 int16_t channel16(int channel) {
@@ -118,7 +104,7 @@ void drawWaveform2(const ClassFileOrvano *fileOrvano, const ClassOrvanoGraphic *
                 continue;
             points.resize(static_cast<size_t>(m));
             for (size_t i = 0; i < points.size(); ++i)
-                points[i] = QPoint(toPixel(xs[i]), toPixel(ys[i]));
+                points[i] = QPoint(PictureBox::nearestPixel(xs[i]), PictureBox::nearestPixel(ys[i]));
             // First pass in the border colour, so that the trace and its zero line
             // close the lobes of the fill.
             tracePass(picture, points, border);
