@@ -1,6 +1,7 @@
 #include "ModuleHV.h"
 
 #include "ModuleError.h"
+#include "ModuleMath.h"
 #include "Vb.h"
 
 #include <QLocale>
@@ -107,13 +108,7 @@ double Log2(double x) {
 }
 
 double Log10(double x) {
-    if (x == 0.0)
-        return 0.0;
-    if (x > 0.0)
-        return std::log(x) / std::log(10.0);
-    return guarded(QStringLiteral("Log10"), 0.0, []() -> double {
-        throw ModuleError::RuntimeError(5, QStringLiteral("Invalid procedure call or argument"));
-    });
+    return ModuleMath::Log10(x);
 }
 
 double Floor(double x) {

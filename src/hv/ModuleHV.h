@@ -34,7 +34,7 @@ std::optional<double> StringToDoubleChecked(const QString &text);
 // ln x / ln 2; x must be positive (a run-time error otherwise, for the caller).
 double Log2(double x);
 // 0 for 0; ln x / ln 10 otherwise. A negative x goes to the error handler and
-// gives 0 when the user goes on.
+// gives 0 when the user goes on. The spectral code's own (ModuleMath::Log10).
 double Log10(double x);
 double Ceiling(double x);
 double Floor(double x);
