@@ -8,6 +8,7 @@
 #include "FormHealth.h"
 #include "FormLog.h"
 #include "FormSetupFile.h"
+#include "FormSetupHeader.h"
 #include "FormSetupInstrument.h"
 #include "FormSystem.h"
 #include "FrmGraphicSetup.h"
@@ -17,6 +18,7 @@
 #include "ModuleOrva.h"
 #include "ModuleSeriale.h"
 #include "RecordingSettings.h"
+#include "WindowOwner.h"
 
 namespace ModuleOrva {
 
@@ -37,38 +39,41 @@ void installDefaultWindows(State &state) {
                                   }});
     Windows &w = windows();
     w.showRecordingsLog = [](int) {
-        FormLog log;
+        FormLog log(WindowOwner::current());
         log.exec();
     };
     w.editPositions = [](const QString &positions, int language) {
-        FormCoordinate dialog;
+        FormCoordinate dialog(WindowOwner::current());
         dialog.setPosizioni(positions);
         dialog.initialize(language);
         dialog.exec();
         return dialog.posizioni();
     };
+    // The header editor edits a range of receiver coordinates in the same dialog.
+    FormSetupHeader::setDefaultPositionsDialog(
+        [](const QString &positions, int16_t language) { return editPositions(positions, language); });
     w.editGains = [&state](ClassConfiguration &configuration, int language) {
-        FormGain gains(state.gainTable);
+        FormGain gains(state.gainTable, WindowOwner::current());
         gains.initialize(1, &configuration, language);
         gains.exec();
     };
     w.showSystemStatus = [&state](ClassConfiguration &configuration, int language, ClassSystem *system,
                                   ClassCommunication *communication) {
         ClassEvents events;
-        FormHealth health;
+        FormHealth health(WindowOwner::current());
         health.initialize(&configuration, language, system, communication, &events,
                           state.settingHeadUnitArmBuzzer != 0);
         health.exec();
     };
     w.showFileSetup = [](State &st, int language, const QString &workFolder, int hideDisabledChannels,
                          const QString &configurationName) {
-        FormSetupFile setup;
+        FormSetupFile setup(WindowOwner::current());
         setup.initialize(language, st, workFolder, hideDisabledChannels, configurationName);
         setup.exec();
         RecordingSettings::setFileNameRequired(static_cast<int16_t>(st.settingFileNameRequired));
     };
     w.showGraphicSetup = [](State &st, int language) {
-        FrmGraphicSetup setup;
+        FrmGraphicSetup setup(WindowOwner::current());
         setup.initialize(language, st);
         setup.exec();
     };
@@ -118,7 +123,7 @@ void installDefaultWindows(State &state) {
         diagnostic.exec();
     };
     w.showRecordingSetup = [](ClassConfiguration &configuration, int language) {
-        FrmRecordingSetup setup;
+        FrmRecordingSetup setup(WindowOwner::current());
         setup.initialize(&configuration, language);
         setup.exec();
     };

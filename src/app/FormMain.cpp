@@ -13,7 +13,10 @@
 #include "FlexGrid.h"
 #include "FrmAbout.h"
 #include "FrmLingua.h"
+#include "GainTable.h"
+#include "KeyPreview.h"
 #include "ModuleAcquisition.h"
+#include "ModuleBrowseForFolder.h"
 #include "ModuleChannel.h"
 #include "ModuleConfigurationMatch.h"
 #include "ModuleError.h"
@@ -26,6 +29,7 @@
 #include "ProgramFolder.h"
 #include "ShapeControl.h"
 #include "Vb.h"
+#include "WindowOwner.h"
 #include "classForm.h"
 
 #include <QApplication>
@@ -104,6 +108,8 @@ QCheckBox *check(QWidget *parent, const QString &text, const QRect &r) {
 FormMain::FormMain(ModuleOrva::State &state, QWidget *parent) : QMainWindow(parent), m_state(state) {
     // Form_Initialize: the current configuration lives as long as the window.
     setObjectName(QStringLiteral("FormMain"));
+    // The program's other windows open over this one.
+    WindowOwner::setMainWindow(this);
     lConfiguration = std::make_unique<ClassConfiguration>();
     comBoard = new QSerialPort(this);
     WinsockMaster = new QTcpSocket(this);
@@ -111,9 +117,7 @@ FormMain::FormMain(ModuleOrva::State &state, QWidget *parent) : QMainWindow(pare
     buildMenus();
 }
 
-FormMain::~FormMain() {
-    qApp->removeEventFilter(this);
-}
+FormMain::~FormMain() = default;
 
 void FormMain::initialize(int language) {
     ModuleError::Trace t(kObject, QStringLiteral("initialize"));
@@ -221,7 +225,8 @@ void FormMain::buildControls() {
     CboSps = place<QComboBox>(fraSamplingSetup, tw(1650, 1140, 1100, 330));
     lblHz = label(fraSamplingSetup, QStringLiteral("Hz"), 2790, 1185);
     CboPeriod = place<QComboBox>(fraSamplingSetup, tw(3090, 1140, 1150, 330));
-    CboPeriod->setEditable(true);
+    // The periods are those of the rate table only: the list offers no typing.
+    CboPeriod->setEditable(false);
     const QColor grey(192, 192, 192);
     CmdPresetMicrotremor = button(fraSamplingSetup, QStringLiteral("Microtremor"), tw(4380, 915, 1200, 330));
     CmdPresetMASW = button(fraSamplingSetup, QStringLiteral("MASW"), tw(5640, 915, 1200, 330));
@@ -444,7 +449,17 @@ void FormMain::Form_Load() {
     if (m_state.settingAutomaticComSearch == 1)
         recognizeSystem();
     chkPowerBoosters->setChecked(m_state.settingBoosterEnabled);
-    qApp->installEventFilter(this);
+    grdCanali->installEventFilter(this);
+    // The window sees every key before its controls; its one key of its own is
+    // Ctrl+Alt+L, which the focused control still receives.
+    new KeyPreview(this, [this](QKeyEvent *ke) {
+        if (ke->key() == Qt::Key_L &&
+            (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) ==
+                (Qt::ControlModifier | Qt::AltModifier) &&
+            !ke->isAutoRepeat())
+            QTimer::singleShot(0, this, [this] { ModuleOrva::showRecordingsLog(language()); });
+        return false;
+    });
 }
 
 void FormMain::SetLingua() {
@@ -513,21 +528,8 @@ bool FormMain::eventFilter(QObject *watched, QEvent *event) {
                 pe->selectAll();
         });
     }
-    if (event->type() == QEvent::KeyPress) {
-        auto *ke = static_cast<QKeyEvent *>(event);
-        auto *w = qobject_cast<QWidget *>(watched);
-        const bool mine = w && (w == this || isAncestorOf(w)) && w->window() == this;
-        if (mine && ke->key() == Qt::Key_L &&
-            (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) ==
-                (Qt::ControlModifier | Qt::AltModifier) &&
-            !ke->isAutoRepeat()) {
-            // The one key of the window's own: the recordings log. The key still
-            // reaches the focused control.
-            QTimer::singleShot(0, this, [this] { ModuleOrva::showRecordingsLog(language()); });
-        }
-        if (mine && (watched == grdCanali || watched == grdCanali->viewport()))
-            keyOfChannelGrid(ke->key());
-    }
+    if (event->type() == QEvent::KeyPress && watched == grdCanali)
+        keyOfChannelGrid(static_cast<QKeyEvent *>(event)->key());
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -800,11 +802,11 @@ void FormMain::CommandSalvaconNome_Click() {
 
 void FormMain::cmdChange_Click() {
     ModuleError::Trace t(kObject, QStringLiteral("cmdChange_Click"));
-    Dialogs::FileDialogRequest r;
-    r.title = m_language->seleziona(QStringLiteral("Select the work folder:"),
-                                    QStringLiteral("Seleziona la cartella di lavoro:"));
-    r.folder = workFolder();
-    const QString folder = Dialogs::service().folder(r);
+    const QString folder = ModuleBrowseForFolder::BrowseForFolder(
+        this,
+        m_language->seleziona(QStringLiteral("Select the work folder:"),
+                              QStringLiteral("Seleziona la cartella di lavoro:")),
+        workFolder());
     if (folder.isEmpty())
         return;
     saveSettings();
@@ -989,22 +991,29 @@ void FormMain::initializeChannelsGrid() {
     ModuleError::Trace t(kObject, QStringLiteral("initializeChannelsGrid"));
     m_gridChannels = std::make_unique<ClassGrid>();
     m_gridChannels->initialize(grdCanali, 1, 1, 7, 0, true, false, false, true, true);
-    const QFontMetrics fm(grdCanali->font());
+    // Every column is wide enough for its title and for the texts it shows, in
+    // the grid's font: IDs and running numbers up to 255, the enabling marks,
+    // every gain text, and coordinates such as "-234.56" or "1234.56".
+    QStringList gains = {QStringLiteral("23.5")};
+    for (int row = 0; row < GainTable::kRows; ++row)
+        gains << m_state.gainTable.stringa_guadagno(row, true);
+    const QStringList coordinates = {QStringLiteral("1234.56"), QStringLiteral("-234.56")};
     const struct {
         const char *en;
         const char *it;
-        int n;
-    } cols[] = {{"ID", "Id", 4},
-                {"Channel", "Canale", 8},
-                {"Enabled", "Abilitato", 11},
-                {"Gain (db)", "Guadagno (db)", 15},
-                {"X", "X", 5},
-                {"Y", "Y", 5},
-                {"Z", "Z", 5}};
+        QStringList texts;
+    } cols[] = {{"ID", "Id", {QStringLiteral("255")}},
+                {"Channel", "Canale", {QStringLiteral("255")}},
+                {"Enabled", "Abilitato", {QStringLiteral("X"), QStringLiteral("-")}},
+                {"Gain (db)", "Guadagno (db)", gains},
+                {"X", "X", coordinates},
+                {"Y", "Y", coordinates},
+                {"Z", "Z", coordinates}};
     for (int i = 0; i < 7; ++i) {
-        const int width = fm.horizontalAdvance(QString(cols[i].n, QLatin1Char('0'))) * kTwips;
-        m_gridChannels->initializeColumn(
-            i, m_language->seleziona(QString::fromUtf8(cols[i].en), QString::fromUtf8(cols[i].it)), 0, width);
+        const QString title =
+            m_language->seleziona(QString::fromUtf8(cols[i].en), QString::fromUtf8(cols[i].it));
+        m_gridChannels->initializeColumn(i, title, 0,
+                                         grdCanali->columnWidthForTexts(QStringList(cols[i].texts) << title));
     }
     connect(m_gridChannels.get(), &ClassGrid::modifyCell, this, &FormMain::gridChannels_modifyCell);
 }

@@ -1,5 +1,6 @@
 #include "FormSetupFile.h"
 
+#include "ClassCommunication.h"
 #include "ClassText.h"
 #include "DialogService.h"
 #include "ModuleError.h"
@@ -133,6 +134,10 @@ void FormSetupFile::Command1_Click() {
         m_state->settingSeg2AutomaticConversion = ChkAutomaticConversionSeg2->isChecked() ? 1 : 0;
         m_state->settingSegyAutomaticConversion = ChkAutomaticConversionSegY->isChecked() ? 1 : 0;
         m_state->settingFileNameRequired = chkFileNameRequired->isChecked() ? 1 : 0;
+        // The file names the link in use now, which the instrument setup may
+        // have changed since the start.
+        if (m_state->globalCommunication)
+            ModuleOrva::readLinkSettings(*m_state, *m_state->globalCommunication);
         m_saved =
             ModuleOrva::SaveIni(*m_state, m_workFolder, m_hideDisabledChannels, m_configurationName, true);
         // The settings are kept for this run; the user learns that the file was not written.

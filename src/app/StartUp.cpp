@@ -8,6 +8,7 @@
 #include "ModuleError.h"
 #include "ModuleOrva.h"
 #include "ProgramFolder.h"
+#include "QtTranslations.h"
 #include "RecordingSettings.h"
 
 #include <QApplication>
@@ -42,6 +43,8 @@ FormMain *Main(State &s, const QStringList &arguments) {
         initializeDefault(s);
         readIni(s);
         RecordingSettings::setFileNameRequired(static_cast<int16_t>(s.settingFileNameRequired));
+        // Qt's own texts (the standard buttons of the boxes) follow the run's language.
+        QtTranslations::install(s.startupLanguage);
     });
     trace.step(70, [&] {
         chooseTransport(s);

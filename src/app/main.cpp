@@ -6,6 +6,7 @@
 #include "OrvanoApplication.h"
 #include "QtDialogService.h"
 #include "StartUp.h"
+#include "WindowOwner.h"
 
 #include <QApplication>
 
@@ -16,7 +17,7 @@ int main(int argc, char **argv) {
     BeepSoundPlayer sound;
     SoundPlayer::install(&sound);
     ModuleOrva::setLanguageChooser([](ModuleOrva::State &st, int language) {
-        FrmLingua dialog;
+        FrmLingua dialog(WindowOwner::current());
         dialog.initialize(language);
         dialog.exec();
         if (dialog.chosenLanguage() >= 0)

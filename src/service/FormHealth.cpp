@@ -4,12 +4,15 @@
 #include "ClassConfiguration.h"
 #include "ClassEvents.h"
 #include "ClassSystem.h"
+#include "KeyPreview.h"
 #include "ModuleError.h"
 #include "ModuleSeriale.h"
 #include "PictureBox.h"
 #include "WaitLoop.h"
 
+#include <QCloseEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -40,7 +43,15 @@ QFont buttonFont() {
 
 FormHealth::FormHealth(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("System status"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // The close box acts as Exit.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // The window sees its keys before its controls: Esc breaks, then leaves.
+    new KeyPreview(this, [this](QKeyEvent *event) {
+        if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier)
+            return false;
+        reject();
+        return true;
+    });
     QFont courier(PictureBox::mapFontFamily(QStringLiteral("Courier New")));
     courier.setPointSizeF(8.25);
     setFont(courier);
@@ -327,6 +338,11 @@ void FormHealth::cmdExit_Click() {
     if (lEvents)
         lEvents->closed();
     done(QDialog::Rejected);
+}
+
+void FormHealth::closeEvent(QCloseEvent *event) {
+    event->ignore();
+    cmdExit_Click();
 }
 
 void FormHealth::reject() {

@@ -3,12 +3,16 @@
 #include "ClassCommunication.h"
 #include "ClassEvents.h"
 #include "ClassSystem.h"
+#include "KeyPreview.h"
 #include "ModuleControls.h"
 #include "ModuleError.h"
 #include "ModuleSeriale.h"
 #include "PictureBox.h"
+#include "WindowOwner.h"
 
+#include <QCloseEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -44,6 +48,11 @@ void setUpGrid(QTableWidget *grid, int columns, int widthPixels) {
     grid->setSelectionMode(QAbstractItemView::NoSelection);
     grid->setFocusPolicy(Qt::NoFocus);
     grid->setEnabled(false);
+    // Disabled only so that nothing can be selected: the texts keep their colour.
+    QPalette palette = grid->palette();
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::Base})
+        palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+    grid->setPalette(palette);
     const int frame = 2 * grid->frameWidth();
     const int columnWidth = (widthPixels - frame) / columns;
     for (int c = 0; c < columns; ++c) {
@@ -60,7 +69,8 @@ void setUpGrid(QTableWidget *grid, int columns, int widthPixels) {
 
 FormSystem::FormSystem(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("System"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // The close box acts as Exit.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(10020 / 15, 7785 / 15);
     const QFont bold = buttonFont();
 
@@ -97,6 +107,14 @@ FormSystem::FormSystem(QWidget *parent) : QDialog(parent) {
     connect(cmdRecognize, &QPushButton::clicked, this, &FormSystem::cmdRecognize_Click);
     connect(cmdBreak, &QPushButton::clicked, this, &FormSystem::cmdBreak_Click);
     connect(cmdExit, &QPushButton::clicked, this, &FormSystem::cmdExit_Click);
+    // The window sees its keys before its controls (the channel table would
+    // keep them): Esc breaks a run, then leaves.
+    new KeyPreview(this, [this](QKeyEvent *event) {
+        if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier)
+            return false;
+        reject();
+        return true;
+    });
 }
 
 FormSystem::~FormSystem() {
@@ -346,6 +364,18 @@ void FormSystem::reject() {
     done(QDialog::Rejected);
 }
 
+void FormSystem::closeEvent(QCloseEvent *event) {
+    // Like Exit: a running scan stops at its next check and the window then
+    // unloads itself.
+    if (m_running && lEvents) {
+        lEvents->closed();
+        event->ignore();
+        return;
+    }
+    event->accept();
+    done(QDialog::Rejected);
+}
+
 void FormSystem::done(int result) {
     unsubscribe();
     QDialog::done(result);
@@ -357,5 +387,6 @@ void FormSystem::unsubscribe() {
 }
 
 void registerRecognitionWindow() {
-    ModuleSeriale::setRecognitionWindowFactory([] { return std::make_unique<FormSystem>(); });
+    ModuleSeriale::setRecognitionWindowFactory(
+        [] { return std::make_unique<FormSystem>(WindowOwner::current()); });
 }

@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 namespace {
@@ -21,14 +22,23 @@ ClassText *ClassText::wrap(QLineEdit *textBox, bool doReplaceComma) {
 
 void ClassText::initialize(QLineEdit *textBox, bool doReplaceComma) {
     ModuleError::Trace t(kObject, QStringLiteral("initialize"));
+    bind(textBox, doReplaceComma);
+    if (textBox)
+        connect(textBox, &QLineEdit::editingFinished, this, &ClassText::textBoxControl_Validate);
+}
+
+void ClassText::initialize(QPlainTextEdit *textBox, bool doReplaceComma) {
+    ModuleError::Trace t(kObject, QStringLiteral("initialize"));
+    bind(textBox, doReplaceComma);
+}
+
+void ClassText::bind(QObject *textBox, bool doReplaceComma) {
     if (m_textBox)
         m_textBox->removeEventFilter(this);
     m_textBox = textBox;
     m_replaceComma = doReplaceComma;
-    if (textBox) {
+    if (textBox)
         textBox->installEventFilter(this);
-        connect(textBox, &QLineEdit::editingFinished, this, &ClassText::textBoxControl_Validate);
-    }
 }
 
 QLineEdit *ClassText::textBoxControl() const {
@@ -36,7 +46,8 @@ QLineEdit *ClassText::textBoxControl() const {
 }
 
 bool ClassText::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_textBox && qobject_cast<QLineEdit *>(watched)) {
+    if (watched == m_textBox &&
+        (qobject_cast<QLineEdit *>(watched) || qobject_cast<QPlainTextEdit *>(watched))) {
         if (event->type() == QEvent::FocusIn) {
             textBoxControl_GotFocus();
             // A mouse click places the cursor after the focus arrives: select again then.
@@ -56,6 +67,8 @@ void ClassText::textBoxControl_GotFocus() {
     ModuleError::Trace t(kObject, QStringLiteral("textBoxControl_GotFocus"));
     if (QLineEdit *box = textBoxControl())
         ModuleControls::selectTextOnTextBox(box);
+    else if (auto *note = qobject_cast<QPlainTextEdit *>(m_textBox.data()))
+        note->selectAll();
 }
 
 void ClassText::textBoxControl_Validate() {
@@ -63,4 +76,7 @@ void ClassText::textBoxControl_Validate() {
     QLineEdit *box = textBoxControl();
     if (box && m_replaceComma && box->text().contains(QLatin1Char(',')))
         ModuleControls::replaceCommaOnTextBox(box);
+    auto *note = qobject_cast<QPlainTextEdit *>(m_textBox.data());
+    if (note && m_replaceComma && note->toPlainText().contains(QLatin1Char(',')))
+        note->setPlainText(note->toPlainText().replace(QLatin1Char(','), QLatin1Char('.')));
 }

@@ -11,6 +11,8 @@
 
 #include <QLineEdit>
 
+class QPlainTextEdit;
+
 class ClassText : public QObject {
     Q_OBJECT
 public:
@@ -18,6 +20,8 @@ public:
     // A wrapper owned by the box itself, for windows that keep no collection.
     static ClassText *wrap(QLineEdit *textBox, bool doReplaceComma);
     void initialize(QLineEdit *textBox, bool doReplaceComma);
+    // A multi-line box (a note) behaves the same way.
+    void initialize(QPlainTextEdit *textBox, bool doReplaceComma);
     QLineEdit *textBoxControl() const;
     bool replacesComma() const { return m_replaceComma; }
 
@@ -29,6 +33,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void bind(QObject *textBox, bool doReplaceComma);
     // Held as a plain object: while the box is being destroyed it is no longer a
     // line edit, and the focus-out it still sends must be left alone.
     QPointer<QObject> m_textBox;

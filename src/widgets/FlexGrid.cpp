@@ -84,6 +84,11 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent) {
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFont(PictureBox::defaultFont());
+    // Like the grids the windows were designed with, a text wider than its cell
+    // is cut at the cell's edge, never shortened with an ellipsis.
+    setTextElideMode(Qt::ElideNone);
+    horizontalHeader()->setTextElideMode(Qt::ElideNone);
+    verticalHeader()->setTextElideMode(Qt::ElideNone);
     horizontalHeader()->setVisible(false);
     verticalHeader()->setVisible(false);
     horizontalHeader()->setSectionsClickable(false);
@@ -469,6 +474,23 @@ bool FlexGrid::isCellHighlighted(int r, int c) const {
     return inRows && c >= std::min(m_col, m_colSel) && c <= std::max(m_col, m_colSel);
 }
 
+int FlexGrid::textMargin() const {
+    const QStyle *s = style();
+    // A cell's text keeps the focus-frame margin and one pixel on each side, and
+    // the cell gives one pixel to its grid line; a title keeps the header margin.
+    const int cell = 2 * (s->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+    const int title = 2 * s->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 1;
+    return std::max(cell, title);
+}
+
+int FlexGrid::columnWidthForTexts(const QStringList &texts) const {
+    const QFontMetrics fm(font());
+    int widest = 0;
+    for (const QString &t : texts)
+        widest = std::max(widest, fm.horizontalAdvance(t));
+    return (widest + textMargin()) * twipsPerPixel;
+}
+
 // --- User input -----------------------------------------------------------------
 
 void FlexGrid::moveCurrent(int r, int c, bool extend) {
@@ -499,10 +521,30 @@ void FlexGrid::mousePressEvent(QMouseEvent *event) {
     const QModelIndex idx = indexAt(event->position().toPoint());
     if (idx.isValid() && event->button() == Qt::LeftButton) {
         const int r = idx.row() + hdrR(), c = idx.column() + hdrC();
-        if (r >= m_fixedRows && c >= m_fixedCols)
+        if (r >= m_fixedRows && c >= m_fixedCols) {
             moveCurrent(r, c, (event->modifiers() & Qt::ShiftModifier) != 0);
+            m_dragging = true;
+        }
     }
     emit click();
+}
+
+void FlexGrid::mouseMoveEvent(QMouseEvent *event) {
+    // Dragging with the button held stretches the selection to the cell under
+    // the mouse; the current cell stays where the press put it.
+    if (!m_dragging || !(event->buttons() & Qt::LeftButton))
+        return;
+    const QModelIndex idx = indexAt(event->position().toPoint());
+    if (!idx.isValid())
+        return;
+    const int r = idx.row() + hdrR(), c = idx.column() + hdrC();
+    if (r != m_rowSel || (m_selectionMode != 1 && c != m_colSel))
+        moveCurrent(r, c, true);
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton)
+        m_dragging = false;
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent *) {

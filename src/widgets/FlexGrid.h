@@ -113,6 +113,12 @@ public:
 
     // Whether the cell is painted as selected.
     bool isCellHighlighted(int r, int c) const;
+    // The pixels a column needs besides its text: the grid line and the text
+    // margins of its cells and of its title.
+    int textMargin() const;
+    // The column width, in twips, that shows every one of the texts whole in
+    // the grid's font.
+    int columnWidthForTexts(const QStringList &texts) const;
 
 signals:
     void click();
@@ -122,6 +128,8 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -145,6 +153,7 @@ private:
     int m_selectionMode = 0;
     bool m_redraw = true;
     int m_refreshCount = 0;
+    bool m_dragging = false;
     QString m_corner;
     std::vector<int> m_colAlign;
     QColor m_backColor;

@@ -44,13 +44,21 @@ QString openCommonDialogFile(const QString &title, const QString &filter, const 
     return chosen;
 }
 
-void addTextboxToCollection(TextBoxCollection *collection, QLineEdit *textBox, bool doReplaceComma) {
+template <class Box> void addWrapper(TextBoxCollection *collection, Box *textBox, bool doReplaceComma) {
     ModuleError::Trace t(kObject, QStringLiteral("addTextboxToCollection"));
     if (!collection)
         return;
     auto wrapper = std::make_unique<ClassText>();
     wrapper->initialize(textBox, doReplaceComma);
     collection->push_back(std::move(wrapper));
+}
+
+void addTextboxToCollection(TextBoxCollection *collection, QLineEdit *textBox, bool doReplaceComma) {
+    addWrapper(collection, textBox, doReplaceComma);
+}
+
+void addTextboxToCollection(TextBoxCollection *collection, QPlainTextEdit *textBox, bool doReplaceComma) {
+    addWrapper(collection, textBox, doReplaceComma);
 }
 
 void selectTextOnTextBox(QLineEdit *textBox) {

@@ -9,6 +9,7 @@
 #include <QString>
 
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 namespace ModuleControls {
@@ -21,6 +22,7 @@ QString openCommonDialogFile(const QString &title, const QString &filter, const 
 QString dialogFilter(const QString &filter);
 // Wraps a text box (nothing when there is no collection).
 void addTextboxToCollection(TextBoxCollection *collection, QLineEdit *textBox, bool doReplaceComma);
+void addTextboxToCollection(TextBoxCollection *collection, QPlainTextEdit *textBox, bool doReplaceComma);
 void selectTextOnTextBox(QLineEdit *textBox);
 // Every "," becomes "."; the text is written back even without a comma.
 void replaceCommaOnTextBox(QLineEdit *textBox);

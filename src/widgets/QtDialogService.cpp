@@ -1,6 +1,7 @@
 #include "QtDialogService.h"
 
 #include "DialogService.h"
+#include "WindowOwner.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -17,7 +18,7 @@ QPointer<QWidget> g_parent;
 QWidget *parentWidget() {
     if (g_parent)
         return g_parent;
-    return QApplication::activeWindow();
+    return WindowOwner::current();
 }
 
 class QtDialogService : public Dialogs::DialogService {

@@ -8,7 +8,7 @@ namespace QtDialogs {
 
 // Makes the Qt boxes the service in use whenever no replacement is set.
 void install();
-// Parent for the boxes (the active window when unset).
+// Parent for the boxes (the window they would open over when unset).
 void setParentWidget(QWidget *parent);
 
 } // namespace QtDialogs

@@ -5,19 +5,169 @@
 #include "ProgramFolder.h"
 #include "Vb.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <cmath>
 
 namespace {
 const QString kObject = QStringLiteral("Class - classForm");
 constexpr double kTwips = 15.0;
+// How long a shown window may wait for the window manager's frame before its
+// stored outer size is given up on (polls of kFramePollMs).
+constexpr int kFramePolls = 100;
+constexpr int kFramePollMs = 20;
 
 double wholeNumber(double v) {
     return Vb::round(v);
 }
+
+int pixels(double twips) {
+    return static_cast<int>(std::nearbyint(twips / kTwips));
+}
+
+// The frame the window manager put around the window; empty until it has one
+// (and while the window system still reports a frame that cannot be one, as it
+// may in the middle of framing a new window).
+QMargins frameMarginsOf(const QWidget *form) {
+    if (!form->isVisible() || !form->windowHandle())
+        return QMargins();
+    const QMargins m = form->windowHandle()->frameMargins();
+    constexpr int kLargest = 200;
+    for (int side : {m.left(), m.top(), m.right(), m.bottom()})
+        if (side < 0 || side > kLargest)
+            return QMargins();
+    return m;
+}
+
+int titleBarEstimate(const QWidget *form) {
+    QStyleOptionTitleBar option;
+    option.initFrom(form);
+    return std::max(1, form->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, form));
+}
+
+QList<QRect> screenRects() {
+    QList<QRect> rects;
+    for (const QScreen *s : QGuiApplication::screens())
+        rects << s->availableGeometry();
+    return rects;
+}
+
+// Puts the outer rectangle in place for the frame the window has now.
+void placeOuterRectangle(QWidget *form, const QRect &outer) {
+    const QMargins m = frameMarginsOf(form);
+    const int title = m.top() > 0 ? m.top() : titleBarEstimate(form);
+    const QPoint corner = classForm::keepTitleBarOnScreen(outer, title, screenRects());
+    form->resize(std::max(0, outer.width() - m.left() - m.right()),
+                 std::max(0, outer.height() - m.top() - m.bottom()));
+    // A framed window is placed by its frame through the window system, which
+    // knows the frame now; before it is shown the position is the frame's too.
+    if (!m.isNull())
+        form->windowHandle()->setFramePosition(corner);
+    else
+        form->move(corner);
+}
+
+// Where placeOuterRectangle puts the window's frame.
+QRect expectedFrame(const QWidget *form, const QRect &outer) {
+    const QMargins m = frameMarginsOf(form);
+    return QRect(classForm::keepTitleBarOnScreen(outer, m.top(), screenRects()), outer.size());
+}
+
 } // namespace
+
+struct classForm::Shared {
+    bool resizeEvent = true;
+};
+
+namespace {
+
+// Finishes the placement of a window that was placed before it had its frame:
+// as soon as the window manager has framed it, the outer rectangle is applied
+// again with the real frame, so that the window keeps the stored outer size
+// instead of growing by its title bar.
+class FrameWatcher : public QObject {
+public:
+    FrameWatcher(QWidget *form, const QRect &outer, std::shared_ptr<classForm::Shared> shared)
+        : QObject(form), m_form(form), m_outer(outer), m_shared(std::move(shared)) {
+        form->installEventFilter(this);
+        if (form->isVisible())
+            start();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_form && event->type() == QEvent::Show)
+            start();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void start() {
+        if (m_timer)
+            return;
+        m_timer = new QTimer(this);
+        m_timer->setInterval(kFramePollMs);
+        connect(m_timer, &QTimer::timeout, this, &FrameWatcher::poll);
+        m_timer->start();
+    }
+    // Waits for the same sound frame on two polls running, applies the
+    // rectangle, and applies it again while the window is not where it belongs
+    // (a window system may still be settling the new window).
+    void poll() {
+        if (!m_form || ++m_polls > kFramePolls ||
+            (m_form->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+            finish();
+            return;
+        }
+        const QMargins m = frameMarginsOf(m_form);
+        const bool steady = !m.isNull() && m == m_lastMargins;
+        m_lastMargins = m;
+        if (!steady)
+            return;
+        if (m_form->frameGeometry() == expectedFrame(m_form, m_outer)) {
+            if (++m_settled >= 3)
+                finish();
+            return;
+        }
+        m_settled = 0;
+        if (++m_placements > 3) {
+            finish();
+            return;
+        }
+        m_shared->resizeEvent = false;
+        placeOuterRectangle(m_form, m_outer);
+        m_shared->resizeEvent = true;
+    }
+    void finish() {
+        m_timer->stop();
+        deleteLater();
+    }
+
+    QPointer<QWidget> m_form;
+    QRect m_outer;
+    std::shared_ptr<classForm::Shared> m_shared;
+    QTimer *m_timer = nullptr;
+    QMargins m_lastMargins;
+    int m_polls = 0;
+    int m_settled = 0;
+    int m_placements = 0;
+};
+
+} // namespace
+
+classForm::classForm() : m_shared(std::make_shared<Shared>()) {}
+
+classForm::~classForm() = default;
+
+bool classForm::resizeEvent() const {
+    return m_shared->resizeEvent;
+}
 
 QString classForm::positionFileName(const QString &formName) {
     QString folder = programFolder();
@@ -70,15 +220,19 @@ classForm::Placement classForm::placementOf(const QWidget *form) {
     Placement p;
     if (!form)
         return p;
-    // A minimized or maximized window keeps the rectangle it returns to.
-    const QRect frame =
-        form->isWindow() && (form->isMaximized() || form->isMinimized())
-            ? form->normalGeometry().isValid() ? form->normalGeometry() : form->frameGeometry()
-            : form->frameGeometry();
-    p.height = frame.height() * kTwips;
-    p.left = frame.x() * kTwips;
-    p.top = frame.y() * kTwips;
-    p.width = frame.width() * kTwips;
+    // A minimized or maximized window keeps the rectangle it returns to, with
+    // the frame it has in the normal state.
+    QRect outer = form->frameGeometry();
+    if (form->isWindow() && (form->isMaximized() || form->isMinimized()) &&
+        form->normalGeometry().isValid()) {
+        const QRect normal = form->normalGeometry();
+        const QMargins m = frameMarginsOf(form);
+        outer = normal.marginsAdded(m);
+    }
+    p.height = outer.height() * kTwips;
+    p.left = outer.x() * kTwips;
+    p.top = outer.y() * kTwips;
+    p.width = outer.width() * kTwips;
     p.state = form->isMinimized() ? 1 : form->isMaximized() ? 2 : 0;
     return p;
 }
@@ -90,29 +244,47 @@ void classForm::screenSizeOf(const QWidget *form, double &width, double &height)
     height = g.height() * kTwips;
 }
 
+QPoint classForm::keepTitleBarOnScreen(const QRect &frame, int titleBarHeight, const QList<QRect> &screens) {
+    const QRect titleBar(frame.left(), frame.top(), frame.width(), std::max(1, titleBarHeight));
+    if (screens.isEmpty())
+        return frame.topLeft();
+    int best = 0;
+    qint64 bestArea = -1;
+    for (int i = 0; i < screens.size(); ++i) {
+        if (screens[i].contains(titleBar))
+            return frame.topLeft();
+        const QRect common = screens[i].intersected(titleBar);
+        const qint64 area = common.isValid() ? qint64(common.width()) * common.height() : 0;
+        if (area > bestArea) {
+            bestArea = area;
+            best = i;
+        }
+    }
+    const QRect &s = screens[best];
+    const int x = std::max(s.left(), std::min(frame.left(), s.left() + s.width() - frame.width()));
+    const int y = std::max(s.top(), std::min(frame.top(), s.top() + s.height() - titleBar.height()));
+    return QPoint(x, y);
+}
+
 void classForm::applyPlacement(QWidget *form, const Placement &p) {
     Qt::WindowStates st = form->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (p.state == 1)
         st |= Qt::WindowMinimized;
     else if (p.state == 2)
         st |= Qt::WindowMaximized;
-    m_resizeEvent = false;
-    // The outer rectangle: the frame's margins come off the client size. A
-    // minimized or maximized window gets it as the rectangle it is restored to.
-    const QRect frame = form->frameGeometry();
-    const QRect client = form->geometry();
-    const int extraW = frame.width() - client.width();
-    const int extraH = frame.height() - client.height();
-    const int x = static_cast<int>(std::nearbyint(p.left / kTwips));
-    const int y = static_cast<int>(std::nearbyint(p.top / kTwips));
-    const int w = std::max(0, static_cast<int>(std::nearbyint(p.width / kTwips)) - extraW);
-    const int h = std::max(0, static_cast<int>(std::nearbyint(p.height / kTwips)) - extraH);
+    m_shared->resizeEvent = false;
+    // The outer rectangle, title bar and borders included. A minimized or
+    // maximized window gets it as the rectangle it is restored to.
+    const QRect outer(pixels(p.left), pixels(p.top), pixels(p.width), pixels(p.height));
     if (st != form->windowState() && (form->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
         form->setWindowState(st & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-    form->move(x, y);
-    form->resize(w, h);
+    placeOuterRectangle(form, outer);
     form->setWindowState(st);
-    m_resizeEvent = true;
+    m_shared->resizeEvent = true;
+    // Until the window manager has framed the window its frame is unknown: the
+    // rectangle is applied again once the frame is there.
+    if (frameMarginsOf(form).isNull())
+        new FrameWatcher(form, outer, m_shared);
 }
 
 void classForm::loadLastPosition(QWidget *meForm) {
@@ -124,11 +296,15 @@ void classForm::loadLastPosition(QWidget *meForm) {
     file.setNome(positionFileName(meForm->objectName()));
     QString text;
     t.step(10, [&] { text = file.legge(); });
+    // Without a stored position a window that was never placed keeps the place
+    // the window system gives it, which always shows its title bar.
+    if (text.isEmpty() && !meForm->isVisible() && !meForm->testAttribute(Qt::WA_Moved))
+        return;
     double sw = 0, sh = 0;
     screenSizeOf(meForm, sw, sh);
     const Placement p = applyPositionText(text, present, sw, sh);
     if (!t.step(20, [&] { applyPlacement(meForm, p); }))
-        m_resizeEvent = true;
+        m_shared->resizeEvent = true;
 }
 
 void classForm::saveLastPosition(QWidget *meForm) {

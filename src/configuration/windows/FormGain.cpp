@@ -1,6 +1,7 @@
 #include "FormGain.h"
 
 #include "ClassConfiguration.h"
+#include "ClassLabels.h"
 #include "DialogService.h"
 #include "ModuleError.h"
 #include "ModuleStrings.h"
@@ -25,6 +26,8 @@ const QString kObject = QStringLiteral("Form - FormGain");
 constexpr int kRows = GainTable::kRows; // 19 rows, 0 at the bottom
 const QColor kDisabledColumn(192, 192, 192);
 const QColor kDisabledBar(128, 128, 128);
+// The white band and column lines need a chart that is not white itself.
+const QColor kChartBackground(176, 196, 222);
 } // namespace
 
 FormGain::FormGain(const GainTable &gainTable, QWidget *parent) : QDialog(parent), m_gainTable(gainTable) {
@@ -50,7 +53,7 @@ FormGain::FormGain(const GainTable &gainTable, QWidget *parent) : QDialog(parent
     Picture1->setScaleMode(PictureBox::vbPixels);
     Picture1->setAutoRedraw(true);
     Picture1->setMouseTracking(true);
-    Picture1->setBackColor(Qt::white);
+    Picture1->setBackColor(kChartBackground);
     Picture1->setMinimumSize(200, 150);
     CmdOk = new QPushButton(QStringLiteral("Ok"), this);
     CmdAnnulla = new QPushButton(QStringLiteral("Cancel"), this);
@@ -106,6 +109,8 @@ FormGain::FormGain(const GainTable &gainTable, QWidget *parent) : QDialog(parent
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
 }
+
+FormGain::~FormGain() = default;
 
 void FormGain::initialize(int16_t selectedChannel, ClassConfiguration *configuration, int language) {
     ModuleError::Trace trace(kObject, QStringLiteral("initialize"));
@@ -260,24 +265,23 @@ void FormGain::disegna() {
 }
 
 void FormGain::drawLabels() {
-    pctLabel->cls();
-    m_shownNumbers.clear();
-    const double w = pctLabel->scaleWidth();
-    const double h = pctLabel->scaleHeight();
-    double lastRight = -1e300;
-    for (int16_t i = 1; i <= m_n; ++i) {
-        const QString text = ModuleStrings::getChannelString(i, m_string.lingua(), false, true);
-        const double tw = pctLabel->textWidth(text);
-        const double left = (i - 0.5) / m_n * w - tw / 2.0;
-        // A number that would overlap the one before it is left out.
-        if (left < lastRight)
-            continue;
-        pctLabel->setCurrentX(left);
-        pctLabel->setCurrentY((h - pctLabel->textHeight(text)) / 2.0);
-        pctLabel->print(text, false);
-        lastRight = left + tw;
-        m_shownNumbers.push_back(i);
+    // The label service places the numbers centred on their columns and leaves
+    // out a number that would overlap one already printed.
+    if (!m_labels) {
+        m_labels = std::make_unique<ClassLabels>();
+        m_labels->initialize(pctLabel, true);
     }
+    m_labels->clear();
+    m_labels->setValueScale(0.5, m_n + 0.5);
+    m_labels->setGraphicScale(0, pctLabel->scaleWidth());
+    for (int16_t i = 1; i <= m_n; ++i)
+        m_labels->addOnPicturebox(i, ModuleStrings::getChannelString(i, m_string.lingua(), false, true), true,
+                                  false, false, true, false, false);
+    m_labels->drawOnPicturebox(false);
+    m_shownNumbers.clear();
+    for (const ClassLabel &label : m_labels->entries())
+        if (label.labelVisibility())
+            m_shownNumbers.push_back(static_cast<int16_t>(label.labelValue()));
     pctLabel->refresh();
 }
 

@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class ClassConfiguration;
@@ -22,11 +23,14 @@ class QListWidget;
 class QPushButton;
 class QScrollBar;
 
+class ClassLabels;
+
 class FormGain : public QDialog {
     Q_OBJECT
 public:
     // The window shows the rows of the program's gain table.
     explicit FormGain(const GainTable &gainTable, QWidget *parent = nullptr);
+    ~FormGain() override;
 
     void initialize(int16_t selectedChannel, ClassConfiguration *configuration, int language);
 
@@ -94,6 +98,7 @@ private:
     GainTable m_gainTable;
     ClassConfiguration *m_configuration = nullptr;
     ClassString m_string;
+    std::unique_ptr<ClassLabels> m_labels;
     int16_t m_initialSelection = 1;
     int16_t m_n = 0;
     int16_t m_selected = 1;

@@ -4,6 +4,7 @@
 #include "ClassGrid.h"
 #include "DialogService.h"
 #include "FlexGrid.h"
+#include "KeyPreview.h"
 #include "ModuleClipboard.h"
 #include "ModuleControls.h"
 #include "ModuleError.h"
@@ -14,12 +15,14 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,6 +36,11 @@ ModuleError::Trace trace(const char *procedure) {
 
 QString commaToPoint(QString s) {
     return s.replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
+FormSetupHeader::PositionsDialog &defaultPositionsDialog() {
+    static FormSetupHeader::PositionsDialog dialog;
+    return dialog;
 }
 
 } // namespace
@@ -135,6 +143,18 @@ FormSetupHeader::FormSetupHeader(QWidget *parent)
     connect(mnuCopiaSuclipboard, &QAction::triggered, this, &FormSetupHeader::mnuCopiaSuclipboard_Click);
     connect(mnuCopyPickValue, &QAction::triggered, this, &FormSetupHeader::mnuCopyPickValue_Click);
 
+    m_positionsDialog = defaultPositionsDialog();
+    // Ctrl+C belongs to "All" even while a text box has the focus: the box's
+    // own copy never sees the key.
+    new KeyPreview(this, [this](QKeyEvent *event) {
+        if (event->matches(QKeySequence::Copy) ||
+            (event->key() == Qt::Key_C && event->modifiers() == Qt::ControlModifier)) {
+            mnuCopiaSuclipboard->trigger();
+            return true;
+        }
+        return false;
+    });
+
     m_coordinateInput = [](const QString &title, const QString &prompt, const QString &def, QString &value) {
         const std::optional<QString> answer = Dialogs::inputBox(prompt, title, def);
         if (!answer)
@@ -145,6 +165,10 @@ FormSetupHeader::FormSetupHeader(QWidget *parent)
 }
 
 FormSetupHeader::~FormSetupHeader() = default;
+
+void FormSetupHeader::setDefaultPositionsDialog(PositionsDialog dialog) {
+    defaultPositionsDialog() = std::move(dialog);
+}
 
 ClassFileOrvano *FormSetupHeader::fileOrvano() const {
     auto t = trace("fileOrvano_Get");
@@ -189,6 +213,7 @@ void FormSetupHeader::Form_Load() {
         ModuleControls::addTextboxToCollection(&m_textBoxes, txtBattutaZ, true);
         ModuleControls::addTextboxToCollection(&m_textBoxes, txtData, false);
         ModuleControls::addTextboxToCollection(&m_textBoxes, txtEtichetta, false);
+        ModuleControls::addTextboxToCollection(&m_textBoxes, txtNote, false);
         ModuleControls::addTextboxToCollection(&m_textBoxes, txtOra, false);
         SetLanguage();
         if (!m_fileOrvano)
@@ -211,16 +236,32 @@ void FormSetupHeader::Form_Load() {
         m_gridChannels->initialize(grdCanali, static_cast<int16_t>(n + 1), 1, 7, 0, true, false, false, true,
                                    true);
         const bool it = m_language.lingua() == 1;
-        m_gridChannels->initializeColumn(0, it ? QStringLiteral("Canale") : QStringLiteral("Channel"), 0,
-                                         835);
-        m_gridChannels->initializeColumn(2, QStringLiteral("X"), 0, 625);
-        m_gridChannels->initializeColumn(3, QStringLiteral("Y"), 0, 625);
-        m_gridChannels->initializeColumn(4, QStringLiteral("Z"), 0, 625);
-        m_gridChannels->initializeColumn(
-            1, it ? QStringLiteral("Guadagno (db)") : QStringLiteral("Gain (db)"), 0, 1465);
-        m_gridChannels->initializeColumn(5, QStringLiteral("  Pick  "), 0, 730);
-        m_gridChannels->initializeColumn(
-            6, it ? QStringLiteral("Riassegnato come...") : QStringLiteral("Reassigned to..."), 0, 2095);
+        // Each column is at least as wide as designed, and wide enough for its
+        // title and for the texts it shows (coordinates such as "-1234.56") in
+        // the grid's font.
+        const auto column = [this](int index, const QString &title, int designed, QStringList samples) {
+            samples << title;
+            m_gridChannels->initializeColumn(index, title, 0,
+                                             std::max(designed, grdCanali->columnWidthForTexts(samples)));
+        };
+        const QStringList coordinates = {QStringLiteral("-1234.56")};
+        column(0, it ? QStringLiteral("Canale") : QStringLiteral("Channel"), 835, {QStringLiteral("255")});
+        column(2, QStringLiteral("X"), 625, coordinates);
+        column(3, QStringLiteral("Y"), 625, coordinates);
+        column(4, QStringLiteral("Z"), 625, coordinates);
+        column(1, it ? QStringLiteral("Guadagno (db)") : QStringLiteral("Gain (db)"), 1465, {});
+        column(5, QStringLiteral("  Pick  "), 730, {QStringLiteral("1234.56")});
+        column(6, it ? QStringLiteral("Riassegnato come...") : QStringLiteral("Reassigned to..."), 2095,
+               {QStringLiteral("255")});
+        int columnsWidth = 0;
+        for (int c = 0; c < 7; ++c)
+            columnsWidth += grdCanali->columnWidth(c);
+        // The grid spans the window: the window grows until every column shows.
+        const QMargins margins = layout()->contentsMargins();
+        const int needed = columnsWidth + grdCanali->verticalScrollBar()->sizeHint().width() +
+                           2 * grdCanali->frameWidth() + margins.left() + margins.right();
+        if (needed > width())
+            resize(needed, height());
         for (int16_t c = 1; c <= n; ++c) {
             m_gridChannels->printOnCell(c, 0, QString::number(c));
             m_gridChannels->printOnCell(c, 2, r.CoordinataX(c));

@@ -48,6 +48,9 @@ public:
     // one, a range of coordinate cells is not edited.
     using PositionsDialog = std::function<QString(const QString &posizioni, int16_t language)>;
     void setPositionsDialog(PositionsDialog dialog) { m_positionsDialog = std::move(dialog); }
+    // The positions dialog every new editor starts with (the application
+    // registers the program's own at start).
+    static void setDefaultPositionsDialog(PositionsDialog dialog);
 
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
     QLabel *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr, *Label9 = nullptr;

@@ -1,0 +1,396 @@
+// The main window and its dialogs on a real X server with a window manager
+// (run-under-x.sh starts both): window frames and placement, what the grids
+// really paint, mouse and keys as a user gives them, the Italian texts of every
+// window, and a screenshot of each window for the build's artefacts.
+#include "AppWindows.h"
+#include "ClassCommunication.h"
+#include "ClassConfiguration.h"
+#include "ClassFileOrvano.h"
+#include "ClassSystem.h"
+#include "FlexGrid.h"
+#include "FormMain.h"
+#include "FormSetupHeader.h"
+#include "FormSystem.h"
+#include "FrmAbout.h"
+#include "ModuleOrva.h"
+#include "ModuleSeriale.h"
+#include "PaintedText.h"
+#include "QtDialogService.h"
+#include "SimulatorLauncher.h"
+#include "StartUp.h"
+#include "TestSupport.h"
+#include "TextFile.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A recognition that finds nothing, at once.
+class NoInstrument : public RecognitionWindow {
+public:
+    void initializeForRecognize(ClassSystem *, ClassCommunication *, ClassEvents *, int, bool,
+                                const std::optional<ChannelIdList> &) override {}
+    void showModal() override {}
+    int32_t resultAcquisition() const override { return 3; }
+};
+
+// Waits until the window manager has framed the window and the window has
+// settled where it is going.
+void waitForFrame(QWidget *w) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->windowHandle()->frameMargins().isNull(); }, 5000))
+        << w->windowTitle().toStdString();
+    QRect last;
+    QTest::qWaitFor(
+        [&] {
+            const QRect now = w->frameGeometry();
+            const bool still = now == last;
+            last = now;
+            return still;
+        },
+        2000);
+}
+
+// The outer rectangle of a window as X itself has it: the window manager's
+// frame window around the program's window.
+QRect frameOnScreen(QWidget *w) {
+    return w->frameGeometry();
+}
+
+void screenshot(QWidget *w, const QString &name) {
+    const QString folder = qEnvironmentVariable("ORVANO_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QTest::qWait(50);
+    const QRect f = w->frameGeometry();
+    const QPixmap shot = w->screen()->grabWindow(0, f.x(), f.y(), f.width(), f.height());
+    EXPECT_TRUE(shot.save(QDir(folder).filePath(name + QStringLiteral(".png")))) << name.toStdString();
+}
+
+// Runs `act` on the next modal window to open, once it is framed. The window
+// is expected to be closed by `act`.
+void onNextModal(std::function<void(QWidget *)> act) {
+    QWidget *before = QApplication::activeModalWidget();
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, before, act] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == before || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+    });
+    timer->start();
+}
+
+// Every text a window shows: its title, labels, buttons, frames and menus.
+QStringList textsOf(QWidget *window) {
+    QStringList texts{window->windowTitle()};
+    for (auto *l : window->findChildren<QLabel *>())
+        if (l->isVisible())
+            texts << l->text();
+    for (auto *b : window->findChildren<QAbstractButton *>())
+        if (b->isVisible())
+            texts << b->text();
+    for (auto *g : window->findChildren<QGroupBox *>())
+        texts << g->title();
+    for (auto *m : window->findChildren<QMenu *>()) {
+        texts << m->title();
+        for (QAction *a : m->actions())
+            texts << a->text();
+    }
+    return texts;
+}
+
+// The Italian caption of every (English, Italian) pair is shown, and the
+// English one, where it differs, is not.
+void expectItalian(QWidget *window, const std::vector<std::pair<const char *, const char *>> &captions) {
+    const QStringList texts = textsOf(window);
+    for (const auto &[en, it] : captions) {
+        const QString italian = QString::fromUtf8(it), english = QString::fromUtf8(en);
+        EXPECT_TRUE(texts.contains(italian)) << "missing " << it << " in " << texts.join(" | ").toStdString();
+        if (english != italian)
+            EXPECT_FALSE(texts.contains(english)) << "still English: " << en;
+    }
+}
+
+// The centre of the dialog's frame lies inside the main window's frame.
+void expectOver(QWidget *dialog, QWidget *owner) {
+    const QRect d = frameOnScreen(dialog), o = frameOnScreen(owner);
+    EXPECT_TRUE(o.contains(d.center()))
+        << dialog->windowTitle().toStdString() << " at " << d.x() << "," << d.y() << " " << d.width() << "x"
+        << d.height() << " owner " << o.x() << "," << o.y() << " " << o.width() << "x" << o.height();
+}
+
+class DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QtDialogs::install();
+        ModuleSeriale::setRecognitionWindowFactory([] { return std::make_unique<NoInstrument>(); });
+    }
+    void TearDown() override {
+        windows.clear();
+        ModuleSeriale::setRecognitionWindowFactory({});
+        ModuleOrva::windows() = ModuleOrva::Windows{};
+    }
+
+    void settings(int language, const QString &more = QString()) {
+        ASSERT_TRUE(TextFile::writeText(
+            home.file("orvano.ini"),
+            QStringLiteral("Version=1\r\nLanguage=%1\r\nRicerca automatica porta com=0\r\n").arg(language) +
+                more));
+    }
+
+    // One start of the program: its start-up and its main window, framed.
+    FormMain *start(ModuleOrva::State &s) {
+        s.globalCommunication = new ClassCommunication(&owner);
+        s.globalSystem = new ClassSystem(&owner);
+        FormMain *w = ModuleOrva::Main(s, {});
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        windows.emplace_back(w);
+        waitForFrame(w);
+        return w;
+    }
+
+    void stop(FormMain *w) {
+        w->close();
+        for (auto &p : windows)
+            if (p.get() == w)
+                p.reset();
+        QApplication::processEvents();
+    }
+
+    testsupport::TempProgramFolder home;
+    // The boxes are answered by the script unless a test shows the real ones.
+    testsupport::ScriptedDialogs dialogs;
+    QObject owner;
+    std::vector<std::unique_ptr<FormMain>> windows;
+};
+
+} // namespace
+
+TEST_F(DesktopTest, TheMainWindowKeepsItsFrameOverTenStarts) {
+    settings(0);
+    QRect first;
+    for (int run = 1; run <= 10; ++run) {
+        ModuleOrva::State s;
+        FormMain *w = start(s);
+        // From the second start on the window takes the stored frame once the
+        // window manager has framed it.
+        if (run > 1)
+            QTest::qWaitFor([&] { return frameOnScreen(w) == first; }, 3000);
+        const QRect frame = frameOnScreen(w);
+        const QRect screen = w->screen()->availableGeometry();
+        const int title = w->windowHandle()->frameMargins().top();
+        EXPECT_GT(title, 0);
+        // The title bar is on the screen.
+        EXPECT_TRUE(screen.contains(QRect(frame.topLeft(), QSize(frame.width(), title)))) << run;
+        if (run == 1)
+            first = frame;
+        else
+            EXPECT_EQ(frame, first) << "start " << run;
+        if (run == 1)
+            screenshot(w, QStringLiteral("main-window-english"));
+        stop(w);
+    }
+    // The file holds the outer rectangle, in twips.
+    QString text;
+    ASSERT_TRUE(TextFile::readText(home.file("FormMain.ini"), text));
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("WindowHeight=%1\r\nWindowLeft=%2\r\n").arg(first.height() * 15).arg(first.x() * 15)))
+        << text.toStdString();
+}
+
+TEST_F(DesktopTest, AStoredPlaceWithTheTitleBarOffTheScreenIsMovedOnIt) {
+    settings(0);
+    // Inside the screen by the stored numbers, but the title bar would hang
+    // over the right edge, and over the top edge with a top of 0 for the client.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_TRUE(TextFile::writeText(home.file("FormMain.ini"),
+                                    QStringLiteral("WindowHeight=8000\r\nWindowLeft=%1\r\nWindowState=0\r\n"
+                                                   "WindowTop=0\r\nWindowWidth=9900\r\n")
+                                        .arg((screen.width() - 100) * 15)));
+    ModuleOrva::State s;
+    FormMain *w = start(s);
+    const int title = w->windowHandle()->frameMargins().top();
+    const QRect available = w->screen()->availableGeometry();
+    QTest::qWaitFor(
+        [&] {
+            return available.contains(
+                QRect(frameOnScreen(w).topLeft(), QSize(frameOnScreen(w).width(), title)));
+        },
+        3000);
+    const QRect frame = frameOnScreen(w);
+    EXPECT_TRUE(
+        w->screen()->availableGeometry().contains(QRect(frame.topLeft(), QSize(frame.width(), title))))
+        << frame.x() << "," << frame.y();
+    EXPECT_EQ(frame.y(), 0);
+}
+
+TEST_F(DesktopTest, GridCellsPaintTheirWholeTexts) {
+    for (int language : {0, 1}) {
+        settings(language);
+        ModuleOrva::State s;
+        FormMain *w = start(s);
+        ClassConfiguration &c = w->configuration();
+        w->CmdAggiungi->click();
+        w->CmdAggiungi->click();
+        const QString values[] = {QStringLiteral("12.5"), QStringLiteral("-2.5"), QStringLiteral("1234.56")};
+        for (int i = 1; i <= 3; ++i) {
+            c.getChannel(i)->setCoordinateX(values[i - 1]);
+            c.getChannel(i)->setCoordinateY(values[3 - i]);
+            c.getChannel(i)->setCoordinateZ(values[(i + 1) % 3]);
+        }
+        c.setShotCoordinateX(values[2]);
+        c.setShotCoordinateY(values[1]);
+        c.setShotCoordinateZ(values[2]);
+        // Modules of version 2.00 and above show "23.5" as every gain.
+        s.globalSystem->setMasterVersion(QStringLiteral("02.20"));
+        s.globalSystem->setFirstChannelVersion(QStringLiteral("03.10"));
+        w->updateChannelsGrid();
+        QApplication::processEvents();
+
+        for (FlexGrid *grid : {w->grdCanali, w->grdBattuta}) {
+            const QList<painted::TextItem> items = painted::paintedTexts(grid);
+            for (int r = 0; r < grid->rows(); ++r)
+                for (int col = 0; col < grid->cols(); ++col) {
+                    const QString expected = grid->textMatrix(r, col).trimmed();
+                    if (expected.isEmpty() || (grid == w->grdBattuta && col > 0 && col < 4))
+                        continue; // the merged "Shot location" cell is checked once
+                    QRect cell;
+                    if (r < grid->fixedRows())
+                        cell = QRect(grid->horizontalHeader()->mapTo(grid, QPoint(0, 0)) +
+                                         QPoint(grid->horizontalHeader()->sectionViewportPosition(col), 0),
+                                     QSize(grid->horizontalHeader()->sectionSize(col),
+                                           grid->horizontalHeader()->height()));
+                    else {
+                        const QModelIndex index = grid->model()->index(r - grid->fixedRows(), col);
+                        cell =
+                            grid->visualRect(index).translated(grid->viewport()->mapTo(grid, QPoint(0, 0)));
+                        if (grid == w->grdBattuta && col == 0)
+                            cell = cell.united(grid->visualRect(grid->model()->index(0, 3))
+                                                   .translated(grid->viewport()->mapTo(grid, QPoint(0, 0))));
+                    }
+                    EXPECT_EQ(painted::visibleText(items, cell), expected)
+                        << grid->objectName().toStdString() << " language " << language << " row " << r
+                        << " column " << col;
+                }
+        }
+        screenshot(w, language == 1 ? QStringLiteral("main-window-italian-grids")
+                                    : QStringLiteral("main-window-english-grids"));
+        stop(w);
+    }
+}
+
+TEST_F(DesktopTest, TheHeaderEditorGridPaintsItsWholeTexts) {
+    ClassFileOrvano r;
+    r.setTypeAsAcquisition();
+    r.setSps(1000);
+    r.setNumeroCampioni(1000);
+    r.setNumerocanali(3);
+    const QString values[] = {QStringLiteral("12.5"), QStringLiteral("-2.5"), QStringLiteral("1234.56")};
+    for (int16_t ch = 1; ch <= 3; ++ch) {
+        r.setCoordinataX(ch, values[ch - 1]);
+        r.setCoordinataY(ch, values[3 - ch]);
+        r.setCoordinataZ(ch, values[ch % 3]);
+        r.setGuadagno(ch, QStringLiteral("23.5"));
+    }
+    for (int16_t language : {0, 1}) {
+        FormSetupHeader form;
+        form.setFileOrvano(&r);
+        form.initialize(language);
+        form.show();
+        waitForFrame(&form);
+        FlexGrid *grid = form.grdCanali;
+        const QList<painted::TextItem> items = painted::paintedTexts(grid);
+        for (int row = 0; row < grid->rows(); ++row)
+            for (int col = 0; col < grid->cols(); ++col) {
+                QRect cell;
+                if (row == 0)
+                    cell = QRect(grid->horizontalHeader()->mapTo(grid, QPoint(0, 0)) +
+                                     QPoint(grid->horizontalHeader()->sectionViewportPosition(col), 0),
+                                 QSize(grid->horizontalHeader()->sectionSize(col),
+                                       grid->horizontalHeader()->height()));
+                else
+                    cell = grid->visualRect(grid->model()->index(row - 1, col))
+                               .translated(grid->viewport()->mapTo(grid, QPoint(0, 0)));
+                EXPECT_EQ(painted::visibleText(items, cell), grid->textMatrix(row, col).trimmed())
+                    << "language " << language << " row " << row << " column " << col;
+            }
+        screenshot(&form, language == 1 ? QStringLiteral("header-editor-italian")
+                                        : QStringLiteral("header-editor-english"));
+        form.close();
+    }
+}
+
+TEST_F(DesktopTest, DraggingOverThreeRowsThenShiftEnterEditsThemTogether) {
+    settings(0);
+    ModuleOrva::State s;
+    FormMain *w = start(s);
+    w->CmdAggiungi->click();
+    w->CmdAggiungi->click();
+    w->CmdAggiungi->click();
+    QStringList given;
+    ModuleOrva::windows().editPositions = [&](const QString &positions, int) {
+        given = positions.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        return QStringLiteral("1\r\n2\r\n3\r\n");
+    };
+    FlexGrid *grid = w->grdCanali;
+    QWidget *viewport = grid->viewport();
+    const QPoint first = grid->visualRect(grid->model()->index(0, 4)).center();
+    const QPoint third = grid->visualRect(grid->model()->index(2, 4)).center();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, first);
+    QTest::mouseMove(viewport, (first + third) / 2);
+    QTest::mouseMove(viewport, third);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, third);
+    EXPECT_EQ(grid->row(), 1);
+    EXPECT_EQ(grid->rowSel(), 3);
+    QTest::keyClick(grid, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(given.size(), 3);
+    EXPECT_EQ(w->configuration().getChannel(3)->coordinateX(), QStringLiteral("3"));
+    screenshot(w, QStringLiteral("main-window-rows-selected"));
+}
+
+TEST_F(DesktopTest, CtrlAltLOpensOneLogWindowWhereverTheFocusIs) {
+    settings(0);
+    ModuleOrva::State s;
+    FormMain *w = start(s);
+    ModuleOrva::installDefaultWindows(s);
+    int logs = 0;
+    auto shown = ModuleOrva::windows().showRecordingsLog;
+    ModuleOrva::windows().showRecordingsLog = [&](int language) {
+        ++logs;
+        onNextModal([&](QWidget *log) {
+            waitForFrame(log);
+            expectOver(log, w);
+            screenshot(log, QStringLiteral("log"));
+            // Esc closes it whatever control has the focus.
+            QTest::keyClick(log->focusWidget() ? log->focusWidget() : log, Qt::Key_Escape);
+        });
+        shown(language);
+    };
+    w->TxtNote->setFocus();
+    QTest::keyClick(w->TxtNote, Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(logs, 1);
+    QTest::keyClick(w->grdCanali, Qt::Key_L, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    QTest::qWait(100);
+    EXPECT_EQ(logs, 1);
+}
