@@ -12,6 +12,7 @@
 #include "FormSetupInstrument.h"
 #include "FormSystem.h"
 #include "FrmGraphicSetup.h"
+#include "FrmLingua.h"
 #include "FrmRecordingSetup.h"
 #include "ModuleAcquisition.h"
 #include "ModuleConversion.h"
@@ -37,6 +38,13 @@ void installDefaultWindows(State &state) {
                                       return static_cast<int>(ModuleConversion::convertToSegy(
                                           file, extension, ask, static_cast<int16_t>(language)));
                                   }});
+    setLanguageChooser([](State &st, int language) {
+        FrmLingua dialog(WindowOwner::current());
+        dialog.initialize(language);
+        dialog.exec();
+        if (dialog.chosenLanguage() >= 0)
+            st.settingLanguage = dialog.chosenLanguage();
+    });
     Windows &w = windows();
     w.showRecordingsLog = [](int) {
         FormLog log(WindowOwner::current());

@@ -42,8 +42,8 @@ struct Windows {
 };
 
 // The table in use; installDefaultWindows() fills it with the program's windows
-// (the recognition window and the SEG-2/SEG-Y converters of the automatic
-// conversion included).
+// (the language dialog, the recognition window, the header editor's positions
+// dialog and the SEG-2/SEG-Y converters of the automatic conversion included).
 Windows &windows();
 void installDefaultWindows(State &state);
 

@@ -140,7 +140,9 @@ QString FormMain::configurationName() const {
 
 void FormMain::buildControls() {
     setWindowTitle(QStringLiteral("Orvano"));
-    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    // No maximize button: the window keeps its width.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     QFont f = QApplication::font();
     f.setPointSizeF(8.25);
     f.setBold(true);
@@ -269,8 +271,10 @@ void FormMain::buildControls() {
     ChkNascondiCanaliDisabilitati =
         check(fraChannelSetup, QStringLiteral("Hide disabled channels"), tw(2400, 750, 3660, 255));
     ChkNascondiCanaliDisabilitati->setLayoutDirection(Qt::RightToLeft);
-    grdBattuta = place<FlexGrid>(fraChannelSetup, tw(135, 1080, 5925, 345));
-    grdCanali = place<FlexGrid>(fraChannelSetup, tw(135, 1440, 5925, 2190));
+    // The grids take the frame's width, so that every column shows beside the
+    // vertical scroll bar.
+    grdBattuta = place<FlexGrid>(fraChannelSetup, tw(135, 1080, 6060, 345));
+    grdCanali = place<FlexGrid>(fraChannelSetup, tw(135, 1440, 6060, 2190));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSizeF(8.25);
     grdCanali->setFont(mono);
@@ -1012,8 +1016,7 @@ void FormMain::initializeChannelsGrid() {
     for (int i = 0; i < 7; ++i) {
         const QString title =
             m_language->seleziona(QString::fromUtf8(cols[i].en), QString::fromUtf8(cols[i].it));
-        m_gridChannels->initializeColumn(i, title, 0,
-                                         grdCanali->columnWidthForTexts(QStringList(cols[i].texts) << title));
+        m_gridChannels->initializeColumn(i, title, 0, grdCanali->columnWidthForTexts(title, cols[i].texts));
     }
     connect(m_gridChannels.get(), &ClassGrid::modifyCell, this, &FormMain::gridChannels_modifyCell);
 }

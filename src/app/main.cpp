@@ -1,12 +1,10 @@
 // Orvano: the seismograph management program.
 #include "AppWindows.h"
 #include "BeepSoundPlayer.h"
-#include "FrmLingua.h"
 #include "ModuleOrva.h"
 #include "OrvanoApplication.h"
 #include "QtDialogService.h"
 #include "StartUp.h"
-#include "WindowOwner.h"
 
 #include <QApplication>
 
@@ -16,13 +14,6 @@ int main(int argc, char **argv) {
     QtDialogs::install();
     BeepSoundPlayer sound;
     SoundPlayer::install(&sound);
-    ModuleOrva::setLanguageChooser([](ModuleOrva::State &st, int language) {
-        FrmLingua dialog(WindowOwner::current());
-        dialog.initialize(language);
-        dialog.exec();
-        if (dialog.chosenLanguage() >= 0)
-            st.settingLanguage = dialog.chosenLanguage();
-    });
     ModuleOrva::installDefaultWindows(ModuleOrva::state());
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

@@ -37,6 +37,10 @@ public:
         } else if (o.backgroundBrush.style() == Qt::NoBrush) {
             o.backgroundBrush = m_grid->backColor();
         }
+        // A centred text padded with blanks on both sides keeps its centre: the
+        // text layout would leave the trailing blanks out and shift it right.
+        if (o.displayAlignment & Qt::AlignHCenter)
+            o.text = o.text.trimmed();
         const QWidget *w = o.widget;
         QStyle *style = w ? w->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
@@ -474,21 +478,22 @@ bool FlexGrid::isCellHighlighted(int r, int c) const {
     return inRows && c >= std::min(m_col, m_colSel) && c <= std::max(m_col, m_colSel);
 }
 
-int FlexGrid::textMargin() const {
-    const QStyle *s = style();
+int FlexGrid::cellTextMargin() const {
     // A cell's text keeps the focus-frame margin and one pixel on each side, and
-    // the cell gives one pixel to its grid line; a title keeps the header margin.
-    const int cell = 2 * (s->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
-    const int title = 2 * s->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 1;
-    return std::max(cell, title);
+    // the cell gives one pixel to its grid line.
+    return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
 }
 
-int FlexGrid::columnWidthForTexts(const QStringList &texts) const {
+int FlexGrid::titleTextMargin() const {
+    return 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 1;
+}
+
+int FlexGrid::columnWidthForTexts(const QString &title, const QStringList &cellTexts) const {
     const QFontMetrics fm(font());
-    int widest = 0;
-    for (const QString &t : texts)
-        widest = std::max(widest, fm.horizontalAdvance(t));
-    return (widest + textMargin()) * twipsPerPixel;
+    int widest = title.isEmpty() ? 0 : fm.horizontalAdvance(title) + titleTextMargin();
+    for (const QString &t : cellTexts)
+        widest = std::max(widest, fm.horizontalAdvance(t) + cellTextMargin());
+    return widest * twipsPerPixel;
 }
 
 // --- User input -----------------------------------------------------------------

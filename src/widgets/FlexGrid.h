@@ -114,11 +114,12 @@ public:
     // Whether the cell is painted as selected.
     bool isCellHighlighted(int r, int c) const;
     // The pixels a column needs besides its text: the grid line and the text
-    // margins of its cells and of its title.
-    int textMargin() const;
-    // The column width, in twips, that shows every one of the texts whole in
-    // the grid's font.
-    int columnWidthForTexts(const QStringList &texts) const;
+    // margins of a cell, and of a title.
+    int cellTextMargin() const;
+    int titleTextMargin() const;
+    // The column width, in twips, that shows its title and every one of the
+    // cell texts whole in the grid's font.
+    int columnWidthForTexts(const QString &title, const QStringList &cellTexts) const;
 
 signals:
     void click();

@@ -58,19 +58,34 @@ QList<QRect> screenRects() {
     return rects;
 }
 
-// Puts the outer rectangle in place for the frame the window has now.
-void placeOuterRectangle(QWidget *form, const QRect &outer) {
+// The frame of the last window framed in this run: the best guess for a window
+// that has not been shown yet.
+QMargins &lastFrameSeen() {
+    static QMargins m;
+    return m;
+}
+
+// The frame the window has, or will most likely get when it is shown.
+QMargins expectedMargins(const QWidget *form) {
     const QMargins m = frameMarginsOf(form);
-    const int title = m.top() > 0 ? m.top() : titleBarEstimate(form);
-    const QPoint corner = classForm::keepTitleBarOnScreen(outer, title, screenRects());
-    form->resize(std::max(0, outer.width() - m.left() - m.right()),
-                 std::max(0, outer.height() - m.top() - m.bottom()));
-    // A framed window is placed by its frame through the window system, which
-    // knows the frame now; before it is shown the position is the frame's too.
-    if (!m.isNull())
-        form->windowHandle()->setFramePosition(corner);
-    else
-        form->move(corner);
+    if (!m.isNull()) {
+        lastFrameSeen() = m;
+        return m;
+    }
+    if (form->isVisible())
+        return m; // shown without a frame: nothing to allow for
+    return lastFrameSeen().isNull() ? QMargins(0, titleBarEstimate(form), 0, 0) : lastFrameSeen();
+}
+
+// Puts the outer rectangle in place for the frame the window has now. The
+// window is placed by its client rectangle: window managers differ in how they
+// read a position meant for the frame, never in how they read the client's.
+void placeOuterRectangle(QWidget *form, const QRect &outer) {
+    const QMargins m = expectedMargins(form);
+    const QPoint corner = classForm::keepTitleBarOnScreen(outer, std::max(1, m.top()), screenRects());
+    form->setGeometry(
+        QRect(corner + QPoint(m.left(), m.top()), QSize(std::max(0, outer.width() - m.left() - m.right()),
+                                                        std::max(0, outer.height() - m.top() - m.bottom()))));
 }
 
 // Where placeOuterRectangle puts the window's frame.
@@ -296,9 +311,10 @@ void classForm::loadLastPosition(QWidget *meForm) {
     file.setNome(positionFileName(meForm->objectName()));
     QString text;
     t.step(10, [&] { text = file.legge(); });
-    // Without a stored position a window that was never placed keeps the place
-    // the window system gives it, which always shows its title bar.
-    if (text.isEmpty() && !meForm->isVisible() && !meForm->testAttribute(Qt::WA_Moved))
+    // Without a stored position the window stays as it is: a window that was
+    // never placed keeps the place the window system gives it, which shows its
+    // title bar (placing it again at its unframed origin would not).
+    if (text.isEmpty())
         return;
     double sw = 0, sh = 0;
     screenSizeOf(meForm, sw, sh);

@@ -305,7 +305,8 @@ TEST(FormGain, ManyChannelsLeaveOverlappingNumbersOut) {
     const std::vector<int16_t> &shown = o.window.shownChannelNumbers();
     ASSERT_FALSE(shown.empty());
     EXPECT_LT(shown.size(), 200u);
-    EXPECT_EQ(shown.front(), 1);
+    // The label service also leaves out a number that would stick out of the strip.
+    EXPECT_LT(shown.front(), 10);
     // The numbers kept do not overlap: their centres are at least one text width apart.
     const double w = o.window.pctLabel->pixelWidth();
     for (size_t i = 1; i < shown.size(); ++i) {
@@ -336,3 +337,22 @@ TEST(FormGain, Captions) {
 }
 
 } // namespace
+
+TEST(FormGain, BandAndColumnLinesStandOutFromTheChart) {
+    auto c = configuration({0, 0});
+    Opened o(*c);
+    const QImage &chart = o.window.Picture1->image();
+    const int w = o.window.Picture1->pixelWidth();
+    const int h = o.window.Picture1->pixelHeight();
+    // Above the bars: the chart's own colour between the lines, white on them.
+    const auto whiteNear = [&chart](int x, int y, bool vertical) {
+        for (int d = -1; d <= 1; ++d)
+            if (chart.pixelColor(vertical ? x + d : x, vertical ? y : y + d) == QColor(Qt::white))
+                return true;
+        return false;
+    };
+    const QColor between = chart.pixelColor(w / 4, static_cast<int>(h - 16.5 * h / 19.0));
+    EXPECT_NE(between, QColor(Qt::white));
+    EXPECT_TRUE(whiteNear(w / 4, static_cast<int>(h - 17 * h / 19.0), false)); // a band line
+    EXPECT_TRUE(whiteNear(w / 2, h / 4, true));                                // the column line
+}

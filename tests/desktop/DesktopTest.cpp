@@ -1,190 +1,10 @@
-// The main window and its dialogs on a real X server with a window manager
-// (run-under-x.sh starts both): window frames and placement, what the grids
-// really paint, mouse and keys as a user gives them, the Italian texts of every
-// window, and a screenshot of each window for the build's artefacts.
-#include "AppWindows.h"
-#include "ClassCommunication.h"
-#include "ClassConfiguration.h"
-#include "ClassFileOrvano.h"
-#include "ClassSystem.h"
-#include "FlexGrid.h"
-#include "FormMain.h"
-#include "FormSetupHeader.h"
-#include "FormSystem.h"
-#include "FrmAbout.h"
-#include "ModuleOrva.h"
-#include "ModuleSeriale.h"
-#include "PaintedText.h"
-#include "QtDialogService.h"
-#include "SimulatorLauncher.h"
-#include "StartUp.h"
-#include "TestSupport.h"
-#include "TextFile.h"
+// The main window and its own grids and keys on a real X server with a window
+// manager (run-under-x.sh starts both): frames and placement over several
+// starts, what the grids really paint, mouse drags and key presses as a user
+// gives them, with a screenshot of each for the build's artefacts.
+#include "DesktopFixture.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QDir>
-#include <QGroupBox>
-#include <QHeaderView>
-#include <QLabel>
-#include <QMenuBar>
-#include <QMessageBox>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QScreen>
-#include <QTest>
-#include <QTimer>
-#include <QWindow>
-#include <functional>
-#include <gtest/gtest.h>
-
-namespace {
-
-// A recognition that finds nothing, at once.
-class NoInstrument : public RecognitionWindow {
-public:
-    void initializeForRecognize(ClassSystem *, ClassCommunication *, ClassEvents *, int, bool,
-                                const std::optional<ChannelIdList> &) override {}
-    void showModal() override {}
-    int32_t resultAcquisition() const override { return 3; }
-};
-
-// Waits until the window manager has framed the window and the window has
-// settled where it is going.
-void waitForFrame(QWidget *w) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->windowHandle()->frameMargins().isNull(); }, 5000))
-        << w->windowTitle().toStdString();
-    QRect last;
-    QTest::qWaitFor(
-        [&] {
-            const QRect now = w->frameGeometry();
-            const bool still = now == last;
-            last = now;
-            return still;
-        },
-        2000);
-}
-
-// The outer rectangle of a window as X itself has it: the window manager's
-// frame window around the program's window.
-QRect frameOnScreen(QWidget *w) {
-    return w->frameGeometry();
-}
-
-void screenshot(QWidget *w, const QString &name) {
-    const QString folder = qEnvironmentVariable("ORVANO_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QTest::qWait(50);
-    const QRect f = w->frameGeometry();
-    const QPixmap shot = w->screen()->grabWindow(0, f.x(), f.y(), f.width(), f.height());
-    EXPECT_TRUE(shot.save(QDir(folder).filePath(name + QStringLiteral(".png")))) << name.toStdString();
-}
-
-// Runs `act` on the next modal window to open, once it is framed. The window
-// is expected to be closed by `act`.
-void onNextModal(std::function<void(QWidget *)> act) {
-    QWidget *before = QApplication::activeModalWidget();
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, before, act] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == before || !modal->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(modal);
-    });
-    timer->start();
-}
-
-// Every text a window shows: its title, labels, buttons, frames and menus.
-QStringList textsOf(QWidget *window) {
-    QStringList texts{window->windowTitle()};
-    for (auto *l : window->findChildren<QLabel *>())
-        if (l->isVisible())
-            texts << l->text();
-    for (auto *b : window->findChildren<QAbstractButton *>())
-        if (b->isVisible())
-            texts << b->text();
-    for (auto *g : window->findChildren<QGroupBox *>())
-        texts << g->title();
-    for (auto *m : window->findChildren<QMenu *>()) {
-        texts << m->title();
-        for (QAction *a : m->actions())
-            texts << a->text();
-    }
-    return texts;
-}
-
-// The Italian caption of every (English, Italian) pair is shown, and the
-// English one, where it differs, is not.
-void expectItalian(QWidget *window, const std::vector<std::pair<const char *, const char *>> &captions) {
-    const QStringList texts = textsOf(window);
-    for (const auto &[en, it] : captions) {
-        const QString italian = QString::fromUtf8(it), english = QString::fromUtf8(en);
-        EXPECT_TRUE(texts.contains(italian)) << "missing " << it << " in " << texts.join(" | ").toStdString();
-        if (english != italian)
-            EXPECT_FALSE(texts.contains(english)) << "still English: " << en;
-    }
-}
-
-// The centre of the dialog's frame lies inside the main window's frame.
-void expectOver(QWidget *dialog, QWidget *owner) {
-    const QRect d = frameOnScreen(dialog), o = frameOnScreen(owner);
-    EXPECT_TRUE(o.contains(d.center()))
-        << dialog->windowTitle().toStdString() << " at " << d.x() << "," << d.y() << " " << d.width() << "x"
-        << d.height() << " owner " << o.x() << "," << o.y() << " " << o.width() << "x" << o.height();
-}
-
-class DesktopTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        QtDialogs::install();
-        ModuleSeriale::setRecognitionWindowFactory([] { return std::make_unique<NoInstrument>(); });
-    }
-    void TearDown() override {
-        windows.clear();
-        ModuleSeriale::setRecognitionWindowFactory({});
-        ModuleOrva::windows() = ModuleOrva::Windows{};
-    }
-
-    void settings(int language, const QString &more = QString()) {
-        ASSERT_TRUE(TextFile::writeText(
-            home.file("orvano.ini"),
-            QStringLiteral("Version=1\r\nLanguage=%1\r\nRicerca automatica porta com=0\r\n").arg(language) +
-                more));
-    }
-
-    // One start of the program: its start-up and its main window, framed.
-    FormMain *start(ModuleOrva::State &s) {
-        s.globalCommunication = new ClassCommunication(&owner);
-        s.globalSystem = new ClassSystem(&owner);
-        FormMain *w = ModuleOrva::Main(s, {});
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        windows.emplace_back(w);
-        waitForFrame(w);
-        return w;
-    }
-
-    void stop(FormMain *w) {
-        w->close();
-        for (auto &p : windows)
-            if (p.get() == w)
-                p.reset();
-        QApplication::processEvents();
-    }
-
-    testsupport::TempProgramFolder home;
-    // The boxes are answered by the script unless a test shows the real ones.
-    testsupport::ScriptedDialogs dialogs;
-    QObject owner;
-    std::vector<std::unique_ptr<FormMain>> windows;
-};
-
-} // namespace
+using namespace desktop;
 
 TEST_F(DesktopTest, TheMainWindowKeepsItsFrameOverTenStarts) {
     settings(0);
@@ -250,8 +70,9 @@ TEST_F(DesktopTest, GridCellsPaintTheirWholeTexts) {
         ModuleOrva::State s;
         FormMain *w = start(s);
         ClassConfiguration &c = w->configuration();
-        w->CmdAggiungi->click();
-        w->CmdAggiungi->click();
+        // Enough channels for the vertical scroll bar to show.
+        for (int i = 0; i < 11; ++i)
+            w->CmdAggiungi->click();
         const QString values[] = {QStringLiteral("12.5"), QStringLiteral("-2.5"), QStringLiteral("1234.56")};
         for (int i = 1; i <= 3; ++i) {
             c.getChannel(i)->setCoordinateX(values[i - 1]);
@@ -287,6 +108,13 @@ TEST_F(DesktopTest, GridCellsPaintTheirWholeTexts) {
                         if (grid == w->grdBattuta && col == 0)
                             cell = cell.united(grid->visualRect(grid->model()->index(0, 3))
                                                    .translated(grid->viewport()->mapTo(grid, QPoint(0, 0))));
+                        // Rows scrolled out of sight are not painted; a column must
+                        // show whole within the grid's visible area.
+                        const QRect shown(grid->viewport()->mapTo(grid, QPoint(0, 0)),
+                                          grid->viewport()->size());
+                        if (cell.top() < shown.top() || cell.bottom() > shown.bottom())
+                            continue;
+                        EXPECT_LE(cell.right(), shown.right()) << "column " << col << " hidden in part";
                     }
                     EXPECT_EQ(painted::visibleText(items, cell), expected)
                         << grid->objectName().toStdString() << " language " << language << " row " << r
@@ -295,6 +123,7 @@ TEST_F(DesktopTest, GridCellsPaintTheirWholeTexts) {
         }
         screenshot(w, language == 1 ? QStringLiteral("main-window-italian-grids")
                                     : QStringLiteral("main-window-english-grids"));
+        dialogs.answerMessage(Dialogs::vbNo); // the changed configuration is not saved
         stop(w);
     }
 }
@@ -349,7 +178,8 @@ TEST_F(DesktopTest, DraggingOverThreeRowsThenShiftEnterEditsThemTogether) {
     w->CmdAggiungi->click();
     QStringList given;
     ModuleOrva::windows().editPositions = [&](const QString &positions, int) {
-        given = positions.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        given = positions.split(QStringLiteral("\r\n"));
+        given.removeLast(); // every line ends with CR LF
         return QStringLiteral("1\r\n2\r\n3\r\n");
     };
     FlexGrid *grid = w->grdCanali;

@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainterPath>
+#include <QRegion>
 #include <QTransform>
 #include <QWidget>
 
@@ -16,8 +18,28 @@ public:
     bool begin(QPaintDevice *) override { return true; }
     bool end() override { return true; }
     void updateState(const QPaintEngineState &state) override {
-        if (state.state() & QPaintEngine::DirtyTransform)
+        const QPaintEngine::DirtyFlags dirty = state.state();
+        if (dirty & QPaintEngine::DirtyTransform)
             m_transform = state.transform();
+        if (dirty & (QPaintEngine::DirtyClipRegion | QPaintEngine::DirtyClipPath)) {
+            const QRectF area = (dirty & QPaintEngine::DirtyClipRegion)
+                                    ? QRectF(state.clipRegion().boundingRect())
+                                    : state.clipPath().boundingRect();
+            const QRectF mapped = state.transform().mapRect(area);
+            switch (state.clipOperation()) {
+            case Qt::NoClip:
+                m_clip = QRectF();
+                break;
+            case Qt::ReplaceClip:
+                m_clip = mapped;
+                break;
+            case Qt::IntersectClip:
+                m_clip = m_clip.isNull() ? mapped : m_clip.intersected(mapped);
+                break;
+            }
+        }
+        if ((dirty & QPaintEngine::DirtyClipEnabled) && !state.isClipEnabled())
+            m_clip = QRectF();
     }
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
     void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
@@ -45,6 +67,11 @@ public:
         item.glyphRight = base.x() + x1;
         item.top = base.y() - fm.ascent();
         item.bottom = base.y() + fm.descent();
+        item.clip = m_clip;
+        const QRegion system = systemClip();
+        if (!system.isEmpty())
+            item.clip = item.clip.isNull() ? QRectF(system.boundingRect())
+                                           : item.clip.intersected(QRectF(system.boundingRect()));
         items.append(item);
     }
     Type type() const override { return QPaintEngine::User; }
@@ -53,6 +80,7 @@ public:
 
 private:
     QTransform m_transform;
+    QRectF m_clip;
 };
 
 class RecordingDevice : public QPaintDevice {
@@ -106,10 +134,13 @@ QString visibleText(const QList<TextItem> &items, const QRect &cell) {
         if (shown.isEmpty())
             continue;
         const QPointF centre((item.glyphLeft + item.glyphRight) / 2.0, (item.top + item.bottom) / 2.0);
-        if (!QRectF(cell).contains(centre))
+        if (!QRectF(cell).contains(centre) || (!item.clip.isNull() && !item.clip.contains(centre)))
             continue;
         // Half a pixel of anti-aliasing at either end is still inside.
-        const bool whole = item.glyphLeft >= cell.left() - 0.5 && item.glyphRight <= cell.right() + 1.5;
+        QRectF area = QRectF(cell).adjusted(-0.5, 0, 1.5, 0);
+        if (!item.clip.isNull())
+            area = area.intersected(item.clip.adjusted(-0.5, 0, 0.5, 0));
+        const bool whole = item.glyphLeft >= area.left() && item.glyphRight <= area.right();
         return whole ? shown : shown + QStringLiteral("<cut>");
     }
     return QString();

@@ -22,6 +22,9 @@ struct TextItem {
     double glyphRight = 0;
     double top = 0;
     double bottom = 0;
+    // Where the painting could show at all (the widget's area and the painter's
+    // clip), in the widget's pixels; empty when nothing limited it.
+    QRectF clip;
 };
 
 // Every text item the widget and its children paint, in painting order.

@@ -239,10 +239,10 @@ void FormSetupHeader::Form_Load() {
         // Each column is at least as wide as designed, and wide enough for its
         // title and for the texts it shows (coordinates such as "-1234.56") in
         // the grid's font.
-        const auto column = [this](int index, const QString &title, int designed, QStringList samples) {
-            samples << title;
-            m_gridChannels->initializeColumn(index, title, 0,
-                                             std::max(designed, grdCanali->columnWidthForTexts(samples)));
+        const auto column = [this](int index, const QString &title, int designed,
+                                   const QStringList &samples) {
+            m_gridChannels->initializeColumn(
+                index, title, 0, std::max(designed, grdCanali->columnWidthForTexts(title, samples)));
         };
         const QStringList coordinates = {QStringLiteral("-1234.56")};
         column(0, it ? QStringLiteral("Canale") : QStringLiteral("Channel"), 835, {QStringLiteral("255")});

@@ -1,0 +1,239 @@
+#pragma once
+// What the desktop tests share: the program started as a user starts it, with
+// its windows framed by the window manager, and the checks made on them.
+
+#include "AppWindows.h"
+#include "ClassCommunication.h"
+#include "ClassConfiguration.h"
+#include "ClassFileOrvano.h"
+#include "ClassSystem.h"
+#include "FlexGrid.h"
+#include "FormMain.h"
+#include "FormSetupHeader.h"
+#include "FormSystem.h"
+#include "FrmAbout.h"
+#include "ModuleOrva.h"
+#include "ModuleSeriale.h"
+#include "PaintedText.h"
+#include "QtDialogService.h"
+#include "SimulatorLauncher.h"
+#include "StartUp.h"
+#include "TestSupport.h"
+#include "TextFile.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace desktop {
+
+// A recognition that finds nothing, at once.
+class NoInstrument : public RecognitionWindow {
+public:
+    void initializeForRecognize(ClassSystem *, ClassCommunication *, ClassEvents *, int, bool,
+                                const std::optional<ChannelIdList> &) override {}
+    void showModal() override {}
+    int32_t resultAcquisition() const override { return 3; }
+};
+
+// Waits until the window manager has framed the window and the window has
+// settled where it is going.
+inline void waitForFrame(QWidget *w) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->windowHandle()->frameMargins().isNull(); }, 5000))
+        << w->windowTitle().toStdString();
+    QRect last;
+    QTest::qWaitFor(
+        [&] {
+            const QRect now = w->frameGeometry();
+            const bool still = now == last;
+            last = now;
+            return still;
+        },
+        2000);
+}
+
+// The outer rectangle of a window: the program's window with the frame that
+// the window manager put around it.
+inline QRect frameOnScreen(QWidget *w) {
+    return w->frameGeometry();
+}
+
+inline void screenshot(QWidget *w, const QString &name) {
+    const QString folder = qEnvironmentVariable("ORVANO_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QTest::qWait(50);
+    const QRect f = w->frameGeometry();
+    const QPixmap shot = w->screen()->grabWindow(0, f.x(), f.y(), f.width(), f.height());
+    EXPECT_TRUE(shot.save(QDir(folder).filePath(name + QStringLiteral(".png")))) << name.toStdString();
+}
+
+// Runs `act` on the next modal window to open. The window is expected to be
+// closed by `act`. `act` may wait for the window system, never for the work
+// the window runs in its own handlers (that work is below it on the stack).
+inline void onNextModal(std::function<void(QWidget *)> act) {
+    QWidget *before = QApplication::activeModalWidget();
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, before, act] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == before || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+    });
+    timer->start();
+}
+
+// One step of a script run from the event loop: `act` runs once `ready` holds.
+struct Step {
+    std::function<bool()> ready;
+    std::function<void()> act;
+};
+
+// Runs the steps one after the other, each as soon as it is ready, without
+// ever blocking the event loop: a window may run its own work in a handler
+// below, which must go on for the next step to become ready. The script stops
+// when it goes out of scope, or after `limitMs`.
+class Script {
+public:
+    explicit Script(std::vector<Step> steps, int limitMs = 30000)
+        : m_steps(std::move(steps)), m_limitMs(limitMs) {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_timer.start();
+    }
+    bool finished() const { return m_index >= m_steps.size(); }
+
+private:
+    void tick() {
+        if (finished() || ++m_ticks * 10 > m_limitMs) {
+            m_timer.stop();
+            return;
+        }
+        const Step &step = m_steps[m_index];
+        if (!step.ready())
+            return;
+        ++m_index;
+        if (step.act)
+            step.act();
+    }
+
+    std::vector<Step> m_steps;
+    int m_limitMs;
+    size_t m_index = 0;
+    int m_ticks = 0;
+    QTimer m_timer;
+};
+
+// The modal window of the given class once it is shown and framed.
+template <class Window> Window *framedModal() {
+    auto *w = qobject_cast<Window *>(QApplication::activeModalWidget());
+    if (!w || !w->isVisible() || !w->windowHandle() || w->windowHandle()->frameMargins().isNull())
+        return nullptr;
+    return w;
+}
+
+// Every text a window shows: its title, labels, buttons, frames and menus.
+inline QStringList textsOf(QWidget *window) {
+    QStringList texts{window->windowTitle()};
+    for (auto *l : window->findChildren<QLabel *>())
+        if (l->isVisible())
+            texts << l->text();
+    for (auto *b : window->findChildren<QAbstractButton *>())
+        if (b->isVisible())
+            texts << QString(b->text()).remove(QLatin1Char('&'));
+    for (auto *g : window->findChildren<QGroupBox *>())
+        texts << g->title();
+    for (auto *m : window->findChildren<QMenu *>()) {
+        texts << m->title();
+        for (QAction *a : m->actions())
+            texts << a->text();
+    }
+    return texts;
+}
+
+// The Italian caption of every (English, Italian) pair is shown, and the
+// English one, where it differs, is not.
+inline void expectItalian(QWidget *window,
+                          const std::vector<std::pair<const char *, const char *>> &captions) {
+    const QStringList texts = textsOf(window);
+    for (const auto &[en, it] : captions) {
+        const QString italian = QString::fromUtf8(it), english = QString::fromUtf8(en);
+        EXPECT_TRUE(texts.contains(italian)) << "missing " << it << " in " << texts.join(" | ").toStdString();
+        if (english != italian)
+            EXPECT_FALSE(texts.contains(english)) << "still English: " << en;
+    }
+}
+
+// The centre of the dialog's frame lies inside the main window's frame.
+inline void expectOver(QWidget *dialog, QWidget *owner) {
+    const QRect d = frameOnScreen(dialog), o = frameOnScreen(owner);
+    EXPECT_TRUE(o.contains(d.center()))
+        << dialog->windowTitle().toStdString() << " at " << d.x() << "," << d.y() << " " << d.width() << "x"
+        << d.height() << " owner " << o.x() << "," << o.y() << " " << o.width() << "x" << o.height();
+}
+
+class DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QtDialogs::install();
+        ModuleSeriale::setRecognitionWindowFactory([] { return std::make_unique<NoInstrument>(); });
+    }
+    void TearDown() override {
+        windows.clear();
+        ModuleSeriale::setRecognitionWindowFactory({});
+        ModuleOrva::windows() = ModuleOrva::Windows{};
+    }
+
+    void settings(int language, const QString &more = QString()) {
+        ASSERT_TRUE(TextFile::writeText(
+            home.file("orvano.ini"),
+            QStringLiteral("Version=1\r\nLanguage=%1\r\nRicerca automatica porta com=0\r\n").arg(language) +
+                more));
+    }
+
+    // One start of the program: its start-up and its main window, framed.
+    FormMain *start(ModuleOrva::State &s) {
+        s.globalCommunication = new ClassCommunication(&owner);
+        s.globalSystem = new ClassSystem(&owner);
+        FormMain *w = ModuleOrva::Main(s, {});
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        windows.emplace_back(w);
+        waitForFrame(w);
+        return w;
+    }
+
+    void stop(FormMain *w) {
+        w->close();
+        for (auto &p : windows)
+            if (p.get() == w)
+                p.reset();
+        QApplication::processEvents();
+    }
+
+    testsupport::TempProgramFolder home;
+    // The boxes are answered by the script unless a test shows the real ones.
+    testsupport::ScriptedDialogs dialogs;
+    QObject owner;
+    std::vector<std::unique_ptr<FormMain>> windows;
+};
+
+} // namespace desktop
