@@ -441,3 +441,20 @@ TEST_F(FormMainTest, GainEditorSetsTheGainsOfTheChannels) {
     EXPECT_EQ(w->configuration().getChannel(2)->gain(), 12);
     EXPECT_EQ(w->grdCanali->textMatrix(2, 3), QStringLiteral("50"));
 }
+
+TEST_F(FormMainTest, PeriodListTakesNoTypingAndChangeFolderTakesOnlyFolders) {
+    ModuleOrva::State s;
+    FormMain *w = start(s);
+    EXPECT_FALSE(w->CboPeriod->isEditable());
+    EXPECT_EQ(w->CboPeriod->count(), w->CboSps->count());
+    const QString before = w->TextWorksFolder->text();
+    // A chosen path that is not a folder counts as a cancel.
+    const QString file = home.file("notes.txt");
+    ASSERT_TRUE(TextFile::writeText(file, QStringLiteral("x")));
+    dialogs.answerFile(file);
+    w->CmdChange->click();
+    EXPECT_EQ(w->TextWorksFolder->text(), before);
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().kind, testsupport::ShownDialog::Folder);
+    EXPECT_EQ(dialogs.shown().back().title, QStringLiteral("Select the work folder:"));
+}

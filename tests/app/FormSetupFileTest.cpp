@@ -1,5 +1,6 @@
 #include "FormSetupFile.h"
 
+#include "ClassCommunication.h"
 #include "ModuleOrva.h"
 #include "TestSupport.h"
 #include "TextFile.h"
@@ -180,3 +181,20 @@ TEST(FormSetupFile, Captions) {
 }
 
 } // namespace
+
+TEST(FormSetupFile, OkSavesTheLinkInUseNotTheOneOfTheStart) {
+    Opened s;
+    ClassCommunication link;
+    s.state.globalCommunication = &link;
+    s.state.link.communicationPortType = 0; // the start used the serial port
+    s.state.link.serialPortNumber = 2;
+    link.setCommunicationPortType(1); // the instrument setup has switched to the network since
+    link.setWinsockRemoteHost(QStringLiteral("10.0.0.7"));
+    link.setWinsockRemotePort(QStringLiteral("10001"));
+    s.open();
+    s.dialog.Command1->click();
+    const QString ini = s.file(QStringLiteral("orvano.ini"));
+    EXPECT_TRUE(ini.contains(QStringLiteral("Communication port=TCP/IP\r\n"))) << ini.toStdString();
+    EXPECT_TRUE(ini.contains(QStringLiteral("Remote Host=10.0.0.7\r\n")));
+    s.state.globalCommunication = nullptr;
+}

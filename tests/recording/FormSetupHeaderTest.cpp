@@ -6,10 +6,13 @@
 #include "FlexGrid.h"
 #include "ModuleClipboard.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
 
 namespace {
 
@@ -236,4 +239,51 @@ TEST_F(FormSetupHeaderTest, Clipboard) {
     form.mnuCopiaSuclipboard->trigger();
     EXPECT_TRUE(clip.endsWith(QStringLiteral("\r\na")));
     ModuleClipboard::setClipboardWriter(nullptr);
+}
+
+TEST_F(FormSetupHeaderTest, CtrlCInATextBoxCopiesAllAndTheNoteSelectsOnEntry) {
+    QString clip;
+    int copies = 0;
+    ModuleClipboard::setClipboardWriter([&](const QString &t) {
+        clip = t;
+        ++copies;
+        return true;
+    });
+    ClassFileOrvano r;
+    recording(r, 2);
+    open(r);
+    QApplication::setActiveWindow(&form);
+    // Entering the note selects it whole; Ctrl+C there puts the table and the note.
+    form.txtNote->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.txtNote->textCursor().selectedText(), QStringLiteral("a\u2029b"));
+    QTest::keyClick(form.txtNote, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(copies, 1);
+    EXPECT_TRUE(clip.startsWith(QStringLiteral("Channel;Gain (db);X;Y;Z;  Pick  ;Reassigned to...\r\n")));
+    EXPECT_TRUE(clip.endsWith(QStringLiteral("\r\na\r\nb")));
+    // The same key in a one-line box runs "All" instead of the box's own copy.
+    form.txtData->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.txtData, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(copies, 2);
+    EXPECT_TRUE(clip.startsWith(QStringLiteral("Channel;")));
+    ModuleClipboard::setClipboardWriter(nullptr);
+}
+
+TEST_F(FormSetupHeaderTest, ShiftEnterOverCoordinateRowsUsesTheProgramsPositionsDialog) {
+    QString given;
+    FormSetupHeader::setDefaultPositionsDialog([&](const QString &positions, int16_t) {
+        given = positions;
+        return QStringLiteral("5\r\n6\r\n");
+    });
+    FormSetupHeader editor;
+    ClassFileOrvano r;
+    recording(r, 3);
+    editor.setFileOrvano(&r);
+    editor.initialize(0);
+    editor.show();
+    editor.gridChannels_modifyCell(2, 3, 2);
+    EXPECT_EQ(given, QStringLiteral("2\r\n3\r\n"));
+    EXPECT_EQ(editor.grdCanali->textMatrix(2, 2), QStringLiteral("5"));
+    EXPECT_EQ(editor.grdCanali->textMatrix(3, 2), QStringLiteral("6"));
+    FormSetupHeader::setDefaultPositionsDialog({});
 }

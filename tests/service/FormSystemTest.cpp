@@ -122,8 +122,9 @@ TEST(FormSystem, NoHeadUnitEndsTheRunAndLeavesTheOtherCellsEmpty) {
         EXPECT_EQ(window.channelCellText(1), QString());
         EXPECT_FALSE(window.cmdBreak->isEnabled());
         EXPECT_TRUE(window.cmdRecognize->isEnabled());
-        // Esc while idle closes at once.
-        QTest::keyClick(&window, Qt::Key_Escape);
+        // Esc while idle closes at once, also with the channel table in focus.
+        window.pctChannels->setFocus();
+        QTest::keyClick(window.pctChannels, Qt::Key_Escape);
     });
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.resultAcquisition(), ClassCommunication::resultCannotOpen);
@@ -220,6 +221,26 @@ TEST(FormSystem, ExitDuringTheRunClosesWhenTheRunReturns) {
     EXPECT_EQ(window.boosterCellText(8), QStringLiteral("8: -"));
     EXPECT_EQ(window.channelCellText(1), QStringLiteral("1: 03.10"));
     EXPECT_EQ(window.channelCellText(2), QString());
+}
+
+TEST(FormSystem, TheCloseBoxDuringTheRunActsAsExit) {
+    Bench b;
+    ASSERT_TRUE(b.startSimulator({"--modules", "1-9:03.10"})) << b.sim.errorText().toStdString();
+    FormSystem window;
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowCloseButtonHint);
+    window.initializeForRecognize(&b.system, &b.link, &b.events, 0, false, ChannelIdList{1, 2, 3, 4});
+    QObject::connect(&b.link, &ClassCommunication::channelVersionChanged, [&](int, int id, const QString &) {
+        if (id == 2) {
+            window.close(); // the close box
+            EXPECT_TRUE(window.isVisible());
+        }
+    });
+    runModal(window, [&](int) {
+        ADD_FAILURE() << "the window stayed open";
+        window.done(0);
+    });
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.channelCellText(3), QString());
 }
 
 TEST(FormSystem, EscTwiceDuringTheRunBreaksThenCloses) {

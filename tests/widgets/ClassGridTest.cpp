@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <tuple>
@@ -246,4 +247,47 @@ TEST(FlexGridTest, ClickingADataCellMovesTheCurrentCellAndHighlightsTheRow) {
     EXPECT_EQ(g.highLight(), 1);
     EXPECT_TRUE(g.isCellHighlighted(3, 0));
     EXPECT_FALSE(g.isCellHighlighted(2, 0));
+}
+
+TEST(FlexGridTest, DraggingWithTheButtonHeldSelectsTheRowsPassedOver) {
+    FlexGrid g;
+    ClassGrid w;
+    w.initialize(&g, 6, 1, 3, 0, true, false, false, true, true);
+    g.resize(300, 200);
+    g.show();
+    QCoreApplication::processEvents();
+    const auto at = [&g](int viewRow) { return g.visualRect(g.model()->index(viewRow, 1)).center(); };
+    QTest::mousePress(g.viewport(), Qt::LeftButton, Qt::NoModifier, at(0));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(at(2)), g.viewport()->mapToGlobal(QPointF(at(2))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(g.viewport(), &drag);
+    QTest::mouseRelease(g.viewport(), Qt::LeftButton, Qt::NoModifier, at(2));
+    EXPECT_EQ(g.row(), 1);
+    EXPECT_EQ(g.rowSel(), 3);
+    EXPECT_TRUE(g.isCellHighlighted(2, 1));
+    int from = 0, to = 0;
+    QObject::connect(&w, &ClassGrid::modifyCell, [&](int f, int t, int) {
+        from = f;
+        to = t;
+    });
+    QTest::keyClick(&g, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(from, 1);
+    EXPECT_EQ(to, 3);
+    // Moving without the button pressed selects nothing more.
+    QMouseEvent hover(QEvent::MouseMove, QPointF(at(4)), g.viewport()->mapToGlobal(QPointF(at(4))),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(g.viewport(), &hover);
+    EXPECT_EQ(g.rowSel(), 3);
+}
+
+TEST(FlexGridTest, ColumnsForTextsHoldTheirWidestTextAndTitle) {
+    FlexGrid g;
+    const QFontMetrics fm(g.font());
+    const int width =
+        g.columnWidthForTexts(QStringLiteral("X"), {QStringLiteral("12.5"), QStringLiteral("1234.56")});
+    EXPECT_EQ(width, (fm.horizontalAdvance(QStringLiteral("1234.56")) + g.cellTextMargin()) * 15);
+    const int titled = g.columnWidthForTexts(QStringLiteral("Guadagno (db)"), {QStringLiteral("27")});
+    EXPECT_EQ(titled, (fm.horizontalAdvance(QStringLiteral("Guadagno (db)")) + g.titleTextMargin()) * 15);
+    // Long texts are cut at the cell, never shortened with an ellipsis.
+    EXPECT_EQ(g.textElideMode(), Qt::ElideNone);
 }

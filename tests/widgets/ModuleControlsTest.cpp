@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -89,6 +90,24 @@ TEST(ModuleControlsTest, WrappedBoxesSelectOnEntryAndReplaceOnLeaving) {
     number->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     EXPECT_EQ(other->text(), QStringLiteral("1,0")); // not wrapped
+}
+
+TEST(ModuleControlsTest, AWrappedNoteBoxSelectsItsWholeTextOnEntry) {
+    QWidget window;
+    auto *note = new QPlainTextEdit(&window);
+    auto *other = new QLineEdit(&window);
+    TextBoxCollection boxes;
+    ModuleControls::addTextboxToCollection(&boxes, note, false);
+    note->setPlainText(QStringLiteral("first line\nsecond, line"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    other->setFocus(Qt::TabFocusReason);
+    note->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(note->textCursor().selectedText(), QStringLiteral("first line\u2029second, line"));
+    other->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("first line\nsecond, line")); // no comma switch
 }
 
 TEST(ModuleComboTest, PopulateAndFindTheIndexOfANumber) {

@@ -3,6 +3,8 @@
 #include "TextFile.h"
 
 #include <QEvent>
+#include <QList>
+#include <QRect>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -120,4 +122,27 @@ TEST(classFormTest, MissingFileLeavesTheWindow) {
     f.loadLastPosition(&form);
     EXPECT_EQ(form.geometry(), QRect(20, 30, 300, 200));
     EXPECT_EQ(f.versione(), QStringLiteral("classForm v.01.00 (29-11-2013)"));
+}
+
+TEST(classFormTest, TheTitleBarIsKeptOnAScreen) {
+    const QList<QRect> one = {QRect(0, 0, 1280, 1024)};
+    const QList<QRect> two = {QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)};
+    struct Case {
+        QRect frame;
+        QList<QRect> screens;
+        QPoint corner;
+    };
+    const Case cases[] = {
+        {QRect(100, 50, 650, 500), one, QPoint(100, 50)},     // on the screen: unchanged
+        {QRect(900, 50, 650, 500), one, QPoint(630, 50)},     // hanging over the right edge
+        {QRect(-30, -10, 650, 500), one, QPoint(0, 0)},       // over the top left corner
+        {QRect(100, 1010, 650, 500), one, QPoint(100, 999)},  // title bar below the bottom
+        {QRect(1500, 100, 650, 500), two, QPoint(1500, 100)}, // wholly on the second screen
+        {QRect(1000, 100, 650, 500), two, QPoint(1280, 100)}, // across both: onto the one it overlaps most
+        {QRect(100, 100, 1400, 500), one, QPoint(0, 100)},    // wider than the screen: left edges meet
+        {QRect(5000, 5000, 650, 500), one, QPoint(630, 999)}, // on no screen: the first
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(classForm::keepTitleBarOnScreen(c.frame, 25, c.screens), c.corner)
+            << c.frame.x() << "," << c.frame.y();
 }
