@@ -9,7 +9,7 @@ packages=(build-essential cmake ninja-build pkg-config ccache git
           qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libgl-dev
           libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev
           python3 python3-numpy python3-scipy python3-segyio
-          fonts-dejavu-core xvfb xauth)
+          fonts-dejavu-core xvfb xauth x11-utils openbox qt6-translations-l10n)
 
 missing=()
 for p in "${packages[@]}"; do
