@@ -20,7 +20,7 @@ const QString kObject = QStringLiteral("Class - classForm");
 constexpr double kTwips = 15.0;
 // How long a shown window may wait for the window manager's frame before its
 // stored outer size is given up on (polls of kFramePollMs).
-constexpr int kFramePolls = 100;
+constexpr int kFramePolls = 250;
 constexpr int kFramePollMs = 20;
 
 double wholeNumber(double v) {
