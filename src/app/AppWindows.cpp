@@ -116,14 +116,14 @@ void installDefaultWindows(State &state) {
             return ModuleAcquisition::calibrateChannelsOffset(*st.globalCommunication, *st.globalSystem,
                                                               st.settingBoosterEnabled);
         };
-        FormSetupInstrument setup;
+        FormSetupInstrument setup(WindowOwner::current());
         setup.initialize(language, std::move(context));
         setup.exec();
     };
     w.showDiagnostic = [](int language, const std::vector<int> &channelIds, QTcpSocket *socketControl,
                           QSerialPort *serialControl, ClassCommunication *communication, ClassSystem *system,
                           const QString &communicationPort) {
-        FormDiagnostic diagnostic;
+        FormDiagnostic diagnostic(WindowOwner::current());
         if (!diagnostic.initConfiguration(static_cast<int>(channelIds.size()), channelIds))
             return;
         diagnostic.initialize(language, socketControl, serialControl, communication, system,

@@ -97,6 +97,9 @@ TEST_F(DesktopTest, EveryDialogOpensOverTheMainWindowInItalian) {
                  {"Automatic conversion", "Conversione automatica"},
                  {"Cancel", "Annulla"}},
                 [w] { w->mnuSetupfile->trigger(); });
+    checkDialog(w, QStringLiteral("instrument-setup"),
+                {{"Instrument setup", "Impostazioni strumento"}, {"Cancel", "Annulla"}},
+                [w] { w->mnuSetupInstrument->trigger(); });
     checkDialog(w, QStringLiteral("graphic-setup"),
                 {{"Graphic Setup", "Impostazioni di visualizzazione"},
                  {"Window", "Finestra"},
