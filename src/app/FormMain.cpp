@@ -19,6 +19,7 @@
 #include "ModuleBrowseForFolder.h"
 #include "ModuleChannel.h"
 #include "ModuleConfigurationMatch.h"
+#include "ModuleControls.h"
 #include "ModuleError.h"
 #include "ModuleGraphic2.h"
 #include "ModuleOrva.h"
@@ -302,7 +303,6 @@ void FormMain::buildControls() {
     connect(ChkNoiseMonitor, &QCheckBox::clicked, this, &FormMain::ChkNoiseMonitor_Click);
     connect(TxtLabel, &QLineEdit::textChanged, this, &FormMain::TxtLabel_Change);
     TxtNote->installEventFilter(this);
-    TxtLabel->installEventFilter(this);
     connect(CmdRecordingOptions, &QPushButton::clicked, this, &FormMain::CmdRecordingOptions_Click);
     connect(ChkNascondiCanaliDisabilitati, &QCheckBox::toggled, this,
             &FormMain::ChkNascondiCanaliDisabilitati_Click);
@@ -382,6 +382,11 @@ void FormMain::Form_Load() {
     channelEventsEnabled = true;
     if (!m_language)
         m_language = std::make_unique<ClassString>();
+    // The label and note boxes select their whole text when entered; a typed
+    // "," stays a comma.
+    textBoxes.clear();
+    ModuleControls::addTextboxToCollection(&textBoxes, TxtLabel, false);
+    ModuleControls::addTextboxToCollection(&textBoxes, TxtNote, false);
     connectBackColor = backOf(cmdConnect);
     disconnectBackColor = backOf(cmdDisconnect);
     resetCommunicationControls();
@@ -522,15 +527,6 @@ bool FormMain::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::FocusOut) {
         if (watched == TxtNote)
             TxtNote_Validate();
-    }
-    if (event->type() == QEvent::FocusIn && (watched == TxtLabel || watched == TxtNote)) {
-        // Entering the label or note box selects its whole text.
-        QTimer::singleShot(0, this, [w = watched] {
-            if (auto *le = qobject_cast<QLineEdit *>(w))
-                le->selectAll();
-            else if (auto *pe = qobject_cast<QPlainTextEdit *>(w))
-                pe->selectAll();
-        });
     }
     if (event->type() == QEvent::KeyPress && watched == grdCanali)
         keyOfChannelGrid(static_cast<QKeyEvent *>(event)->key());

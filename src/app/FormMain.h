@@ -3,6 +3,7 @@
 // and the work folder, the sampling setup, recording options, and the channel
 // and shot grids of the current configuration.
 
+#include "ClassText.h"
 #include "ModuleGauges.h"
 
 #include <QMainWindow>
@@ -187,6 +188,7 @@ private:
     std::unique_ptr<classForm> m_position;
     std::unique_ptr<ClassGrid> m_gridChannels;
     std::unique_ptr<ClassGrid> m_gridShot;
+    TextBoxCollection textBoxes;
     QSerialPort *comBoard = nullptr;
     QTcpSocket *WinsockMaster = nullptr;
     bool controlEventsEnabled = false;

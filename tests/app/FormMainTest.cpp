@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -457,4 +458,16 @@ TEST_F(FormMainTest, PeriodListTakesNoTypingAndChangeFolderTakesOnlyFolders) {
     ASSERT_FALSE(dialogs.shown().empty());
     EXPECT_EQ(dialogs.shown().back().kind, testsupport::ShownDialog::Folder);
     EXPECT_EQ(dialogs.shown().back().title, QStringLiteral("Select the work folder:"));
+    // The label and note boxes select their whole text when entered.
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->TxtLabel->setText(QStringLiteral("Line 1"));
+    w->TxtNote->setPlainText(QStringLiteral("windy"));
+    w->TxtLabel->setFocus(Qt::TabFocusReason);
+    w->TxtNote->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->TxtNote->textCursor().selectedText(), QStringLiteral("windy"));
+    w->TxtLabel->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->TxtLabel->selectedText(), QStringLiteral("Line 1"));
 }
