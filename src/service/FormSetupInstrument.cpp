@@ -72,12 +72,12 @@ FormSetupInstrument::FormSetupInstrument(QWidget *parent) : QDialog(parent) {
     setFixedSize(8805 / 15, 7695 / 15);
 
     Frame1 = placeInTwips(new QGroupBox(QStringLiteral("Communication setup"), this), 105, 60, 4215, 3795);
-    Label5 = placeInTwips(new QLabel(QStringLiteral("Comm Port"), Frame1), 270, 420, 1995, 225);
+    Label5 = placeInTwips(new QLabel(QStringLiteral("Comm Port"), Frame1), 270, 420, 2250, 225);
     CboSerial = placeInTwips(new QComboBox(Frame1), 2565, 360, 1425, 315);
     FrameTcpIp = placeInTwips(new QGroupBox(QStringLiteral("TCP/IP Settings"), Frame1), 240, 735, 3750, 2000);
-    Label2 = placeInTwips(new QLabel(QStringLiteral("Remote Host"), FrameTcpIp), 195, 405, 1000, 200);
+    Label2 = placeInTwips(new QLabel(QStringLiteral("Remote Host"), FrameTcpIp), 195, 405, 1850, 200);
     TxtIp = placeInTwips(new QLineEdit(FrameTcpIp), 2100, 350, 1500, 300);
-    Label3 = placeInTwips(new QLabel(QStringLiteral("Remote Port"), FrameTcpIp), 200, 800, 1000, 200);
+    Label3 = placeInTwips(new QLabel(QStringLiteral("Remote Port"), FrameTcpIp), 200, 800, 1850, 200);
     TxtPort = placeInTwips(new QLineEdit(FrameTcpIp), 2100, 750, 1500, 300);
     CmdDefault = placeInTwips(new QPushButton(QStringLiteral("Default"), FrameTcpIp), 2100, 1400, 1500, 400);
     ChkRicercaAutomatica = placeInTwips(
@@ -96,9 +96,9 @@ FormSetupInstrument::FormSetupInstrument(QWidget *parent) : QDialog(parent) {
     ChkBeepEnabled =
         placeInTwips(new QCheckBox(QStringLiteral("Head Unit Arm Buzzer"), Frame3), 270, 360, 3750, 360);
     Label4 =
-        placeInTwips(new QLabel(QStringLiteral("Pc sound on the arm event"), Frame3), 240, 915, 1935, 375);
+        placeInTwips(new QLabel(QStringLiteral("Pc sound on the arm event"), Frame3), 240, 915, 1935, 600);
     Label4->setWordWrap(true);
-    CboSuono = placeInTwips(new QComboBox(Frame3), 2400, 915, 1095, 315);
+    CboSuono = placeInTwips(new QComboBox(Frame3), 2400, 915, 1170, 315);
     CmdSelezioneFile = placeInTwips(new QPushButton(QStringLiteral("..."), Frame3), 3600, 915, 375, 315);
     CmdProva = placeInTwips(new QPushButton(QStringLiteral("Play"), Frame3), 2400, 1395, 615, 300);
     CmdStop = placeInTwips(new QPushButton(QStringLiteral("Stop"), Frame3), 3360, 1395, 615, 300);
@@ -218,6 +218,7 @@ void FormSetupInstrument::SetLanguage() {
     };
     for (const auto &[control, italian] : captions)
         m_string.setCaption(control, QString::fromUtf8(italian));
+    ModuleControls::fitCaptionsToWidth(this);
 }
 
 void FormSetupInstrument::CboSerial_Click() {

@@ -3,10 +3,15 @@
 #include "DialogService.h"
 #include "ModuleError.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
+#include <QLabel>
+#include <QRadioButton>
+
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QWidget>
+#include <algorithm>
 
 namespace ModuleControls {
 
@@ -71,6 +76,52 @@ void replaceCommaOnTextBox(QLineEdit *textBox) {
     ModuleError::Trace t(kObject, QStringLiteral("replaceCommaOnTextBox"));
     if (textBox)
         textBox->setText(QString(textBox->text()).replace(QLatin1Char(','), QLatin1Char('.')));
+}
+
+namespace {
+
+// The width the caption needs in the control's current font.
+int captionWidth(QWidget *control) {
+    if (auto *label = qobject_cast<QLabel *>(control)) {
+        if (label->wordWrap() || label->text().isEmpty() || label->textFormat() == Qt::RichText)
+            return 0;
+        return label->sizeHint().width();
+    }
+    if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+        if (!qobject_cast<QCheckBox *>(button) && !qobject_cast<QRadioButton *>(button))
+            return 0;
+        return button->text().isEmpty() ? 0 : button->sizeHint().width();
+    }
+    return 0;
+}
+
+} // namespace
+
+int fitCaptionsToWidth(QWidget *window) {
+    int shrunk = 0;
+    if (!window)
+        return 0;
+    const QList<QWidget *> controls = window->findChildren<QWidget *>();
+    for (QWidget *control : controls) {
+        if (captionWidth(control) <= control->width())
+            continue;
+        QFont font = control->font();
+        double size = font.pointSizeF() > 0 ? font.pointSizeF() : 9.0;
+        while (size > 7.0 && captionWidth(control) > control->width()) {
+            size = std::max(7.0, size - 0.5);
+            font.setPointSizeF(size);
+            control->setFont(font);
+        }
+        // Still too long: the whole caption stays readable in the tool tip.
+        if (captionWidth(control) > control->width() && control->toolTip().isEmpty()) {
+            if (auto *label = qobject_cast<QLabel *>(control))
+                control->setToolTip(label->text());
+            else if (auto *button = qobject_cast<QAbstractButton *>(control))
+                control->setToolTip(button->text());
+        }
+        ++shrunk;
+    }
+    return shrunk;
 }
 
 QRect twipsRect(int left, int top, int width, int height) {

@@ -36,4 +36,11 @@ Control *placeInTwips(Control *control, int left, int top, int width, int height
     return control;
 }
 
+// The designed places were measured for a narrower font than the platform's:
+// a label, check box or option box of the window whose caption does not fit
+// its width gets a smaller font (never under 7 points) instead of a cut text,
+// and the whole caption as its tool tip when even that is too wide. Returns
+// how many captions did not fit.
+int fitCaptionsToWidth(QWidget *window);
+
 } // namespace ModuleControls

@@ -6,10 +6,12 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -210,4 +212,27 @@ TEST(ModuleFormSaveTest, WithoutShowingTheProposedNameComesBack) {
                                                    QStringLiteral(".orv"), false, 0, true),
               QString()); // the stand-in dialog was cancelled
     EXPECT_EQ(dialogs.shown().size(), 1u);
+}
+
+TEST(ModuleControlsTest, CaptionsThatDoNotFitGetASmallerFontOrTheirToolTip) {
+    QWidget window;
+    auto *fits = new QLabel(QStringLiteral("Ok"), &window);
+    fits->setGeometry(0, 0, 200, 20);
+    auto *longer = new QLabel(QStringLiteral("Porta di comunicazione"), &window);
+    longer->setGeometry(0, 20, longer->sizeHint().width() - 12, 20);
+    auto *far =
+        new QCheckBox(QStringLiteral("Abilita la segnalazione sonora sull'unità di testa quando i canali "
+                                     "sono armati"),
+                      &window);
+    far->setGeometry(0, 40, 120, 20);
+    const QFont original = fits->font();
+
+    EXPECT_EQ(ModuleControls::fitCaptionsToWidth(&window), 2);
+
+    EXPECT_EQ(fits->font(), original);
+    EXPECT_LT(longer->font().pointSizeF(), original.pointSizeF());
+    EXPECT_LE(longer->sizeHint().width(), longer->width());
+    EXPECT_TRUE(longer->toolTip().isEmpty());
+    EXPECT_GE(far->font().pointSizeF(), 7.0);
+    EXPECT_EQ(far->toolTip(), far->text());
 }
