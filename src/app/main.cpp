@@ -5,6 +5,7 @@
 #include "ModuleOrva.h"
 #include "OrvanoApplication.h"
 #include "QtDialogService.h"
+#include "QtSoundPlayer.h"
 #include "StartUp.h"
 
 #include <QApplication>
