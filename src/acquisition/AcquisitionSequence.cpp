@@ -93,7 +93,8 @@ int32_t callAcquisition(ClassSystem &system, ClassConfiguration &configuration,
                         const std::vector<double> *recordingTimes, bool useProgressWindows) {
     ModuleError::Trace trace(kObject, QStringLiteral("callAcquisition"));
     const AcquisitionWindowFactory &windows = windowFactory();
-    ClassEvents events;
+    auto eventsHolder = std::make_unique<ClassEvents>();
+    ClassEvents *events = eventsHolder.get();
     fileOrvanoResulting = std::make_unique<ClassFileOrvano>();
     ClassFileOrvano &recording = *fileOrvanoResulting;
     const int16_t recordingsDone = static_cast<int16_t>(indexOfAcquisition - 1);
@@ -105,7 +106,7 @@ int32_t callAcquisition(ClassSystem &system, ClassConfiguration &configuration,
     std::unique_ptr<AcquisitionMonitor> monitor;
     if (!useProgressWindows && windows.monitor) {
         monitor = windows.monitor();
-        monitor->initialize(language, &communication, &events, configuration.samplingLen(), recordingTimes,
+        monitor->initialize(language, &communication, events, configuration.samplingLen(), recordingTimes,
                             indexOfAcquisition);
         monitor->showNonModal();
     }
@@ -123,26 +124,26 @@ int32_t callAcquisition(ClassSystem &system, ClassConfiguration &configuration,
         if (useProgressWindows && windows.communication) {
             std::unique_ptr<CommunicationWindow> w = windows.communication();
             w->initializeForSampling(&system, &configuration, &communication, folder, language, &recording,
-                                     &events, recordingsToDo, recordingsDone, areBoostersEnabled);
+                                     events, recordingsToDo, recordingsDone, areBoostersEnabled);
             w->showModal();
             code = w->resultAcquisition();
         } else {
-            code = sampling(system, configuration, communication, events, areBoostersEnabled);
+            code = sampling(system, configuration, communication, *events, areBoostersEnabled);
         }
     }
 
     if (code == resultOk && configuration.noiseMonitor())
-        code = callNoiseMonitor(communication, configuration, events, language, true);
+        code = callNoiseMonitor(communication, configuration, *events, language, true);
 
     // Arming, the shot and the end of sampling.
     if (code == resultOk) {
         if (useProgressWindows && windows.timeLeft) {
             std::unique_ptr<TimeLeftWindow> w = windows.timeLeft();
-            w->initializeForTriggering(&system, &configuration, &communication, language, &events);
+            w->initializeForTriggering(&system, &configuration, &communication, language, events);
             w->showModal();
             code = w->resultAcquisition();
         } else {
-            code = triggering(system, communication, configuration, events);
+            code = triggering(system, communication, configuration, *events);
         }
         if (code != resultBroken)
             shotStepDone = true;
@@ -154,8 +155,14 @@ int32_t callAcquisition(ClassSystem &system, ClassConfiguration &configuration,
                 text("A error occurs.\r\nDo you want download the data anyway?",
                      "Si è verificato un errore.\r\nVuoi scaricare comunque i dati?", language),
                 Dialogs::vbYesNo | Dialogs::vbQuestion, text("Acquisition", "Acquisizione", language));
-            if (answer == Dialogs::vbYes)
+            if (answer == Dialogs::vbYes) {
                 code = resultOk;
+                // The shot-wait window was closed with its Exit button, which also
+                // sets the break flag: the download gets fresh flags, or it would
+                // stop after its first channel.
+                eventsHolder = std::make_unique<ClassEvents>();
+                events = eventsHolder.get();
+            }
         } else {
             showOnMonitor(text("A error occurs.\r\nI will download the data anyway.",
                                "Si è verificato un errore.\r\nI dati saranno comunque scaricati.", language));
@@ -169,12 +176,12 @@ int32_t callAcquisition(ClassSystem &system, ClassConfiguration &configuration,
         if (useProgressWindows && windows.communication) {
             std::unique_ptr<CommunicationWindow> w = windows.communication();
             w->initializeForDownload(&system, &configuration, &communication, folder, language, &recording,
-                                     &events, recordingsToDo, recordingsDone);
+                                     events, recordingsToDo, recordingsDone);
             w->showModal();
             code = w->resultAcquisition();
             errors = w->communicationErrors();
         } else {
-            code = download(system, configuration, communication, recording, events, errors);
+            code = download(system, configuration, communication, recording, *events, errors);
         }
         downloadDone = true;
         ModuleSeriale::aggiornaLog(configuration.getNumberOfEnabledChannels(), configuration.sps(),

@@ -45,20 +45,28 @@ inline void clickButton(QWidget *window, const char *name) {
             b->click();
 }
 
-// Runs an action at the n-th announcement of a command; the action runs at the
-// next dispatch of events, as a click would.
+// Runs an action at the n-th announcement of a command: at the next dispatch of
+// events, as a click would come (at), or at once, before the command goes out
+// (atOnce; for a step too short to wait for events).
 class CommandHook : public QObject {
 public:
     explicit CommandHook(ClassCommunication &link) {
         connect(&link, &ClassCommunication::sendCommand, this, [this](int command, int) {
             const int n = ++m_counts[command];
             auto it = m_actions.find({command, n});
-            if (it != m_actions.end())
-                QTimer::singleShot(0, this, it->second);
+            if (it == m_actions.end())
+                return;
+            if (it->second.first)
+                it->second.second();
+            else
+                QTimer::singleShot(0, this, it->second.second);
         });
     }
     void at(int command, int occurrence, std::function<void()> action) {
-        m_actions[{command, occurrence}] = std::move(action);
+        m_actions[{command, occurrence}] = {false, std::move(action)};
+    }
+    void atOnce(int command, int occurrence, std::function<void()> action) {
+        m_actions[{command, occurrence}] = {true, std::move(action)};
     }
     int count(int command) const {
         auto it = m_counts.find(command);
@@ -67,7 +75,7 @@ public:
 
 private:
     std::map<int, int> m_counts;
-    std::map<std::pair<int, int>, std::function<void()>> m_actions;
+    std::map<std::pair<int, int>, std::pair<bool, std::function<void()>>> m_actions;
 };
 
 // Presses Exit on a step window that waits for the user after a failed step.
