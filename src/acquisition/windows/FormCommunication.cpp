@@ -172,6 +172,7 @@ void FormCommunication::Form_Activate() {
     ModuleError::Trace trace(kObject, QStringLiteral("Form_Activate"));
     const int step = m_pendingStep;
     m_pendingStep = 0;
+    // Without its objects the window has no step to run, and shows what it is told.
     if (step == 0 || !m_system || !m_configuration || !lCommunication || !m_events)
         return;
     m_stepRunning = true;

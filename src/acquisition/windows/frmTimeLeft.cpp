@@ -109,12 +109,13 @@ void frmTimeLeft::Form_Activate() {
     if (m_pendingStep != 5)
         return;
     m_pendingStep = 0;
-    if (m_system && m_configuration && lCommunication && m_events) {
-        m_stepRunning = true;
-        m_resultAcquisition =
-            ModuleAcquisition::triggering(*m_system, *lCommunication, *m_configuration, *m_events);
-        m_stepRunning = false;
-    }
+    // Without its objects the window has no step to run, and shows what it is told.
+    if (!m_system || !m_configuration || !lCommunication || !m_events)
+        return;
+    m_stepRunning = true;
+    m_resultAcquisition =
+        ModuleAcquisition::triggering(*m_system, *lCommunication, *m_configuration, *m_events);
+    m_stepRunning = false;
     m_throttle->flush();
     if (m_resultAcquisition != ModuleAcquisition::resultOk) {
         if (m_resultAcquisition == ModuleAcquisition::resultCommunicationError) {
