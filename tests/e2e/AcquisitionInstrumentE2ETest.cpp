@@ -20,16 +20,6 @@ namespace {
 using e2e::AcquisitionBench;
 using e2e::Transport;
 
-class RecordingPlayer : public Sound::Player {
-public:
-    RecordingPlayer() { Sound::setPlayer(this); }
-    ~RecordingPlayer() override { Sound::setPlayer(nullptr); }
-    void beep() override { calls << QStringLiteral("beep"); }
-    void playLoop(const QString &file) override { calls << QStringLiteral("loop ") + file; }
-    void stop() override { calls << QStringLiteral("stop"); }
-    QStringList calls;
-};
-
 class Instrument : public ::testing::Test {
 protected:
     void start(Transport transport, QStringList extra, const char *modules) {
@@ -182,7 +172,7 @@ TEST_F(Instrument, ShotWaitSaysWhatHappensAndPlaysTheArmSound) {
     bench.configuration.setStartFromPc(false);
     bench.soundOfThePc = 2;
     bench.audioFile = QStringLiteral("/sounds/armed.wav");
-    RecordingPlayer player;
+    testsupport::RecordingSoundPlayer player;
     // What the window's line says, as it changes.
     QStringList lines;
     QTimer watch;
@@ -214,7 +204,7 @@ TEST_F(Instrument, BeepAtEveryPollForTheExternalShot) {
     start(Transport::Tcp, {"--shot-after", "2"}, "1-3:02.50");
     bench.configuration.setStartFromPc(false);
     bench.soundOfThePc = 1;
-    RecordingPlayer player;
+    testsupport::RecordingSoundPlayer player;
     EXPECT_EQ(bench.acquire(0), 0);
     EXPECT_EQ(player.calls.count(QStringLiteral("beep")), hook->count(CommandFrames::opDoesShot));
     EXPECT_EQ(hook->count(CommandFrames::opDoesShot), 3);

@@ -25,16 +25,6 @@ QByteArray bytesOf(const QString &path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-class RecordingPlayer : public Sound::Player {
-public:
-    RecordingPlayer() { Sound::setPlayer(this); }
-    ~RecordingPlayer() override { Sound::setPlayer(nullptr); }
-    void beep() override { calls << QStringLiteral("beep"); }
-    void playLoop(const QString &file) override { calls << QStringLiteral("loop ") + file; }
-    void stop() override { calls << QStringLiteral("stop"); }
-    QStringList calls;
-};
-
 class ModuleOrvaUtilitiesTest : public ::testing::Test {
 protected:
     void SetUp() override { ModuleError::resetForTests(); }
@@ -158,7 +148,7 @@ TEST_F(ModuleOrvaUtilitiesTest, SetValueWithinRange) {
 }
 
 TEST_F(ModuleOrvaUtilitiesTest, SuonaGoesThroughThePlayer) {
-    RecordingPlayer player;
+    testsupport::RecordingSoundPlayer player;
     ModuleOrva::Suona(1, QStringLiteral("ignored.wav"));
     ModuleOrva::Suona(2, QStringLiteral("/sounds/shot.wav"));
     ModuleOrva::Suona(2, QString());

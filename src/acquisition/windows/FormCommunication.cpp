@@ -7,6 +7,7 @@
 #include "CommandFrames.h"
 #include "FrmBars2.h"
 #include "ModuleAcquisition.h"
+#include "ModuleControls.h"
 #include "ModuleError.h"
 #include "ModuleOrvaUtilities.h"
 #include "PictureBox.h"
@@ -21,10 +22,6 @@ namespace {
 const QString kObject = QStringLiteral("Form - FormCommunication");
 const QColor kWhite(255, 255, 255);
 const QColor kGrey(128, 128, 128);
-
-QRect twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
 
 QFont sansSerif() {
     QFont f(PictureBox::mapFontFamily(QStringLiteral("Microsoft Sans Serif")));
@@ -46,7 +43,7 @@ FormCommunication::FormCommunication(QWidget *parent)
 
     LblOperation = new QLabel(this);
     LblOperation->setObjectName(QStringLiteral("LblOperation"));
-    LblOperation->setGeometry(twips(105, 60, 8565, 255));
+    LblOperation->setGeometry(ModuleControls::twipsRect(105, 60, 8565, 255));
     LblOperation->setAlignment(Qt::AlignCenter);
     QFont bold = controls;
     bold.setBold(true);
@@ -58,20 +55,20 @@ FormCommunication::FormCommunication(QWidget *parent)
     pctGrid->setFont(courier);
     lblRegistrazioniDaFare = new QLabel(this);
     lblRegistrazioniDaFare->setObjectName(QStringLiteral("lblRegistrazioniDaFare"));
-    lblRegistrazioniDaFare->setGeometry(twips(105, 6600, 3000, 255));
+    lblRegistrazioniDaFare->setGeometry(ModuleControls::twipsRect(105, 6600, 3000, 255));
     lblRegistrazioniFatte = new QLabel(this);
     lblRegistrazioniFatte->setObjectName(QStringLiteral("lblRegistrazioniFatte"));
-    lblRegistrazioniFatte->setGeometry(twips(105, 6900, 3000, 255));
+    lblRegistrazioniFatte->setGeometry(ModuleControls::twipsRect(105, 6900, 3000, 255));
     for (QLabel *l : {lblRegistrazioniDaFare, lblRegistrazioniFatte}) {
         l->setAlignment(Qt::AlignCenter);
         l->setFont(controls);
     }
     cmdCancel = new QPushButton(QStringLiteral("Break"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(twips(3600, 6600, 1815, 495));
+    cmdCancel->setGeometry(ModuleControls::twipsRect(3600, 6600, 1815, 495));
     cmdEsci = new QPushButton(QStringLiteral("Exit"), this);
     cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
-    cmdEsci->setGeometry(twips(6855, 6600, 1815, 495));
+    cmdEsci->setGeometry(ModuleControls::twipsRect(6855, 6600, 1815, 495));
     for (QPushButton *b : {cmdCancel, cmdEsci}) {
         b->setFont(controls);
         b->setAutoDefault(false);

@@ -7,6 +7,7 @@
 #include "ClassLabels.h"
 #include "ClassSystem.h"
 #include "ModuleAcquisition.h"
+#include "ModuleControls.h"
 #include "ModuleError.h"
 #include "NoiseScale.h"
 #include "PictureBox.h"
@@ -21,10 +22,6 @@ namespace {
 
 const QString kObject = QStringLiteral("Form - FormPolling");
 
-QRect twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
 } // namespace
 
 FormPolling::FormPolling(QWidget *parent)
@@ -38,31 +35,31 @@ FormPolling::FormPolling(QWidget *parent)
 
     Picture1 = new PictureBox(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(twips(90, 90, 5235, 2715));
+    Picture1->setGeometry(ModuleControls::twipsRect(90, 90, 5235, 2715));
     pctLabel = new PictureBox(this);
     pctLabel->setObjectName(QStringLiteral("pctLabel"));
-    pctLabel->setGeometry(twips(90, 2880, 5235, 285));
+    pctLabel->setGeometry(ModuleControls::twipsRect(90, 2880, 5235, 285));
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(twips(5445, 90, 825, 195));
+    Label1->setGeometry(ModuleControls::twipsRect(5445, 90, 825, 195));
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label1->setFont(f);
     VScroll1 = new QScrollBar(Qt::Vertical, this);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
-    VScroll1->setGeometry(twips(5445, 405, 840, 2415));
+    VScroll1->setGeometry(ModuleControls::twipsRect(5445, 405, 840, 2415));
     VScroll1->setMinimum(0);
     VScroll1->setSingleStep(1);
     VScroll1->setPageStep(1);
     VScroll1->setTracking(false);
     cmdShot = new QPushButton(QStringLiteral("Shot"), this);
     cmdShot->setObjectName(QStringLiteral("cmdShot"));
-    cmdShot->setGeometry(twips(90, 3285, 1680, 555));
+    cmdShot->setGeometry(ModuleControls::twipsRect(90, 3285, 1680, 555));
     cmdExit = new QPushButton(QStringLiteral("Exit"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdExit->setGeometry(twips(1890, 3285, 1680, 555));
+    cmdExit->setGeometry(ModuleControls::twipsRect(1890, 3285, 1680, 555));
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(twips(3675, 3285, 1680, 555));
+    cmdCancel->setGeometry(ModuleControls::twipsRect(3675, 3285, 1680, 555));
     for (QPushButton *b : {cmdShot, cmdExit, cmdCancel}) {
         b->setFont(f);
         b->setAutoDefault(false);

@@ -5,9 +5,11 @@
 #include "ClassEvents.h"
 #include "CommandFrames.h"
 #include "FlexGrid.h"
+#include "ModuleControls.h"
 #include "ModuleError.h"
 #include "ModuleStrings.h"
 #include "PictureBox.h"
+#include "ProgressFill.h"
 #include "RepaintThrottle.h"
 
 #include <QCloseEvent>
@@ -21,19 +23,11 @@ const QString kObject = QStringLiteral("Form - FrmAcquisitionReport");
 const QColor kOkColor(0, 255, 0);
 const QColor kErrColor(255, 0, 0);
 
-QRect twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
 QFont msSansSerif(double points, bool bold = false) {
     QFont f(PictureBox::mapFontFamily(QStringLiteral("MS Sans Serif")));
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
-}
-
-QString percentText(int percent) {
-    return QString::number(percent) + QStringLiteral(" %");
 }
 
 } // namespace
@@ -45,59 +39,59 @@ FrmAcquisitionReport::FrmAcquisitionReport(QWidget *parent)
 
     lblLastEvent = new QLabel(this);
     lblLastEvent->setObjectName(QStringLiteral("lblLastEvent"));
-    lblLastEvent->setGeometry(twips(180, 180, 7665, 600));
+    lblLastEvent->setGeometry(ModuleControls::twipsRect(180, 180, 7665, 600));
     lblLastEvent->setAlignment(Qt::AlignCenter);
     lblLastEvent->setWordWrap(true);
     lblLastEvent->setFont(msSansSerif(12));
     grdId = new FlexGrid(this);
     grdId->setObjectName(QStringLiteral("grdId"));
-    grdId->setGeometry(twips(180, 990, 7665, 2085));
+    grdId->setGeometry(ModuleControls::twipsRect(180, 990, 7665, 2085));
     Label6 = new QLabel(QStringLiteral("Total recordings time"), this);
-    Label6->setGeometry(twips(180, 3285, 2265, 330));
+    Label6->setGeometry(ModuleControls::twipsRect(180, 3285, 2265, 330));
     Label6->setFont(msSansSerif(12));
     Label7 = new QLabel(this);
     Label7->setObjectName(QStringLiteral("Label7"));
-    Label7->setGeometry(twips(2565, 3285, 1500, 330));
+    Label7->setGeometry(ModuleControls::twipsRect(2565, 3285, 1500, 330));
     Label7->setAlignment(Qt::AlignCenter);
     Label7->setFont(msSansSerif(12, true));
     prbTotalTime = new QProgressBar(this);
     prbTotalTime->setObjectName(QStringLiteral("prbTotalTime"));
-    prbTotalTime->setGeometry(twips(4185, 3285, 3660, 330));
+    prbTotalTime->setGeometry(ModuleControls::twipsRect(4185, 3285, 3660, 330));
     Label1 = new QLabel(QStringLiteral("Recording time"), this);
-    Label1->setGeometry(twips(180, 3780, 1230, 195));
+    Label1->setGeometry(ModuleControls::twipsRect(180, 3780, 1230, 195));
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    ProgressBar->setGeometry(twips(1530, 3735, 4875, 285));
+    ProgressBar->setGeometry(ModuleControls::twipsRect(1530, 3735, 4875, 285));
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(twips(6525, 3780, 465, 195));
+    Label2->setGeometry(ModuleControls::twipsRect(6525, 3780, 465, 195));
     Label2->setAlignment(Qt::AlignCenter);
     Label3 = new QLabel(QStringLiteral("second(s)"), this);
-    Label3->setGeometry(twips(7110, 3780, 735, 195));
+    Label3->setGeometry(ModuleControls::twipsRect(7110, 3780, 735, 195));
     Label5 = new QLabel(QStringLiteral("Digitizer"), this);
-    Label5->setGeometry(twips(180, 4275, 1230, 195));
+    Label5->setGeometry(ModuleControls::twipsRect(180, 4275, 1230, 195));
     graBoard = new PictureBox(this);
     graBoard->setObjectName(QStringLiteral("graBoard"));
-    graBoard->setGeometry(twips(1530, 4230, 4875, 285));
-    LblBoardprogress = new QLabel(percentText(0), this);
+    graBoard->setGeometry(ModuleControls::twipsRect(1530, 4230, 4875, 285));
+    LblBoardprogress = new QLabel(ProgressFill::percentText(0), this);
     LblBoardprogress->setObjectName(QStringLiteral("LblBoardprogress"));
-    LblBoardprogress->setGeometry(twips(6525, 4275, 1320, 195));
+    LblBoardprogress->setGeometry(ModuleControls::twipsRect(6525, 4275, 1320, 195));
     Label4 = new QLabel(QStringLiteral("Memory"), this);
-    Label4->setGeometry(twips(180, 4680, 1230, 195));
+    Label4->setGeometry(ModuleControls::twipsRect(180, 4680, 1230, 195));
     graData = new PictureBox(this);
     graData->setObjectName(QStringLiteral("graData"));
-    graData->setGeometry(twips(1530, 4635, 4875, 285));
-    LblDataprogress = new QLabel(percentText(0), this);
+    graData->setGeometry(ModuleControls::twipsRect(1530, 4635, 4875, 285));
+    LblDataprogress = new QLabel(ProgressFill::percentText(0), this);
     LblDataprogress->setObjectName(QStringLiteral("LblDataprogress"));
-    LblDataprogress->setGeometry(twips(6525, 4680, 1320, 195));
+    LblDataprogress->setGeometry(ModuleControls::twipsRect(6525, 4680, 1320, 195));
     for (QLabel *l : {LblBoardprogress, LblDataprogress})
         l->setAlignment(Qt::AlignCenter);
     grdEvents = new FlexGrid(this);
     grdEvents->setObjectName(QStringLiteral("grdEvents"));
-    grdEvents->setGeometry(twips(180, 5130, 7665, 960));
+    grdEvents->setGeometry(ModuleControls::twipsRect(180, 5130, 7665, 960));
     cmdBreak = new QPushButton(QStringLiteral("Break"), this);
     cmdBreak->setObjectName(QStringLiteral("cmdBreak"));
-    cmdBreak->setGeometry(twips(6705, 6300, 1140, 690));
+    cmdBreak->setGeometry(ModuleControls::twipsRect(6705, 6300, 1140, 690));
     cmdBreak->setAutoDefault(false);
     for (QProgressBar *b : {prbTotalTime, ProgressBar})
         b->setTextVisible(false);
@@ -310,17 +304,14 @@ void FrmAcquisitionReport::tmrSampling_Timer() {
 }
 
 void FrmAcquisitionReport::updateLblProgress(int value) {
-    const QString text = percentText(value);
+    const QString text = ProgressFill::percentText(value);
     if (LblDataprogress->text() != text)
         LblDataprogress->setText(text);
     m_throttle->request(LblDataprogress);
 }
 
 void FrmAcquisitionReport::fillBar(PictureBox *bar, double share) {
-    bar->cls();
-    const double width = bar->scaleWidth() * std::min(share, 1.0);
-    if (width > 0)
-        bar->box(0, 0, width, bar->scaleHeight(), bar->foreColor(), true);
+    ProgressFill::fillBar(bar, share);
     m_throttle->request(bar);
 }
 
@@ -351,7 +342,7 @@ void FrmAcquisitionReport::lCommunication_channelSamplesReceived(int communicati
     if (numberOfChannels > 0) {
         const double r = static_cast<double>(indexOfChannel) / numberOfChannels;
         fillBar(graBoard, r);
-        const QString text = percentText(indexOfChannel * 100 / numberOfChannels);
+        const QString text = ProgressFill::percentText(indexOfChannel * 100 / numberOfChannels);
         if (LblBoardprogress->text() != text)
             LblBoardprogress->setText(text);
         m_throttle->request(LblBoardprogress);

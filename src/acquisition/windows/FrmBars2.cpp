@@ -4,8 +4,10 @@
 #include "ClassEvents.h"
 #include "CommandFrames.h"
 #include "ModuleAcquisition.h"
+#include "ModuleControls.h"
 #include "ModuleError.h"
 #include "PictureBox.h"
+#include "ProgressFill.h"
 #include "RepaintThrottle.h"
 
 #include <QLabel>
@@ -14,14 +16,6 @@
 namespace {
 
 const QString kObject = QStringLiteral("Form - FrmBars2");
-
-QRect twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-QString percentText(int percent) {
-    return QString::number(percent) + QStringLiteral(" %");
-}
 
 } // namespace
 
@@ -34,28 +28,28 @@ FrmBars2::FrmBars2(QWidget *parent) : StepDialog(parent), m_throttle(new Repaint
     setFont(f);
 
     Label3 = new QLabel(QStringLiteral("Digitizer"), this);
-    Label3->setGeometry(twips(120, 150, 1000, 240));
+    Label3->setGeometry(ModuleControls::twipsRect(120, 150, 1000, 240));
     graBoard = new PictureBox(this);
     graBoard->setObjectName(QStringLiteral("graBoard"));
     graBoard->move(1200 / 15, 150 / 15);
     graBoard->setPixelSize(3210 / 15, 240 / 15);
-    LblBoardprogress = new QLabel(percentText(0), this);
+    LblBoardprogress = new QLabel(ProgressFill::percentText(0), this);
     LblBoardprogress->setObjectName(QStringLiteral("LblBoardprogress"));
-    LblBoardprogress->setGeometry(twips(4500, 150, 1100, 240));
+    LblBoardprogress->setGeometry(ModuleControls::twipsRect(4500, 150, 1100, 240));
     Label4 = new QLabel(QStringLiteral("Memory"), this);
-    Label4->setGeometry(twips(120, 540, 1000, 240));
+    Label4->setGeometry(ModuleControls::twipsRect(120, 540, 1000, 240));
     graData = new PictureBox(this);
     graData->setObjectName(QStringLiteral("graData"));
     graData->move(1200 / 15, 540 / 15);
     graData->setPixelSize(3210 / 15, 240 / 15);
-    LblDataprogress = new QLabel(percentText(0), this);
+    LblDataprogress = new QLabel(ProgressFill::percentText(0), this);
     LblDataprogress->setObjectName(QStringLiteral("LblDataprogress"));
-    LblDataprogress->setGeometry(twips(4500, 540, 1100, 240));
+    LblDataprogress->setGeometry(ModuleControls::twipsRect(4500, 540, 1100, 240));
     for (QLabel *l : {LblBoardprogress, LblDataprogress})
         l->setAlignment(Qt::AlignCenter);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(twips(4320, 960, 1290, 420));
+    cmdCancel->setGeometry(ModuleControls::twipsRect(4320, 960, 1290, 420));
     cmdCancel->setAutoDefault(false);
     for (PictureBox *bar : {graBoard, graData}) {
         bar->setBorderStyle(1);
@@ -139,17 +133,14 @@ void FrmBars2::reject() {
 }
 
 void FrmBars2::updateLblProgress(int percent) {
-    const QString text = percentText(percent);
+    const QString text = ProgressFill::percentText(percent);
     if (LblDataprogress->text() != text)
         LblDataprogress->setText(text);
     m_throttle->request(LblDataprogress);
 }
 
 void FrmBars2::fillBar(PictureBox *bar, double share) {
-    bar->cls();
-    const double width = bar->scaleWidth() * share;
-    if (width > 0)
-        bar->box(0, 0, width, bar->scaleHeight(), bar->foreColor(), true);
+    ProgressFill::fillBar(bar, share);
     m_throttle->request(bar);
 }
 
@@ -179,7 +170,7 @@ void FrmBars2::lCommunication_channelSamplesReceived(int communicationResult, in
     const double ratio = static_cast<double>(indexOfChannel) / numberOfChannels;
     m_boardFill = ratio;
     fillBar(graBoard, ratio);
-    const QString text = percentText(static_cast<int>(indexOfChannel * 100 / numberOfChannels));
+    const QString text = ProgressFill::percentText(static_cast<int>(indexOfChannel * 100 / numberOfChannels));
     if (LblBoardprogress->text() != text)
         LblBoardprogress->setText(text);
     m_throttle->request(LblBoardprogress);

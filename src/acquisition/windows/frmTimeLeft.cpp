@@ -8,6 +8,7 @@
 #include "Clock.h"
 #include "CommandFrames.h"
 #include "ModuleAcquisition.h"
+#include "ModuleControls.h"
 #include "ModuleError.h"
 #include "ModuleOrvaUtilities.h"
 #include "PictureBox.h"
@@ -21,10 +22,6 @@ namespace {
 
 const QString kObject = QStringLiteral("Form - FrmTimeLeft");
 
-QRect twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
 } // namespace
 
 frmTimeLeft::frmTimeLeft(QWidget *parent) : StepDialog(parent), m_throttle(new RepaintThrottle(this)) {
@@ -37,23 +34,23 @@ frmTimeLeft::frmTimeLeft(QWidget *parent) : StepDialog(parent), m_throttle(new R
 
     LblOperation = new QLabel(this);
     LblOperation->setObjectName(QStringLiteral("LblOperation"));
-    LblOperation->setGeometry(twips(120, 120, 6495, 255));
+    LblOperation->setGeometry(ModuleControls::twipsRect(120, 120, 6495, 255));
     LblOperation->setAlignment(Qt::AlignCenter);
     Label1 = new QLabel(QStringLiteral("Time left"), this);
-    Label1->setGeometry(twips(120, 600, 1200, 240));
+    Label1->setGeometry(ModuleControls::twipsRect(120, 600, 1200, 240));
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    ProgressBar->setGeometry(twips(1440, 600, 3210, 240));
+    ProgressBar->setGeometry(ModuleControls::twipsRect(1440, 600, 3210, 240));
     ProgressBar->setTextVisible(false);
     Label2 = new QLabel(QStringLiteral("0"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(twips(4770, 600, 600, 240));
+    Label2->setGeometry(ModuleControls::twipsRect(4770, 600, 600, 240));
     Label2->setAlignment(Qt::AlignCenter);
     Label3 = new QLabel(QStringLiteral("second(s)"), this);
-    Label3->setGeometry(twips(5490, 600, 1125, 240));
+    Label3->setGeometry(ModuleControls::twipsRect(5490, 600, 1125, 240));
     cmdCancel = new QPushButton(QStringLiteral("Break"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(twips(5160, 1080, 1455, 495));
+    cmdCancel->setGeometry(ModuleControls::twipsRect(5160, 1080, 1455, 495));
     cmdCancel->setAutoDefault(false);
     tmrSampling.setInterval(500);
     connect(cmdCancel, &QPushButton::clicked, this, &frmTimeLeft::cmdCancel_Click);
