@@ -12,7 +12,6 @@
 #include "ModuleOrvaUtilities.h"
 #include "ModuleSeriale.h"
 #include "ModuleStrings.h"
-#include "RecordingFlush.h"
 #include "WaitCursor.h"
 
 #include <QCoreApplication>
@@ -209,10 +208,11 @@ int32_t callAcquisition(ClassSystem &system, ClassConfiguration &configuration,
     if (saveRecording && code == resultOk) {
         // A recording that could not be written is no success: the write has
         // reported why, and the caller must not take a missing file for a new one.
+        // The recording exists nowhere else: it reaches the disk before the next shot.
+        recording.setFlushOnWrite(true);
         if (!recording.crea() || !recording.Scrivi()) {
             code = resultCommunicationError;
         } else {
-            RecordingFlush::flushToDisk(recording.Nome());
             ModuleSeriale::conversioneAutomatica(recording.Nome(),
                                                  AcquisitionSettings::automaticConversion());
         }

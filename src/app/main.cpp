@@ -1,6 +1,5 @@
 // Orvano: the seismograph management program.
 #include "AppWindows.h"
-#include "BeepSoundPlayer.h"
 #include "FrmLingua.h"
 #include "ModuleOrva.h"
 #include "OrvanoApplication.h"
@@ -14,7 +13,7 @@ int main(int argc, char **argv) {
     OrvanoApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvano"));
     QtDialogs::install();
-    BeepSoundPlayer sound;
+    QtSoundPlayer sound;
     SoundPlayer::install(&sound);
     ModuleOrva::setLanguageChooser([](ModuleOrva::State &st, int language) {
         FrmLingua dialog;

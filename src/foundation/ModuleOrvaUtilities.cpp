@@ -5,15 +5,13 @@
 #include "DialogService.h"
 #include "ModuleError.h"
 #include "ModuleStrings.h"
-#include "Sound.h"
+#include "TextFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QThread>
 
-#include <filesystem>
 #include <limits>
 
 namespace ModuleOrva {
@@ -43,18 +41,6 @@ bool isSameFolder(const QString &a, const QString &b) {
 }
 
 } // namespace
-
-void Suona(int16_t mode, const QString &waveFile) {
-    ModuleError::Trace trace(kObject, QStringLiteral("Suona"));
-    if (mode == 1) {
-        Sound::player().beep();
-    } else if (mode == 2) {
-        if (waveFile.isEmpty())
-            Sound::player().stop();
-        else
-            Sound::player().playLoop(waveFile);
-    }
-}
 
 QString creaNomeNuovoFileProgressivo(const QString &fileName) {
     ModuleError::Trace trace(kObject, QStringLiteral("creaNomeNuovoFileProgressivo"));
@@ -86,34 +72,24 @@ QString copyFile(const QString &sourceFullFileName, const QString &destinationFo
     ClassFile joiner;
     const QString target = joiner.getFullFileName(destinationFolder, name);
 
-    // The copy goes to a temporary file beside the target and replaces it only
-    // when complete, so a failed copy leaves the old file as it was.
+    // The copy replaces a file of that name only once it is complete.
     QFile source(sourceFullFileName);
     if (!source.open(QIODevice::ReadOnly))
         return QString();
-    QTemporaryFile out(QFileInfo(target).absoluteFilePath() + QStringLiteral(".XXXXXX"));
-    if (!out.open())
+    const bool copied = TextFile::writeAtomically(target, [&source](QIODevice &out) {
+        char buffer[65536];
+        for (;;) {
+            const qint64 n = source.read(buffer, sizeof buffer);
+            if (n < 0)
+                return false;
+            if (n == 0)
+                return true;
+            if (out.write(buffer, n) != n)
+                return false;
+        }
+    });
+    if (!copied)
         return QString();
-    char buffer[65536];
-    for (;;) {
-        const qint64 n = source.read(buffer, sizeof buffer);
-        if (n < 0)
-            return QString();
-        if (n == 0)
-            break;
-        if (out.write(buffer, n) != n)
-            return QString();
-    }
-    if (!out.flush())
-        return QString();
-    out.close();
-    out.setPermissions(source.permissions());
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(out.fileName().toStdWString()),
-                            std::filesystem::path(QFileInfo(target).absoluteFilePath().toStdWString()), ec);
-    if (ec)
-        return QString();
-    out.setAutoRemove(false);
     return target;
 }
 

@@ -1,16 +1,13 @@
 #pragma once
 // Small helpers of the application module that windows and modules all over the
-// program call: the PC sound, file names and file operations, the messages of
-// the access codes of ClassFile, and the saturation of a 32-bit value.
+// program call: file names and file operations, the messages of the access codes
+// of ClassFile, and the saturation of a 32-bit value. (The PC sound is
+// playPcSound of SoundPlayer.h.)
 
 #include <QString>
 #include <cstdint>
 
 namespace ModuleOrva {
-
-// Mode 1: one system beep. Mode 2: plays the wave file in a loop; an empty name
-// stops the sound that plays. Other modes do nothing.
-void Suona(int16_t mode, const QString &waveFile);
 
 // A new full name that no file has: the name without its extension (the folder
 // kept), "[", the present date and time "YYYY-MM-DD_HH-MM-SS", "]" and ".orv".

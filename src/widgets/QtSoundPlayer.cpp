@@ -1,8 +1,5 @@
 #include "QtSoundPlayer.h"
 
-#include "Sound.h"
-
-#include <QApplication>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -10,50 +7,14 @@
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QSoundEffect>
+#else
+class QSoundEffect {};
 #endif
 
-#include <memory>
+QtSoundPlayer::QtSoundPlayer() = default;
+QtSoundPlayer::~QtSoundPlayer() = default;
 
-namespace QtSound {
-
-namespace {
-
-class Player : public Sound::Player {
-public:
-    void beep() override { QApplication::beep(); }
-
-    void playLoop(const QString &waveFile) override {
-#ifdef ORVANO_HAVE_MULTIMEDIA
-        if (canPlayWaveFiles() && QFileInfo(waveFile).isFile()) {
-            if (!m_effect)
-                m_effect = std::make_unique<QSoundEffect>();
-            m_effect->stop();
-            m_effect->setSource(QUrl::fromLocalFile(QFileInfo(waveFile).absoluteFilePath()));
-            m_effect->setLoopCount(QSoundEffect::Infinite);
-            m_effect->play();
-            return;
-        }
-#endif
-        if (!waveFile.isEmpty())
-            QApplication::beep();
-    }
-
-    void stop() override {
-#ifdef ORVANO_HAVE_MULTIMEDIA
-        if (m_effect)
-            m_effect->stop();
-#endif
-    }
-
-private:
-#ifdef ORVANO_HAVE_MULTIMEDIA
-    std::unique_ptr<QSoundEffect> m_effect;
-#endif
-};
-
-} // namespace
-
-bool canPlayWaveFiles() {
+bool QtSoundPlayer::canPlayWaveFiles() {
 #ifdef ORVANO_HAVE_MULTIMEDIA
     return !QMediaDevices::audioOutputs().isEmpty();
 #else
@@ -61,9 +22,24 @@ bool canPlayWaveFiles() {
 #endif
 }
 
-void install() {
-    static Player player;
-    Sound::setPlayer(&player);
+void QtSoundPlayer::play(const QString &wavFile) {
+#ifdef ORVANO_HAVE_MULTIMEDIA
+    if (canPlayWaveFiles() && QFileInfo(wavFile).isFile()) {
+        if (!m_effect)
+            m_effect = std::make_unique<QSoundEffect>();
+        m_effect->stop();
+        m_effect->setSource(QUrl::fromLocalFile(QFileInfo(wavFile).absoluteFilePath()));
+        m_effect->setLoopCount(QSoundEffect::Infinite);
+        m_effect->play();
+        return;
+    }
+#endif
+    BeepSoundPlayer::play(wavFile);
 }
 
-} // namespace QtSound
+void QtSoundPlayer::stop() {
+#ifdef ORVANO_HAVE_MULTIMEDIA
+    if (m_effect)
+        m_effect->stop();
+#endif
+}

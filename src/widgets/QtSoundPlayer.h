@@ -1,13 +1,25 @@
 #pragma once
-// The PC's sounds on this machine: the system beep, and a wave file played in a
-// loop through Qt Multimedia when the program was built with it and an audio
-// output exists. Without either, a wave file that was asked for gives one beep.
+// The PC's sounds on this machine: a wave file played in a loop through Qt
+// Multimedia when the program was built with it and an audio output exists, and
+// the system beep. Without Qt Multimedia or an output it behaves as the beep
+// player: one beep for a wave file that exists.
 
-namespace QtSound {
+#include "BeepSoundPlayer.h"
 
-// Makes this player the one in use (called once by main()).
-void install();
-// Whether wave files can be played here (Qt Multimedia built in and an output present).
-bool canPlayWaveFiles();
+#include <memory>
 
-} // namespace QtSound
+class QSoundEffect;
+
+class QtSoundPlayer : public BeepSoundPlayer {
+public:
+    QtSoundPlayer();
+    ~QtSoundPlayer() override;
+    void play(const QString &wavFile) override;
+    void stop() override;
+
+    // Whether wave files can be played here.
+    static bool canPlayWaveFiles();
+
+private:
+    std::unique_ptr<QSoundEffect> m_effect;
+};

@@ -9,7 +9,7 @@
 #include "FrmAcquisitionReport.h"
 #include "NoiseScale.h"
 #include "PictureBox.h"
-#include "Sound.h"
+#include "SoundPlayer.h"
 
 #include <QFileInfo>
 #include <QLabel>

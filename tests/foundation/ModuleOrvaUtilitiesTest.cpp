@@ -2,7 +2,6 @@
 
 #include "Clock.h"
 #include "ModuleError.h"
-#include "Sound.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -145,17 +144,6 @@ TEST_F(ModuleOrvaUtilitiesTest, SetValueWithinRange) {
     double d = 2.5;
     ModuleOrva::setValueWithinRange(d);
     EXPECT_EQ(d, 2.5);
-}
-
-TEST_F(ModuleOrvaUtilitiesTest, SuonaGoesThroughThePlayer) {
-    testsupport::RecordingSoundPlayer player;
-    ModuleOrva::Suona(1, QStringLiteral("ignored.wav"));
-    ModuleOrva::Suona(2, QStringLiteral("/sounds/shot.wav"));
-    ModuleOrva::Suona(2, QString());
-    ModuleOrva::Suona(0, QStringLiteral("/sounds/shot.wav"));
-    ModuleOrva::Suona(3, QStringLiteral("/sounds/shot.wav"));
-    EXPECT_EQ(player.calls, (QStringList{QStringLiteral("beep"), QStringLiteral("loop /sounds/shot.wav"),
-                                         QStringLiteral("stop")}));
 }
 
 } // namespace

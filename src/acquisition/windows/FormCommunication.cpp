@@ -9,9 +9,9 @@
 #include "ModuleAcquisition.h"
 #include "ModuleControls.h"
 #include "ModuleError.h"
-#include "ModuleOrvaUtilities.h"
 #include "PictureBox.h"
 #include "RepaintThrottle.h"
+#include "SoundPlayer.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -236,7 +236,7 @@ void FormCommunication::unsubscribe() {
     m_configuration = nullptr;
     // Whatever the PC plays for the shot ends with the window.
     if (following && isLoaded())
-        ModuleOrva::Suona(2, QString());
+        playPcSound(2, QString());
 }
 
 QString FormCommunication::cellText(int id) const {
@@ -265,7 +265,7 @@ void FormCommunication::showOperation(const QString &text) {
 
 void FormCommunication::stopSoundForTrigger(int kindOfSound) {
     if (kindOfSound == 2)
-        ModuleOrva::Suona(2, QString());
+        playPcSound(2, QString());
 }
 
 void FormCommunication::lCommunication_sendCommand(int commandSent, int id) {

@@ -10,9 +10,9 @@
 #include "ModuleAcquisition.h"
 #include "ModuleControls.h"
 #include "ModuleError.h"
-#include "ModuleOrvaUtilities.h"
 #include "PictureBox.h"
 #include "RepaintThrottle.h"
+#include "SoundPlayer.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -179,14 +179,14 @@ void frmTimeLeft::updateLabelOperation(const QString &text) {
 
 void frmTimeLeft::playSoundForTrigger(int kindOfSound, const QString &waveFile, bool started) {
     if (kindOfSound == 1)
-        ModuleOrva::Suona(1, QString());
+        playPcSound(1, QString());
     else if (kindOfSound == 2 && !started)
-        ModuleOrva::Suona(2, waveFile);
+        playPcSound(2, waveFile);
 }
 
 void frmTimeLeft::stopSoundForTrigger(int kindOfSound) {
     if (kindOfSound == 2)
-        ModuleOrva::Suona(2, QString());
+        playPcSound(2, QString());
 }
 
 void frmTimeLeft::tmrSampling_Timer() {
