@@ -107,7 +107,7 @@ QString SimOptions::usage() {
         "  --sample-time MS       sampling time after the shot (default: the recording length)\n"
         "  --shot-after N         \"SP\" polls answered \"waiting\" before the shot (default 0)\n"
         "  --auto-shot MS         external shot MS after arming (default: none)\n"
-        "  --calibration-time MS  modules busy MS after the offset calibration \"AO\" (default 2000)\n"
+        "  --calibration-time MS  modules busy MS after the offset calibration \"AO\" (default 0)\n"
         "  --fault RULE           inject a fault, repeatable: KIND[=ARG][@CMD[/ID]][#N[+]]\n"
         "                         KIND: silence, delay=MS, drop[=POS], corrupt[=POS], short[=N],\n"
         "                         disconnect[=POS]\n"

@@ -45,7 +45,7 @@ struct SimOptions {
     int sampleTimeMs = -1;    // time to sample after the shot; -1 = the recording length
     int shotAfterPolls = 0;   // "SP" polls answered "waiting" before the shot
     int autoShotMs = -1;      // external shot this long after arming; -1 = none
-    int calibrationMs = 2000; // modules busy this long after "AO"
+    int calibrationMs = 0; // modules busy this long after "AO"
 
     // Faults and outputs
     std::vector<FaultRule> faults;
