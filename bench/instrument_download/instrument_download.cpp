@@ -6,13 +6,13 @@
 
 #include "ClassCommunication.h"
 #include "SampleDecoding.h"
+#include "SimulatorBench.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSerialPort>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
@@ -20,23 +20,6 @@ constexpr int kChannels = 24;
 constexpr int kSamples = 10000;
 constexpr int kSps = 1000;
 constexpr double kBaud = 230400.0;
-
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
-}
-
-// Bytes of one compressed value: 7 bits per byte, two's complement.
-int compressedBytes(int32_t v) {
-    if (v >= -64 && v < 64)
-        return 1;
-    if (v >= -8192 && v < 8192)
-        return 2;
-    if (v >= -1048576 && v < 1048576)
-        return 3;
-    return 4;
-}
 
 struct Coding {
     const char *name;
@@ -52,26 +35,6 @@ struct Result {
     bool ok = false;
 };
 
-QString readPtyPath(QProcess &sim) {
-    QString pty;
-    QElapsedTimer t;
-    t.start();
-    QByteArray pending;
-    while (t.elapsed() < 15000) {
-        sim.waitForReadyRead(100);
-        pending += sim.readAllStandardOutput();
-        for (const QByteArray &line : pending.split('\n')) {
-            if (line.startsWith("pty "))
-                pty = QString::fromLocal8Bit(line.mid(4).trimmed());
-            if (line.trimmed() == "ready" && !pty.isEmpty())
-                return pty;
-        }
-        if (sim.state() != QProcess::Running)
-            break;
-    }
-    return {};
-}
-
 Result run(const Coding &coding) {
     Result result;
     QProcess sim;
@@ -79,7 +42,7 @@ Result run(const Coding &coding) {
               {"--no-tcp", "--pty", "--pace", "--no-stdin", "--head-version", "02.20", "--modules",
                QStringLiteral("1-%1:%2").arg(kChannels).arg(coding.version), "--waveform", "shot",
                "--sample-time", "0"});
-    const QString pty = readPtyPath(sim);
+    const QString pty = simbench::readPtyPath(sim);
     if (pty.isEmpty()) {
         std::fprintf(stderr, "the simulator did not start: %s\n", sim.readAllStandardError().constData());
         return result;
@@ -104,7 +67,7 @@ Result run(const Coding &coding) {
     bool series = true;
     int64_t bytes = 0;
     result.ok = true;
-    const double cpu0 = cpuSeconds();
+    const double cpu0 = simbench::cpuSeconds();
     QElapsedTimer wall;
     wall.start();
     for (int id = 1; id <= kChannels; ++id) {
@@ -117,12 +80,12 @@ Result run(const Coding &coding) {
         bytes += 4;
         if (coding.compressed)
             for (int k = 1; k <= kSamples; ++k)
-                bytes += compressedBytes(samples[static_cast<size_t>(k)]);
+                bytes += simbench::compressedBytes(samples[static_cast<size_t>(k)]);
         else
             bytes += static_cast<int64_t>(kSamples) * coding.bytesForSample;
     }
     result.measured = wall.nsecsElapsed() / 1e9;
-    result.cpu = cpuSeconds() - cpu0;
+    result.cpu = simbench::cpuSeconds() - cpu0;
     result.wire = bytes * 10.0 / kBaud;
     sim.terminate();
     sim.waitForFinished(3000);

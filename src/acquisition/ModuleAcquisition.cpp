@@ -1,10 +1,13 @@
 #include "ModuleAcquisition.h"
 
-#include "ClassCommunication.h"
-#include "ClassEvents.h"
+#include "AcquisitionSettings.h"
+#include "ClassFile.h"
+#include "ClassFileOrvano.h"
 #include "Clock.h"
+#include "GainTable.h"
 #include "ModuleError.h"
-#include "ModuleSeriale.h"
+#include "ModuleFileOrvano.h"
+#include "Vb.h"
 
 #include <algorithm>
 
@@ -42,46 +45,114 @@ void matchChannelsVersion(const ClassSystem &system, ClassConfiguration &configu
     }
 }
 
-void endAcquisition(ClassCommunication &communication) {
-    ModuleError::Trace trace(kObject, QStringLiteral("endAcquisition"));
-    communication.shotFromPC();
-    communication.reset();
-    communication.poweroffBoosters();
-    communication.poweroffMaster();
+int32_t getEnoughMemory(int32_t sps, double samplingLen, const ClassSystem &system,
+                        int16_t defaultMemoryBytesForSample) {
+    ModuleError::Trace t(kObject, QStringLiteral("getEnoughMemory"));
+    const int16_t bytes = system.channels().empty() ? defaultMemoryBytesForSample
+                                                    : system.channels().front()->getMemoryBytesForSample();
+    const double words = Vb::round(static_cast<double>(sps) * samplingLen * bytes / 2.0);
+    if (words > 30000)
+        return -1;
+    return static_cast<int32_t>(words);
 }
 
-int32_t waitEndOfChannelsFunction(ClassCommunication &communication, ClassEvents &events,
-                                  const classChannelOrvano &channel, bool interruptible,
-                                  double secondsToWait) {
-    ModuleError::Trace trace(kObject, QStringLiteral("waitEndOfChannelsFunction"));
-    const double start = Clock::timer();
-    for (;;) {
-        events.delay(1.0, interruptible);
-        const int32_t r = communication.isEndedSampling(channel.id());
-        if (r == ClassCommunication::resultOk || r == ClassCommunication::resultGainNotAcknowledged)
-            return r;
-        if (interruptible && events.isBreak())
-            return 12;
-        if (secondsToWait > 0 && events.isTimeLeft(start, secondsToWait))
-            return ClassCommunication::resultTimeout;
+QString getTypeOfOrvanoRecording() {
+    ModuleError::Trace t(kObject, QStringLiteral("getTypeOfOrvanoRecording"));
+    const ClassSystem *system = AcquisitionSettings::globalSystem();
+    const int16_t v = system ? system->getFirstChannelVersionValue() : 0;
+    return classChannelOrvano().is16BitAdvancedByVersionValue(v) ? QStringLiteral("Acq v2")
+                                                                 : QStringLiteral("Acquis");
+}
+
+int32_t numberOfSamples(const ClassConfiguration &configuration) {
+    return Vb::clng(static_cast<double>(configuration.sps()) * configuration.samplingLen());
+}
+
+int32_t prepareSampling(const ClassSystem &system, ClassConfiguration &configuration, const QString &folder,
+                        int language, ClassFileOrvano &recording, bool askFileName,
+                        int16_t indexOfAcquisition, int16_t recordingsToDo, bool isQvAcquisition,
+                        const QString &fileName) {
+    ModuleError::Trace t(kObject, QStringLiteral("prepareSampling"));
+    const QDateTime start = Clock::now();
+    const int16_t enabled = configuration.getNumberOfEnabledChannels();
+
+    int32_t code = resultOk;
+    if (!system.connected())
+        code = resultNotConnected;
+    if (code == resultOk && enabled == 0)
+        code = resultAllChannelsDisabled;
+    if (code == resultOk) {
+        if (configuration.sps() == 0 || configuration.samplingLen() == 0)
+            code = resultOutOfMemory;
+        else if (getEnoughMemory(configuration.sps(), configuration.samplingLen(), system, 2) == -1)
+            code = resultOutOfMemory;
     }
-}
+    if (code == resultOk) {
+        if (areChannelsMatched(configuration, system) == -1)
+            code = resultChannelsMismatch;
+        else
+            matchChannelsVersion(system, configuration);
+    }
+    if (code == resultOk && configuration.sps() > 20000) {
+        for (const ChannelPtr &c : configuration.channels())
+            if (c->enabling() && !c->doUseSpsOver20000())
+                code = resultSpsNotSupported;
+    }
+    if (code != resultOk)
+        return code;
 
-int32_t calibrateChannelsOffset(ClassCommunication &communication, ClassSystem &system,
-                                bool boostersEnabled) {
-    ModuleError::Trace trace(kObject, QStringLiteral("calibrateChannelsOffset"));
-    constexpr int32_t notSupported = 19;
-    if (system.getFirstChannelVersionValue() < 300 || system.channels().empty())
-        return notSupported;
-    const ChannelPtr first = system.channels().front();
-    ClassEvents events;
-    int32_t r = ModuleSeriale::poweronSystem(communication, system, boostersEnabled);
-    if (r == ClassCommunication::resultOk)
-        r = communication.calibrateChannelsOffset();
-    if (r == ClassCommunication::resultOk)
-        r = waitEndOfChannelsFunction(communication, events, *first, false, 7.0);
-    endAcquisition(communication);
-    return r;
+    QString name = fileName;
+    if (name.isEmpty())
+        name = ModuleFileOrvano::getFileNameToSave(enabled, getTypeOfOrvanoRecording(), configuration.sps(),
+                                                   configuration.samplingLen(), folder, askFileName,
+                                                   static_cast<int16_t>(language), start);
+    if (name.isEmpty())
+        return resultFileNameMissing;
+    if (recordingsToDo > 1) {
+        ClassFile names;
+        name = names.getFileNameWithoutExtension(name);
+        if (indexOfAcquisition != 1)
+            name.chop(5);
+        name += QLatin1Char('_') + Vb::format(indexOfAcquisition, QStringLiteral("00")) +
+                Vb::format(recordingsToDo, QStringLiteral("00")) + QStringLiteral(".orv");
+    }
+
+    const GainTable &gains = AcquisitionSettings::gainTable();
+    t.step(100, [&] {
+        recording.setNome(name);
+        recording.setSps(configuration.sps());
+        recording.setNumeroCampioni(numberOfSamples(configuration));
+        recording.setNumerocanali(enabled);
+        recording.setData(start);
+        recording.setOra(start.toString(QStringLiteral("HH:mm:ss")));
+        recording.setLabel(configuration.memoLabel());
+        recording.setNote(configuration.note());
+        recording.setShotX(configuration.shotCoordinateX());
+        recording.setShotY(configuration.shotCoordinateY());
+        recording.setShotZ(configuration.shotCoordinateZ());
+        recording.setTypeAsAcquisition();
+        recording.setMode24Bit(system.getFirstChannelVersionValue() >= 200);
+        recording.setQvOffset(configuration.QVOffset());
+        int16_t k = 0;
+        for (const ChannelPtr &c : configuration.channels()) {
+            if (!c->enabling())
+                continue;
+            ++k;
+            recording.setDescrizione(k, c->description());
+            recording.setGuadagno(k, gains.stringa_guadagno(c->gain(), true));
+            recording.setIntervallo(k, QString());
+            recording.setPeak(k, QStringLiteral("20"));
+            recording.setAbilitato(k, true);
+            recording.setInvertito(k, QStringLiteral("No"));
+            recording.setOffset(k, QString());
+            recording.setCoordinataX(k, c->coordinateX());
+            recording.setCoordinataY(k, c->coordinateY());
+            recording.setCoordinataZ(k, c->coordinateZ());
+            recording.setRitardo(k, QStringLiteral("0"));
+        }
+        recording.inizializzaCampioni();
+    });
+    return resultOk;
 }
 
 } // namespace ModuleAcquisition

@@ -1,5 +1,8 @@
 #include "AppWindows.h"
 
+#include "AcquisitionSettings.h"
+#include "AcquisitionWindowsRegistration.h"
+
 #include "ClassCommunication.h"
 #include "ClassEvents.h"
 #include "FormCoordinate.h"
@@ -28,8 +31,26 @@ Windows &windows() {
     return w;
 }
 
+void bindAcquisitionSettings(State &state) {
+    AcquisitionSettings::Bindings b;
+    b.globalSystem = state.globalSystem;
+    b.globalCommunication = state.globalCommunication;
+    b.gainTable = &state.gainTable;
+    b.boosterEnabled = &state.settingBoosterEnabled;
+    b.soundOfThePc = &state.settingSoundOfThePc;
+    b.audioFile = &state.settingAudioFile;
+    b.noiseMonitorScale = &state.settingNoiseMonitorScale;
+    b.seg2AutomaticConversion = &state.settingSeg2AutomaticConversion;
+    b.segyAutomaticConversion = &state.settingSegyAutomaticConversion;
+    b.seg2Extension = &state.settingSeg2Extension;
+    b.segyExtension = &state.settingSegyExtension;
+    b.lastInternalVoltage = &state.lastInternalVoltage;
+    AcquisitionSettings::bind(b);
+}
+
 void installDefaultWindows(State &state) {
     registerRecognitionWindow();
+    registerAcquisitionWindows();
     ModuleSeriale::setConverters({[](const QString &file, const QString &extension, bool ask, int language) {
                                       return static_cast<int>(ModuleConversion::convertToSeg2(
                                           file, extension, ask, static_cast<int16_t>(language)));

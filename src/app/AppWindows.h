@@ -46,6 +46,9 @@ struct Windows {
 // dialog and the SEG-2/SEG-Y converters of the automatic conversion included).
 Windows &windows();
 void installDefaultWindows(State &state);
+// Points the acquisition at the program-wide state: the link and the system
+// (once start-up has created them), the gain table and the settings it reads.
+void bindAcquisitionSettings(State &state);
 
 void showRecordingsLog(int language);
 QString editPositions(const QString &positions, int language);

@@ -22,6 +22,7 @@ FormMain *Main(State &s, const QStringList &arguments) {
             s.globalCommunication = new ClassCommunication(qApp);
         if (!s.globalSystem)
             s.globalSystem = new ClassSystem(qApp);
+        bindAcquisitionSettings(s);
     });
     trace.step(20, [&] {
         if (arguments.size() == 1 && arguments.front() == QLatin1String("?"))

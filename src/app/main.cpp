@@ -1,9 +1,9 @@
 // Orvano: the seismograph management program.
 #include "AppWindows.h"
-#include "BeepSoundPlayer.h"
 #include "ModuleOrva.h"
 #include "OrvanoApplication.h"
 #include "QtDialogService.h"
+#include "QtSoundPlayer.h"
 #include "StartUp.h"
 
 #include <QApplication>
@@ -12,7 +12,7 @@ int main(int argc, char **argv) {
     OrvanoApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvano"));
     QtDialogs::install();
-    BeepSoundPlayer sound;
+    QtSoundPlayer sound;
     SoundPlayer::install(&sound);
     ModuleOrva::installDefaultWindows(ModuleOrva::state());
     QStringList arguments = QApplication::arguments();

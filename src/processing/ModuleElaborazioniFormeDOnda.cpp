@@ -10,6 +10,7 @@
 #include "ModuleStrings.h"
 #include "ModuleVariable.h"
 #include "Vb.h"
+#include "WaitCursor.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -47,26 +48,6 @@ void requirePerChannel(size_t size, int16_t channels) {
     if (size < static_cast<size_t>(channels) + 1)
         throw ModuleError::RuntimeError(9, QStringLiteral("Subscript out of range"));
 }
-
-// Shows the busy pointer while alive (when there is a screen to show it on).
-class BusyPointer {
-public:
-    BusyPointer() {
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            m_set = true;
-        }
-    }
-    ~BusyPointer() {
-        if (m_set)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-
-private:
-    bool m_set = false;
-};
 
 [[noreturn]] void cannotRead(const ClassFileOrvano &r, const QString &fileName) {
     throw ModuleError::RuntimeError(53, r.lastError().isEmpty()
@@ -146,7 +127,7 @@ QString joinRecordings(const QStringList &names, const QString &folder, int16_t 
     int64_t total = 0;
     double totalLength = 0.0;
     {
-        BusyPointer busy;
+        WaitCursor busy;
         for (const QString &name : names) {
             sources.push_back(readRecording(name, false));
             const ClassFileOrvano &r = *sources.back();
@@ -187,7 +168,7 @@ QString joinRecordings(const QStringList &names, const QString &folder, int16_t 
 
     ClassFileOrvano joined;
     {
-        BusyPointer busy;
+        WaitCursor busy;
         for (auto &s : sources)
             readSamples(*s);
         joined.setHeader(first.header());
@@ -209,7 +190,7 @@ QString joinRecordings(const QStringList &names, const QString &folder, int16_t 
         } else {
             bool success = true;
             {
-                BusyPointer busy;
+                WaitCursor busy;
                 for (auto &s : sources)
                     if (!detrending2(*s, degree, nullptr))
                         success = false;
@@ -222,7 +203,7 @@ QString joinRecordings(const QStringList &names, const QString &folder, int16_t 
 
     bool written = false;
     {
-        BusyPointer busy;
+        WaitCursor busy;
         for (int16_t ch = 1; ch <= joined.numerocanali(); ++ch) {
             std::vector<int32_t> out;
             out.reserve(static_cast<size_t>(total));

@@ -1,8 +1,9 @@
 #pragma once
-// Shared helpers for the tests: a fresh program folder, scripted dialogs and a
-// fake clock.
+// Shared helpers for the tests: a fresh program folder, scripted dialogs, a
+// fake clock and a sound player that notes what it was asked to play.
 
 #include "DialogService.h"
+#include "SoundPlayer.h"
 
 #include <QDateTime>
 #include <QString>
@@ -100,6 +101,18 @@ public:
 private:
     struct Saved;
     std::unique_ptr<Saved> m_saved;
+};
+
+// Replaces the PC's sound while alive and notes what was asked of it: "beep",
+// "loop <file>", "stop".
+class RecordingSoundPlayer : public SoundPlayer {
+public:
+    RecordingSoundPlayer() { SoundPlayer::install(this); }
+    ~RecordingSoundPlayer() override { SoundPlayer::install(nullptr); }
+    void beep() override { calls << QStringLiteral("beep"); }
+    void play(const QString &file) override { calls << QStringLiteral("loop ") + file; }
+    void stop() override { calls << QStringLiteral("stop"); }
+    QStringList calls;
 };
 
 } // namespace testsupport

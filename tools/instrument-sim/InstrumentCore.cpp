@@ -80,6 +80,8 @@ InstrumentCore::Phase InstrumentCore::phase(qint64 nowMs) {
 }
 
 bool InstrumentCore::modulesBusy(qint64 nowMs) {
+    if (m_calibrationEndMs && nowMs < *m_calibrationEndMs)
+        return true;
     const Phase p = phase(nowMs);
     return p == Phase::Armed || p == Phase::Sampling;
 }
@@ -220,7 +222,8 @@ Reply InstrumentCore::answer(const QByteArray &frame, qint64 nowMs) {
             say(QByteArray(1, (p == Phase::Sampling || p == Phase::Ready) ? '\0' : ack));
         }
     } else if (cmd == "AO") {
-        // Offsets are calibrated silently.
+        // The modules calibrate their offsets and answer nothing until they are done.
+        m_calibrationEndMs = nowMs + m_options.calibrationMs;
     }
     // Boosters
     else if (cmd == "BV") {

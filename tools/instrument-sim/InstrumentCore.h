@@ -96,4 +96,5 @@ private:
     int m_shotNumber = 0;
     std::map<int, std::vector<int32_t>> m_recorded; // by chain index
     int m_noiseReadings = 0;
+    std::optional<qint64> m_calibrationEndMs; // modules busy calibrating their offsets until then
 };

@@ -107,6 +107,7 @@ QString SimOptions::usage() {
         "  --sample-time MS       sampling time after the shot (default: the recording length)\n"
         "  --shot-after N         \"SP\" polls answered \"waiting\" before the shot (default 0)\n"
         "  --auto-shot MS         external shot MS after arming (default: none)\n"
+        "  --calibration-time MS  modules busy MS after the offset calibration \"AO\" (default 0)\n"
         "  --fault RULE           inject a fault, repeatable: KIND[=ARG][@CMD[/ID]][#N[+]]\n"
         "                         KIND: silence, delay=MS, drop[=POS], corrupt[=POS], short[=N],\n"
         "                         disconnect[=POS]\n"
@@ -137,6 +138,7 @@ std::optional<SimOptions> SimOptions::parse(const QStringList &arguments, QStrin
                                 "sample-time",
                                 "shot-after",
                                 "auto-shot",
+                                "calibration-time",
                                 "fault",
                                 "log",
                                 "samples-out"};
@@ -243,7 +245,8 @@ std::optional<SimOptions> SimOptions::parse(const QStringList &arguments, QStrin
     o.seed = quint32(seed);
     if (!integer("sample-time", o.sampleTimeMs, 0, 3600000) ||
         !integer("shot-after", o.shotAfterPolls, 0, 1000000) ||
-        !integer("auto-shot", o.autoShotMs, 0, 3600000))
+        !integer("auto-shot", o.autoShotMs, 0, 3600000) ||
+        !integer("calibration-time", o.calibrationMs, 0, 3600000))
         return std::nullopt;
 
     for (const QString &text : p.values("fault")) {

@@ -6,6 +6,7 @@
 #include "Seg2Writer.h"
 #include "SegyWriter.h"
 #include "TextExport.h"
+#include "WaitCursor.h"
 
 #include <QCursor>
 #include <QDir>
@@ -22,24 +23,6 @@ const QString kObject = QStringLiteral("Module - ModuleConversion");
 QString pick(int16_t language, const QString &english, const QString &italian) {
     return language == 1 ? italian : english;
 }
-
-// The hourglass while a writer runs.
-class WaitCursor {
-public:
-    WaitCursor() {
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            m_set = true;
-        }
-    }
-    ~WaitCursor() {
-        if (m_set)
-            QGuiApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool m_set = false;
-};
 
 struct Conversion {
     const char *procedure;

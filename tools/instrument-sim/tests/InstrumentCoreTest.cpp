@@ -221,6 +221,16 @@ TEST(InstrumentCore, AutomaticShotComesAfterArming) {
     EXPECT_EQ(core.phase(1400), InstrumentCore::Phase::Ready);
 }
 
+TEST(InstrumentCore, ModulesAreSilentWhileTheyCalibrateTheirOffsets) {
+    InstrumentCore core = makeCore({"--modules", "1:03.10", "--calibration-time", "3000"});
+    const QByteArray ve = simFrame("VE", {1, 0, 0, 0});
+    EXPECT_TRUE(core.handle(ve, 0).answered);
+    EXPECT_FALSE(core.handle(simFrame("AO", {0, 0, 0, 0}), 1000).answered);
+    EXPECT_FALSE(core.handle(ve, 2000).answered);
+    EXPECT_FALSE(core.handle(simFrame("NM", {1, 8, 0, 0}), 3999).answered);
+    EXPECT_TRUE(core.handle(ve, 4000).answered);
+}
+
 TEST(InstrumentCore, DownloadUsesEachModulesCoding) {
     InstrumentCore core =
         makeCore({"--modules", "1:01.50,2:02.50,3:03.10", "--waveform", "ramp", "--sample-time", "0"});

@@ -1,0 +1,4 @@
+#pragma once
+// Makes the acquisition show its real windows (called once at start-up).
+
+void registerAcquisitionWindows();

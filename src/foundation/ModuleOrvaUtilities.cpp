@@ -1,0 +1,139 @@
+#include "ModuleOrvaUtilities.h"
+
+#include "ClassFile.h"
+#include "Clock.h"
+#include "DialogService.h"
+#include "ModuleError.h"
+#include "ModuleStrings.h"
+#include "TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <limits>
+
+namespace ModuleOrva {
+
+namespace {
+
+const QString kObject = QStringLiteral("Module - ModuleOrva");
+
+qsizetype lastSeparator(const QString &name) {
+    return std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+}
+
+// Two folders are the same folder when their canonical paths are equal; letter
+// case counts except on Windows. A folder that does not exist compares by its
+// cleaned absolute path.
+bool isSameFolder(const QString &a, const QString &b) {
+    auto canonical = [](const QString &f) {
+        const QFileInfo info(f);
+        const QString c = info.canonicalFilePath();
+        return c.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : c;
+    };
+#ifdef Q_OS_WIN
+    return canonical(a).compare(canonical(b), Qt::CaseInsensitive) == 0;
+#else
+    return canonical(a) == canonical(b);
+#endif
+}
+
+} // namespace
+
+QString creaNomeNuovoFileProgressivo(const QString &fileName) {
+    ModuleError::Trace trace(kObject, QStringLiteral("creaNomeNuovoFileProgressivo"));
+    ClassFile file;
+    const QString stem = file.getFileNameWithoutExtension(fileName);
+    for (;;) {
+        const QString candidate = stem + QLatin1Char('[') + ModuleStrings::getDateTimeString(Clock::now()) +
+                                  QStringLiteral("].orv");
+        if (!doesExist(candidate))
+            return candidate;
+        // Names have a resolution of one second: wait for the clock to move on.
+        QThread::msleep(20);
+    }
+}
+
+QString EstraiNomefile(const QString &fileName) {
+    ModuleError::Trace trace(kObject, QStringLiteral("EstraiNomefile"));
+    return fileName.mid(lastSeparator(fileName) + 1);
+}
+
+QString copyFile(const QString &sourceFullFileName, const QString &destinationFolder) {
+    ModuleError::Trace trace(kObject, QStringLiteral("copyFile"));
+    const QString name = EstraiNomefile(sourceFullFileName);
+    const qsizetype p = lastSeparator(sourceFullFileName);
+    const QString sourceFolder =
+        p < 0 ? QStringLiteral(".") : sourceFullFileName.left(std::max<qsizetype>(p, 1));
+    if (isSameFolder(sourceFolder, destinationFolder))
+        return sourceFullFileName;
+    ClassFile joiner;
+    const QString target = joiner.getFullFileName(destinationFolder, name);
+
+    // The copy replaces a file of that name only once it is complete.
+    QFile source(sourceFullFileName);
+    if (!source.open(QIODevice::ReadOnly))
+        return QString();
+    const bool copied = TextFile::writeAtomically(target, [&source](QIODevice &out) {
+        char buffer[65536];
+        for (;;) {
+            const qint64 n = source.read(buffer, sizeof buffer);
+            if (n < 0)
+                return false;
+            if (n == 0)
+                return true;
+            if (out.write(buffer, n) != n)
+                return false;
+        }
+    });
+    if (!copied)
+        return QString();
+    return target;
+}
+
+bool doesExist(const QString &fullFileName) {
+    ModuleError::Trace trace(kObject, QStringLiteral("doesExist"));
+    ClassFile file;
+    file.setNome(fullFileName);
+    return file.esiste();
+}
+
+bool doesExistFolder(const QString &path) {
+    ModuleError::Trace trace(kObject, QStringLiteral("doesExistFolder"));
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+void showMessageErrorOfClassFile(int16_t code, int language) {
+    ModuleError::Trace trace(kObject, QStringLiteral("showMessageErrorOfClassFile"));
+    QString english, italian;
+    switch (code) {
+    case 1:
+        english = QStringLiteral("Can not find the path");
+        italian = QStringLiteral("Impossibile trovare il perscorso");
+        break;
+    case 2:
+        english = QStringLiteral("Bad file name");
+        italian = QStringLiteral("Nome o numero di file non valido");
+        break;
+    case 3:
+        english = QStringLiteral("Can not find file");
+        italian = QStringLiteral("Impossibile trovare il file");
+        break;
+    case -1:
+        english = QStringLiteral("File access error");
+        italian = QStringLiteral("Errore di accesso al file");
+        break;
+    default:
+        return;
+    }
+    Dialogs::msgBox(ModuleStrings::getString3(english, italian, language), Dialogs::vbCritical,
+                    ModuleStrings::getString3(QStringLiteral("Error"), QStringLiteral("Errore"), language));
+}
+
+void setValueWithinRange(int32_t &value) {
+    value = value > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
+}
+
+} // namespace ModuleOrva

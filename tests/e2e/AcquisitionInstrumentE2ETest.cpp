@@ -1,0 +1,246 @@
+// The acquisition's other uses of the instrument against the simulator: the noise
+// monitor before the shot and on its own, the offset calibration, the acquisition
+// monitor of a run without progress windows, and what the shot-wait window says
+// and plays; single shots for the transport and trigger pairs the series leave out.
+#include "AcquisitionBench.h"
+
+#include "CommandFrames.h"
+#include "FormPolling.h"
+#include "FrmAcquisitionReport.h"
+#include "NoiseScale.h"
+#include "PictureBox.h"
+#include "SoundPlayer.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QScrollBar>
+
+namespace {
+
+using e2e::AcquisitionBench;
+using e2e::Transport;
+
+class Instrument : public ::testing::Test {
+protected:
+    void start(Transport transport, QStringList extra, const char *modules) {
+        QStringList args{"--modules", QString::fromLatin1(modules)};
+        args << extra;
+        ASSERT_TRUE(bench.start(transport, args, {1, 2, 3}))
+            << bench.instrument.sim.errorText().toStdString();
+        bench.configure({1, 2, 3}, 1000, 0.25);
+        // As the main window does once the instrument is recognised.
+        ModuleAcquisition::matchChannelsVersion(bench.instrument.system, bench.configuration);
+        hook = std::make_unique<e2e::CommandHook>(bench.instrument.link);
+    }
+    AcquisitionBench bench;
+    std::unique_ptr<e2e::CommandHook> hook;
+};
+
+// The slot of the k-th enabled channel holds a bar (some pixels of the bar colour).
+bool slotHasBar(FormPolling &w, int k, int slotCount) {
+    const QImage &image = w.Picture1->image();
+    const int x = static_cast<int>(image.width() * (k + 0.45) / slotCount);
+    for (int y = 0; y < image.height(); ++y)
+        if (image.pixelColor(x, y) == w.barColor())
+            return true;
+    return false;
+}
+
+TEST_F(Instrument, StandaloneNoiseMonitorDrawsBarsAndRemembersItsScale) {
+    start(Transport::Serial, {}, "1-3:03.10");
+    bench.noiseMonitorScale = 15; // beyond the table of old modules, a valid index here
+    bool checked = false;
+    hook->at(CommandFrames::opGetNoiseLevel, 10, [&] {
+        FormPolling *w = e2e::visibleWindow<FormPolling>();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->fullScales(), NoiseScale::fullScaleTable(310));
+        EXPECT_EQ(w->Label1->text(), QStringLiteral("100"));
+        EXPECT_EQ(w->channelLabels(), (QStringList{"1", "2", "3"}));
+        EXPECT_FALSE(w->cmdShot->isVisible());
+        EXPECT_TRUE(w->cmdExit->isVisible());
+        // The simulator's noise (0.2 % of the 24-bit full scale) against 100000 fills part of each slot.
+        w->VScroll1->setValue(6);
+    });
+    hook->at(CommandFrames::opGetNoiseLevel, 20, [&] {
+        FormPolling *w = e2e::visibleWindow<FormPolling>();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->Label1->text(), QStringLiteral("100000"));
+        for (int k = 0; k < 3; ++k)
+            EXPECT_TRUE(slotHasBar(*w, k, 3)) << k;
+        checked = true;
+        w->cmdExit->click();
+    });
+    EXPECT_EQ(ModuleAcquisition::noiseMonitor(bench.instrument.system, bench.instrument.link,
+                                              bench.configuration, false, 0),
+              6);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(bench.noiseMonitorScale, 6);
+    bench.settleFrames(25);
+    EXPECT_TRUE(e2e::matches(bench.framesSinceStart(), QStringLiteral("ON (NM )+SM RS BO OF")))
+        << bench.framesSinceStart().toStdString();
+}
+
+TEST_F(Instrument, OldModulesGetTheSmallScalesAndAnOutOfRangeIndexBecomes5) {
+    start(Transport::Tcp, {}, "1-3:01.50");
+    bench.noiseMonitorScale = 15;
+    hook->at(CommandFrames::opGetNoiseLevel, 4, [&] {
+        FormPolling *w = e2e::visibleWindow<FormPolling>();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->fullScales().size(), 12u);
+        EXPECT_EQ(w->Label1->text(), QStringLiteral("1000"));
+        e2e::clickButton(w, "cmdExit");
+    });
+    EXPECT_EQ(ModuleAcquisition::noiseMonitor(bench.instrument.system, bench.instrument.link,
+                                              bench.configuration, false, 1),
+              6);
+    EXPECT_EQ(bench.noiseMonitorScale, 5);
+}
+
+TEST_F(Instrument, ShotInThePreShotNoiseMonitorGoesOnWithTheAcquisition) {
+    start(Transport::Tcp, {}, "1-3:02.50");
+    bench.configuration.setNoiseMonitor(true);
+    hook->at(CommandFrames::opGetNoiseLevel, 6, [] {
+        FormPolling *w = e2e::visibleWindow<FormPolling>();
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(w->cmdExit->isVisible());
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Noise Monitor"));
+        w->cmdShot->click();
+    });
+    EXPECT_EQ(bench.acquire(), 0);
+    bench.settleFrames(12);
+    EXPECT_TRUE(
+        e2e::matches(bench.framesSinceStart(), QStringLiteral("ON (NM )+PT SM (VE )+DL DL DL SM RS BO OF")))
+        << bench.framesSinceStart().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(bench.recording->Nome()));
+}
+
+TEST_F(Instrument, OffsetCalibration) {
+    start(Transport::Tcp, {"--calibration-time", "1500"}, "1-3:03.10");
+    EXPECT_EQ(
+        ModuleAcquisition::calibrateChannelsOffset(bench.instrument.link, bench.instrument.system, false), 0);
+    bench.settleFrames(6);
+    EXPECT_TRUE(e2e::matches(bench.framesSinceStart(), QStringLiteral("ON AO VE (VE )+SM RS BO OF")))
+        << bench.framesSinceStart().toStdString();
+}
+
+TEST_F(Instrument, OffsetCalibrationIsRefusedBelowVersion300) {
+    start(Transport::Tcp, {}, "1-3:02.99");
+    EXPECT_EQ(ModuleAcquisition::calibrateChannelsOffset(), 19); // the program's link, system and setting
+    bench.instrument.sim.waitForFrames(static_cast<int>(bench.framesBefore), 200);
+    EXPECT_EQ(bench.framesSinceStart(), QString());
+}
+
+// Without progress windows the steps run under the non-modal monitor, which lists
+// what happened, newest first, marks the modules and closes itself afterwards.
+TEST_F(Instrument, MonitorFollowsAnAcquisitionWithoutProgressWindows) {
+    start(Transport::Tcp, {"--fault", "silence@DL/3"}, "1-3:02.50");
+    const std::vector<double> times{0.25, 0.25};
+    FrmAcquisitionReport *monitor = nullptr;
+    hook->at(CommandFrames::opPretrigger, 1, [&] { monitor = e2e::visibleWindow<FrmAcquisitionReport>(); });
+    EXPECT_EQ(bench.acquire(0, true, 1, 2, QString(), false, &times), 0);
+    ASSERT_NE(monitor, nullptr);
+    QPointer<FrmAcquisitionReport> alive(monitor);
+    const QStringList events = monitor->eventLines();
+    ASSERT_GE(events.size(), 6);
+    EXPECT_EQ(events.first(), QStringLiteral("A error occurs.\r\nI will save the data anyway."));
+    EXPECT_EQ(events.last(), QStringLiteral("Channels armed"));
+    EXPECT_TRUE(events.contains(QStringLiteral("Shot!")));
+    EXPECT_TRUE(events.contains(QStringLiteral("Download")));
+    EXPECT_EQ(monitor->cellText(1), QStringLiteral("Ok"));
+    EXPECT_EQ(monitor->cellColor(1), QColor(0, 255, 0));
+    EXPECT_EQ(monitor->cellText(3), QStringLiteral("Err"));
+    EXPECT_EQ(monitor->cellColor(3), QColor(255, 0, 0));
+    EXPECT_EQ(monitor->LblBoardprogress->text(), QStringLiteral("100 %"));
+    EXPECT_EQ(monitor->Label7->text(), QStringLiteral("1s")); // the second recording of the series is left
+    EXPECT_EQ(monitor->samplingLen(), 0);
+    EXPECT_TRUE(monitor->tmrClose.isActive());
+    EXPECT_EQ(monitor->tmrClose.interval(), 2500);
+    // Break does nothing once the sequence has let the window go.
+    monitor->cmdBreak->click();
+    EXPECT_TRUE(bench.dialogs.shown().size() <= 1u); // the series notice only
+    // The close timer unloads the window.
+    monitor->tmrClose.stop();
+    QMetaObject::invokeMethod(&monitor->tmrClose, "timeout", Qt::DirectConnection);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(QFileInfo::exists(bench.recording->Nome()));
+}
+
+// The shot-wait window's line and the PC's sound around an external shot.
+TEST_F(Instrument, ShotWaitSaysWhatHappensAndPlaysTheArmSound) {
+    start(Transport::Serial, {"--shot-after", "2"}, "1-3:03.10");
+    bench.configuration.setStartFromPc(false);
+    bench.soundOfThePc = 2;
+    bench.audioFile = QStringLiteral("/sounds/armed.wav");
+    testsupport::RecordingSoundPlayer player;
+    // What the window's line says, as it changes.
+    QStringList lines;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&lines] {
+        if (frmTimeLeft *w = e2e::visibleWindow<frmTimeLeft>())
+            if (!w->LblOperation->text().isEmpty() &&
+                (lines.isEmpty() || lines.back() != w->LblOperation->text()))
+                lines << w->LblOperation->text();
+    });
+    watch.start(5);
+    // The arming shows while nothing dispatches events: look just before the first poll.
+    QString armed;
+    hook->atOnce(CommandFrames::opDoesShot, 1, [&armed] {
+        if (frmTimeLeft *w = e2e::visibleWindow<frmTimeLeft>())
+            armed = w->LblOperation->text();
+    });
+    EXPECT_EQ(bench.acquire(0), 0);
+    EXPECT_EQ(armed, QStringLiteral("Channels armed"));
+    lines.removeAll(QStringLiteral("Channels armed"));
+    EXPECT_EQ(lines, (QStringList{"I am waiting the shot...", "I am waiting the end of the sampling..."}));
+    // The sampling window stops any sound as it closes; the loop starts at the first
+    // poll and stops when the shot is reported; the closing reset and the download
+    // window stop it again.
+    EXPECT_EQ(player.calls, (QStringList{"stop", "loop /sounds/armed.wav", "stop", "stop", "stop"}));
+    EXPECT_FALSE(player.calls.contains(QStringLiteral("beep")));
+}
+
+TEST_F(Instrument, BeepAtEveryPollForTheExternalShot) {
+    start(Transport::Tcp, {"--shot-after", "2"}, "1-3:02.50");
+    bench.configuration.setStartFromPc(false);
+    bench.soundOfThePc = 1;
+    testsupport::RecordingSoundPlayer player;
+    EXPECT_EQ(bench.acquire(0), 0);
+    EXPECT_EQ(player.calls.count(QStringLiteral("beep")), hook->count(CommandFrames::opDoesShot));
+    EXPECT_EQ(hook->count(CommandFrames::opDoesShot), 3);
+    bench.settleFrames(10);
+    EXPECT_TRUE(
+        e2e::matches(bench.framesSinceStart(), QStringLiteral("ON PT SP SP SP (VE )+DL DL DL SM RS BO OF")))
+        << bench.framesSinceStart().toStdString();
+}
+
+TEST_F(Instrument, PcShotOverThePseudoTerminal) {
+    start(Transport::Serial, {}, "1-3:03.10");
+    bench.boostersEnabled = false;
+    EXPECT_EQ(bench.acquire(0), 0);
+    bench.settleFrames(12);
+    EXPECT_TRUE(e2e::matches(bench.framesSinceStart(),
+                             QStringLiteral("ON CH CH CH PT SM (VE )+DL DL DL SM RS BO OF")))
+        << bench.framesSinceStart().toStdString();
+    ClassFileOrvano file;
+    file.setNome(bench.recording->Nome());
+    ASSERT_TRUE(file.leggi());
+    EXPECT_EQ(file.numerocanali(), 3);
+}
+
+// Modules older than version 200 take their gains, then 4 s to settle.
+TEST_F(Instrument, OldModulesGetTheirGainsBeforeArming) {
+    start(Transport::Tcp, {}, "1-3:01.50");
+    EXPECT_EQ(bench.acquire(0), 0);
+    bench.settleFrames(12);
+    EXPECT_TRUE(e2e::matches(bench.framesSinceStart(),
+                             QStringLiteral("ON GA GA GA PT SM (VE )+DL DL DL SM RS BO OF")))
+        << bench.framesSinceStart().toStdString();
+    const auto frames = bench.instrument.sim.loggedFrames();
+    const QByteArray ga = frames[static_cast<int>(bench.framesBefore) + 1];
+    EXPECT_EQ(static_cast<uint8_t>(ga[3]), 1);
+    EXPECT_EQ(static_cast<uint8_t>(ga[4]), static_cast<uint8_t>(bench.gains.row(3).gainCode1));
+    EXPECT_EQ(static_cast<uint8_t>(ga[5]), static_cast<uint8_t>(bench.gains.row(3).gainCode2));
+}
+
+} // namespace

@@ -1,0 +1,232 @@
+// Every result of an acquisition from a real cause, with its message in English
+// and Italian; the questions after a failed shot wait and a failed download;
+// a break in each step; a connection lost in the middle of a series.
+#include "AcquisitionBench.h"
+
+#include "CommandFrames.h"
+#include "FormPolling.h"
+#include "FrmBars2.h"
+
+#include <QFileInfo>
+
+namespace {
+
+using e2e::AcquisitionBench;
+using e2e::Transport;
+
+struct CheckCase {
+    const char *what;
+    int32_t code;
+    std::function<void(AcquisitionBench &)> cause;
+    const char *english;
+    const char *italian;
+};
+
+// The checks stop an acquisition before anything reaches the instrument.
+TEST(AcquisitionResults, ChecksStopBeforeAnyCommandWithTheirMessage) {
+    const CheckCase cases[] = {
+        {"every channel disabled", 1,
+         [](AcquisitionBench &b) {
+             for (const ChannelPtr &c : b.configuration.channels())
+                 c->setEnabling(false);
+         },
+         "All channels are disabled.", "Tutti i canali sono disabilitati."},
+        {"memory too small", 2, [](AcquisitionBench &b) { b.configuration.setSamplingLen(21); },
+         "Out of memory \r\nPlease reduce sampling rate or recording time.",
+         "Memoria insufficiente \r\nRidurre la frequenza o la durata del campionamento"},
+        {"no instrument connected", 3, [](AcquisitionBench &b) { b.instrument.system.disconnect(); },
+         "Connession failed.", "Errore di connessione."},
+        {"save dialog cancelled", 4, [](AcquisitionBench &) { RecordingSettings::setFileNameRequired(1); },
+         "File name missing.", "E' necessario impostare un nome per il file."},
+        {"a channel the system lacks", 7,
+         [](AcquisitionBench &b) { b.configuration.getChannel(2)->setId(9); },
+         "The channels configuration does not match the system.",
+         "La configurazione dei canali non corrisponde a quella riconosciuta."},
+        {"rate above 20000", 9,
+         [](AcquisitionBench &b) {
+             b.configuration.setSps(25000);
+             b.configuration.setSamplingLen(0.5);
+         },
+         "The SPS is not compatible with the channels version.",
+         "SPS non compatibile con la versione dei canali."},
+    };
+    AcquisitionBench bench;
+    ASSERT_TRUE(bench.start(Transport::Tcp, {"--modules", "1-3:03.10"}, {1, 2, 3}));
+    for (const CheckCase &k : cases) {
+        for (int language : {0, 1}) {
+            SCOPED_TRACE(std::string(k.what) + (language ? " it" : " en"));
+            bench.configure({1, 2, 3}, 1000, 1);
+            bench.instrument.system.setMasterVersion(bench.instrument.system.masterVersion());
+            RecordingSettings::setFileNameRequired(0);
+            bench.dialogs.clear();
+            k.cause(bench);
+            // A series start so that the save dialog is offered (case 4).
+            EXPECT_EQ(bench.acquire(language, true, 1, 1), k.code);
+            ASSERT_EQ(bench.dialogs.shown().size(), k.code == 4 ? 2u : 1u);
+            const testsupport::ShownDialog &box = bench.dialogs.shown().back();
+            EXPECT_EQ(box.text, QString::fromUtf8(language == 0 ? k.english : k.italian));
+            EXPECT_EQ(box.buttons, Dialogs::vbOKOnly | Dialogs::vbExclamation);
+            EXPECT_EQ(box.title, Dialogs::applicationTitle()); // the warning box has no title of its own
+            EXPECT_NE(bench.recording, nullptr);
+            EXPECT_EQ(bench.framesSinceStart(), QString());
+            EXPECT_TRUE(bench.logRecords().isEmpty());
+        }
+    }
+    RecordingSettings::setFileNameRequired(0);
+}
+
+class Results : public ::testing::Test {
+protected:
+    void start(QStringList extra = {}, const char *modules = "1-3:02.50") {
+        QStringList args{"--modules", QString::fromLatin1(modules)};
+        args << extra;
+        ASSERT_TRUE(bench.start(Transport::Tcp, args, {1, 2, 3}))
+            << bench.instrument.sim.errorText().toStdString();
+        bench.configure({1, 2, 3}, 1000, 0.25);
+        // Counts the commands of the acquisition, not those of the recognition.
+        hook = std::make_unique<e2e::CommandHook>(bench.instrument.link);
+    }
+    void expectMessage(int language, const char *english, const char *italian) {
+        ASSERT_FALSE(bench.dialogs.shown().empty());
+        EXPECT_EQ(bench.dialogs.shown().back().text, QString::fromUtf8(language == 0 ? english : italian));
+    }
+    AcquisitionBench bench;
+    std::unique_ptr<e2e::CommandHook> hook;
+    e2e::AutoExit exit;
+};
+
+TEST_F(Results, SilentModuleInTheSamplingStepIsACommunicationErrorWithoutMessage) {
+    start({"--fault", "silence@CH/2"}, "1-3:03.10");
+    EXPECT_EQ(bench.acquire(), 5);
+    EXPECT_TRUE(bench.dialogs.shown().empty());
+    bench.settleFrames(8);
+    EXPECT_EQ(bench.framesSinceStart(), QStringLiteral("ON CH CH SM RS BO OF"));
+    EXPECT_TRUE(bench.logRecords().isEmpty());
+    EXPECT_EQ(exit.pressed, 1);
+}
+
+TEST_F(Results, BreakInTheSamplingWindow) {
+    start();
+    hook->atOnce(CommandFrames::opPoweronMaster, 1,
+                 [] { e2e::clickButton(e2e::visibleWindow<FormCommunication>(), "cmdCancel"); });
+    bench.dialogs.answerMessage(Dialogs::vbNo); // do not save what came
+    EXPECT_EQ(bench.acquire(1), 6);
+    ASSERT_EQ(bench.dialogs.shown().size(), 2u);
+    EXPECT_EQ(bench.dialogs.shown()[0].title, QStringLiteral("Download"));
+    EXPECT_EQ(bench.dialogs.shown()[0].text,
+              QStringLiteral("Si è verificato un errore.\r\nVuoi salvare comunque i dati?"));
+    expectMessage(1, "", "Acquisizione interrotta dall'operatore");
+    EXPECT_FALSE(QFileInfo::exists(bench.recording->Nome()));
+}
+
+TEST_F(Results, CancelInThePreShotNoiseMonitorSendsNoClosingCommands) {
+    start();
+    bench.configuration.setNoiseMonitor(true);
+    hook->at(CommandFrames::opGetNoiseLevel, 4,
+             [] { e2e::clickButton(e2e::visibleWindow<FormPolling>(), "cmdCancel"); });
+    EXPECT_EQ(bench.acquire(0), 6);
+    expectMessage(0, "Acquisition broken by user", "");
+    EXPECT_TRUE(e2e::matches(bench.framesSinceStart(), QStringLiteral("ON (NM )+NM")))
+        << bench.framesSinceStart().toStdString();
+    EXPECT_TRUE(bench.logRecords().isEmpty());
+}
+
+TEST_F(Results, BreakWhileTheExternalShotIsAwaited) {
+    start({"--shot-after", "1000"});
+    bench.configuration.setStartFromPc(false);
+    hook->at(CommandFrames::opDoesShot, 2,
+             [] { e2e::clickButton(e2e::visibleWindow<frmTimeLeft>(), "cmdCancel"); });
+    EXPECT_EQ(bench.acquire(0), 6);
+    // No question: a break is no failure of the instrument.
+    ASSERT_EQ(bench.dialogs.shown().size(), 1u);
+    expectMessage(0, "Acquisition broken by user", "");
+    bench.settleFrames(8);
+    EXPECT_EQ(bench.framesSinceStart(), QStringLiteral("ON PT SP SP SM RS BO OF"));
+    EXPECT_TRUE(bench.logRecords().isEmpty());
+    EXPECT_EQ(exit.pressed, 0);
+}
+
+TEST_F(Results, CancelDuringTheDownloadAsksWhetherToSave) {
+    start();
+    hook->at(CommandFrames::opGetChannelSamples, 1,
+             [] { e2e::clickButton(e2e::visibleWindow<FrmBars2>(), "cmdCancel"); });
+    bench.dialogs.answerMessage(Dialogs::vbYes);
+    EXPECT_EQ(bench.acquire(0), 0);
+    EXPECT_EQ(bench.dialogs.shown()[0].text,
+              QStringLiteral("A error occurs.\r\nDo you want save the data anyway?"));
+    EXPECT_EQ(bench.dialogs.shown().size(), 1u);
+    EXPECT_TRUE(QFileInfo::exists(bench.recording->Nome()));
+    bench.settleFrames(8);
+    EXPECT_EQ(bench.framesSinceStart(), QStringLiteral("ON PT SM VE DL SM RS BO OF"));
+    const QStringList log = bench.logRecords();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].contains(QStringLiteral("   06   "))) << log[0].toStdString();
+}
+
+// A bad answer to the shot poll fails the shot wait: the data are downloaded
+// anyway on Yes; a module silent in the download fails it: saved anyway on Yes.
+TEST_F(Results, FailedShotWaitAndSilentModuleAskToDownloadAndSaveAnyway) {
+    start({"--auto-shot", "0", "--fault", "corrupt@SP#1", "--fault", "silence@DL/2"});
+    bench.configuration.setStartFromPc(false);
+    EXPECT_EQ(bench.acquire(0), 0);
+    ASSERT_EQ(bench.dialogs.shown().size(), 2u);
+    EXPECT_EQ(bench.dialogs.shown()[0].title, QStringLiteral("Acquisition"));
+    EXPECT_EQ(bench.dialogs.shown()[0].text,
+              QStringLiteral("A error occurs.\r\nDo you want download the data anyway?"));
+    EXPECT_EQ(bench.dialogs.shown()[0].buttons, Dialogs::vbYesNo | Dialogs::vbQuestion);
+    EXPECT_EQ(bench.dialogs.shown()[1].title, QStringLiteral("Download"));
+    EXPECT_EQ(bench.dialogs.shown()[1].text,
+              QStringLiteral("A error occurs.\r\nDo you want save the data anyway?"));
+    EXPECT_EQ(exit.pressed, 2); // the shot-wait window, then the download window
+    bench.settleFrames(15);
+    EXPECT_EQ(bench.framesSinceStart(), QStringLiteral("ON PT SP SM RS BO OF DL DL DL SM RS BO OF"));
+    const QStringList log = bench.logRecords();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(
+        log[0].contains(QStringLiteral("   05   ") + bench.recording->Nome() + QStringLiteral("   2-")))
+        << log[0].toStdString();
+    ClassFileOrvano file;
+    file.setNome(bench.recording->Nome());
+    ASSERT_TRUE(file.leggi());
+    EXPECT_EQ(file.getChannelSamples(2), std::vector<int32_t>(250, 0));
+}
+
+TEST_F(Results, NoDownloadAnywayMeansNoDownloadAndNoLog) {
+    start({"--auto-shot", "0", "--fault", "corrupt@SP#1"});
+    bench.configuration.setStartFromPc(false);
+    bench.dialogs.answerMessage(Dialogs::vbNo);
+    EXPECT_EQ(bench.acquire(1), 5);
+    ASSERT_EQ(bench.dialogs.shown().size(), 1u);
+    EXPECT_EQ(bench.dialogs.shown()[0].title, QStringLiteral("Acquisizione"));
+    EXPECT_EQ(bench.dialogs.shown()[0].text,
+              QStringLiteral("Si è verificato un errore.\r\nVuoi scaricare comunque i dati?"));
+    EXPECT_TRUE(bench.logRecords().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(bench.recording->Nome()));
+}
+
+// A dropped connection in the second recording of a series ends the series; the
+// first recording stays on disk as it was written.
+TEST_F(Results, LostConnectionEndsTheSeriesAndKeepsWhatWasSaved) {
+    start({"--fault", "disconnect@DL#4"});
+    bench.dialogs.answerMessage(Dialogs::vbOK); // the notice of the series names
+    bench.dialogs.answerMessage(Dialogs::vbNo); // the second recording is not saved
+    QStringList names;
+    int32_t code = 0;
+    for (int16_t i = 1; i <= 3 && code == 0; ++i) {
+        code = bench.acquire(0, true, i, 3, names.isEmpty() ? QString() : names.back());
+        names << bench.recording->Nome();
+    }
+    EXPECT_EQ(code, 5);
+    ASSERT_EQ(names.size(), 2);
+    ClassFileOrvano first;
+    first.setNome(names[0]);
+    ASSERT_TRUE(first.leggi());
+    EXPECT_EQ(first.NumeroCampioni(), 250);
+    EXPECT_FALSE(QFileInfo::exists(names[1]));
+    EXPECT_EQ(QDir(bench.workFolder()).entryList({QStringLiteral("*.orv")}).size(), 1);
+    const QStringList log = bench.logRecords();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_TRUE(log[1].contains(QStringLiteral("   05   ") + names[1])) << log[1].toStdString();
+}
+
+} // namespace

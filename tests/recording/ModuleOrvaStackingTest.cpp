@@ -1,0 +1,206 @@
+#include "ModuleOrvaStacking.h"
+
+#include "RecordingFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <limits>
+
+namespace {
+
+class StackingTest : public RecordingFixture {
+protected:
+    // A small recording: channel c sample j = values[c-1][j]; channels with an
+    // empty list are disabled.
+    QString write(const QString &name, const std::vector<std::vector<int32_t>> &values, int32_t sps = 1000,
+                  const QString &pretrigger = QString(), const QString &data = QStringLiteral("01/02/2024"),
+                  const QString &ora = QStringLiteral("10:00:00"), bool qv = false) {
+        ClassFileOrvano r;
+        if (qv)
+            r.setTypeAsQvAcquisition();
+        else
+            r.setTypeAsAcquisition();
+        r.setData(data);
+        r.setOra(ora);
+        r.setSps(sps);
+        r.setLabel(QStringLiteral("Label of ") + name);
+        r.setPretrigger(pretrigger);
+        size_t n = 0;
+        for (const auto &v : values)
+            n = std::max(n, v.size());
+        r.initialize(static_cast<int16_t>(values.size()), static_cast<int32_t>(n));
+        for (size_t c = 0; c < values.size(); ++c) {
+            const auto ch = static_cast<int16_t>(c + 1);
+            r.setAbilitato(ch, !values[c].empty());
+            r.setOffset(ch, QStringLiteral("3.5"));
+            auto s = r.channelSamples(ch);
+            for (size_t j = 0; j < values[c].size(); ++j)
+                s[j] = values[c][j];
+        }
+        r.setNome(path(name));
+        EXPECT_TRUE(r.crea() && r.Scrivi());
+        return path(name);
+    }
+    static QString list(const QStringList &names) { return names.join(QStringLiteral("\r\n")); }
+    QStringList orvFiles() const { return QDir(home.path()).entryList({QStringLiteral("*.orv")}); }
+};
+
+TEST_F(StackingTest, EmptyListDoesNothing) {
+    EXPECT_EQ(ModuleOrva::Stacking(QString(), home.path(), true, QString(), 0), QString());
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_TRUE(orvFiles().isEmpty());
+}
+
+TEST_F(StackingTest, AverageIsTheFloorAndSumIsExact) {
+    const QString a = write(QStringLiteral("a.orv"), {{-2, 5, 7}, {}, {1, 1, 1}}, 1000,
+                            QStringLiteral("0.10"), QStringLiteral("01/02/2024"), QStringLiteral("10:00:00"));
+    const QString b = write(QStringLiteral("b.orv"), {{-3, 6, 7}, {}, {1, 2, 3}}, 1000, QStringLiteral("0.1"),
+                            QStringLiteral("02/02/2024"), QStringLiteral("11:30:00"));
+    EXPECT_EQ(ModuleOrva::Stacking(list({a, b}), home.path(), true, path(QStringLiteral("avg.orv")), 0),
+              QStringLiteral("avg.orv"));
+    EXPECT_EQ(ModuleOrva::Stacking(list({a, b}), home.path(), false, path(QStringLiteral("sum.orv")), 0),
+              QStringLiteral("sum.orv"));
+    ClassFileOrvano avg;
+    avg.setNome(path(QStringLiteral("avg.orv")));
+    ASSERT_TRUE(avg.leggi());
+    EXPECT_EQ(avg.getChannelSamples(1), (std::vector<int32_t>{-3, 5, 7}));
+    EXPECT_EQ(avg.getChannelSamples(2), (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_EQ(avg.getChannelSamples(3), (std::vector<int32_t>{1, 1, 2}));
+    ClassFileOrvano averageType;
+    averageType.setTypeAsStackingAverage();
+    EXPECT_EQ(avg.tipo(), averageType.tipo());
+    EXPECT_TRUE(avg.Label().startsWith(QStringLiteral("StckAv_")));
+    EXPECT_EQ(avg.Data(), QStringLiteral("02/02/2024")); // the last recording's date and time
+    EXPECT_EQ(avg.ora(), QStringLiteral("11:30:00"));
+    EXPECT_EQ(avg.pretrigger(), QStringLiteral("0.10")); // same value, the first one's text
+    EXPECT_EQ(avg.offset(1), QString());
+    ClassFileOrvano sum;
+    sum.setNome(path(QStringLiteral("sum.orv")));
+    ASSERT_TRUE(sum.leggi());
+    EXPECT_EQ(sum.getChannelSamples(1), (std::vector<int32_t>{-5, 11, 14}));
+    EXPECT_EQ(sum.getChannelSamples(3), (std::vector<int32_t>{2, 3, 4}));
+    EXPECT_TRUE(sum.Label().startsWith(QStringLiteral("StckSm_")));
+    ClassFileOrvano sumType;
+    sumType.setTypeAsStackingSum();
+    EXPECT_EQ(sum.tipo(), sumType.tipo());
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(StackingTest, AutomaticNameInTheFolderGiven) {
+    const QString a = write(QStringLiteral("a.orv"), {{1, 2}, {3, 4}}, 500);
+    testsupport::FakeClock clock(QDateTime(QDate(2024, 5, 2), QTime(10, 11, 12)));
+    const QString name = ModuleOrva::Stacking(a, home.path(), false, QString(), 0);
+    EXPECT_EQ(name, QStringLiteral("2024-05-02_10-11-12_00500_00000_002_StckSm.orv"));
+    EXPECT_TRUE(QFileInfo::exists(path(name))) << orvFiles().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(StackingTest, DifferentPretriggersLeaveItEmpty) {
+    const QString a = write(QStringLiteral("a.orv"), {{1}}, 1000, QStringLiteral("0.1"));
+    const QString b = write(QStringLiteral("b.orv"), {{1}}, 1000, QStringLiteral("0.2"));
+    ASSERT_FALSE(
+        ModuleOrva::Stacking(list({a, b}), home.path(), true, path(QStringLiteral("r.orv")), 0).isEmpty());
+    ClassFileOrvano r;
+    r.setNome(path(QStringLiteral("r.orv")));
+    ASSERT_TRUE(r.leggi());
+    EXPECT_EQ(r.pretrigger(), QString());
+}
+
+TEST_F(StackingTest, QuarvelRecordingsKeepTheirTypeAndLabel) {
+    const QString a = write(QStringLiteral("a.orv"), {{1}}, 1000, QString(), QStringLiteral("01/02/2024"),
+                            QStringLiteral("10:00:00"), true);
+    const QString b = write(QStringLiteral("b.orv"), {{3}}, 1000, QString(), QStringLiteral("01/02/2024"),
+                            QStringLiteral("10:00:00"), true);
+    ASSERT_FALSE(
+        ModuleOrva::Stacking(list({a, b}), home.path(), true, path(QStringLiteral("r.orv")), 0).isEmpty());
+    ClassFileOrvano r;
+    r.setNome(path(QStringLiteral("r.orv")));
+    ASSERT_TRUE(r.leggi());
+    EXPECT_TRUE(r.isQvAcquisitionType());
+    EXPECT_EQ(r.Label(), QStringLiteral("Label of a.orv"));
+    EXPECT_EQ(r.getChannelSamples(1), (std::vector<int32_t>{2}));
+}
+
+struct MismatchCase {
+    const char *what;
+    std::vector<std::vector<int32_t>> second;
+    int32_t sps;
+};
+
+TEST_F(StackingTest, UnequalRecordingsShowTheBoxAndWriteNothing) {
+    const MismatchCase cases[] = {
+        {"sampling rate", {{1, 2}, {3, 4}}, 2000},
+        {"samples", {{1, 2, 3}, {3, 4, 5}}, 1000},
+        {"channels", {{1, 2}}, 1000},
+        {"enabled channels", {{1, 2}, {}}, 1000},
+    };
+    for (int language : {0, 1}) {
+        for (const MismatchCase &k : cases) {
+            SCOPED_TRACE(k.what);
+            dialogs.clear();
+            const QString a = write(QStringLiteral("a.orv"), {{1, 2}, {3, 4}}, 1000);
+            const QString b = write(QStringLiteral("b.orv"), k.second, k.sps);
+            EXPECT_EQ(ModuleOrva::Stacking(list({a, b}), home.path(), true, path(QStringLiteral("r.orv")),
+                                           language),
+                      QString());
+            ASSERT_EQ(dialogs.shown().size(), 1u);
+            const auto &box = dialogs.shown()[0];
+            EXPECT_EQ(box.buttons, Dialogs::vbCritical);
+            if (language == 0) {
+                EXPECT_EQ(box.title, QStringLiteral("Error! Stacking not possible."));
+                EXPECT_EQ(box.text,
+                          QStringLiteral("Selected events have not the same SPS, time, total number of "
+                                         "channels or enabled channels."));
+            } else {
+                EXPECT_EQ(box.title, QStringLiteral("Errore! Stacking non possibile."));
+                EXPECT_EQ(box.text,
+                          QStringLiteral("Gli eventi selezionati non hanno la stessa frequenza, durata "
+                                         "e numero di canali abilitati."));
+            }
+            EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("r.orv"))));
+        }
+    }
+}
+
+TEST_F(StackingTest, SumOutsideTheSampleRangeIsRefusedWithAMessage) {
+    const int32_t big = std::numeric_limits<int32_t>::max() - 5;
+    const QString a = write(QStringLiteral("a.orv"), {{big, 0}}, 1000);
+    const QString b = write(QStringLiteral("b.orv"), {{10, 0}}, 1000);
+    EXPECT_EQ(ModuleOrva::Stacking(list({a, b}), home.path(), false, path(QStringLiteral("r.orv")), 0),
+              QString());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Error! Stacking not possible."));
+    EXPECT_EQ(dialogs.shown()[0].text,
+              QStringLiteral("The sum of the selected events exceeds the range of the samples."));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("r.orv"))));
+    // The average of the same values is within range.
+    dialogs.clear();
+    EXPECT_EQ(ModuleOrva::Stacking(list({a, b}), home.path(), true, path(QStringLiteral("r.orv")), 0),
+              QStringLiteral("r.orv"));
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(StackingTest, UnreadableRecordingShowsTheFileErrorAndWritesNothing) {
+    const QString a = write(QStringLiteral("a.orv"), {{1, 2}}, 1000);
+    QFile garbage(path(QStringLiteral("garbage.orv")));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("not a recording");
+    garbage.close();
+    const struct {
+        QString name;
+        QString text;
+    } cases[] = {{path(QStringLiteral("missing.orv")), QStringLiteral("Can not find file")},
+                 {path(QStringLiteral("garbage.orv")), QStringLiteral("File access error")}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name.toStdString());
+        dialogs.clear();
+        EXPECT_EQ(
+            ModuleOrva::Stacking(list({a, k.name}), home.path(), true, path(QStringLiteral("r.orv")), 0),
+            QString());
+        ASSERT_FALSE(dialogs.shown().empty());
+        EXPECT_EQ(dialogs.shown().back().text, k.text);
+        EXPECT_EQ(dialogs.shown().back().title, QStringLiteral("Error"));
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("r.orv"))));
+    }
+}
+
+} // namespace
