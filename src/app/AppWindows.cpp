@@ -5,8 +5,10 @@
 
 #include "ClassCommunication.h"
 #include "ClassEvents.h"
+#include "FileManagementSettings.h"
 #include "FormCoordinate.h"
 #include "FormDiagnostic.h"
+#include "FormFileManagement.h"
 #include "FormGain.h"
 #include "FormHealth.h"
 #include "FormLog.h"
@@ -156,6 +158,23 @@ void installDefaultWindows(State &state) {
         setup.initialize(&configuration, language);
         setup.exec();
     };
+    w.openFileManagement = [](State &st, bool areEnabledElaborations, const QString &folder, int language) {
+        FileManagementSettings::Values &v = FileManagementSettings::values();
+        v.showPreview = static_cast<int16_t>(st.settingShowPreview);
+        v.draw = static_cast<int16_t>(st.settingDraw);
+        v.channelsOnXAxis = st.settingChannelsOnXAxis;
+        v.seg2Extension = st.settingSeg2Extension;
+        v.segyExtension = st.settingSegyExtension;
+        v.lastSelectedFile = st.lastSelectedFileName;
+        const GainTable *gains = &st.gainTable;
+        v.gainText = [gains](int16_t row) { return gains->stringa_guadagno(row, false); };
+        FormFileManagement window;
+        window.initialize(folder, areEnabledElaborations, static_cast<int16_t>(language));
+        window.exec();
+        st.settingShowPreview = v.showPreview;
+        st.lastSelectedFileName = v.lastSelectedFile;
+        return window.nomefile();
+    };
 }
 
 void showRecordingsLog(int language) {
@@ -207,6 +226,13 @@ void showDiagnostic(int language, const std::vector<int> &channelIds, QTcpSocket
 void showRecordingSetup(ClassConfiguration &configuration, int language) {
     if (windows().showRecordingSetup)
         windows().showRecordingSetup(configuration, language);
+}
+
+void openFrmFileManagement(bool areEnabledElaborations, const QString &folder, QString &nomefile,
+                           int language) {
+    nomefile = windows().openFileManagement
+                   ? windows().openFileManagement(state(), areEnabledElaborations, folder, language)
+                   : QString();
 }
 
 } // namespace ModuleOrva
