@@ -1,0 +1,72 @@
+// The application's entry to the file-management window: the program-wide
+// settings go in and the preview switch and the last chosen recording come back.
+
+#include "AppWindows.h"
+#include "ClassFileOrvano.h"
+#include "FormFileManagement.h"
+#include "ModuleOrva.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString writeRecording(const testsupport::TempProgramFolder &home, const QString &name) {
+    ClassFileOrvano r;
+    r.setTypeAsAcquisition();
+    r.setSps(1000);
+    r.setData(QStringLiteral("01/02/2020"));
+    r.setOra(QStringLiteral("10:00:00"));
+    r.initialize(1, 10);
+    r.setNome(home.file(name));
+    EXPECT_TRUE(r.crea() && r.Scrivi());
+    return home.file(name);
+}
+
+} // namespace
+
+TEST(OpenFileManagement, SettingsGoInAndComeBack) {
+    testsupport::TempProgramFolder home;
+    testsupport::ScriptedDialogs dialogs;
+    const QString a = writeRecording(home, QStringLiteral("a.orv"));
+    const QString b = writeRecording(home, QStringLiteral("b.orv"));
+    ModuleOrva::State &s = ModuleOrva::state();
+    const ModuleOrva::State saved = s;
+    ModuleOrva::installDefaultWindows(s);
+    s.settingShowPreview = 1;
+    s.lastSelectedFileName = b;
+
+    bool checkedAtLoad = false;
+    int selectedAtLoad = -1;
+    QObject owner;
+    auto *timer = new QTimer(&owner);
+    QObject::connect(timer, &QTimer::timeout, &owner, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<FormFileManagement *>(top); w && w->isVisible()) {
+                timer->stop();
+                checkedAtLoad = w->chkVisualizzaAnteprima->isChecked();
+                selectedAtLoad = w->FilEvent->currentRow();
+                w->chkVisualizzaAnteprima->click();
+                w->FilEvent->clearSelection();
+                w->FilEvent->setCurrentRow(0, QItemSelectionModel::Select);
+                w->CmdOk->click();
+                return;
+            }
+    });
+    timer->start(5);
+    QString chosen;
+    ModuleOrva::openFrmFileManagement(true, home.path(), chosen, 0);
+    EXPECT_TRUE(checkedAtLoad);
+    EXPECT_EQ(selectedAtLoad, 1);
+    EXPECT_EQ(chosen, a);
+    EXPECT_EQ(s.settingShowPreview, 0);
+    EXPECT_EQ(s.lastSelectedFileName, a);
+    ModuleOrva::windows() = ModuleOrva::Windows{};
+    s.settingShowPreview = saved.settingShowPreview;
+    s.lastSelectedFileName = saved.lastSelectedFileName;
+}
