@@ -338,6 +338,12 @@ TEST_F(FormFileManagementTest, AFolderThatCannotBeEnteredListsTheProgramFolder) 
     auto w = open(path(QStringLiteral("no such folder")));
     EXPECT_EQ(w->folder(), QDir::cleanPath(home.path()));
     EXPECT_EQ(listed(*w), QStringList{QStringLiteral("here.orv")});
+    // The root list starts with the window's folder, then the file system's root.
+    EXPECT_EQ(w->Drive1->itemText(0), QDir::cleanPath(home.path()));
+    EXPECT_EQ(w->Drive1->itemText(1), QDir::rootPath());
+    w->Drive1->setCurrentIndex(1);
+    EXPECT_EQ(w->listFolder(), QDir::rootPath());
+    EXPECT_EQ(w->folder(), QDir::cleanPath(home.path()));
 }
 
 TEST_F(FormFileManagementTest, OlderRecordingsAreConvertedBeforeTheyAreListed) {
@@ -432,11 +438,26 @@ TEST_F(FormFileManagementTest, ImportFromSeg2GoesThroughTheOpenAndSaveDialogsAnd
     EXPECT_EQ(r->tipo().trimmed(), QStringLiteral("Imported"));
     EXPECT_EQ(r->numerocanali(), 1);
 
+    // A recording imported into another folder is not in the list: nothing is selected.
+    QDir(home.path()).mkdir(QStringLiteral("other"));
+    const QString far = path(QStringLiteral("other/far.dat"));
+    QFile::copy(seg2, far);
+    dialogs.answerFile(far);
+    whenShown<frmSalva>(&owner, [&](frmSalva *d) {
+        proposed = d->text1->text();
+        d->cmdOk->click();
+    });
+    w->mnuImportFromSeg2->trigger();
+    EXPECT_EQ(proposed, QStringLiteral("far.orv"));
+    EXPECT_TRUE(exists(path(QStringLiteral("other/far.orv"))));
+    EXPECT_TRUE(selected(*w).isEmpty());
+    EXPECT_EQ(listed(*w), (QStringList{QStringLiteral("a.orv"), QStringLiteral("shot.orv")}));
+
     // Cancelling the open dialog ends the command quietly.
     dialogs.clear();
     w->mnuImportFromSeg2->trigger();
     EXPECT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_EQ(selected(*w), QStringList{QStringLiteral("shot.orv")});
+    EXPECT_EQ(listed(*w), (QStringList{QStringLiteral("a.orv"), QStringLiteral("shot.orv")}));
 }
 
 TEST_F(FormFileManagementTest, ArrangeCommandsSelectWhatTheyWrote) {

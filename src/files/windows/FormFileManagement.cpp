@@ -46,24 +46,6 @@ QFont boldFont(const QWidget *w) {
     return f;
 }
 
-// The arrow with the hourglass while a preview is drawn.
-class BusyPointer {
-public:
-    BusyPointer() : m_set(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr) {
-        if (m_set)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
-    }
-    ~BusyPointer() {
-        if (m_set)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-
-private:
-    bool m_set;
-};
-
 } // namespace
 
 FormFileManagement::FormFileManagement(QWidget *parent)
@@ -402,7 +384,7 @@ void FormFileManagement::VisualizzaAnteprima(const QString &folder, const QStrin
         Picture1->cls();
         return;
     }
-    BusyPointer busy;
+    WaitCursor busy;
     const FileManagement::PreviewFields f = FileManagement::previewFields(recording);
     showFields({f.date, f.time, f.sps, f.length, f.channels, f.type, f.label});
     if (previewSwitch != 1) {
