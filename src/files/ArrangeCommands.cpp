@@ -33,11 +33,6 @@ void showDone(const QString &title, int16_t language) {
     Dialogs::msgBox(tr3("Done.", "Fatto.", language), Dialogs::vbInformation, title);
 }
 
-void showMustBeTwo(int16_t language) {
-    Dialogs::msgBox(tr3("The selected files must be 2", "I file selezionati devono essere 2", language),
-                    Dialogs::vbCritical);
-}
-
 // The file-error box of a recording that cannot be read: the access code of
 // its file, or the general access error when the file opens but does not hold
 // a readable recording.
@@ -73,6 +68,17 @@ bool readSamples(ClassFileOrvano &r, int16_t language) {
         return true;
     showUnreadable(r.Nome(), language);
     return false;
+}
+
+// The two selected recordings of a pair command, headers read; false after the
+// box that tells why not.
+bool readPair(const QStringList &selected, Recordings &out, int16_t language) {
+    if (selected.size() != 2) {
+        Dialogs::msgBox(tr3("The selected files must be 2", "I file selezionati devono essere 2", language),
+                        Dialogs::vbCritical);
+        return false;
+    }
+    return readHeaders(selected, out, language);
 }
 
 bool readAllSamples(const Recordings &recordings, int16_t language) {
@@ -206,12 +212,8 @@ QStringList downholePair(PairOperation operation, const QStringList &selected, c
     const bool invert = operation == PairOperation::InvertAndSum;
     ModuleError::Trace trace(kObject, invert ? QStringLiteral("mnuArrangeDownHoleElaborazione_Click")
                                              : QStringLiteral("mnuArrangeDownHoleSovrapponi_Click"));
-    if (selected.size() != 2) {
-        showMustBeTwo(language);
-        return {};
-    }
     Recordings r;
-    if (!readHeaders(selected, r, language))
+    if (!readPair(selected, r, language))
         return {};
     if (!sameShape(*r[0], *r[1])) {
         Dialogs::msgBox(invert
@@ -266,12 +268,8 @@ QStringList interlace(const QStringList &selected, const QString &folder, int16_
                       const MergeOrderDialog &preview) {
     ModuleError::Trace trace(kObject, QStringLiteral("mnuArrangeInterlaces_Click"));
     const QString title = tr3("Interlace not possible.", "Interlacciamento non possibile", language);
-    if (selected.size() != 2) {
-        showMustBeTwo(language);
-        return {};
-    }
     Recordings r;
-    if (!readHeaders(selected, r, language))
+    if (!readPair(selected, r, language))
         return {};
     const int total = r[0]->numerocanali() + r[1]->numerocanali();
     if (r[0]->numerocanali() == 0 || r[0]->NumeroCampioni() == 0) {
@@ -342,12 +340,8 @@ QStringList interlace(const QStringList &selected, const QString &folder, int16_
 QStringList walkaway(const QStringList &selected, const QString &folder, int16_t language,
                      const MergeOrderDialog &preview) {
     ModuleError::Trace trace(kObject, QStringLiteral("mnuMerge_Click"));
-    if (selected.size() != 2) {
-        showMustBeTwo(language);
-        return {};
-    }
     Recordings r;
-    if (!readHeaders(selected, r, language))
+    if (!readPair(selected, r, language))
         return {};
     if (r[0]->sps() != r[1]->sps()) {
         Dialogs::msgBox(tr3("Selected events have not the same SPS.",

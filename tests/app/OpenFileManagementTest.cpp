@@ -6,12 +6,11 @@
 #include "FormFileManagement.h"
 #include "ModuleOrva.h"
 #include "TestSupport.h"
+#include "WhenShown.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,21 +43,14 @@ TEST(OpenFileManagement, SettingsGoInAndComeBack) {
     bool checkedAtLoad = false;
     int selectedAtLoad = -1;
     QObject owner;
-    auto *timer = new QTimer(&owner);
-    QObject::connect(timer, &QTimer::timeout, &owner, [&] {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *w = qobject_cast<FormFileManagement *>(top); w && w->isVisible()) {
-                timer->stop();
-                checkedAtLoad = w->chkVisualizzaAnteprima->isChecked();
-                selectedAtLoad = w->FilEvent->currentRow();
-                w->chkVisualizzaAnteprima->click();
-                w->FilEvent->clearSelection();
-                w->FilEvent->setCurrentRow(0, QItemSelectionModel::Select);
-                w->CmdOk->click();
-                return;
-            }
+    testsupport::whenShown<FormFileManagement>(&owner, [&](FormFileManagement *w) {
+        checkedAtLoad = w->chkVisualizzaAnteprima->isChecked();
+        selectedAtLoad = w->FilEvent->currentRow();
+        w->chkVisualizzaAnteprima->click();
+        w->FilEvent->clearSelection();
+        w->FilEvent->setCurrentRow(0, QItemSelectionModel::Select);
+        w->CmdOk->click();
     });
-    timer->start(5);
     QString chosen;
     ModuleOrva::openFrmFileManagement(true, home.path(), chosen, 0);
     EXPECT_TRUE(checkedAtLoad);

@@ -422,7 +422,7 @@ TEST_F(FormFileManagementTest, ImportFromSeg2GoesThroughTheOpenAndSaveDialogsAnd
     auto w = open(home.path(), false);
     dialogs.answerFile(seg2);
     QString proposed;
-    whenShown<frmSalva>(&owner, [&](frmSalva *d) {
+    testsupport::whenShown<frmSalva>(&owner, [&](frmSalva *d) {
         proposed = d->text1->text();
         d->cmdOk->click();
     });
@@ -443,7 +443,7 @@ TEST_F(FormFileManagementTest, ImportFromSeg2GoesThroughTheOpenAndSaveDialogsAnd
     const QString far = path(QStringLiteral("other/far.dat"));
     QFile::copy(seg2, far);
     dialogs.answerFile(far);
-    whenShown<frmSalva>(&owner, [&](frmSalva *d) {
+    testsupport::whenShown<frmSalva>(&owner, [&](frmSalva *d) {
         proposed = d->text1->text();
         d->cmdOk->click();
     });
@@ -465,7 +465,7 @@ TEST_F(FormFileManagementTest, ArrangeCommandsSelectWhatTheyWrote) {
     write(QStringLiteral("b.orv"), 2, 20, 1000, [](int c, int j) { return -c * 10 - j; });
     auto w = open(home.path());
     select(*w, {QStringLiteral("a.orv"), QStringLiteral("b.orv")});
-    whenShown<FrmArrangePreview>(&owner, [](FrmArrangePreview *d) {
+    testsupport::whenShown<FrmArrangePreview>(&owner, [](FrmArrangePreview *d) {
         d->CmdScambia->click();
         d->Command1->click();
     });

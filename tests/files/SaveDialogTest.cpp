@@ -284,7 +284,7 @@ TEST_F(SaveDialogWindow, InstalledItIsTheDialogOfEveryAutomaticName) {
     RecordingSettings::setFileNameRequired(1);
     QObject owner;
     QString shownName;
-    whenShown<frmSalva>(&owner, [&](frmSalva *d) {
+    testsupport::whenShown<frmSalva>(&owner, [&](frmSalva *d) {
         shownName = d->text1->text();
         d->text1->setText(QStringLiteral("mine"));
         d->cmdOk->click();

@@ -1,5 +1,8 @@
 #include "FolderList.h"
 
+#include "DialogService.h"
+#include "PictureBox.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -101,4 +104,19 @@ QString rootProblem(const QString &root) {
     if (!info.isReadable() || !info.isExecutable())
         return QString::fromStdString(std::generic_category().message(EACCES));
     return QString();
+}
+
+void enterRoot(const QComboBox *roots, FolderList *folders) {
+    const QString root = roots->currentText();
+    const QString problem = rootProblem(root);
+    if (!problem.isEmpty()) {
+        Dialogs::msgBox(problem, Dialogs::vbCritical);
+        return;
+    }
+    folders->setPath(root);
+}
+
+QRect twipsRect(int left, int top, int width, int height) {
+    constexpr int k = PictureBox::twipsPerPixel;
+    return QRect(left / k, top / k, width / k, height / k);
 }

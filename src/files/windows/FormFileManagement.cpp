@@ -19,7 +19,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,12 +32,6 @@
 namespace {
 
 const QString kObject = QStringLiteral("Form - FormFileManagement");
-
-// A rectangle given in twips.
-QRect tw(int left, int top, int width, int height) {
-    constexpr int k = PictureBox::twipsPerPixel;
-    return QRect(left / k, top / k, width / k, height / k);
-}
 
 QFont boldFont(const QWidget *w) {
     QFont f = w->font();
@@ -56,7 +49,7 @@ FormFileManagement::FormFileManagement(QWidget *parent)
     setModal(true);
 
     auto *body = new QWidget(this);
-    const QRect client = tw(0, 0, 12390, 5925);
+    const QRect client = twipsRect(0, 0, 12390, 5925);
     body->setFixedSize(client.size());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -66,13 +59,13 @@ FormFileManagement::FormFileManagement(QWidget *parent)
 
     Drive1 = new QComboBox(body);
     Drive1->setObjectName(QStringLiteral("Drive1"));
-    Drive1->setGeometry(tw(90, 135, 3030, 315));
+    Drive1->setGeometry(twipsRect(90, 135, 3030, 315));
     Dir1 = new FolderList(body);
     Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setGeometry(tw(90, 540, 3030, 5265));
+    Dir1->setGeometry(twipsRect(90, 540, 3030, 5265));
     FilEvent = new QListWidget(body);
     FilEvent->setObjectName(QStringLiteral("FilEvent"));
-    FilEvent->setGeometry(tw(3180, 120, 5295, 5130));
+    FilEvent->setGeometry(twipsRect(3180, 120, 5295, 5130));
     FilEvent->setSelectionMode(QAbstractItemView::ExtendedSelection);
     QFont listFont(PictureBox::mapFontFamily(QStringLiteral("Courier New")));
     listFont.setPointSizeF(8.25);
@@ -81,10 +74,10 @@ FormFileManagement::FormFileManagement(QWidget *parent)
 
     CmdOk = new QPushButton(QStringLiteral("Open file"), body);
     CmdOk->setObjectName(QStringLiteral("CmdOk"));
-    CmdOk->setGeometry(tw(3180, 5340, 2370, 495));
+    CmdOk->setGeometry(twipsRect(3180, 5340, 2370, 495));
     CmdCancella = new QPushButton(QStringLiteral("&Delete File"), body);
     CmdCancella->setObjectName(QStringLiteral("CmdCancella"));
-    CmdCancella->setGeometry(tw(6090, 5340, 2370, 495));
+    CmdCancella->setGeometry(twipsRect(6090, 5340, 2370, 495));
     for (QPushButton *b : {CmdOk, CmdCancella}) {
         b->setAutoDefault(false);
         b->setFont(boldFont(b));
@@ -92,14 +85,14 @@ FormFileManagement::FormFileManagement(QWidget *parent)
 
     Frame1 = new QGroupBox(QStringLiteral("Preview"), body);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(tw(8520, 60, 3765, 5775));
+    Frame1->setGeometry(twipsRect(8520, 60, 3765, 5775));
     Frame1->setFont(boldFont(Frame1));
     chkVisualizzaAnteprima = new QCheckBox(QStringLiteral("Show preview"), Frame1);
     chkVisualizzaAnteprima->setObjectName(QStringLiteral("chkVisualizzaAnteprima"));
-    chkVisualizzaAnteprima->setGeometry(tw(990, 2490, 2550, 255));
+    chkVisualizzaAnteprima->setGeometry(twipsRect(990, 2490, 2550, 255));
     Picture1 = new PictureBox(Frame1);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(tw(120, 2850, 3495, 2775));
+    Picture1->setGeometry(twipsRect(120, 2850, 3495, 2775));
     Picture1->setScaleMode(PictureBox::vbPixels);
 
     struct Row {
@@ -120,20 +113,20 @@ FormFileManagement::FormFileManagement(QWidget *parent)
     for (const Row &r : rows) {
         *r.caption = new QLabel(QString::fromLatin1(r.text), Frame1);
         (*r.caption)->setObjectName(QString::fromLatin1(r.captionName));
-        (*r.caption)->setGeometry(tw(90, r.top, 975, 210));
+        (*r.caption)->setGeometry(twipsRect(90, r.top, 975, 210));
         *r.value = new QLabel(Frame1);
         (*r.value)->setObjectName(QString::fromLatin1(r.valueName));
-        (*r.value)->setGeometry(tw(1170, r.top, 2505, 210));
+        (*r.value)->setGeometry(twipsRect(1170, r.top, 2505, 210));
         (*r.caption)->setFont(plain);
         (*r.value)->setFont(plain);
     }
     Label11 = new QLabel(QStringLiteral("Label"), Frame1);
     Label11->setObjectName(QStringLiteral("Label11"));
-    Label11->setGeometry(tw(90, 1800, 975, 210));
+    Label11->setGeometry(twipsRect(90, 1800, 975, 210));
     Label11->setFont(plain);
     Text1 = new QLineEdit(Frame1);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(tw(1170, 1800, 2505, 210));
+    Text1->setGeometry(twipsRect(1170, 1800, 2505, 210));
     Text1->setReadOnly(true);
     Text1->setFrame(false);
     Text1->setFont(plain);
@@ -412,13 +405,7 @@ void FormFileManagement::previewCurrent() {
 
 void FormFileManagement::Drive1_Change() {
     ModuleError::Trace trace(kObject, QStringLiteral("Drive1_Change"));
-    const QString root = Drive1->currentText();
-    const QString problem = rootProblem(root);
-    if (!problem.isEmpty()) {
-        Dialogs::msgBox(problem, Dialogs::vbCritical);
-        return;
-    }
-    Dir1->setPath(root);
+    enterRoot(Drive1, Dir1);
 }
 
 void FormFileManagement::Dir1_Change() {

@@ -1,6 +1,7 @@
 #include "FormRemoveFile.h"
 
 #include "ClassString.h"
+#include "FolderList.h"
 #include "ModuleError.h"
 #include "PictureBox.h"
 
@@ -14,11 +15,6 @@ namespace {
 
 const QString kObject = QStringLiteral("Form - FormRemoveFile");
 
-QRect tw(int left, int top, int width, int height) {
-    constexpr int k = PictureBox::twipsPerPixel;
-    return QRect(left / k, top / k, width / k, height / k);
-}
-
 QString moveCaption(const QString &start) {
     return start + QStringLiteral("\"") + RemoveFileModel::kRemovedFolder + QStringLiteral("\"");
 }
@@ -31,24 +27,24 @@ FormRemoveFile::FormRemoveFile(QWidget *parent)
     setObjectName(QStringLiteral("FormRemoveFile"));
     setWindowTitle(QStringLiteral("File"));
     setModal(true);
-    setFixedSize(tw(0, 0, 3315, 5400).size());
+    setFixedSize(twipsRect(0, 0, 3315, 5400).size());
     txtFileName = new QPlainTextEdit(this);
     txtFileName->setObjectName(QStringLiteral("txtFileName"));
-    txtFileName->setGeometry(tw(180, 180, 2985, 735));
+    txtFileName->setGeometry(twipsRect(180, 180, 2985, 735));
     txtFileName->setEnabled(false);
     Label2 = new QLabel(QStringLiteral("Remove from list"), this);
-    Label2->setGeometry(tw(180, 1125, 2985, 195));
+    Label2->setGeometry(twipsRect(180, 1125, 2985, 195));
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     Label1 = new QLabel(QStringLiteral("What do you do, also?"), this);
-    Label1->setGeometry(tw(180, 1710, 2985, 195));
+    Label1->setGeometry(twipsRect(180, 1710, 2985, 195));
     cmdNone = new QPushButton(QStringLiteral("None"), this);
-    cmdNone->setGeometry(tw(360, 2115, 2535, 690));
+    cmdNone->setGeometry(twipsRect(360, 2115, 2535, 690));
     cmdDelete = new QPushButton(QStringLiteral("Delete it from disk"), this);
-    cmdDelete->setGeometry(tw(360, 3015, 2535, 690));
+    cmdDelete->setGeometry(twipsRect(360, 3015, 2535, 690));
     cmdMove = new QPushButton(moveCaption(QStringLiteral("Move it to sub folder ")), this);
-    cmdMove->setGeometry(tw(360, 3915, 2535, 690));
+    cmdMove->setGeometry(twipsRect(360, 3915, 2535, 690));
     chkApplyToAll = new QCheckBox(QStringLiteral("Apply to all"), this);
-    chkApplyToAll->setGeometry(tw(180, 4995, 2940, 195));
+    chkApplyToAll->setGeometry(twipsRect(180, 4995, 2940, 195));
     for (QPushButton *b : {cmdNone, cmdDelete, cmdMove})
         b->setAutoDefault(false);
 

@@ -1,5 +1,6 @@
 #include "FrmArrangePreview.h"
 
+#include "FolderList.h"
 #include "ModuleError.h"
 #include "PictureBox.h"
 
@@ -12,11 +13,6 @@
 namespace {
 
 const QString kObject = QStringLiteral("Form - FrmArrangePreview");
-
-QRect tw(int left, int top, int width, int height) {
-    constexpr int k = PictureBox::twipsPerPixel;
-    return QRect(left / k, top / k, width / k, height / k);
-}
 
 QPoint twPoint(int x, int y) {
     constexpr int k = PictureBox::twipsPerPixel;
@@ -42,40 +38,40 @@ FrmArrangePreview::FrmArrangePreview(QWidget *parent)
     setObjectName(QStringLiteral("FrmArrangePreview"));
     setWindowTitle(QStringLiteral("Arrange Preview "));
     setModal(true);
-    setFixedSize(tw(0, 0, 5100, 7305).size());
+    setFixedSize(twipsRect(0, 0, 5100, 7305).size());
 
     CmdScambia = new QPushButton(QStringLiteral("Switch the file order"), this);
-    CmdScambia->setGeometry(tw(525, 240, 4335, 375));
+    CmdScambia->setGeometry(twipsRect(525, 240, 4335, 375));
     ShpPrimoFile =
-        square(this, "ShpPrimoFile", ArrangePreviewModel::firstFileColor(), tw(165, 885, 240, 240));
+        square(this, "ShpPrimoFile", ArrangePreviewModel::firstFileColor(), twipsRect(165, 885, 240, 240));
     LblPrimoFile = new QLabel(this);
     LblPrimoFile->setObjectName(QStringLiteral("LblPrimoFile"));
-    LblPrimoFile->setGeometry(tw(525, 930, 4335, 240));
+    LblPrimoFile->setGeometry(twipsRect(525, 930, 4335, 240));
     Picture1 = new PictureBox(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(tw(525, 1920, 4335, 1500));
+    Picture1->setGeometry(twipsRect(525, 1920, 4335, 1500));
     Picture1->setPixelSize(Picture1->width(), Picture1->height());
     Picture1->setScaleMode(PictureBox::vbPixels);
-    ShpSecondoFile =
-        square(this, "ShpSecondoFile", ArrangePreviewModel::secondFileColor(), tw(165, 4125, 240, 240));
+    ShpSecondoFile = square(this, "ShpSecondoFile", ArrangePreviewModel::secondFileColor(),
+                            twipsRect(165, 4125, 240, 240));
     LblSecondoFile = new QLabel(this);
     LblSecondoFile->setObjectName(QStringLiteral("LblSecondoFile"));
-    LblSecondoFile->setGeometry(tw(525, 4125, 4335, 240));
+    LblSecondoFile->setGeometry(twipsRect(525, 4125, 4335, 240));
     LinePrimoFile = QLine(twPoint(2640, 1200), twPoint(1560, 1920));
     LineSecondoFile = QLine(twPoint(2640, 4080), twPoint(2040, 3480));
 
     Frame1 = new QGroupBox(QStringLiteral("Coordinates of waveform interlaced or merged"), this);
-    Frame1->setGeometry(tw(120, 4920, 4695, 1095));
+    Frame1->setGeometry(twipsRect(120, 4920, 4695, 1095));
     optNonCambiaCoordinate = new QRadioButton(QStringLiteral("Not change"), Frame1);
-    optNonCambiaCoordinate->setGeometry(tw(480, 480, 1455, 255));
+    optNonCambiaCoordinate->setGeometry(twipsRect(480, 480, 1455, 255));
     optRicalcolaCoordinate = new QRadioButton(QStringLiteral("Recompute"), Frame1);
-    optRicalcolaCoordinate->setGeometry(tw(2760, 480, 1455, 255));
+    optRicalcolaCoordinate->setGeometry(twipsRect(2760, 480, 1455, 255));
 
     Command1 = new QPushButton(QStringLiteral("Ok"), this);
-    Command1->setGeometry(tw(1200, 6600, 1500, 375));
+    Command1->setGeometry(twipsRect(1200, 6600, 1500, 375));
     Command1->setDefault(true);
     Command2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Command2->setGeometry(tw(3000, 6600, 1500, 375));
+    Command2->setGeometry(twipsRect(3000, 6600, 1500, 375));
     for (QPushButton *b : {CmdScambia, Command2})
         b->setAutoDefault(false);
 

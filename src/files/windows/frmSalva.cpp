@@ -22,11 +22,6 @@ namespace {
 
 const QString kObject = QStringLiteral("Form - frmSalva");
 
-QRect tw(int left, int top, int width, int height) {
-    constexpr int k = PictureBox::twipsPerPixel;
-    return QRect(left / k, top / k, width / k, height / k);
-}
-
 } // namespace
 
 frmSalva::frmSalva(QWidget *parent)
@@ -34,39 +29,39 @@ frmSalva::frmSalva(QWidget *parent)
     setObjectName(QStringLiteral("frmSalva"));
     setWindowTitle(QStringLiteral("Save"));
     setModal(true);
-    setFixedSize(tw(0, 0, 9765, 6795).size());
+    setFixedSize(twipsRect(0, 0, 9765, 6795).size());
 
     Drive1 = new QComboBox(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
-    Drive1->setGeometry(tw(240, 240, 3495, 330));
+    Drive1->setGeometry(twipsRect(240, 240, 3495, 330));
     Dir1 = new FolderList(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setGeometry(tw(240, 720, 3495, 3690));
+    Dir1->setGeometry(twipsRect(240, 720, 3495, 3690));
     File1 = new QListWidget(this);
     File1->setObjectName(QStringLiteral("File1"));
-    File1->setGeometry(tw(3960, 240, 5535, 4080));
+    File1->setGeometry(twipsRect(3960, 240, 5535, 4080));
     QFont listFont(PictureBox::mapFontFamily(QStringLiteral("Courier New")));
     listFont.setPointSizeF(8.25);
     File1->setFont(listFont);
     Label1 = new QLabel(QStringLiteral("File name"), this);
-    Label1->setGeometry(tw(3960, 4710, 1125, 255));
+    Label1->setGeometry(twipsRect(3960, 4710, 1125, 255));
     text1 = new QLineEdit(this);
     text1->setObjectName(QStringLiteral("text1"));
-    text1->setGeometry(tw(5160, 4680, 4335, 315));
+    text1->setGeometry(twipsRect(5160, 4680, 4335, 315));
     Label2 = new QLabel(QStringLiteral("Filter"), this);
-    Label2->setGeometry(tw(3960, 5220, 1125, 255));
+    Label2->setGeometry(twipsRect(3960, 5220, 1125, 255));
     txtFiltro = new QLineEdit(this);
     txtFiltro->setObjectName(QStringLiteral("txtFiltro"));
-    txtFiltro->setGeometry(tw(5160, 5160, 4335, 315));
+    txtFiltro->setGeometry(twipsRect(5160, 5160, 4335, 315));
     txtFiltro->installEventFilter(this);
     chkAggiungiEstensione = new QCheckBox(QStringLiteral("Automatic extension of the file name"), this);
-    chkAggiungiEstensione->setGeometry(tw(240, 4680, 3435, 495));
+    chkAggiungiEstensione->setGeometry(twipsRect(240, 4680, 3435, 495));
     cmdRestoreAutomaticName = new QPushButton(QStringLiteral("Restore automatic name"), this);
-    cmdRestoreAutomaticName->setGeometry(tw(240, 6000, 2205, 435));
+    cmdRestoreAutomaticName->setGeometry(twipsRect(240, 6000, 2205, 435));
     cmdOk = new QPushButton(QStringLiteral("Ok"), this);
-    cmdOk->setGeometry(tw(5160, 6000, 1935, 495));
+    cmdOk->setGeometry(twipsRect(5160, 6000, 1935, 495));
     cmdAnnulla = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdAnnulla->setGeometry(tw(7560, 6000, 1935, 495));
+    cmdAnnulla->setGeometry(twipsRect(7560, 6000, 1935, 495));
     QFont buttonFont(PictureBox::mapFontFamily(QStringLiteral("MS Sans Serif")));
     buttonFont.setPointSizeF(9.75);
     buttonFont.setBold(true);
@@ -150,13 +145,7 @@ void frmSalva::aggiornaPattern() {
 
 void frmSalva::Drive1_Change() {
     ModuleError::Trace trace(kObject, QStringLiteral("Drive1_Change"));
-    const QString root = Drive1->currentText();
-    const QString problem = rootProblem(root);
-    if (!problem.isEmpty()) {
-        Dialogs::msgBox(problem, Dialogs::vbCritical);
-        return;
-    }
-    Dir1->setPath(root);
+    enterRoot(Drive1, Dir1);
 }
 
 void frmSalva::Dir1_Change() {
