@@ -88,6 +88,14 @@ bool readAllSamples(const Recordings &recordings, int16_t language) {
     return true;
 }
 
+// The merge-order preview's answer; no answer (Cancel) without a preview.
+MergeOrder askOrder(const MergeOrderDialog &preview, const QString &tipo, const QStringList &selected,
+                    int total, int16_t language) {
+    if (!preview)
+        return {};
+    return preview(tipo, selected[0], selected[1], static_cast<int16_t>(total), language);
+}
+
 bool sameShape(const ClassFileOrvano &a, const ClassFileOrvano &b) {
     return a.sps() == b.sps() && a.NumeroCampioni() == b.NumeroCampioni() &&
            a.numerocanali() == b.numerocanali();
@@ -292,9 +300,7 @@ QStringList interlace(const QStringList &selected, const QString &folder, int16_
                         Dialogs::vbCritical, title);
         return {};
     }
-    const MergeOrder answer = preview ? preview(QStringLiteral("6"), selected[0], selected[1],
-                                                static_cast<int16_t>(total), language)
-                                      : MergeOrder{};
+    const MergeOrder answer = askOrder(preview, QStringLiteral("6"), selected, total, language);
     const std::vector<int> order = parseOrder(answer.ordineFile);
     if (order.empty())
         return {};
@@ -351,9 +357,7 @@ QStringList walkaway(const QStringList &selected, const QString &folder, int16_t
         return {};
     }
     const int total = r[0]->numerocanali() + r[1]->numerocanali();
-    const MergeOrder answer = preview ? preview(QStringLiteral("5"), selected[0], selected[1],
-                                                static_cast<int16_t>(total), language)
-                                      : MergeOrder{};
+    const MergeOrder answer = askOrder(preview, QStringLiteral("5"), selected, total, language);
     const std::vector<int> order = parseOrder(answer.ordineFile);
     if (order.empty())
         return {};
