@@ -168,6 +168,13 @@ bool differenceOverflows(const ClassFileOrvano &a, const ClassFileOrvano &b) {
     return false;
 }
 
+// Creates the file and writes the recording whole; a failure has been reported
+// by the recording and leaves no file behind.
+bool writeRecording(ClassFileOrvano &out, const QString &fullName) {
+    out.setNome(fullName);
+    return out.crea() && out.Scrivi();
+}
+
 QStringList written(const QString &fullName) {
     return {ModuleOrva::EstraiNomefile(fullName)};
 }
@@ -336,7 +343,7 @@ QStringList interlace(const QStringList &selected, const QString &folder, int16_
         copySamples(out, static_cast<int16_t>(2 * c - 1), first, c);
         copySamples(out, static_cast<int16_t>(2 * c), second, c);
     }
-    if (!ModuleFileOrvano::writeNewRecording(out, name))
+    if (!writeRecording(out, name))
         return {};
     busy.reset();
     showDone(tr3("Interlace", "Interlaccia", language), language);
@@ -412,7 +419,7 @@ QStringList walkaway(const QStringList &selected, const QString &folder, int16_t
             k0 = static_cast<int16_t>(k0 + source->numerocanali());
         }
     });
-    if (!filled || !ModuleFileOrvano::writeNewRecording(out, name))
+    if (!filled || !writeRecording(out, name))
         return {};
     busy.reset();
     showDone(QStringLiteral("Work Away"), language);
@@ -480,7 +487,7 @@ QStringList downholeArrangement(DownholeMode mode, const QStringList &selected, 
             copyChannel(out, j, *r[static_cast<size_t>(j - 1)], c, true);
             copySamples(out, j, *r[static_cast<size_t>(j - 1)], c);
         }
-        if (!ModuleFileOrvano::writeNewRecording(out, name))
+        if (!writeRecording(out, name))
             return names;
         names << ModuleOrva::EstraiNomefile(name);
     }

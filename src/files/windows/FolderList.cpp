@@ -1,7 +1,6 @@
 #include "FolderList.h"
 
 #include "DialogService.h"
-#include "PictureBox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -114,9 +113,4 @@ void enterRoot(const QComboBox *roots, FolderList *folders) {
         return;
     }
     folders->setPath(root);
-}
-
-QRect twipsRect(int left, int top, int width, int height) {
-    constexpr int k = PictureBox::twipsPerPixel;
-    return QRect(left / k, top / k, width / k, height / k);
 }

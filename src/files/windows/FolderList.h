@@ -46,6 +46,3 @@ QString rootProblem(const QString &root);
 // A change of the root list: the folder list moves to the chosen root, or the
 // system's description of why it cannot is shown and the folder list stays.
 void enterRoot(const QComboBox *roots, FolderList *folders);
-
-// A rectangle of a window's design, given in twips, in pixels.
-QRect twipsRect(int left, int top, int width, int height);

@@ -49,7 +49,7 @@ FormFileManagement::FormFileManagement(QWidget *parent)
     setModal(true);
 
     auto *body = new QWidget(this);
-    const QRect client = twipsRect(0, 0, 12390, 5925);
+    const QRect client = ModuleControls::twipsRect(0, 0, 12390, 5925);
     body->setFixedSize(client.size());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -59,13 +59,13 @@ FormFileManagement::FormFileManagement(QWidget *parent)
 
     Drive1 = new QComboBox(body);
     Drive1->setObjectName(QStringLiteral("Drive1"));
-    Drive1->setGeometry(twipsRect(90, 135, 3030, 315));
+    Drive1->setGeometry(ModuleControls::twipsRect(90, 135, 3030, 315));
     Dir1 = new FolderList(body);
     Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setGeometry(twipsRect(90, 540, 3030, 5265));
+    Dir1->setGeometry(ModuleControls::twipsRect(90, 540, 3030, 5265));
     FilEvent = new QListWidget(body);
     FilEvent->setObjectName(QStringLiteral("FilEvent"));
-    FilEvent->setGeometry(twipsRect(3180, 120, 5295, 5130));
+    FilEvent->setGeometry(ModuleControls::twipsRect(3180, 120, 5295, 5130));
     FilEvent->setSelectionMode(QAbstractItemView::ExtendedSelection);
     QFont listFont(PictureBox::mapFontFamily(QStringLiteral("Courier New")));
     listFont.setPointSizeF(8.25);
@@ -74,10 +74,10 @@ FormFileManagement::FormFileManagement(QWidget *parent)
 
     CmdOk = new QPushButton(QStringLiteral("Open file"), body);
     CmdOk->setObjectName(QStringLiteral("CmdOk"));
-    CmdOk->setGeometry(twipsRect(3180, 5340, 2370, 495));
+    CmdOk->setGeometry(ModuleControls::twipsRect(3180, 5340, 2370, 495));
     CmdCancella = new QPushButton(QStringLiteral("&Delete File"), body);
     CmdCancella->setObjectName(QStringLiteral("CmdCancella"));
-    CmdCancella->setGeometry(twipsRect(6090, 5340, 2370, 495));
+    CmdCancella->setGeometry(ModuleControls::twipsRect(6090, 5340, 2370, 495));
     for (QPushButton *b : {CmdOk, CmdCancella}) {
         b->setAutoDefault(false);
         b->setFont(boldFont(b));
@@ -85,14 +85,14 @@ FormFileManagement::FormFileManagement(QWidget *parent)
 
     Frame1 = new QGroupBox(QStringLiteral("Preview"), body);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(twipsRect(8520, 60, 3765, 5775));
+    Frame1->setGeometry(ModuleControls::twipsRect(8520, 60, 3765, 5775));
     Frame1->setFont(boldFont(Frame1));
     chkVisualizzaAnteprima = new QCheckBox(QStringLiteral("Show preview"), Frame1);
     chkVisualizzaAnteprima->setObjectName(QStringLiteral("chkVisualizzaAnteprima"));
-    chkVisualizzaAnteprima->setGeometry(twipsRect(990, 2490, 2550, 255));
+    chkVisualizzaAnteprima->setGeometry(ModuleControls::twipsRect(990, 2490, 2550, 255));
     Picture1 = new PictureBox(Frame1);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(twipsRect(120, 2850, 3495, 2775));
+    Picture1->setGeometry(ModuleControls::twipsRect(120, 2850, 3495, 2775));
     Picture1->setScaleMode(PictureBox::vbPixels);
 
     struct Row {
@@ -113,20 +113,20 @@ FormFileManagement::FormFileManagement(QWidget *parent)
     for (const Row &r : rows) {
         *r.caption = new QLabel(QString::fromLatin1(r.text), Frame1);
         (*r.caption)->setObjectName(QString::fromLatin1(r.captionName));
-        (*r.caption)->setGeometry(twipsRect(90, r.top, 975, 210));
+        (*r.caption)->setGeometry(ModuleControls::twipsRect(90, r.top, 975, 210));
         *r.value = new QLabel(Frame1);
         (*r.value)->setObjectName(QString::fromLatin1(r.valueName));
-        (*r.value)->setGeometry(twipsRect(1170, r.top, 2505, 210));
+        (*r.value)->setGeometry(ModuleControls::twipsRect(1170, r.top, 2505, 210));
         (*r.caption)->setFont(plain);
         (*r.value)->setFont(plain);
     }
     Label11 = new QLabel(QStringLiteral("Label"), Frame1);
     Label11->setObjectName(QStringLiteral("Label11"));
-    Label11->setGeometry(twipsRect(90, 1800, 975, 210));
+    Label11->setGeometry(ModuleControls::twipsRect(90, 1800, 975, 210));
     Label11->setFont(plain);
     Text1 = new QLineEdit(Frame1);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(twipsRect(1170, 1800, 2505, 210));
+    Text1->setGeometry(ModuleControls::twipsRect(1170, 1800, 2505, 210));
     Text1->setReadOnly(true);
     Text1->setFrame(false);
     Text1->setFont(plain);

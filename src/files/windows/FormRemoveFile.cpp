@@ -2,8 +2,8 @@
 
 #include "ClassString.h"
 #include "FolderList.h"
+#include "ModuleControls.h"
 #include "ModuleError.h"
-#include "PictureBox.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -27,24 +27,24 @@ FormRemoveFile::FormRemoveFile(QWidget *parent)
     setObjectName(QStringLiteral("FormRemoveFile"));
     setWindowTitle(QStringLiteral("File"));
     setModal(true);
-    setFixedSize(twipsRect(0, 0, 3315, 5400).size());
+    setFixedSize(ModuleControls::twipsRect(0, 0, 3315, 5400).size());
     txtFileName = new QPlainTextEdit(this);
     txtFileName->setObjectName(QStringLiteral("txtFileName"));
-    txtFileName->setGeometry(twipsRect(180, 180, 2985, 735));
+    txtFileName->setGeometry(ModuleControls::twipsRect(180, 180, 2985, 735));
     txtFileName->setEnabled(false);
     Label2 = new QLabel(QStringLiteral("Remove from list"), this);
-    Label2->setGeometry(twipsRect(180, 1125, 2985, 195));
+    Label2->setGeometry(ModuleControls::twipsRect(180, 1125, 2985, 195));
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     Label1 = new QLabel(QStringLiteral("What do you do, also?"), this);
-    Label1->setGeometry(twipsRect(180, 1710, 2985, 195));
+    Label1->setGeometry(ModuleControls::twipsRect(180, 1710, 2985, 195));
     cmdNone = new QPushButton(QStringLiteral("None"), this);
-    cmdNone->setGeometry(twipsRect(360, 2115, 2535, 690));
+    cmdNone->setGeometry(ModuleControls::twipsRect(360, 2115, 2535, 690));
     cmdDelete = new QPushButton(QStringLiteral("Delete it from disk"), this);
-    cmdDelete->setGeometry(twipsRect(360, 3015, 2535, 690));
+    cmdDelete->setGeometry(ModuleControls::twipsRect(360, 3015, 2535, 690));
     cmdMove = new QPushButton(moveCaption(QStringLiteral("Move it to sub folder ")), this);
-    cmdMove->setGeometry(twipsRect(360, 3915, 2535, 690));
+    cmdMove->setGeometry(ModuleControls::twipsRect(360, 3915, 2535, 690));
     chkApplyToAll = new QCheckBox(QStringLiteral("Apply to all"), this);
-    chkApplyToAll->setGeometry(twipsRect(180, 4995, 2940, 195));
+    chkApplyToAll->setGeometry(ModuleControls::twipsRect(180, 4995, 2940, 195));
     for (QPushButton *b : {cmdNone, cmdDelete, cmdMove})
         b->setAutoDefault(false);
 

@@ -1,6 +1,7 @@
 #include "FrmArrangePreview.h"
 
 #include "FolderList.h"
+#include "ModuleControls.h"
 #include "ModuleError.h"
 #include "PictureBox.h"
 
@@ -38,40 +39,40 @@ FrmArrangePreview::FrmArrangePreview(QWidget *parent)
     setObjectName(QStringLiteral("FrmArrangePreview"));
     setWindowTitle(QStringLiteral("Arrange Preview "));
     setModal(true);
-    setFixedSize(twipsRect(0, 0, 5100, 7305).size());
+    setFixedSize(ModuleControls::twipsRect(0, 0, 5100, 7305).size());
 
     CmdScambia = new QPushButton(QStringLiteral("Switch the file order"), this);
-    CmdScambia->setGeometry(twipsRect(525, 240, 4335, 375));
-    ShpPrimoFile =
-        square(this, "ShpPrimoFile", ArrangePreviewModel::firstFileColor(), twipsRect(165, 885, 240, 240));
+    CmdScambia->setGeometry(ModuleControls::twipsRect(525, 240, 4335, 375));
+    ShpPrimoFile = square(this, "ShpPrimoFile", ArrangePreviewModel::firstFileColor(),
+                          ModuleControls::twipsRect(165, 885, 240, 240));
     LblPrimoFile = new QLabel(this);
     LblPrimoFile->setObjectName(QStringLiteral("LblPrimoFile"));
-    LblPrimoFile->setGeometry(twipsRect(525, 930, 4335, 240));
+    LblPrimoFile->setGeometry(ModuleControls::twipsRect(525, 930, 4335, 240));
     Picture1 = new PictureBox(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(twipsRect(525, 1920, 4335, 1500));
+    Picture1->setGeometry(ModuleControls::twipsRect(525, 1920, 4335, 1500));
     Picture1->setPixelSize(Picture1->width(), Picture1->height());
     Picture1->setScaleMode(PictureBox::vbPixels);
     ShpSecondoFile = square(this, "ShpSecondoFile", ArrangePreviewModel::secondFileColor(),
-                            twipsRect(165, 4125, 240, 240));
+                            ModuleControls::twipsRect(165, 4125, 240, 240));
     LblSecondoFile = new QLabel(this);
     LblSecondoFile->setObjectName(QStringLiteral("LblSecondoFile"));
-    LblSecondoFile->setGeometry(twipsRect(525, 4125, 4335, 240));
+    LblSecondoFile->setGeometry(ModuleControls::twipsRect(525, 4125, 4335, 240));
     LinePrimoFile = QLine(twPoint(2640, 1200), twPoint(1560, 1920));
     LineSecondoFile = QLine(twPoint(2640, 4080), twPoint(2040, 3480));
 
     Frame1 = new QGroupBox(QStringLiteral("Coordinates of waveform interlaced or merged"), this);
-    Frame1->setGeometry(twipsRect(120, 4920, 4695, 1095));
+    Frame1->setGeometry(ModuleControls::twipsRect(120, 4920, 4695, 1095));
     optNonCambiaCoordinate = new QRadioButton(QStringLiteral("Not change"), Frame1);
-    optNonCambiaCoordinate->setGeometry(twipsRect(480, 480, 1455, 255));
+    optNonCambiaCoordinate->setGeometry(ModuleControls::twipsRect(480, 480, 1455, 255));
     optRicalcolaCoordinate = new QRadioButton(QStringLiteral("Recompute"), Frame1);
-    optRicalcolaCoordinate->setGeometry(twipsRect(2760, 480, 1455, 255));
+    optRicalcolaCoordinate->setGeometry(ModuleControls::twipsRect(2760, 480, 1455, 255));
 
     Command1 = new QPushButton(QStringLiteral("Ok"), this);
-    Command1->setGeometry(twipsRect(1200, 6600, 1500, 375));
+    Command1->setGeometry(ModuleControls::twipsRect(1200, 6600, 1500, 375));
     Command1->setDefault(true);
     Command2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Command2->setGeometry(twipsRect(3000, 6600, 1500, 375));
+    Command2->setGeometry(ModuleControls::twipsRect(3000, 6600, 1500, 375));
     for (QPushButton *b : {CmdScambia, Command2})
         b->setAutoDefault(false);
 
