@@ -160,6 +160,28 @@ TEST_F(FormFileManagementTest, ThePreviewDrawsAtMostThirtyThousandSamples) {
     EXPECT_EQ(w->Picture1->image(), first);
 }
 
+TEST_F(FormFileManagementTest, ThePreviewFollowsTheDisplaySettings) {
+    // Channel 2 swings ten times as far as channel 1.
+    write(QStringLiteral("a.orv"), 2, 400, 1000,
+          [](int c, int j) { return (j % 40 - 20) * (c == 1 ? 10 : 100); });
+    FileManagementSettings::Values &settings = FileManagementSettings::values();
+    settings.showPreview = 1;
+    const auto drawn = [&] {
+        auto w = open(home.path());
+        w->FilEvent->setCurrentRow(0);
+        return w->Picture1->image();
+    };
+    settings.draw = 1;
+    settings.channelsOnXAxis = true;
+    const QImage perTrace = drawn();
+    settings.draw = 0;
+    const QImage global = drawn();
+    settings.channelsOnXAxis = false;
+    const QImage alongY = drawn();
+    EXPECT_NE(perTrace, global);
+    EXPECT_NE(global, alongY);
+}
+
 TEST_F(FormFileManagementTest, OpenHandsBackTheSelectionAndTheNextWindowSelectsTheLastOne) {
     for (const char *n : {"a.orv", "b.orv", "c.orv", "d.orv"})
         recording(QString::fromLatin1(n));
