@@ -22,6 +22,7 @@
 #include "ModuleAcquisition.h"
 #include "ModuleConversion.h"
 #include "ModuleOrva.h"
+#include "ModuleOrvaUtilities.h"
 #include "ModuleSeriale.h"
 #include "RecordingSettings.h"
 #include "WindowOwner.h"
@@ -175,6 +176,14 @@ void installDefaultWindows(State &state) {
         st.lastSelectedFileName = v.lastSelectedFile;
         return window.nomefile();
     };
+    // Windows of every library reach it through the application module's entry;
+    // tests may replace the table's window afterwards.
+    installFileManagementOpener([&state](bool areEnabledElaborations, const QString &folder, int language) {
+        const Windows &table = windows();
+        return table.openFileManagement
+                   ? table.openFileManagement(state, areEnabledElaborations, folder, language)
+                   : QString();
+    });
 }
 
 void showRecordingsLog(int language) {
@@ -226,13 +235,6 @@ void showDiagnostic(int language, const std::vector<int> &channelIds, QTcpSocket
 void showRecordingSetup(ClassConfiguration &configuration, int language) {
     if (windows().showRecordingSetup)
         windows().showRecordingSetup(configuration, language);
-}
-
-void openFrmFileManagement(bool areEnabledElaborations, const QString &folder, QString &nomefile,
-                           int language) {
-    nomefile = windows().openFileManagement
-                   ? windows().openFileManagement(state(), areEnabledElaborations, folder, language)
-                   : QString();
 }
 
 } // namespace ModuleOrva

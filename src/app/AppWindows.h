@@ -40,7 +40,8 @@ struct Windows {
         showDiagnostic;
     std::function<void(ClassConfiguration &configuration, int language)> showRecordingSetup;
     // The file-management window: the chosen recordings (full paths joined by
-    // CR LF), or empty text.
+    // CR LF), or empty text. ModuleOrva::openFrmFileManagement (the application
+    // module's utilities) leads here once installDefaultWindows has run.
     std::function<QString(State &state, bool areEnabledElaborations, const QString &folder, int language)>
         openFileManagement;
 };
@@ -68,12 +69,5 @@ void showDiagnostic(int language, const std::vector<int> &channelIds, QTcpSocket
                     QSerialPort *serialControl, ClassCommunication *communication, ClassSystem *system,
                     const QString &communicationPort);
 void showRecordingSetup(ClassConfiguration &configuration, int language);
-// Opens the file-management window on the folder (with its Arrange menu when
-// asked) and puts the chosen recordings, full paths joined by CR LF, into
-// nomefile (empty when none). The window works with the program-wide display
-// settings, "Show preview" and the last chosen recording, and hands the last
-// two back.
-void openFrmFileManagement(bool areEnabledElaborations, const QString &folder, QString &nomefile,
-                           int language);
 
 } // namespace ModuleOrva

@@ -1,6 +1,5 @@
 #include "ArrangeCommands.h"
 
-#include "ClassFile.h"
 #include "ClassFileOrvano.h"
 #include "Clock.h"
 #include "DialogService.h"
@@ -33,18 +32,6 @@ void showDone(const QString &title, int16_t language) {
     Dialogs::msgBox(tr3("Done.", "Fatto.", language), Dialogs::vbInformation, title);
 }
 
-// The file-error box of a recording that cannot be read: the access code of
-// its file, or the general access error when the file opens but does not hold
-// a readable recording.
-void showUnreadable(const QString &path, int16_t language) {
-    ClassFile file;
-    file.setNome(path);
-    int16_t code = static_cast<int16_t>(file.accesso());
-    if (code == 0)
-        code = -1;
-    ModuleOrva::showMessageErrorOfClassFile(code, language);
-}
-
 // The headers of the recordings, in the order given; false (after the
 // file-error box) when one cannot be read.
 bool readHeaders(const QStringList &paths, Recordings &out, int16_t language) {
@@ -54,7 +41,7 @@ bool readHeaders(const QStringList &paths, Recordings &out, int16_t language) {
         r->setNome(path);
         if (!r->LeggiHeader()) {
             busy.reset();
-            showUnreadable(path, language);
+            ModuleOrva::showMessageErrorOfUnreadableFile(path, language);
             return false;
         }
         out.push_back(std::move(r));
@@ -66,7 +53,7 @@ bool readSamples(ClassFileOrvano &r, int16_t language) {
     r.inizializzaCampioni();
     if (r.samplesDimensioned() && r.LeggiCampioni())
         return true;
-    showUnreadable(r.Nome(), language);
+    ModuleOrva::showMessageErrorOfUnreadableFile(r.Nome(), language);
     return false;
 }
 

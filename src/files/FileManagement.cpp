@@ -28,12 +28,6 @@ QStringList namesMatching(const QString &folder, const QString &pattern) {
     return QDir(folder).entryList({pattern}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
 }
 
-QString canonicalOrClean(const QString &path) {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
-
 } // namespace
 
 QString controllaCartella(const QString &folder) {
@@ -54,12 +48,6 @@ bool hasLegacyRecordings(const QString &folder) {
 
 QString fullName(const QString &folder, const QString &entry) {
     return ClassFile().getFullFileName(folder, entry);
-}
-
-bool isSameFile(const QString &a, const QString &b) {
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    return canonicalOrClean(a) == canonicalOrClean(b);
 }
 
 PreviewFields unknownPreview() {

@@ -29,9 +29,6 @@ bool hasLegacyRecordings(const QString &folder);
 
 // The full path of an entry of the list.
 QString fullName(const QString &folder, const QString &entry);
-// Two names of the same file: their canonical paths are equal (letter case
-// counts). A file that does not exist compares by its cleaned absolute path.
-bool isSameFile(const QString &a, const QString &b);
 
 // The seven texts of the preview.
 struct PreviewFields {

@@ -5,6 +5,7 @@
 #include "ClassFileOrvano.h"
 #include "FormFileManagement.h"
 #include "ModuleOrva.h"
+#include "ModuleOrvaUtilities.h"
 #include "TestSupport.h"
 #include "WhenShown.h"
 

@@ -9,6 +9,7 @@
 #include "FrmUpdate.h"
 #include "ModuleControls.h"
 #include "ModuleError.h"
+#include "ModuleOrvaUtilities.h"
 #include "ModuleQuarvel.h"
 #include "ModuleStrings.h"
 #include "PictureBox.h"
@@ -248,8 +249,7 @@ void FormFileManagement::Form_Load() {
     followFolder();
     const QString last = FileManagementSettings::values().lastSelectedFile;
     for (int i = 0; i < FilEvent->count(); ++i) {
-        if (FileManagement::isSameFile(FileManagement::fullName(m_listFolder, FilEvent->item(i)->text()),
-                                       last)) {
+        if (ModuleOrva::isSamePath(FileManagement::fullName(m_listFolder, FilEvent->item(i)->text()), last)) {
             FilEvent->setCurrentRow(i, QItemSelectionModel::Select);
             break;
         }
@@ -528,8 +528,8 @@ void FormFileManagement::mnuImportFromSeg2_Click() {
         return;
     carica_lista();
     for (int i = 0; i < FilEvent->count(); ++i) {
-        if (FileManagement::isSameFile(FileManagement::fullName(m_listFolder, FilEvent->item(i)->text()),
-                                       created)) {
+        if (ModuleOrva::isSamePath(FileManagement::fullName(m_listFolder, FilEvent->item(i)->text()),
+                                   created)) {
             FilEvent->setCurrentRow(i, QItemSelectionModel::Select);
             return;
         }
