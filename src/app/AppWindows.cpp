@@ -5,8 +5,10 @@
 
 #include "ClassCommunication.h"
 #include "ClassEvents.h"
+#include "FileManagementSettings.h"
 #include "FormCoordinate.h"
 #include "FormDiagnostic.h"
+#include "FormFileManagement.h"
 #include "FormGain.h"
 #include "FormHealth.h"
 #include "FormLog.h"
@@ -20,6 +22,7 @@
 #include "ModuleAcquisition.h"
 #include "ModuleConversion.h"
 #include "ModuleOrva.h"
+#include "ModuleOrvaUtilities.h"
 #include "ModuleSeriale.h"
 #include "RecordingSettings.h"
 #include "WindowOwner.h"
@@ -156,6 +159,31 @@ void installDefaultWindows(State &state) {
         setup.initialize(&configuration, language);
         setup.exec();
     };
+    w.openFileManagement = [](State &st, bool areEnabledElaborations, const QString &folder, int language) {
+        FileManagementSettings::Values &v = FileManagementSettings::values();
+        v.showPreview = static_cast<int16_t>(st.settingShowPreview);
+        v.draw = static_cast<int16_t>(st.settingDraw);
+        v.channelsOnXAxis = st.settingChannelsOnXAxis;
+        v.seg2Extension = st.settingSeg2Extension;
+        v.segyExtension = st.settingSegyExtension;
+        v.lastSelectedFile = st.lastSelectedFileName;
+        const GainTable *gains = &st.gainTable;
+        v.gainText = [gains](int16_t row) { return gains->stringa_guadagno(row, false); };
+        FormFileManagement window;
+        window.initialize(folder, areEnabledElaborations, static_cast<int16_t>(language));
+        window.exec();
+        st.settingShowPreview = v.showPreview;
+        st.lastSelectedFileName = v.lastSelectedFile;
+        return window.nomefile();
+    };
+    // Windows of every library reach it through the application module's entry;
+    // tests may replace the table's window afterwards.
+    installFileManagementOpener([&state](bool areEnabledElaborations, const QString &folder, int language) {
+        const Windows &table = windows();
+        return table.openFileManagement
+                   ? table.openFileManagement(state, areEnabledElaborations, folder, language)
+                   : QString();
+    });
 }
 
 void showRecordingsLog(int language) {

@@ -39,6 +39,11 @@ struct Windows {
                        const QString &communicationPort)>
         showDiagnostic;
     std::function<void(ClassConfiguration &configuration, int language)> showRecordingSetup;
+    // The file-management window: the chosen recordings (full paths joined by
+    // CR LF), or empty text. ModuleOrva::openFrmFileManagement (the application
+    // module's utilities) leads here once installDefaultWindows has run.
+    std::function<QString(State &state, bool areEnabledElaborations, const QString &folder, int language)>
+        openFileManagement;
 };
 
 // The table in use; installDefaultWindows() fills it with the program's windows

@@ -5,6 +5,7 @@
 #include "QtDialogService.h"
 #include "QtSoundPlayer.h"
 #include "StartUp.h"
+#include "frmSalva.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char **argv) {
     QtDialogs::install();
     QtSoundPlayer sound;
     SoundPlayer::install(&sound);
+    installSaveDialog();
     ModuleOrva::installDefaultWindows(ModuleOrva::state());
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

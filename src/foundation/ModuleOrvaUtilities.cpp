@@ -24,10 +24,11 @@ qsizetype lastSeparator(const QString &name) {
     return std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
 }
 
-// Two folders are the same folder when their canonical paths are equal; letter
-// case counts except on Windows. A folder that does not exist compares by its
-// cleaned absolute path.
-bool isSameFolder(const QString &a, const QString &b) {
+} // namespace
+
+bool isSamePath(const QString &a, const QString &b) {
+    if (a.isEmpty() || b.isEmpty())
+        return false;
     auto canonical = [](const QString &f) {
         const QFileInfo info(f);
         const QString c = info.canonicalFilePath();
@@ -39,8 +40,6 @@ bool isSameFolder(const QString &a, const QString &b) {
     return canonical(a) == canonical(b);
 #endif
 }
-
-} // namespace
 
 QString creaNomeNuovoFileProgressivo(const QString &fileName) {
     ModuleError::Trace trace(kObject, QStringLiteral("creaNomeNuovoFileProgressivo"));
@@ -67,7 +66,7 @@ QString copyFile(const QString &sourceFullFileName, const QString &destinationFo
     const qsizetype p = lastSeparator(sourceFullFileName);
     const QString sourceFolder =
         p < 0 ? QStringLiteral(".") : sourceFullFileName.left(std::max<qsizetype>(p, 1));
-    if (isSameFolder(sourceFolder, destinationFolder))
+    if (isSamePath(sourceFolder, destinationFolder))
         return sourceFullFileName;
     ClassFile joiner;
     const QString target = joiner.getFullFileName(destinationFolder, name);
@@ -130,6 +129,33 @@ void showMessageErrorOfClassFile(int16_t code, int language) {
     }
     Dialogs::msgBox(ModuleStrings::getString3(english, italian, language), Dialogs::vbCritical,
                     ModuleStrings::getString3(QStringLiteral("Error"), QStringLiteral("Errore"), language));
+}
+
+void showMessageErrorOfUnreadableFile(const QString &fileName, int language) {
+    ClassFile file;
+    file.setNome(fileName);
+    int16_t code = static_cast<int16_t>(file.accesso());
+    if (code == 0)
+        code = -1;
+    showMessageErrorOfClassFile(code, language);
+}
+
+namespace {
+FileManagementOpener &fileManagementOpener() {
+    static FileManagementOpener opener;
+    return opener;
+}
+} // namespace
+
+void installFileManagementOpener(FileManagementOpener opener) {
+    fileManagementOpener() = std::move(opener);
+}
+
+void openFrmFileManagement(bool areEnabledElaborations, const QString &folder, QString &nomefile,
+                           int language) {
+    ModuleError::Trace trace(kObject, QStringLiteral("openFrmFileManagement"));
+    const FileManagementOpener &opener = fileManagementOpener();
+    nomefile = opener ? opener(areEnabledElaborations, folder, language) : QString();
 }
 
 void setValueWithinRange(int32_t &value) {

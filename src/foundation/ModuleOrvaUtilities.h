@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace ModuleOrva {
 
@@ -22,6 +23,11 @@ QString EstraiNomefile(const QString &fileName);
 // the source's own folder copies nothing and returns the source's name.
 QString copyFile(const QString &sourceFullFileName, const QString &destinationFolder);
 
+// True when both names lead to the same file or folder: their canonical paths
+// are equal (letter case counts, except on Windows). A path that does not exist
+// compares by its cleaned absolute path; an empty name matches nothing.
+bool isSamePath(const QString &a, const QString &b);
+
 // True when the file can be opened for reading.
 bool doesExist(const QString &fullFileName);
 // True when the path exists and is a folder.
@@ -31,6 +37,22 @@ bool doesExistFolder(const QString &path);
 // 2 bad file name, 3 file not found, -1 other error; nothing for 0 or any other
 // code.
 void showMessageErrorOfClassFile(int16_t code, int language);
+
+// The box of showMessageErrorOfClassFile for a file that could not be read: the
+// access code of the file, or the general access error (-1) when the file opens
+// but its content is not what was expected.
+void showMessageErrorOfUnreadableFile(const QString &fileName, int language);
+
+// The file-management window: opened modally on the folder (with its Arrange menu
+// when areEnabledElaborations), it puts the chosen recordings into nomefile,
+// full names joined by CR LF in list order, or the empty text when nothing was
+// chosen. The window lives in a library above this one; the program installs the
+// opener at start (tests install their own). Without one nothing is chosen.
+using FileManagementOpener =
+    std::function<QString(bool areEnabledElaborations, const QString &folder, int language)>;
+void installFileManagementOpener(FileManagementOpener opener);
+void openFrmFileManagement(bool areEnabledElaborations, const QString &folder, QString &nomefile,
+                           int language);
 
 // A 32-bit value whose arithmetic overflowed: a positive one becomes the largest
 // value, any other the smallest. Values of other types are left as they are.

@@ -91,14 +91,15 @@ void finishCombined(ClassFileOrvano &c, const ClassFileOrvano &b) {
     c.setOra(b.ora());
 }
 
-void writeRecording(ClassFileOrvano &c, const QString &outputFile, bool &written) {
+bool writeRecording(ClassFileOrvano &c, const QString &outputFile) {
     c.setNome(outputFile);
-    written = c.crea() && c.Scrivi();
+    return c.crea() && c.Scrivi();
 }
 
 // Writes to outputFile the channel-by-channel combination of two recordings: the
 // output is marked with setType and each channel is combine(first, second, count).
-void combineRecordings(const QString &firstFile, const QString &secondFile, const QString &outputFile,
+// True when the output was written.
+bool combineRecordings(const QString &firstFile, const QString &secondFile, const QString &outputFile,
                        void (ClassFileOrvano::*setType)(),
                        std::vector<int32_t> (*combine)(std::span<const int32_t>, std::span<const int32_t>,
                                                        size_t)) {
@@ -114,8 +115,7 @@ void combineRecordings(const QString &firstFile, const QString &secondFile, cons
             throw ModuleError::RuntimeError(9, QStringLiteral("Subscript out of range"));
         c->setChannelSamples(ch, combine(a->channelSamples(ch), b->channelSamples(ch), n));
     }
-    bool written = false;
-    writeRecording(*c, outputFile, written);
+    return writeRecording(*c, outputFile);
 }
 
 QString joinRecordings(const QStringList &names, const QString &folder, int16_t language,
@@ -215,7 +215,7 @@ QString joinRecordings(const QStringList &names, const QString &folder, int16_t 
             out.resize(static_cast<size_t>(total), 0);
             joined.setChannelSamples(ch, out);
         }
-        writeRecording(joined, name, written);
+        written = writeRecording(joined, name);
     }
     if (!written)
         return QString();
@@ -359,16 +359,16 @@ std::vector<SpectrumChart> computeFFT(const ClassFileOrvano &recording) {
     return charts;
 }
 
-void overlap(const QString &firstFile, const QString &secondFile, const QString &outputFile) {
+bool overlap(const QString &firstFile, const QString &secondFile, const QString &outputFile) {
     ModuleError::Trace trace(kObject, QStringLiteral("overlap"));
-    combineRecordings(firstFile, secondFile, outputFile, &ClassFileOrvano::setTypeAsOverlapped,
-                      interleaveTraces);
+    return combineRecordings(firstFile, secondFile, outputFile, &ClassFileOrvano::setTypeAsOverlapped,
+                             interleaveTraces);
 }
 
-void invertAndSum(const QString &firstFile, const QString &secondFile, const QString &outputFile) {
+bool invertAndSum(const QString &firstFile, const QString &secondFile, const QString &outputFile) {
     ModuleError::Trace trace(kObject, QStringLiteral("invertAndSum"));
-    combineRecordings(firstFile, secondFile, outputFile, &ClassFileOrvano::setTypeAsDownholeElaboration,
-                      differenceOfTraces);
+    return combineRecordings(firstFile, secondFile, outputFile,
+                             &ClassFileOrvano::setTypeAsDownholeElaboration, differenceOfTraces);
 }
 
 QString concat(const QStringList &fileNames, const QString &folder, int16_t language, const QString &fileName,

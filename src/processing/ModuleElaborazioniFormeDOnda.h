@@ -62,9 +62,10 @@ void autoCorrelation(ClassFileOrvano &recording);
 std::vector<SpectrumChart> computeFFT(const ClassFileOrvano &recording);
 
 // New recording files. A source that cannot be read is a run-time error that
-// names it; nothing is written then.
-void overlap(const QString &firstFile, const QString &secondFile, const QString &outputFile);
-void invertAndSum(const QString &firstFile, const QString &secondFile, const QString &outputFile);
+// names it; nothing is written then. True when the output was written (a
+// failed write has been reported by the recording and leaves no new file).
+bool overlap(const QString &firstFile, const QString &secondFile, const QString &outputFile);
+bool invertAndSum(const QString &firstFile, const QString &secondFile, const QString &outputFile);
 // Returns the full name written, or empty text when nothing was written.
 QString concat(const QStringList &fileNames, const QString &folder, int16_t language, const QString &fileName,
                bool showMessages);

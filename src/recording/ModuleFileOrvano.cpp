@@ -1,11 +1,9 @@
 #include "ModuleFileOrvano.h"
 
-#include "DialogService.h"
 #include "ModuleError.h"
+#include "ModuleFormSave.h"
 #include "RecordingSettings.h"
 #include "Vb.h"
-
-#include <QFileInfo>
 
 namespace ModuleFileOrvano {
 
@@ -15,24 +13,6 @@ QString joinFolder(const QString &folder, const QString &name) {
     if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
         return folder + name;
     return folder + QLatin1Char('/') + name;
-}
-
-// The save dialog, preset to the proposed path; the extension is added when the
-// chosen name lacks it.
-QString selectFileNameToSave(const QString &proposed, int16_t language) {
-    Dialogs::FileDialogRequest request;
-    request.title = language == 1 ? QStringLiteral("Salva") : QStringLiteral("Save");
-    const QFileInfo info(proposed);
-    request.folder = info.path();
-    request.fileName = proposed;
-    request.filter =
-        language == 1 ? QStringLiteral("Registrazioni (*.orv)") : QStringLiteral("Recordings (*.orv)");
-    QString chosen = Dialogs::service().saveFile(request);
-    if (chosen.isEmpty())
-        return QString();
-    if (!chosen.endsWith(QLatin1String(".orv"), Qt::CaseInsensitive))
-        chosen += QStringLiteral(".orv");
-    return chosen;
 }
 
 } // namespace
@@ -49,7 +29,8 @@ QString getFileNameToSave(int16_t channels, const QString &tag, int32_t sps, dou
                              QStringLiteral(".orv");
         result = joinFolder(folder, name);
         if (askUser && RecordingSettings::fileNameRequired() != 0)
-            result = selectFileNameToSave(result, language);
+            result = ModuleFormSave::selectFileNameToSave(result, QStringLiteral("*.orv"),
+                                                          QStringLiteral(".orv"), false, language, true);
     });
     return result;
 }

@@ -1,6 +1,5 @@
 #include "ModuleOrvaStacking.h"
 
-#include "ClassFile.h"
 #include "ClassFileOrvano.h"
 #include "Clock.h"
 #include "DialogService.h"
@@ -30,18 +29,6 @@ QString notPossibleTitle(int language) {
                                      QStringLiteral("Errore! Stacking non possibile."), language);
 }
 
-// The file-error message of a recording that could not be read: the access
-// code of its file, or "File access error" when the file opens but does not
-// hold a readable recording.
-void showUnreadable(const QString &fileName, int language) {
-    ClassFile file;
-    file.setNome(fileName);
-    int16_t code = static_cast<int16_t>(file.accesso());
-    if (code == 0)
-        code = -1;
-    showMessageErrorOfClassFile(code, language);
-}
-
 int64_t floorDivide(int64_t sum, int64_t count) {
     int64_t q = sum / count;
     if ((sum % count != 0) && ((sum < 0) != (count < 0)))
@@ -64,7 +51,7 @@ QString Stacking(const QString &fileNames, const QString &folder, bool isAverage
         auto r = std::make_unique<ClassFileOrvano>();
         r->setNome(name);
         if (!r->LeggiHeader()) {
-            showUnreadable(name, language);
+            showMessageErrorOfUnreadableFile(name, language);
             return QString();
         }
         recordings.push_back(std::move(r));
@@ -103,7 +90,7 @@ QString Stacking(const QString &fileNames, const QString &folder, bool isAverage
         ClassFileOrvano r;
         r.setNome(name);
         if (!r.leggi() || r.numerocanali() != channels || r.NumeroCampioni() != samples) {
-            showUnreadable(name, language);
+            showMessageErrorOfUnreadableFile(name, language);
             return QString();
         }
         for (int16_t c = 1; c <= channels; ++c) {

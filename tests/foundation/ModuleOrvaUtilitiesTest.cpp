@@ -147,3 +147,49 @@ TEST_F(ModuleOrvaUtilitiesTest, SetValueWithinRange) {
 }
 
 } // namespace
+
+TEST_F(ModuleOrvaUtilitiesTest, SamePathByCanonicalNameWithLetterCase) {
+    QDir(home.path()).mkpath(QStringLiteral("a"));
+    putBytes(home.file(QStringLiteral("a/shot.orv")), "x");
+    ASSERT_TRUE(QFile::link(home.file(QStringLiteral("a/shot.orv")), home.file(QStringLiteral("link.orv"))));
+    const QString shot = home.file(QStringLiteral("a/shot.orv"));
+    struct Case {
+        QString other;
+        bool same;
+    };
+    const Case cases[] = {
+        {home.file(QStringLiteral("a/../a/shot.orv")), true},
+        {home.file(QStringLiteral("link.orv")), true},
+        {home.file(QStringLiteral("a/SHOT.orv")), false},
+        {home.file(QStringLiteral("a/other.orv")), false},
+        {QString(), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ModuleOrva::isSamePath(shot, c.other), c.same) << c.other.toStdString();
+    // Names of files that do not exist compare cleaned.
+    EXPECT_TRUE(ModuleOrva::isSamePath(home.file(QStringLiteral("n/../new.orv")),
+                                       home.file(QStringLiteral("new.orv"))));
+}
+
+TEST_F(ModuleOrvaUtilitiesTest, FileManagementEntryUsesTheInstalledOpener) {
+    QString chosen = QStringLiteral("stale");
+    ModuleOrva::installFileManagementOpener({});
+    ModuleOrva::openFrmFileManagement(true, home.path(), chosen, 1);
+    EXPECT_EQ(chosen, QString()); // no window: nothing chosen
+
+    ModuleOrva::installFileManagementOpener([](bool arrange, const QString &folder, int language) {
+        return QStringLiteral("%1|%2|%3").arg(arrange).arg(folder).arg(language);
+    });
+    ModuleOrva::openFrmFileManagement(false, QStringLiteral("/data"), chosen, 1);
+    EXPECT_EQ(chosen, QStringLiteral("0|/data|1"));
+    ModuleOrva::installFileManagementOpener({});
+}
+
+TEST_F(ModuleOrvaUtilitiesTest, UnreadableFileBoxTellsTheAccessCode) {
+    putBytes(home.file(QStringLiteral("garbled.orv")), "x");
+    ModuleOrva::showMessageErrorOfUnreadableFile(home.file(QStringLiteral("garbled.orv")), 0);
+    ModuleOrva::showMessageErrorOfUnreadableFile(home.file(QStringLiteral("missing.orv")), 1);
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("File access error"));
+    EXPECT_EQ(dialogs.shown()[1].text, QStringLiteral("Impossibile trovare il file"));
+}

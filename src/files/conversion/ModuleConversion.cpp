@@ -3,6 +3,7 @@
 #include "ClassFileOrvano.h"
 #include "DialogService.h"
 #include "ModuleError.h"
+#include "ModuleFormSave.h"
 #include "Seg2Writer.h"
 #include "SegyWriter.h"
 #include "TextExport.h"
@@ -10,7 +11,6 @@
 
 #include <QCursor>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <functional>
 
@@ -152,20 +152,8 @@ void showConversionResult(int16_t flags, int16_t language, const QString &format
 
 QString callSelectFileNameToSave(const QString &proposedName, const QString &pattern,
                                  const QString &extension, bool onlyFileName, int16_t language) {
-    const QFileInfo proposed(proposedName);
-    Dialogs::FileDialogRequest request;
-    request.title = pick(language, QStringLiteral("Save"), QStringLiteral("Salva"));
-    request.folder = proposed.absolutePath();
-    request.fileName = proposedName;
-    request.filter = pattern.isEmpty() ? QStringLiteral("*.*") : pattern;
-    QString chosen = Dialogs::service().saveFile(request);
-    if (chosen.isEmpty())
-        return QString();
-    if (onlyFileName)
-        chosen = QDir(proposed.absolutePath()).filePath(QFileInfo(chosen).fileName());
-    if (!extension.isEmpty() && !chosen.endsWith(extension, Qt::CaseInsensitive))
-        chosen += extension;
-    return chosen;
+    return ModuleFormSave::selectFileNameToSave(proposedName, pattern, extension, onlyFileName, language,
+                                                true);
 }
 
 } // namespace ModuleConversion
