@@ -1,0 +1,143 @@
+// Opening recordings in viewer windows, and the viewer's shared messages.
+
+#include "ViewerTestSupport.h"
+
+#include "ModuleGraphic2.h"
+#include "ViewerWorkspace.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace viewertest;
+
+namespace {
+
+class ModuleGraficaTest : public ViewerFixture {};
+
+class CountingWorkspace : public ViewerWorkspace {
+public:
+    void showChildForm(FormGraphic *child) override {
+        hosted.push_back(child);
+        child->show();
+    }
+    void activateChildForm(FormGraphic *) override {}
+    void arrangeChildForms(int mode, bool withLast) override { arranged.push_back({mode, withLast}); }
+    void checkForAutomaticFileOpening() override { ++checks; }
+    bool modale() const override { return true; }
+    void setModale(bool) override {}
+    std::vector<FormGraphic *> hosted;
+    std::vector<std::pair<int, bool>> arranged;
+    int checks = 0;
+};
+
+} // namespace
+
+TEST_F(ModuleGraficaTest, AListOpensEachFileOnceInAWorkspaceChild) {
+    const QString a = write(QStringLiteral("a.orv"));
+    const QString b = write(QStringLiteral("b.orv"));
+    const QString upper = write(QStringLiteral("A.orv")); // another file on Linux
+    CountingWorkspace workspace;
+    ModuleGrafica::environment().workspace = [&workspace](bool) { return &workspace; };
+
+    QList<FormGraphic *> opened =
+        ModuleGrafica::openWaveformInChildForm(a + "\r\n" + b + "\r\n\r\n" + a + "\r\n", home.path(), 0);
+    settle();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(workspace.hosted.size(), 2u);
+    EXPECT_EQ(opened[0]->nomefile(), a);
+    EXPECT_EQ(opened[1]->nomefile(), b);
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    // The same file by another spelling of its path is already shown; a name
+    // that differs in case is another file.
+    const QString other = QDir(home.path()).filePath(QStringLiteral("./sub/../a.orv"));
+    QDir(home.path()).mkdir(QStringLiteral("sub"));
+    opened = ModuleGrafica::openWaveformInChildForm(other + "\r\n" + upper, home.path(), 0);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0]->nomefile(), upper);
+    EXPECT_TRUE(ModuleGrafica::sameFile(other, a));
+    EXPECT_FALSE(ModuleGrafica::sameFile(upper, a));
+
+    // A file shown only in a stand-alone window opens as a child all the same.
+    const QString c = write(QStringLiteral("c.orv"));
+    ModuleGrafica::openWaveformInNormalForm(c, false, 0, false, false, false, true, false, false, false,
+                                            false, home.path(), std::nullopt, 0, false);
+    EXPECT_EQ(ModuleGrafica::openWaveformInChildForm(c, home.path(), 0).size(), 1);
+
+    // A child that ends tells the workspace; a stand-alone window does not.
+    workspace.checks = 0;
+    opened[0]->unloadWindow();
+    settle();
+    EXPECT_EQ(workspace.checks, 1);
+    for (FormGraphic *w : FormGraphic::openWindows())
+        if (!w->isWorkspaceChild())
+            w->unloadWindow();
+    settle();
+    EXPECT_EQ(workspace.checks, 1);
+    ModuleGrafica::environment().workspace = nullptr;
+}
+
+TEST_F(ModuleGraficaTest, NewRenderersStartFromTheDisplayDefaults) {
+    defaults.draw = 0;
+    defaults.blackArea = -1;
+    defaults.showLabel = 0;
+    defaults.channelsOnXAxis = false;
+    defaults.cutMode = 0;
+    defaults.showPick = 0;
+    const QString file = write(QStringLiteral("a.orv"));
+    FormGraphic *w = openChild(file);
+    ASSERT_NE(w, nullptr);
+    ClassGraficaOrvano *r = w->renderer();
+    EXPECT_TRUE(r->BandaGlobale());
+    EXPECT_EQ(r->blackArea(), -1);
+    EXPECT_EQ(r->visualizzaEtichette(), 0);
+    EXPECT_FALSE(r->canaliSuAsseX());
+    EXPECT_FALSE(r->cutMode());
+    EXPECT_EQ(r->visualizzaPrimoArrivo(), 0);
+    EXPECT_TRUE(w->mnuBlackNegativo->isChecked());
+    EXPECT_TRUE(w->mnuDrawNormal->isChecked());
+    // A stand-alone window takes its pick display from its opener.
+    ModuleGrafica::openWaveformInNormalForm(file, false, 0, false, false, false, true, false, false, true,
+                                            false, home.path(), std::nullopt, 1, false);
+    FormGraphic *s = lastWindow();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->renderer()->visualizzaPrimoArrivo(), 1);
+    EXPECT_EQ(s->language(), 1);
+    // The view commands change the window only, never the defaults.
+    s->mnuCutmode->trigger();
+    EXPECT_EQ(defaults.cutMode, 0);
+}
+
+TEST_F(ModuleGraficaTest, ChannelErrorMessages) {
+    ClassFileOrvano r;
+    r.setTypeAsAcquisition();
+    r.setSps(1000);
+    r.initialize(3, 400);
+    for (int16_t c = 1; c <= 3; ++c) {
+        r.setAbilitato(c, c != 3);
+        auto s = r.channelSamples(c);
+        for (size_t i = 0; i < s.size(); ++i)
+            s[i] = c == 1 ? 2000 + static_cast<int32_t>(i % 2) : 9000; // 1 offset; 2 and 3 clipped and offset
+    }
+    r.calcola_riferimenti();
+    r.checkChannelsError(std::vector<bool>(4, true));
+
+    ModuleGrafica::showChannelErrorMessage(&r, 2, 0);
+    ModuleGrafica::showChannelErrorMessage(&r, 3, 1);
+    ModuleGrafica::showChannelErrorMessage(&r, 0, 0);
+    ModuleGrafica::showChannelErrorMessage(&r, 4, 0);
+    ModuleGrafica::showChannelErrorMessage(nullptr, 1, 0);
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Channel:2"));
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Error\r\nClipping\r\nOffset too high"));
+    EXPECT_EQ(dialogs.shown()[0].buttons, Dialogs::vbOKOnly | Dialogs::vbCritical);
+    EXPECT_EQ(dialogs.shown()[1].title, QStringLiteral("Canale:3"));
+    EXPECT_EQ(dialogs.shown()[1].text, QStringLiteral("Disabilitato"));
+    EXPECT_EQ(dialogs.shown()[1].buttons, Dialogs::vbOKOnly | Dialogs::vbInformation);
+
+    dialogs.clear();
+    ModuleGrafica::messaggioFiledanneggiato(1);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Errore nell'apertura del file"));
+    EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Orvano"));
+}
