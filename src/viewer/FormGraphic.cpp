@@ -536,8 +536,6 @@ void FormGraphic::Form_Load() {
         return;
     r->initGraphicControls(graSample, graErrori, LineZoom.get(), ImgSu, ImgDestra, ImgGiu, ImgSinistra);
     r->setShpCursore(m_flags.showCursorShape ? ShpCursore.get() : nullptr);
-    // The workspace lays its children out when it arranges them.
-    m_skipNextResize = m_workspaceChild && qobject_cast<QMdiSubWindow *>(parentWidget()) != nullptr;
 
     auto newSet = [this](std::unique_ptr<ClassLabels> &set) {
         set = std::make_unique<ClassLabels>();
@@ -760,12 +758,10 @@ void FormGraphic::changeEvent(QEvent *event) {
 
 void FormGraphic::Form_Resize() {
     ModuleError::Trace t(kObject, QStringLiteral("Form_Resize"));
+    // Every window, a workspace child too, lays itself out as soon as it has
+    // loaded: a frame that never resizes a new child must not leave it undrawn.
     if (!m_loaded || !hasRecording() || !m_fileReadable)
         return;
-    if (m_skipNextResize) {
-        m_skipNextResize = false;
-        return;
-    }
     resizeControls();
 }
 

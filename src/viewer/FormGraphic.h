@@ -349,7 +349,6 @@ private:
     bool m_isModal = false;
     bool m_workspaceChild = false;
     bool m_askToSaveOnUnload = false;
-    bool m_skipNextResize = false;
     bool m_stratigraphyShown = false;
     bool m_loaded = false;
     bool m_unloaded = false;

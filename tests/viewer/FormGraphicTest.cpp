@@ -6,6 +6,7 @@
 
 #include "ClassLabels.h"
 #include "ClassStatusBar.h"
+#include "ImageControl.h"
 #include "OverlayLine.h"
 
 #include <QCheckBox>
@@ -445,4 +446,61 @@ TEST_F(FormGraphicTest, ResizingFollowsTheWindowAndCursorMarksTheSelection) {
     EXPECT_EQ(shown.pixel(x, y) & 0xFFFFFF, (plain.pixel(x, y) ^ 0x800000) & 0xFFFFFF);
     const int outside = static_cast<int>(band * 3.5);
     EXPECT_EQ(shown.pixel(outside, y), plain.pixel(outside, y));
+}
+
+TEST_F(FormGraphicTest, ZoomAndChannelScrollByTheRendererRescaleTheLabels) {
+    RecordingSpec oneSecond;
+    oneSecond.samples = 2000; // 1 s at 2000 sps
+    FormGraphic *w = openChild(write(QStringLiteral("a.orv"), oneSecond));
+    ASSERT_NE(w, nullptr);
+    const double h = w->graSample->scaleHeight();
+    // Two left clicks: a time window from 250 ms to 500 ms.
+    emit w->graSample->mouseDown(1, 0, 30, h * 0.25);
+    EXPECT_EQ(popup.shown, 0);
+    emit w->graSample->mouseDown(1, 0, 30, h * 0.5);
+    EXPECT_NEAR(w->timeYLabels()->scaleX1(), 250, 1);
+    EXPECT_NEAR(w->timeYLabels()->scaleX2(), 500, 1);
+    QStringList shown;
+    for (int i = 1; i <= 10; ++i)
+        if (!w->LblTempo[static_cast<size_t>(i)]->isHidden())
+            shown << w->LblTempo[static_cast<size_t>(i)]->text();
+    EXPECT_EQ(shown, (QStringList{"300ms", "400ms"}));
+    // A click while zoomed returns to the whole recording.
+    emit w->graSample->mouseDown(1, 0, 30, h * 0.7);
+    EXPECT_DOUBLE_EQ(w->timeYLabels()->scaleX2(), 1000);
+
+    // A group of two channels scrolled by its arrow: the channel scales follow.
+    choose(QStringLiteral("mnuRaggruppa"));
+    rightClick(w, w->graSample->scaleWidth() / 12 * 3, 20);
+    ASSERT_EQ(w->renderer()->canaliVisualizzati(), 2);
+    emit w->ImgDestra->clicked();
+    EXPECT_EQ(w->renderer()->primoCanale(), 2);
+    for (ClassLabels *set : {w->channelXLabels(), w->coordinateXLabels(), w->qvLabels(), w->yLabels()}) {
+        EXPECT_DOUBLE_EQ(set->scaleX1(), 1.5);
+        EXPECT_DOUBLE_EQ(set->scaleX2(), 3.5);
+    }
+    EXPECT_TRUE(w->LblCanale[1]->isHidden());
+    EXPECT_FALSE(w->LblCanale[2]->isHidden());
+    EXPECT_FALSE(w->LblCanale[3]->isHidden());
+}
+
+TEST_F(FormGraphicTest, AnOpenerCanAskForTheReflectedView) {
+    const QString file = write(QStringLiteral("a.orv"));
+    ModuleGrafica::openWaveformInNormalForm(file, false, 0, false, true, false, true, false, false, false,
+                                            false, home.path(), std::nullopt, 0, false);
+    FormGraphic *w = lastWindow();
+    ASSERT_NE(w, nullptr);
+    const auto samples = w->recording()->getChannelSamples(2);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (i % 2 == 0)
+            ASSERT_LE(samples[i], 0) << i;
+        else
+            ASSERT_GE(samples[i], 0) << i;
+    }
+    // Only the view changed: closing asks nothing and the file stays.
+    const QByteArray before = fileBytes(file);
+    w->unloadWindow();
+    settle();
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(fileBytes(file), before);
 }

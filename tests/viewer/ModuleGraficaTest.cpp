@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 
 using namespace viewertest;
 
@@ -140,4 +143,67 @@ TEST_F(ModuleGraficaTest, ChannelErrorMessages) {
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Errore nell'apertura del file"));
     EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Orvano"));
+}
+
+namespace {
+
+// A workspace frame as the program's will be: the children in a multiple-document area.
+class MdiWorkspace : public ViewerWorkspace {
+public:
+    MdiWorkspace() {
+        area.resize(1200, 800);
+        area.show();
+    }
+    void showChildForm(FormGraphic *child) override { area.addSubWindow(child)->show(); }
+    void activateChildForm(FormGraphic *child) override {
+        area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(child->parentWidget()));
+    }
+    void arrangeChildForms(int mode, bool) override {
+        if (mode == 2)
+            area.tileSubWindows();
+        else
+            area.cascadeSubWindows();
+    }
+    void checkForAutomaticFileOpening() override {}
+    bool modale() const override { return true; }
+    void setModale(bool) override {}
+    QMdiArea area;
+};
+
+} // namespace
+
+TEST_F(ModuleGraficaTest, ChildrenInAMultipleDocumentArea) {
+    MdiWorkspace workspace;
+    ModuleGrafica::environment().workspace = [&workspace](bool) { return &workspace; };
+    const QString a = write(QStringLiteral("a.orv"));
+    const QString b = write(QStringLiteral("b.orv"));
+    const QList<FormGraphic *> opened =
+        ModuleGrafica::openWaveformInChildForm(a + "\r\n" + b, home.path(), 0);
+    settle();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(workspace.area.subWindowList().size(), 2);
+    // Laid out and drawn from the start, and again when the frame arranges them.
+    auto drawn = [](FormGraphic *w) {
+        const QImage image = w->graSample->image();
+        int black = 0;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); ++x)
+                black += (image.pixel(x, y) & 0xFFFFFF) == 0;
+        return black > 200;
+    };
+    EXPECT_TRUE(drawn(opened[0]));
+    const QSize before = opened[0]->graSample->size();
+    workspace.arrangeChildForms(2, false);
+    settle();
+    EXPECT_NE(opened[0]->graSample->size(), before);
+    EXPECT_TRUE(drawn(opened[0]));
+    // Esc closes the child and its frame window; Close All the rest.
+    QTest::keyClick(opened[0]->graSample, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(workspace.area.subWindowList().size(), 1);
+    opened[1]->mnuFileCloseall->trigger();
+    settle();
+    EXPECT_TRUE(workspace.area.subWindowList().isEmpty());
+    EXPECT_TRUE(FormGraphic::openWindows().isEmpty());
+    ModuleGrafica::environment().workspace = nullptr;
 }
