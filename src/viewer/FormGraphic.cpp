@@ -8,6 +8,7 @@
 #include "ClassStatusBar.h"
 #include "DialogService.h"
 #include "ImageControl.h"
+#include "KeyPreview.h"
 #include "ModuleClipboard.h"
 #include "ModuleElaborazioniFormeDOnda.h"
 #include "ModuleError.h"
@@ -256,9 +257,17 @@ void FormGraphic::buildControls() {
     connect(graErrori, &PictureBox::mouseDown, this, &FormGraphic::graErrori_MouseDown);
     connect(graErrori, &PictureBox::mouseMove, this, &FormGraphic::graErrori_MouseMove);
     canvas->installEventFilter(this);
-    for (QWidget *w : {static_cast<QWidget *>(this), canvas, static_cast<QWidget *>(graSample),
-                       static_cast<QWidget *>(graErrori), static_cast<QWidget *>(pctYLabels)})
-        watchKeys(w);
+    // The window sees every key before its controls, once per press.
+    new KeyPreview(this, [this](QKeyEvent *key) {
+        if (m_unloaded)
+            return false;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            return Form_KeyPress(13);
+        if (key->key() == Qt::Key_Escape)
+            return Form_KeyPress(27);
+        Form_KeyDown(PictureBox::vbKeyCode(key->key()), PictureBox::vbShift(key->modifiers()));
+        return false;
+    });
 }
 
 void FormGraphic::buildMenus() {
@@ -463,11 +472,6 @@ void FormGraphic::buildMenus() {
     // The analyses come with their windows.
     for (QAction *a : {mnuModifyWaveform, mnuShowCommonShotGather, mnuShowZULSimply, mnuShowZULElaboration})
         a->setEnabled(false);
-}
-
-void FormGraphic::watchKeys(QWidget *widget) {
-    if (widget)
-        widget->installEventFilter(this);
 }
 
 void FormGraphic::initialize(int language, std::shared_ptr<ClassGraficaOrvano> graphicOrvano,
@@ -726,25 +730,6 @@ bool FormGraphic::eventFilter(QObject *watched, QEvent *event) {
         Form_Resize();
         return false;
     }
-    if (event->type() == QEvent::KeyRelease)
-        m_keySeenAt = nullptr;
-    if (event->type() == QEvent::KeyPress && !m_unloaded) {
-        // The window sees every key before its controls, once per press: a key
-        // that a control leaves unused travels on to its parents, which must
-        // not take it a second time.
-        auto *w = qobject_cast<QWidget *>(watched);
-        if (m_keySeenAt && event == m_keyEvent && w && w != m_keySeenAt && w->isAncestorOf(m_keySeenAt))
-            return false;
-        m_keySeenAt = w;
-        m_keyEvent = event;
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            return Form_KeyPress(13);
-        if (key->key() == Qt::Key_Escape)
-            return Form_KeyPress(27);
-        Form_KeyDown(PictureBox::vbKeyCode(key->key()), PictureBox::vbShift(key->modifiers()));
-        return false;
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -912,7 +897,6 @@ void FormGraphic::lgraphicorvano_creaOggetti() {
         check->setGeometry(chkChannel[0]->geometry());
         check->hide();
         connect(check, &QCheckBox::clicked, this, [this, i] { chkChannel_Click(i); });
-        watchKeys(check);
         chkChannel.push_back(check);
         lblChannelDeviation.push_back(labelLike(lblChannelDeviation[0], canvas));
         lblChannelDifference.push_back(labelLike(lblChannelDifference[0], canvas));

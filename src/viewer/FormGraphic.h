@@ -328,7 +328,6 @@ private:
     void buildQvMask();
     void releaseRenderer();
     void unloadChannelControls();
-    void watchKeys(QWidget *widget);
     // Steps 2 to 5 of the offset commands.
     void offsetChanged();
     void channelShift(bool later, bool overlappedWaveform);
@@ -360,8 +359,6 @@ private:
     double m_popupOffsetValue = 0;
     std::vector<bool> m_qvCheckedChannels;
     // The key press last taken, and where, so that it is not taken twice.
-    const QEvent *m_keyEvent = nullptr;
-    QPointer<QWidget> m_keySeenAt;
     std::unique_ptr<ClassControls> m_controlsLayout;
     std::unique_ptr<ClassLabels> m_timeXLabels;
     std::unique_ptr<ClassLabels> m_timeYLabels;
