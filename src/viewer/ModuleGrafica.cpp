@@ -9,6 +9,7 @@
 #include "PictureBox.h"
 #include "Vb.h"
 #include "ViewerWorkspace.h"
+#include "WindowOwner.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,7 +31,7 @@ QString canonical(const QString &name) {
 
 // Places a new stand-alone window over the middle of the window it opens from.
 void centreOnOwner(QWidget *window) {
-    const QWidget *owner = QApplication::activeWindow();
+    const QWidget *owner = WindowOwner::current();
     if (!owner || owner == window)
         return;
     const QRect g = owner->frameGeometry();

@@ -207,3 +207,24 @@ TEST_F(ModuleGraficaTest, ChildrenInAMultipleDocumentArea) {
     EXPECT_TRUE(FormGraphic::openWindows().isEmpty());
     ModuleGrafica::environment().workspace = nullptr;
 }
+
+TEST_F(ModuleGraficaTest, StandAloneViewersAreFoundByTheirClassNameAndClosed) {
+    // A tool that shows its result closes the viewers it opened before, by
+    // their class name, then opens a new one with every option off.
+    const QString a = write(QStringLiteral("a.orv"));
+    const QString b = write(QStringLiteral("b.orv"));
+    ModuleGrafica::openWaveformInChildForm(a, home.path(), 0); // no workspace: on its own
+    for (const QString &file : {a, b})
+        ModuleGrafica::openWaveformInNormalForm(file, false, 0, false, false, false, false, false, false,
+                                                false, false, home.path(), std::nullopt, 0, false);
+    settle();
+    ASSERT_EQ(FormGraphic::openWindows().size(), 3);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (QLatin1String(w->metaObject()->className()) == QLatin1String("FormGraphic"))
+            w->close();
+    settle();
+    const QList<FormGraphic *> left = FormGraphic::openWindows();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(left[0]->isWorkspaceChild());
+    EXPECT_TRUE(dialogs.shown().empty());
+}
