@@ -358,7 +358,6 @@ private:
     int32_t m_popupZoomSample = 0;
     double m_popupOffsetValue = 0;
     std::vector<bool> m_qvCheckedChannels;
-    // The key press last taken, and where, so that it is not taken twice.
     std::unique_ptr<ClassControls> m_controlsLayout;
     std::unique_ptr<ClassLabels> m_timeXLabels;
     std::unique_ptr<ClassLabels> m_timeYLabels;
