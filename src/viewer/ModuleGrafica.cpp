@@ -5,6 +5,7 @@
 #include "FormGraphic.h"
 #include "ModuleError.h"
 #include "ModuleGraphic2.h"
+#include "ModuleOrvaUtilities.h"
 #include "ModuleStrings.h"
 #include "PictureBox.h"
 #include "Vb.h"
@@ -12,9 +13,7 @@
 #include "WindowOwner.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QPointer>
 
 namespace ModuleGrafica {
@@ -22,12 +21,6 @@ namespace ModuleGrafica {
 namespace {
 
 const QString kObject = QStringLiteral("Module - ModuleGrafica");
-
-QString canonical(const QString &name) {
-    const QFileInfo info(name);
-    const QString path = info.canonicalFilePath();
-    return path.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : path;
-}
 
 // Places a new stand-alone window over the middle of the window it opens from.
 void centreOnOwner(QWidget *window) {
@@ -104,10 +97,6 @@ int openWaveformInNormalForm(const QString &fileName, bool isModal, int horizont
     return renderer->horizontalChannelSelected();
 }
 
-bool sameFile(const QString &a, const QString &b) {
-    return canonical(a) == canonical(b);
-}
-
 QList<FormGraphic *> openWaveformInChildForm(const QString &fileNames, const QString &workFolder,
                                              int language) {
     ModuleError::Trace trace(kObject, QStringLiteral("openWaveformInChildForm"));
@@ -118,7 +107,7 @@ QList<FormGraphic *> openWaveformInChildForm(const QString &fileNames, const QSt
             continue;
         bool shown = false;
         for (FormGraphic *w : FormGraphic::openWindows())
-            if (w->isWorkspaceChild() && sameFile(w->nomefile(), name))
+            if (w->isWorkspaceChild() && ModuleOrva::isSamePath(w->nomefile(), name))
                 shown = true;
         if (shown)
             continue;

@@ -80,10 +80,6 @@ int openWaveformInNormalForm(const QString &fileName, bool isModal, int horizont
 QList<FormGraphic *> openWaveformInChildForm(const QString &fileNames, const QString &workFolder,
                                              int language);
 
-// True when two names stand for the same file: same canonical path (the
-// cleaned absolute path for a file that does not exist), case-sensitively.
-bool sameFile(const QString &a, const QString &b);
-
 // Among channels 2..n, the one with the largest amplitude band (its band
 // rounded half to even becomes the bar the next one must pass); 0 when there is
 // none. Channel 1 is never chosen.

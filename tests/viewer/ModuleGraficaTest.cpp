@@ -58,8 +58,6 @@ TEST_F(ModuleGraficaTest, AListOpensEachFileOnceInAWorkspaceChild) {
     opened = ModuleGrafica::openWaveformInChildForm(other + "\r\n" + upper, home.path(), 0);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0]->nomefile(), upper);
-    EXPECT_TRUE(ModuleGrafica::sameFile(other, a));
-    EXPECT_FALSE(ModuleGrafica::sameFile(upper, a));
 
     // A file shown only in a stand-alone window opens as a child all the same.
     const QString c = write(QStringLiteral("c.orv"));
