@@ -21,6 +21,7 @@
 #include "FrmRecordingSetup.h"
 #include "ModuleAcquisition.h"
 #include "ModuleConversion.h"
+#include "ModuleGrafica.h"
 #include "ModuleOrva.h"
 #include "ModuleOrvaUtilities.h"
 #include "ModuleSeriale.h"
@@ -69,6 +70,21 @@ void installDefaultWindows(State &state) {
         if (dialog.chosenLanguage() >= 0)
             st.settingLanguage = dialog.chosenLanguage();
     });
+    // The seismogram windows read the display defaults as they stand when a
+    // window opens, and edit them through the display-setup dialog.
+    ModuleGrafica::Environment &viewer = ModuleGrafica::environment();
+    viewer.displayDefaults = [&state] {
+        ModuleGrafica::DisplayDefaults d;
+        d.window = state.settingWindow;
+        d.draw = state.settingDraw;
+        d.blackArea = state.settingBlackArea;
+        d.showLabel = state.settingShowLabel;
+        d.channelsOnXAxis = state.settingChannelsOnXAxis;
+        d.cutMode = state.settingCutMode;
+        d.showPick = state.settingShowPick;
+        return d;
+    };
+    viewer.showGraphicSetup = [&state](QWidget *, int language) { showGraphicSetup(state, language); };
     Windows &w = windows();
     w.showRecordingsLog = [](int) {
         FormLog log(WindowOwner::current());

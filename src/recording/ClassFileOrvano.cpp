@@ -577,6 +577,7 @@ bool ClassFileOrvano::readSamplesFromFile() {
     // One bulk read per channel straight into its array; a file that ends early
     // leaves the rest at 0. The sample block is written channel after channel, so
     // channel c starts at 50000 + 4 * M * (c - 1).
+    m_samplesWhole = false;
     QFile f(m_file.nome());
     if (m_file.nome().isEmpty() || !f.open(QIODevice::ReadOnly)) {
         m_lastError = QStringLiteral("The file %1 cannot be opened.").arg(m_file.nome());
@@ -584,6 +585,7 @@ bool ClassFileOrvano::readSamplesFromFile() {
     }
     if (m_samples.isEmpty())
         subscriptError();
+    bool whole = m_samples.channelCount() >= m_numerocanali;
     const qint64 size = f.size();
     const int32_t m = m_samples.sampleCount();
     const int channels = std::min<int>(m_numerocanali, m_samples.channelCount());
@@ -592,6 +594,7 @@ bool ClassFileOrvano::readSamplesFromFile() {
         const qint64 start = kHeaderSize + qint64(4) * m * (c - 1);
         if (start >= size) {
             std::fill(dest.begin(), dest.end(), 0);
+            whole = whole && m == 0;
             continue;
         }
         const qint64 wanted = std::min<qint64>(qint64(4) * m, size - start);
@@ -608,8 +611,10 @@ bool ClassFileOrvano::readSamplesFromFile() {
         }
         // A partial value at the very end of the file is not a sample.
         std::fill(dest.begin() + got / 4, dest.end(), 0);
+        whole = whole && got == qint64(4) * m;
     }
     takeOriginal();
+    m_samplesWhole = whole;
     return true;
 }
 

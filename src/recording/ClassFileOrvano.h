@@ -117,8 +117,12 @@ public:
     // through the central error handler; see lastError()).
     bool leggi();
     bool LeggiHeader();
-    // The samples into the table as the caller dimensioned it.
+    // The samples into the table as the caller dimensioned it. A file that ends
+    // early still reads: what it lacks stays 0 (see samplesWhole).
     bool LeggiCampioni();
+    // The last sample read found every sample of every channel in the file;
+    // false before any read and after a read of a file that ends early.
+    bool samplesWhole() const { return m_samplesWhole; }
     // Dimensions the sample table and the unshifted samples (all 0).
     void inizializzaCampioni();
     // Write the whole file / only its header, when the file exists or crea
@@ -327,6 +331,7 @@ private:
     bool m_headerOk = false;
     bool m_createPending = false; // crea on a missing file: the next write creates it
     bool m_flushOnWrite = false;
+    bool m_samplesWhole = false;
     QString m_lastHeader;
     QString m_lastError;
     std::vector<Channel> m_channels; // 0 .. numerocanali

@@ -13,12 +13,30 @@ ImageControl::ImageControl(const QPixmap &picture, QWidget *parent) : QLabel(par
     hide();
 }
 
+namespace {
+
+// Where the parent's drawing area starts: inside its border, when it has one.
+QPoint drawingOrigin(const QWidget *image) {
+    const QWidget *parent = image->parentWidget();
+    return parent ? parent->contentsRect().topLeft() : QPoint();
+}
+
+} // namespace
+
+double ImageControl::left() const {
+    return x() - drawingOrigin(this).x();
+}
+
+double ImageControl::top() const {
+    return y() - drawingOrigin(this).y();
+}
+
 void ImageControl::setLeft(double left) {
-    move(static_cast<int>(std::nearbyint(left)), y());
+    move(static_cast<int>(std::nearbyint(left)) + drawingOrigin(this).x(), y());
 }
 
 void ImageControl::setTop(double top) {
-    move(x(), static_cast<int>(std::nearbyint(top)));
+    move(x(), static_cast<int>(std::nearbyint(top)) + drawingOrigin(this).y());
 }
 
 QPixmap ImageControl::arrowPicture(bool pointsRight) {

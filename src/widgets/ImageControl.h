@@ -1,7 +1,8 @@
 #pragma once
 // A small clickable image placed on a picture box (the scroll arrows at the
-// edges of the seismograms). Its place and size are in the picture's pixels; it
-// is hidden until placed.
+// edges of the seismograms). Its place and size are in the picture's pixels,
+// counted from the drawing area (inside a border the picture may have); it is
+// hidden until placed.
 
 #include <QLabel>
 #include <QPixmap>
@@ -11,8 +12,8 @@ class ImageControl : public QLabel {
 public:
     explicit ImageControl(const QPixmap &picture, QWidget *parent = nullptr);
 
-    double left() const { return x(); }
-    double top() const { return y(); }
+    double left() const;
+    double top() const;
     void setLeft(double left);
     void setTop(double top);
     // Width and height in pixels.

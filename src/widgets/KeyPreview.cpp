@@ -18,7 +18,9 @@ bool KeyPreview::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() != QEvent::KeyPress || !m_window || !m_handler)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != m_window)
+    // The window may itself sit inside another one (a document in a workspace
+    // frame): its own controls count, the frame's do not.
+    if (!widget || (widget != m_window && !m_window->isAncestorOf(widget)))
         return false;
     // The same event handed on from the control to its parent is not a new press.
     const bool handedOn = event == m_lastEvent && m_lastReceiver && m_lastReceiver->parent() == watched;

@@ -2,7 +2,8 @@
 // Lets a window see every key pressed in it before the focused control does
 // (the forms' "key preview"), exactly once per press. An event filter on the
 // application sees a key once more for every parent it is passed on to; those
-// later deliveries are left alone here.
+// later deliveries are left alone here. A window shown inside another (a
+// document in a workspace frame) sees the keys of its own controls only.
 
 #include <QObject>
 #include <QPointer>

@@ -24,10 +24,39 @@ std::function<bool(const QString &)> &writer() {
     return w;
 }
 
+bool systemImageWriter(const QImage &image) {
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return false;
+    clipboard->clear();
+    clipboard->setImage(image);
+    return !clipboard->image().isNull();
+}
+
+std::function<bool(const QImage &)> &imageWriter() {
+    static std::function<bool(const QImage &)> w = systemImageWriter;
+    return w;
+}
+
+// Asks Retry/Cancel after a refused write; true to try again.
+bool askToRetry(int16_t language) {
+    int answer = Dialogs::vbCancel;
+    try {
+        answer = messaggioClipboard(language);
+    } catch (...) {
+        return false;
+    }
+    return answer == Dialogs::vbRetry;
+}
+
 } // namespace
 
 void setClipboardWriter(std::function<bool(const QString &)> w) {
     writer() = w ? std::move(w) : std::function<bool(const QString &)>(systemWriter);
+}
+
+void setClipboardImageWriter(std::function<bool(const QImage &)> w) {
+    imageWriter() = w ? std::move(w) : std::function<bool(const QImage &)>(systemImageWriter);
 }
 
 int16_t messaggioClipboard(int16_t language) {
@@ -53,15 +82,23 @@ void copyOnClipboard(const QString &text, int16_t language) {
         } catch (...) {
             return; // any other failure ends quietly
         }
-        if (written)
+        if (written || !askToRetry(language))
             return;
-        int answer = Dialogs::vbCancel;
+    }
+}
+
+void copyImageOnClipboard(const QImage &image, int16_t language) {
+    ModuleError::Trace t(QStringLiteral("Module - ModuleClipboard"), QStringLiteral("copyImageOnClipboard"));
+    for (;;) {
+        bool written = false;
         try {
-            answer = messaggioClipboard(language);
+            written = imageWriter()(image);
         } catch (...) {
+            // Not a busy clipboard: once more, and a second failure is reported.
+            t.step(1, [&] { written = imageWriter()(image); });
             return;
         }
-        if (answer != Dialogs::vbRetry)
+        if (written || !askToRetry(language))
             return;
     }
 }

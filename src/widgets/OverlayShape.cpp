@@ -27,3 +27,13 @@ void OverlayShape::setBorderColor(const QColor &color) {
     m_overlay.color = color;
     sync();
 }
+
+void OverlayShape::setBorderWidth(int pixels) {
+    m_overlay.width = std::max(1, pixels);
+    sync();
+}
+
+void OverlayShape::setXorPen(bool on) {
+    m_overlay.xorPen = on;
+    sync();
+}

@@ -1,7 +1,8 @@
 #pragma once
 // A rectangle laid over a picture box, as a shape control on a picture: its
-// top-left corner and size in the picture's pixels, a solid fill and a one-pixel
-// border.
+// top-left corner and size in the picture's pixels, a solid fill and a border
+// (one pixel unless set wider; a wider border lies inside the shape). It can be
+// drawn with the exclusive-or pen, so that it shows over traces of any colour.
 
 #include "OverlayControl.h"
 
@@ -21,6 +22,10 @@ public:
     void setFillColor(const QColor &color);
     QColor borderColor() const { return m_overlay.color; }
     void setBorderColor(const QColor &color);
+    int borderWidth() const { return m_overlay.width; }
+    void setBorderWidth(int pixels);
+    bool xorPen() const { return m_overlay.xorPen; }
+    void setXorPen(bool on);
 
 private:
     void place(double left, double top, double width, double height);

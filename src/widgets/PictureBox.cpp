@@ -64,6 +64,32 @@ bool rasterSegment(uint32_t *bits, size_t stride, int w, int h, QPoint a, QPoint
     return true;
 }
 
+// A rectangle overlay with a border band of its pen width (wider than one
+// pixel, or drawn with the exclusive-or pen).
+void paintBorderedRectangle(QPainter &p, const PictureOverlay &o) {
+    // The corners are the first and last pixels the shape covers; its border is
+    // a band of the pen's width inside that area. Band and fill are painted as
+    // separate areas, so that no pixel is painted twice: with the exclusive-or
+    // pen a second pass would take the first one back.
+    const QRectF outer = QRectF(o.points[0], o.points[1]).normalized().adjusted(0, 0, 1, 1);
+    const double b = std::max(1, o.width);
+    QRectF inner = outer.adjusted(b, b, -b, -b);
+    if (inner.width() <= 0 || inner.height() <= 0)
+        inner = QRectF();
+    QPainterPath band;
+    band.setFillRule(Qt::OddEvenFill);
+    band.addRect(outer);
+    if (!inner.isNull())
+        band.addRect(inner);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    if (o.filled && !inner.isNull())
+        p.fillRect(inner, o.fillColor);
+    p.fillPath(band, o.color);
+    p.restore();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -840,12 +866,14 @@ const PictureOverlay *PictureBox::overlay(int id) const {
 }
 
 void PictureBox::paintOverlays(QPainter &p) const {
+    const QPainter::CompositionMode mode = p.compositionMode();
     for (const auto &[id, o] : m_overlays) {
         if (!o.visible || o.points.isEmpty())
             continue;
         QPen pen(o.color, o.width, o.style);
         p.setPen(pen);
         p.setBrush(o.filled ? QBrush(o.fillColor) : QBrush(Qt::NoBrush));
+        p.setCompositionMode(o.xorPen ? QPainter::RasterOp_SourceXorDestination : mode);
         switch (o.shape) {
         case PictureOverlay::Shape::Line:
             if (o.points.size() >= 2)
@@ -855,7 +883,11 @@ void PictureBox::paintOverlays(QPainter &p) const {
             p.drawPolyline(o.points);
             break;
         case PictureOverlay::Shape::Rectangle:
-            if (o.points.size() >= 2)
+            if (o.points.size() < 2)
+                break;
+            if (o.width > 1 || o.xorPen)
+                paintBorderedRectangle(p, o);
+            else
                 p.drawRect(QRectF(o.points[0], o.points[1]).normalized());
             break;
         case PictureOverlay::Shape::Ellipse:
@@ -887,6 +919,7 @@ void PictureBox::paintOverlays(QPainter &p) const {
             break;
         }
     }
+    p.setCompositionMode(mode);
 }
 
 // ---------------------------------------------------------------------------

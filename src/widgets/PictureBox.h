@@ -44,6 +44,10 @@ struct PictureOverlay {
     QString text;        // Text: drawn with its top-left at points[0]
     double headSize = 8; // Arrow: length of the head, in pixels
     bool visible = true;
+    // Drawn with the exclusive-or pen: each colour is combined bit by bit with
+    // the pixels under it, so the shape stays visible over any background and
+    // the same shape drawn twice leaves no trace.
+    bool xorPen = false;
 
     static PictureOverlay line(QPointF a, QPointF b, QColor color, int width = 1,
                                Qt::PenStyle style = Qt::SolidLine);

@@ -515,6 +515,7 @@ TEST_F(ClassFileOrvanoFile, AShortFileReadsItsMissingSamplesAsZero) {
     ASSERT_TRUE(r.leggi());
     EXPECT_EQ(r.getChannelSamples(1), (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(r.getChannelSamples(2), (std::vector<int32_t>{4, 0, 0}));
+    EXPECT_FALSE(r.samplesWhole());
     r.setCampione(2, 2, 8);
     r.restoreOriginalSamples();
     EXPECT_EQ(r.campione(2, 2), 0);
@@ -527,6 +528,7 @@ TEST_F(ClassFileOrvanoFile, ExtraBytesAfterTheSampleBlockAreIgnored) {
     r.setNome(path(QStringLiteral("x.orv")));
     ASSERT_TRUE(r.leggi());
     EXPECT_EQ(r.getChannelSamples(1), (std::vector<int32_t>{7, 8, 9}));
+    EXPECT_TRUE(r.samplesWhole());
 }
 
 TEST_F(ClassFileOrvanoFile, DamagedCountsAreRefusedWithAClearError) {
@@ -609,8 +611,19 @@ TEST_F(ClassFileOrvanoFile, LeggiCampioniIntoACallerDimensionedTable) {
     ASSERT_TRUE(r.LeggiHeader());
     EXPECT_FALSE(r.samplesDimensioned());
     r.inizializzaCampioni();
+    EXPECT_FALSE(r.samplesWhole());
     ASSERT_TRUE(r.LeggiCampioni());
     EXPECT_EQ(r.campioni(), w.campioni());
+    EXPECT_TRUE(r.samplesWhole());
+
+    // A file cut anywhere in its sample block still reads, but not whole.
+    for (qint64 cut : {qint64(1), qint64(4), qint64(2 * 20 * 4)}) {
+        QFile::resize(w.Nome(), ClassFileOrvano::kHeaderSize + 2 * 20 * 4 - cut);
+        ASSERT_TRUE(r.LeggiCampioni());
+        EXPECT_FALSE(r.samplesWhole()) << cut;
+        ASSERT_TRUE(r.leggi());
+        EXPECT_FALSE(r.samplesWhole()) << cut;
+    }
 }
 
 TEST_F(ClassFileOrvanoFile, ImpostaNomeJoinsFolderAndName) {

@@ -63,3 +63,20 @@ TEST(KeyPreviewTest, KeysOfOtherWindowsAreNotSeen) {
     press(box, Qt::Key_A);
     EXPECT_EQ(seen, 0);
 }
+
+TEST(KeyPreviewTest, AWindowInsideAFrameSeesOnlyItsOwnControls) {
+    QWidget frame;
+    auto *document = new QWidget(&frame);
+    auto *inner = new PassesKeysOn(document);
+    auto *frameBox = new QLineEdit(&frame);
+    int seen = 0;
+    new KeyPreview(document, [&](QKeyEvent *) {
+        ++seen;
+        return false;
+    });
+    // Handed on from the control to the document and then the frame: still one press.
+    press(inner, Qt::Key_A);
+    EXPECT_EQ(seen, 1);
+    press(frameBox, Qt::Key_B);
+    EXPECT_EQ(seen, 1);
+}

@@ -2,6 +2,7 @@
 #include "ModuleBrowseForFolder.h"
 #include "ModuleClipboard.h"
 #include "ModuleCombo.h"
+#include "ModuleError.h"
 #include "ModuleFormSave.h"
 #include "TestSupport.h"
 
@@ -160,6 +161,38 @@ TEST(ModuleClipboardTest, RetriesWhileBusyUntilFreeOrCancel) {
     ModuleClipboard::copyOnClipboard(QStringLiteral("x"), 0);
     EXPECT_TRUE(dialogs.shown().empty()); // any other failure ends quietly
     ModuleClipboard::setClipboardWriter(nullptr);
+}
+
+TEST(ModuleClipboardTest, PicturesRetryWhileBusyAndReportASecondOtherFailure) {
+    testsupport::ScriptedDialogs dialogs;
+    ModuleError::resetForTests();
+    const QImage picture(8, 4, QImage::Format_RGB32);
+    int attempts = 0;
+    ModuleClipboard::setClipboardImageWriter([&](const QImage &image) {
+        EXPECT_EQ(image.size(), QSize(8, 4));
+        return ++attempts >= 2;
+    });
+    dialogs.answerMessage(Dialogs::vbRetry);
+    ModuleClipboard::copyImageOnClipboard(picture, 0);
+    EXPECT_EQ(attempts, 2);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].buttons, Dialogs::vbRetryCancel | Dialogs::vbExclamation);
+
+    // Another failure: tried once more at once; a second failure asks the
+    // central error box (answered Ignore here).
+    dialogs.clear();
+    attempts = 0;
+    ModuleClipboard::setClipboardImageWriter([&](const QImage &) -> bool {
+        ++attempts;
+        throw std::runtime_error("other");
+    });
+    dialogs.answerMessage(Dialogs::vbIgnore);
+    ModuleClipboard::copyImageOnClipboard(picture, 0);
+    EXPECT_EQ(attempts, 2);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].buttons & 0xF, Dialogs::vbAbortRetryIgnore);
+    ModuleClipboard::setClipboardImageWriter(nullptr);
+    ModuleError::resetForTests();
 }
 
 TEST(ModuleClipboardTest, SystemClipboardGetsTheText) {

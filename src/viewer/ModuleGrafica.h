@@ -1,0 +1,98 @@
+#pragma once
+// How the tools of the program show a recording file in a seismogram viewer
+// window, and the messages the viewer shares with other windows.
+//
+// Entry points:
+//  - openWaveformInChildForm(fileNames, workFolder, language): opens each file
+//    of a CR LF separated list in a workspace child window (childFormGraphic)
+//    with every menu; a file that a child window already shows (same canonical
+//    path, compared case-sensitively) is not opened twice. This is how the file
+//    manager, the workspace and the viewer's own commands open recordings.
+//  - openWaveformInNormalForm(...): one recording in a stand-alone window
+//    (FormGraphic), modal or not, with the menus the calling tool chooses; the
+//    result is the horizontal channel chosen in it (downhole tools).
+//
+// The program-wide state the viewer reads lives above it, in the application:
+// the application registers it in environment() at start (display defaults,
+// the display-setup dialog, the workspace frame). Unregistered, the display
+// defaults are the program's defaults and child windows open on their own.
+
+#include "ClassGraficaOrvano.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class ClassFileOrvano;
+class FormGraphic;
+class PictureBox;
+class QWidget;
+class ViewerWorkspace;
+
+namespace ModuleGrafica {
+
+// The display defaults of the main settings file (the values of a new renderer).
+struct DisplayDefaults {
+    int window = 1;              // "Window": 0 normal, 1 maximised
+    int draw = 1;                // "Draw": 1 trace maximum, otherwise global maximum
+    int blackArea = 1;           // "Black area": 0 none, 1 positive, -1 negative fill
+    int showLabel = 1;           // "Show label"
+    bool channelsOnXAxis = true; // "Canali su asse X"
+    int cutMode = 1;             // "Cut mode"
+    int showPick = 1;            // "Show pick"
+};
+
+struct Environment {
+    // The program-wide display defaults as they stand now.
+    std::function<DisplayDefaults()> displayDefaults;
+    // The display-setup dialog, shown modally over `parent`.
+    std::function<void(QWidget *parent, int language)> showGraphicSetup;
+    // The workspace frame; with `load` it is created and shown when it is not
+    // open yet. Null when there is none.
+    std::function<ViewerWorkspace *(bool load)> workspace;
+};
+Environment &environment();
+
+DisplayDefaults displayDefaults();
+ViewerWorkspace *workspace(bool load);
+
+// The renderer's starting display state from the defaults and a pick display.
+ClassGraficaOrvano::GlobalParameters globalParameters(const DisplayDefaults &defaults, int pickViewing);
+
+// ---- Opening --------------------------------------------------------------------
+
+// Opens one recording in a stand-alone viewer window; see the file comment.
+// channelsForQvTest: the channels of the QV check, or none for the default mask.
+// Returns the renderer's horizontal channel when the show call returns: the
+// channel chosen at closing for a modal window, the value right after loading
+// for a modeless one.
+int openWaveformInNormalForm(const QString &fileName, bool isModal, int horizontalChannel,
+                             bool showCursorShape, bool computeReflection, bool computeHorizontalChannel,
+                             bool pickViewing, bool showMenuFilePrint, bool showMenuFileSaveReflected,
+                             bool showMenuViewPick, bool showMenuShowStratigraphy, const QString &workFolder,
+                             const std::optional<std::vector<int>> &channelsForQvTest, int language,
+                             bool showMenuHeaderSetup);
+
+// Opens the files of the list (full names separated by CR LF; empty names are
+// skipped) in workspace child windows; returns the windows opened.
+QList<FormGraphic *> openWaveformInChildForm(const QString &fileNames, const QString &workFolder,
+                                             int language);
+
+// Among channels 2..n, the one with the largest amplitude band (its band
+// rounded half to even becomes the bar the next one must pass); 0 when there is
+// none. Channel 1 is never chosen.
+int getChannelWithGreaterAmplitude(const ClassFileOrvano &recording);
+
+// ---- Messages ---------------------------------------------------------------------
+
+// "Error in Waveform Display" / "Errore nell'apertura del file".
+void messaggioFiledanneggiato(int language);
+// The tooltip of the channel-error strip at a point: channel name and heading.
+void showChannelErrorToolTip(const ClassGraficaOrvano *renderer, PictureBox *picture, double x, double y,
+                             int language);
+// A box with the detailed error text of a channel, titled with its name.
+void showChannelErrorMessage(const ClassFileOrvano *recording, int channel, int language);
+
+} // namespace ModuleGrafica
