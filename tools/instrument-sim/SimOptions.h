@@ -25,6 +25,7 @@ struct SimOptions {
     int latencyMs = 0;      // added before every answer
     bool readStdin = true;  // control lines on stdin
     bool checkBaud = false; // over the terminal, ignore frames sent at another speed than the head unit's
+    bool fillOpen = false;  // answer bytes the protocol leaves open take varying values
 
     // Instrument
     QString headVersion = "02.20";

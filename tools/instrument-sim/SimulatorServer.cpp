@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 
 SimulatorServer::SimulatorServer(SimOptions options, QObject *parent)
     : QObject(parent), m_options(options), m_core(std::move(options)) {
@@ -82,10 +83,24 @@ void SimulatorServer::onReceived(SimLink *link, const QByteArray &bytes) {
         }
         m_log.frame(item.bytes);
         const Reply reply = m_core.handle(item.bytes, m_clock.elapsed());
-        if (reply.answered || reply.disconnect)
-            link->send(reply.bytes, reply.delayMs, baud, reply.disconnect);
+        sendReply(link, reply, baud);
         if (!guard || reply.disconnect)
             return; // the rest of a dropped connection's bytes are lost with it
+    }
+}
+
+void SimulatorServer::sendReply(SimLink *link, const Reply &reply, int baud) {
+    const QByteArray bytes = reply.answered ? reply.bytes : QByteArray();
+    if (bytes.isEmpty() && reply.stray.isEmpty() && !reply.disconnect)
+        return;
+    // The answer in pieces, each `gapMs` after the one before; stray bytes lead the first.
+    const int pieces = std::max(1, std::min<int>(reply.pieces, int(bytes.size())));
+    const qsizetype size = (bytes.size() + pieces - 1) / pieces;
+    for (int k = 0; k < pieces; ++k) {
+        QByteArray piece = bytes.mid(k * size, size);
+        if (k == 0)
+            piece.prepend(reply.stray);
+        link->send(piece, reply.delayMs + k * reply.gapMs, baud, reply.disconnect && k == pieces - 1);
     }
 }
 

@@ -39,6 +39,7 @@ public:
 private:
     void attach(SimLink *link);
     void onReceived(SimLink *link, const QByteArray &bytes);
+    void sendReply(SimLink *link, const Reply &reply, int baud);
     void writeSamples(int id, const std::vector<int32_t> &values);
 
     SimOptions m_options;
