@@ -391,10 +391,11 @@ void ClassCommunication::onSendComplete() {
 }
 
 double ClassCommunication::settleTime() const {
-    // A few character times at the line's speed, and never less than 20 ms.
+    // A few character times at the line's speed, and never less than 30 ms: a
+    // USB serial adapter holds received bytes back for up to 16 ms.
     const double characterTime =
         m_portType == portSerial ? 10.0 / (m_baudrateChoice == 1 ? 230400.0 : 115200.0) : 0.0;
-    return std::max(0.020, 8 * characterTime);
+    return std::max(0.030, 8 * characterTime);
 }
 
 void ClassCommunication::expectStragglers() {
@@ -428,11 +429,11 @@ void ClassCommunication::settle() {
 int32_t ClassCommunication::sendCommandFrame(const QByteArray &frame) {
     settle();
     if (m_portType == portTcpIp) {
-        if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
-            return resultCannotOpen;
         // Discard every byte still waiting from earlier answers, also what the
         // system holds and the socket has not read yet.
         pump();
+        if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
+            return resultCannotOpen;
         m_socket->readAll();
         m_receiveBuffer.clear();
         if (m_socket->write(frame) != frame.size())

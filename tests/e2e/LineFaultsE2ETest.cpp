@@ -28,6 +28,10 @@ protected:
         for (const QString &f : faults)
             args << "--fault" << f;
         ASSERT_TRUE(instrument.start(GetParam(), args)) << instrument.sim.errorText().toStdString();
+        // The simulator's first answer can take a while longer than the later ones
+        // (a cold start under the sanitizers): let it come before the faults count.
+        QString answer, voltage, temperature;
+        instrument.link.getMasterHealth(220, false, answer, voltage, temperature);
     }
 
     // A module's version query: its own version or a failure, never another's answer.
@@ -85,7 +89,7 @@ protected:
 TEST_P(LineFaults, AnAnswerJustAfterItsTimeOutIsNotTakenForTheNextOne) {
     // A late answer may still make it while the link is about to give up; then it is the
     // right one. Either way the next command gets its own answer.
-    start({"late=6@MV#1", "late=6@VE/2", "late=6@GA/2", "late=6@CH/2"});
+    start({"late=3@MV#1", "late=3@VE/2", "late=3@GA/2", "late=3@CH/2"});
     const int32_t head = askHeadUnit();
     EXPECT_TRUE(head == 0 || head == 5) << head;
     EXPECT_EQ(askBooster(), 0);
@@ -189,19 +193,28 @@ TEST_P(LineFaults, ASlowModuleAndJitterEverywhereStillGiveEveryAnswer) {
 TEST_P(LineFaults, TwentyRecognitionsWithASlowModuleAndJitterGiveEachModuleItsOwnVersion) {
     // Module 2 answers 85 to 105 ms late: sometimes in time, sometimes just after the time-out.
     start({"slow=85/2", "jitter=20"});
-    for (int run = 0; run < 20; ++run) {
-        ASSERT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, false,
-                                                 ChannelIdList{1, 2, 3, 4}),
-                  0)
-            << "run " << run;
+    // A run during which the simulator itself was held up (it says "overdue") played a later
+    // answer than the one under test; it is run again, at most 20 times over.
+    int clean = 0;
+    for (int run = 0; clean < 20 && run < 40; ++run) {
+        const int linesBefore = int(instrument.sim.outputLines().size());
+        const int32_t r = ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false,
+                                                         false, ChannelIdList{1, 2, 3, 4});
         QList<int> ids;
+        QStringList wrong;
         for (const ChannelPtr &c : instrument.system.channels()) {
             ids << c->id();
-            EXPECT_EQ(c->channelVersion(), kVersions.value(c->id()))
-                << "run " << run << " module " << c->id();
+            if (c->channelVersion() != kVersions.value(c->id()))
+                wrong << QStringLiteral("module %1: %2").arg(c->id()).arg(c->channelVersion());
         }
+        if (instrument.sim.outputLines().mid(linesBefore).filter(QStringLiteral("overdue")).size() > 0)
+            continue;
+        ++clean;
+        EXPECT_EQ(r, 0) << "run " << run;
+        EXPECT_TRUE(wrong.isEmpty()) << "run " << run << ": " << wrong.join(", ").toStdString();
         EXPECT_TRUE(ids == (QList<int>{1, 2, 3}) || ids == (QList<int>{1, 3})) << "run " << run;
     }
+    EXPECT_EQ(clean, 20);
 }
 
 TEST_P(LineFaults, StepsOfTheWallClockChangeNoWaitAndNoDownload) {

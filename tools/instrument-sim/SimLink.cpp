@@ -22,6 +22,14 @@ void SimLink::send(const QByteArray &bytes, int delayMs, int baudRate, bool disc
     pump();
 }
 
+void SimLink::noteStart(Chunk &c, double dueAtMs, qint64 now) {
+    if (c.started)
+        return;
+    c.started = true;
+    if (now - dueAtMs > overdueMs)
+        emit overdue(int(now - dueAtMs));
+}
+
 void SimLink::discardQueue() {
     m_queue.clear();
     m_timer.stop();
@@ -34,12 +42,15 @@ void SimLink::pump() {
         if (now < c.readyAtMs)
             break;
         if (!m_pace || c.bytes.isEmpty()) {
+            noteStart(c, double(c.readyAtMs), now);
             if (c.sent < c.bytes.size())
                 writeRaw(c.bytes.mid(c.sent));
             c.sent = int(c.bytes.size());
         } else {
             if (c.startAtMs < 0)
                 c.startAtMs = std::max(double(c.readyAtMs), m_lineFreeAtMs);
+            if (now >= c.startAtMs)
+                noteStart(c, c.startAtMs, now);
             const double elapsed = now - c.startAtMs;
             const int due =
                 elapsed < 0 ? 0

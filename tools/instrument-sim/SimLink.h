@@ -27,9 +27,15 @@ public:
     // The speed the program set on its serial line, in baud; 0 when the link has none (TCP).
     virtual int lineSpeed() const { return 0; }
 
+    // How late an answer may start going out before the link reports it as overdue:
+    // the simulator itself was held up (a loaded machine), not the line it plays.
+    static constexpr int overdueMs = 15;
+
 signals:
     void received(const QByteArray &bytes);
     void closed();
+    // An answer started going out `ms` milliseconds after it was due.
+    void overdue(int ms);
 
 protected:
     // Writes bytes now (the link buffers what it cannot write at once).
@@ -51,7 +57,10 @@ private:
         bool disconnect = false;
         int sent = 0;
         double startAtMs = -1;
+        bool started = false;
     };
+
+    void noteStart(Chunk &c, double dueAtMs, qint64 now);
 
     bool m_pace;
     FrameParser m_parser;

@@ -65,6 +65,10 @@ QString SimulatorServer::ptyPath() const {
 void SimulatorServer::attach(SimLink *link) {
     connect(link, &SimLink::received, this,
             [this, link](const QByteArray &bytes) { onReceived(link, bytes); });
+    connect(link, &SimLink::overdue, this, [this](int ms) {
+        if (announce)
+            announce(QString("overdue %1").arg(ms));
+    });
 }
 
 void SimulatorServer::onReceived(SimLink *link, const QByteArray &bytes) {

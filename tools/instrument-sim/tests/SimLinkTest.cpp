@@ -90,3 +90,18 @@ TEST(SimLink, BackToBackAnswersShareTheLine) {
     link.at(21);
     EXPECT_EQ(link.written.count('b'), 115);
 }
+
+TEST(SimLink, AnAnswerThatLeavesLateIsReportedOverdue) {
+    for (const bool pace : {false, true}) {
+        RecordingLink link(pace);
+        std::vector<int> overdue;
+        QObject::connect(&link, &SimLink::overdue, [&](int ms) { overdue.push_back(ms); });
+        link.send("on time", 100, 115200, false);
+        link.send("late", 200, 115200, false);
+        link.at(100 + SimLink::overdueMs); // just within the allowance
+        link.at(240);                      // the simulator was held up for 40 ms
+        EXPECT_EQ(overdue, std::vector<int>{40}) << pace;
+        link.at(1000);
+        EXPECT_EQ(link.written, QByteArray("on timelate")) << pace;
+    }
+}
