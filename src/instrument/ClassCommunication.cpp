@@ -498,6 +498,10 @@ int32_t ClassCommunication::waitAnswer(int32_t expectedLength, float timeout, bo
         if (tcp)
             emit progressOfReception(static_cast<int>(n), expectedLength);
         if (n >= expectedLength) {
+            // More bytes than asked: the line carries something besides this answer,
+            // so the next command waits for it to go quiet.
+            if (n > expectedLength)
+                expectStragglers();
             answer = m_receiveBuffer.left(expectedLength);
             m_receiveBuffer.clear();
             return resultOk;

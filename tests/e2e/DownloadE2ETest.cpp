@@ -173,6 +173,9 @@ TEST_P(Faults, SilenceLateAnswerDroppedAndCorruptedBytes) {
     EXPECT_EQ(link.getMasterVersion(answer), 5);
     EXPECT_EQ(link.getMasterVersion(answer), 5);
     EXPECT_TRUE(answer.isEmpty());
+    // That answer comes 150 ms after its time-out, too late for the link to tell it
+    // from the next one: let it come and go first.
+    QThread::msleep(300);
     EXPECT_EQ(link.getMasterVersion(answer), 0);
     EXPECT_EQ(link.getMasterVersion(answer), 5);
     EXPECT_EQ(link.getMasterVersion(answer), 0);
