@@ -42,7 +42,8 @@ void SimLink::pump() {
         if (now < c.readyAtMs)
             break;
         if (!m_pace || c.bytes.isEmpty()) {
-            noteStart(c, double(c.readyAtMs), now);
+            // An answer held back by the one before it is not late of itself.
+            noteStart(c, std::max(double(c.readyAtMs), m_previousDoneAtMs), now);
             if (c.sent < c.bytes.size())
                 writeRaw(c.bytes.mid(c.sent));
             c.sent = int(c.bytes.size());
@@ -64,6 +65,7 @@ void SimLink::pump() {
             m_lineFreeAtMs = c.startAtMs + c.bytes.size() / c.bytesPerMs;
         }
         const bool drop = c.disconnect;
+        m_previousDoneAtMs = now;
         m_queue.pop_front();
         if (drop) {
             discardQueue();

@@ -68,4 +68,5 @@ private:
     QElapsedTimer m_clock;
     QTimer m_timer;
     double m_lineFreeAtMs = 0;
+    double m_previousDoneAtMs = 0; // when the answer before went out (unpaced)
 };

@@ -105,3 +105,17 @@ TEST(SimLink, AnAnswerThatLeavesLateIsReportedOverdue) {
         EXPECT_EQ(link.written, QByteArray("on timelate")) << pace;
     }
 }
+
+TEST(SimLink, AnAnswerHeldBackByTheOneBeforeIsNotOverdue) {
+    for (const bool pace : {false, true}) {
+        RecordingLink link(pace);
+        int overdue = 0;
+        QObject::connect(&link, &SimLink::overdue, [&](int) { ++overdue; });
+        link.send("slow", 200, 115200, false);
+        link.send("next", 10, 115200, false); // due at 10, but the line answers in order
+        for (qint64 ms = 10; ms <= 300; ++ms)
+            link.at(ms);
+        EXPECT_EQ(overdue, 0) << pace;
+        EXPECT_EQ(link.written, QByteArray("slownext")) << pace;
+    }
+}
