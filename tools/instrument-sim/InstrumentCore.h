@@ -100,5 +100,5 @@ private:
     std::map<int, std::vector<int32_t>> m_recorded; // by chain index
     int m_noiseReadings = 0;
     std::optional<qint64> m_calibrationEndMs; // modules busy calibrating their offsets until then
-    uint64_t m_random = 0; // state of the generator of jitter and open bytes
+    uint64_t m_random = 0;                    // state of the generator of jitter and open bytes
 };

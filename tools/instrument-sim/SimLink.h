@@ -27,6 +27,9 @@ public:
     // The speed the program set on its serial line, in baud; 0 when the link has none (TCP).
     virtual int lineSpeed() const { return 0; }
 
+    // True while an answer is queued or bytes written are still held by the link.
+    bool busy() const { return !m_queue.empty() || holdsUnwritten(); }
+
     // How late an answer may start going out before the link reports it as overdue:
     // the simulator itself was held up (a loaded machine), not the line it plays.
     static constexpr int overdueMs = 15;
@@ -42,6 +45,8 @@ protected:
     virtual void writeRaw(const QByteArray &bytes) = 0;
     // Breaks the connection (the program sees it disappear).
     virtual void dropLink() = 0;
+    // True while bytes handed to writeRaw() have not reached the operating system yet.
+    virtual bool holdsUnwritten() const { return false; }
     // Forgets everything still queued (after a drop).
     void discardQueue();
     // Sends what is due by now; runs on a 1 ms timer while anything waits.

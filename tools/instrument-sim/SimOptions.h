@@ -43,10 +43,10 @@ struct SimOptions {
     double shotPosition = -1.0; // m, on the line of the modules (the first module is at 0)
     double noisePercent = 0.2;  // noise, percent of full scale
     quint32 seed = 1;
-    int sampleTimeMs = -1;    // time to sample after the shot; -1 = the recording length
-    int shotAfterPolls = 0;   // "SP" polls answered "waiting" before the shot
-    int autoShotMs = -1;      // external shot this long after arming; -1 = none
-    int calibrationMs = 0; // modules busy this long after "AO"
+    int sampleTimeMs = -1;  // time to sample after the shot; -1 = the recording length
+    int shotAfterPolls = 0; // "SP" polls answered "waiting" before the shot
+    int autoShotMs = -1;    // external shot this long after arming; -1 = none
+    int calibrationMs = 0;  // modules busy this long after "AO"
 
     // Faults and outputs
     std::vector<FaultRule> faults;

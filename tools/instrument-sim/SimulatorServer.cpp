@@ -4,9 +4,16 @@
 #include "TcpLink.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QSaveFile>
+#include <QTimer>
 #include <algorithm>
+
+namespace {
+// The longest "drain" waits for the queued answers (the longest delay a test gives is far less).
+constexpr qint64 kDrainLimitMs = 10000;
+} // namespace
 
 SimulatorServer::SimulatorServer(SimOptions options, QObject *parent)
     : QObject(parent), m_options(options), m_core(std::move(options)) {
@@ -122,6 +129,13 @@ void SimulatorServer::writeSamples(int id, const std::vector<int32_t> &values) {
     }
 }
 
+bool SimulatorServer::answersPending() const {
+    for (const SimLink *link : findChildren<SimLink *>())
+        if (link->busy())
+            return true;
+    return m_pty && m_pty->busy();
+}
+
 QString SimulatorServer::control(const QString &line) {
     const QString text = line.trimmed();
     const QString word = text.section(' ', 0, 0);
@@ -135,6 +149,22 @@ QString SimulatorServer::control(const QString &line) {
             return "error " + error;
         m_core.addFault(*rule);
         return "ok fault " + rule->toString();
+    }
+    if (word == "drain") {
+        // Replies once every answer queued so far has gone out, so that a test knows that
+        // a late answer has reached the line before it sends its next command.
+        QEventLoop loop;
+        QTimer poll;
+        QElapsedTimer waited;
+        waited.start();
+        connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!answersPending() || waited.elapsed() > kDrainLimitMs)
+                loop.quit();
+        });
+        poll.start(1);
+        if (answersPending())
+            loop.exec();
+        return answersPending() ? QString("error answers still queued") : QString("ok drain");
     }
     if (word == "clear-faults") {
         m_core.clearFaults();

@@ -309,3 +309,22 @@ TEST(SimulatorProcess, StrayBytesLeadAnAnswerThatComesInPieces) {
     EXPECT_EQ(all, QByteArray("\xFF\xFF"
                               "02.20   "));
 }
+
+TEST(SimulatorProcess, DrainRepliesOnceALateAnswerHasGoneOut) {
+    testsupport::SimulatorLauncher sim;
+    ASSERT_TRUE(sim.start({"--fault", "delay=300@MV#1"})) << sim.errorText().toStdString();
+    QTcpSocket socket;
+    socket.connectToHost("127.0.0.1", sim.tcpPort());
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    socket.write(simFrame("MV", "----"));
+    ASSERT_TRUE(socket.waitForBytesWritten(5000));
+    ASSERT_TRUE(sim.waitForFrames(1));
+    EXPECT_EQ(socket.bytesAvailable(), 0);
+    QString reply;
+    ASSERT_TRUE(sim.control("drain", &reply));
+    EXPECT_EQ(reply, QStringLiteral("ok drain"));
+    // The answer is on its way already: it comes at once, not after another delay.
+    ASSERT_TRUE(socket.bytesAvailable() > 0 || socket.waitForReadyRead(1000));
+    EXPECT_EQ(readSocket(socket, 8), QByteArray("02.20   "));
+    EXPECT_TRUE(sim.control("drain")); // nothing queued: at once
+}
