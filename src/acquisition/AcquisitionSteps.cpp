@@ -133,7 +133,7 @@ int32_t waitEndOfChannelsFunction(ClassCommunication &communication, ClassEvents
                                   const classChannelOrvano &channel, bool interruptible,
                                   double secondsToWait) {
     ModuleError::Trace t(kObject, QStringLiteral("waitEndOfChannelsFunction"));
-    const double start = Clock::timer();
+    const double start = Clock::monotonic();
     for (;;) {
         events.delay(1, interruptible);
         // A module answers only once its sampling has ended.

@@ -405,6 +405,8 @@ void FormMain::Form_Load() {
                 &FormMain::lCommunication_boosterHealthChanged);
         connect(lCommunication, &ClassCommunication::boosterVersionChanged, this,
                 &FormMain::lCommunication_boosterVersionChanged);
+        connect(lCommunication, &ClassCommunication::connectionLost, this,
+                &FormMain::lCommunication_connectionLost);
     }
     if (lSystem) {
         connect(lSystem, &ClassSystem::disconnected, this, &FormMain::lSystem_disconnected);
@@ -1324,6 +1326,13 @@ void FormMain::lCommunication_boosterVersionChanged(int, int id, const QString &
         return;
     if (BoosterPtr b = getBoosterById(*lSystem, static_cast<int16_t>(id)))
         b->setBoosterVersion(answer);
+}
+
+void FormMain::lCommunication_connectionLost() {
+    // Show the loss at once rather than at the next health poll; the next
+    // operation on the link connects again.
+    if (lSystem && lSystem->connected())
+        lSystem->disconnect();
 }
 
 void FormMain::lSystem_disconnected() {

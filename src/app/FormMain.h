@@ -149,6 +149,7 @@ public slots:
     void lCommunication_boosterHealthChanged(int communicationResult, int id, const QString &answer,
                                              const QString &temperature, const QString &voltage);
     void lCommunication_boosterVersionChanged(int communicationResult, int id, const QString &answer);
+    void lCommunication_connectionLost();
     void lSystem_disconnected();
     void lSystem_systemChanged();
     void lConfiguration_spsChanged(int32_t sps);

@@ -1,7 +1,8 @@
 #pragma once
-// The program's one clock: seconds since midnight (the waits compare against it,
-// adding 86400 across midnight) and the current date and time. Tests install a
-// fake source so that they can cross midnight.
+// The program's clocks. The wall clock gives seconds since midnight and the
+// current date and time, for what is shown or stored. The monotonic clock never
+// jumps (a clock step by NTP or daylight saving leaves it alone) and measures
+// every wait and time-out. Tests install fake sources for either.
 
 #include <QDateTime>
 #include <functional>
@@ -12,11 +13,17 @@ namespace Clock {
 double timer();
 QDateTime now();
 
-// Replace the source; an empty function restores the system clock.
+// Replace the wall-clock source; an empty function restores the system clock.
 void setSource(std::function<QDateTime()> source);
 
-// A deadline `seconds` after `start` (both seconds since midnight) has passed at
-// `current`, taking one crossing of midnight into account.
+// Seconds between two readings of timer(), taking one crossing of midnight into
+// account (for times of day only; waits use monotonic()).
 double elapsedSince(double start, double current);
+
+// Seconds on the monotonic clock; only differences between readings mean anything.
+double monotonic();
+
+// Replace the monotonic-clock source; an empty function restores the system's.
+void setMonotonicSource(std::function<double()> source);
 
 } // namespace Clock

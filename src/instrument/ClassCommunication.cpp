@@ -38,6 +38,94 @@ bool isAck(const QByteArray &answer) {
     return answer.size() >= 1 && answer.at(0) == kAck;
 }
 
+bool isDigit(const QByteArray &answer, int position1) {
+    return position1 - 1 < answer.size() && answer.at(position1 - 1) >= '0' &&
+           answer.at(position1 - 1) <= '9';
+}
+
+// A version text as the head unit and the boosters send it: two digits, ".", two digits.
+bool isVersionText(const QByteArray &answer) {
+    return isDigit(answer, 1) && isDigit(answer, 2) && answer.size() >= 3 && answer.at(2) == '.' &&
+           isDigit(answer, 4) && isDigit(answer, 5);
+}
+
+// A channel module sends its four version digits in bytes 4 to 7.
+bool hasModuleVersionDigits(const QByteArray &answer) {
+    return isDigit(answer, 4) && isDigit(answer, 5) && isDigit(answer, 6) && isDigit(answer, 7);
+}
+
+// The longest a line that keeps babbling can hold back the next command.
+constexpr double kSettleLimit = 0.5;
+
+std::function<QStringList()> &serialPortLister() {
+    static std::function<QStringList()> lister;
+    return lister;
+}
+
+// Listing the system's serial ports takes tens of milliseconds; a link that keeps
+// trying a missing port (a poll, the port search) reads the list at most this often.
+constexpr double kPortListLifetime = 1.0;
+
+struct PortList {
+    QStringList devices;
+    std::optional<double> readAt;
+};
+
+PortList &portListCache() {
+    static PortList cache;
+    return cache;
+}
+
+QStringList systemSerialPorts() {
+    PortList &cache = portListCache();
+    const double now = Clock::monotonic();
+    if (cache.readAt && now - *cache.readAt < kPortListLifetime && now >= *cache.readAt)
+        return cache.devices;
+    cache.devices.clear();
+    if (serialPortLister()) {
+        cache.devices = serialPortLister()();
+    } else {
+        for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+            cache.devices << info.systemLocation();
+    }
+    cache.readAt = now;
+    return cache.devices;
+}
+
+// Natural order of two names: runs of digits compare by value.
+bool naturalLess(const QString &a, const QString &b) {
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a.at(i).isDigit() && b.at(j).isDigit()) {
+            qsizetype ei = i, ej = j;
+            while (ei < a.size() && a.at(ei).isDigit())
+                ++ei;
+            while (ej < b.size() && b.at(ej).isDigit())
+                ++ej;
+            // Leading zeros do not count; then the longer run is the larger number.
+            QStringView da = QStringView(a).mid(i, ei - i), db = QStringView(b).mid(j, ej - j);
+            while (da.size() > 1 && da.front() == QLatin1Char('0'))
+                da = da.mid(1);
+            while (db.size() > 1 && db.front() == QLatin1Char('0'))
+                db = db.mid(1);
+            if (da.size() != db.size())
+                return da.size() < db.size();
+            if (const int c = da.compare(db); c != 0)
+                return c < 0;
+            i = ei;
+            j = ej;
+        } else {
+            if (a.at(i) != b.at(j))
+                return a.at(i) < b.at(j);
+            ++i;
+            ++j;
+        }
+    }
+    if ((a.size() - i) != (b.size() - j))
+        return a.size() - i < b.size() - j;
+    return a < b;
+}
+
 // A port text as the socket takes it: a whole number 1..65535 (blanks allowed).
 bool parseRemotePort(const QString &text, int &port) {
     bool ok = false;
@@ -125,10 +213,18 @@ QString ClassCommunication::serialDeviceForPort(int portNumber) {
                                         .split(QLatin1Char(':'), Qt::SkipEmptyParts);
         return portNumber <= devices.size() ? devices.at(portNumber - 1) : QString();
     }
-    QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
-    std::sort(ports.begin(), ports.end(),
-              [](const QSerialPortInfo &a, const QSerialPortInfo &b) { return a.portName() < b.portName(); });
-    return portNumber <= ports.size() ? ports.at(portNumber - 1).systemLocation() : QString();
+    const QStringList devices = naturalOrder(systemSerialPorts());
+    return portNumber <= devices.size() ? devices.at(portNumber - 1) : QString();
+}
+
+QStringList ClassCommunication::naturalOrder(QStringList devices) {
+    std::stable_sort(devices.begin(), devices.end(), naturalLess);
+    return devices;
+}
+
+void ClassCommunication::setSerialPortLister(std::function<QStringList()> lister) {
+    serialPortLister() = std::move(lister);
+    portListCache() = PortList{};
 }
 
 // ---------------------------------------------------------------------------
@@ -185,17 +281,19 @@ int32_t ClassCommunication::openTcpIp() {
     m_receiveBuffer.clear();
     m_socket->connectToHost(m_socket->property(kHostProperty).toString(),
                             static_cast<quint16>(m_socket->property(kPortProperty).toInt()));
-    const double t0 = Clock::timer();
+    const double t0 = Clock::monotonic();
     for (;;) {
         WaitLoop::pass(true);
         if (!m_socket)
             return resultNoControl;
-        if (m_socket->state() == QAbstractSocket::ConnectedState)
+        if (m_socket->state() == QAbstractSocket::ConnectedState) {
+            // A new connection carries nothing of an answer sent over the old one.
+            m_settlePending = false;
             return resultOk;
+        }
         // A refused connection ends the wait at once; a silent host after 1 s.
         // Either way the attempt is dropped so that the next operation starts anew.
-        if (m_socket->state() == QAbstractSocket::UnconnectedState ||
-            Clock::elapsedSince(t0, Clock::timer()) > 1.0) {
+        if (m_socket->state() == QAbstractSocket::UnconnectedState || Clock::monotonic() - t0 > 1.0) {
             m_socket->abort();
             return resultCannotOpen;
         }
@@ -223,52 +321,49 @@ int32_t ClassCommunication::openSerial() {
     if (!serialPortTest())
         m_serial->close();
     m_serial->clearError();
-    bool errorFlag = false;
-    int32_t result = resultCannotOpen;
-    const QString device = serialDeviceForPort(m_serialPortNumber);
-    if (device != m_serialDevice || device.isEmpty()) {
+    // An open port stays in use while its number and its device are the same, so
+    // the system's ports are listed only when the port is opened again.
+    if (m_serial->isOpen() && (m_openedPortNumber != m_serialPortNumber ||
+                               (qEnvironmentVariableIsSet("ORVANO_SERIAL_PORTS") &&
+                                serialDeviceForPort(m_serialPortNumber) != m_serialDevice)))
         m_serial->close();
-        m_serialDevice = device;
-        if (!device.isEmpty())
-            m_serial->setPortName(device);
-    }
-    if (device.isEmpty()) {
-        errorFlag = true;
-        result = resultPortNotFound;
-    } else if (!m_serial->isOpen()) {
-        m_serial->setDataBits(QSerialPort::Data8);
-        m_serial->setParity(QSerialPort::NoParity);
-        m_serial->setStopBits(QSerialPort::OneStop);
-        m_serial->setFlowControl(QSerialPort::NoFlowControl);
-        m_serial->setBaudRate(desired);
-        m_openedDevice.clear();
-        if (m_serial->open(QIODevice::ReadWrite)) {
-            m_openedDevice = QFileInfo(device).canonicalFilePath();
-        } else {
-            errorFlag = true;
-            switch (m_serial->error()) {
-            case QSerialPort::DeviceNotFoundError:
-                result = resultPortNotFound;
-                break;
-            case QSerialPort::PermissionError:
-            case QSerialPort::OpenError:
-                result = resultPortInUse;
-                break;
-            case QSerialPort::ResourceError:
-            case QSerialPort::ReadError:
-            case QSerialPort::WriteError:
-                result = resultPortFailed;
-                m_serial->close();
-                break;
-            default:
-                result = -static_cast<int32_t>(m_serial->error());
-                break;
-            }
-        }
-    }
     if (m_serial->isOpen())
         return resultOk;
-    return errorFlag ? result : resultCannotOpen;
+
+    const QString device = serialDeviceForPort(m_serialPortNumber);
+    m_serialDevice = device;
+    m_openedDevice.clear();
+    if (device.isEmpty())
+        return resultPortNotFound;
+    m_serial->setPortName(device);
+    m_serial->setDataBits(QSerialPort::Data8);
+    m_serial->setParity(QSerialPort::NoParity);
+    m_serial->setStopBits(QSerialPort::OneStop);
+    m_serial->setFlowControl(QSerialPort::NoFlowControl);
+    m_serial->setBaudRate(desired);
+    if (m_serial->open(QIODevice::ReadWrite)) {
+        m_openedDevice = QFileInfo(device).canonicalFilePath();
+        m_openedPortNumber = m_serialPortNumber;
+        m_receiveBuffer.clear();
+        m_settlePending = false;
+        return resultOk;
+    }
+    switch (m_serial->error()) {
+    case QSerialPort::DeviceNotFoundError:
+        return resultPortNotFound;
+    case QSerialPort::PermissionError:
+    case QSerialPort::OpenError:
+        return resultPortInUse;
+    case QSerialPort::ResourceError:
+    case QSerialPort::ReadError:
+    case QSerialPort::WriteError:
+        m_serial->close();
+        return resultPortFailed;
+    case QSerialPort::NoError:
+        return resultCannotOpen;
+    default:
+        return -static_cast<int32_t>(m_serial->error());
+    }
 }
 
 int32_t ClassCommunication::prepare() {
@@ -278,9 +373,16 @@ int32_t ClassCommunication::prepare() {
     return r;
 }
 
+void ClassCommunication::appendReceived(const QByteArray &bytes) {
+    if (bytes.isEmpty())
+        return;
+    m_receiveBuffer.append(bytes);
+    m_lastByteAt = Clock::monotonic();
+}
+
 void ClassCommunication::onReadyRead() {
     if (auto *device = qobject_cast<QIODevice *>(sender()))
-        m_receiveBuffer.append(device->readAll());
+        appendReceived(device->readAll());
 }
 
 void ClassCommunication::onSendComplete() {
@@ -288,8 +390,48 @@ void ClassCommunication::onSendComplete() {
     m_receiveBuffer.clear();
 }
 
+double ClassCommunication::settleTime() const {
+    // A few character times at the line's speed, and never less than 30 ms: a
+    // USB serial adapter holds received bytes back for up to 16 ms.
+    const double characterTime =
+        m_portType == portSerial ? 10.0 / (m_baudrateChoice == 1 ? 230400.0 : 115200.0) : 0.0;
+    return std::max(0.030, 8 * characterTime);
+}
+
+void ClassCommunication::expectStragglers() {
+    m_settlePending = true;
+    m_settleFrom = Clock::monotonic();
+}
+
+int32_t ClassCommunication::badAnswer(int32_t result) {
+    // The bytes taken were not this command's answer; its own may still be coming.
+    expectStragglers();
+    return result;
+}
+
+void ClassCommunication::settle() {
+    if (!m_settlePending)
+        return;
+    m_settlePending = false;
+    const double start = Clock::monotonic();
+    const double quiet = settleTime();
+    for (;;) {
+        pump();
+        m_receiveBuffer.clear();
+        const double now = Clock::monotonic();
+        if (now - std::max(m_settleFrom, m_lastByteAt) >= quiet || now - start >= kSettleLimit ||
+            transportDown())
+            return;
+        QThread::msleep(1);
+    }
+}
+
 int32_t ClassCommunication::sendCommandFrame(const QByteArray &frame) {
+    settle();
     if (m_portType == portTcpIp) {
+        // Discard every byte still waiting from earlier answers, also what the
+        // system holds and the socket has not read yet.
+        pump();
         if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
             return resultCannotOpen;
         m_socket->readAll();
@@ -317,16 +459,20 @@ void ClassCommunication::pump() {
     if (QCoreApplication::instance())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (m_portType == portSerial && m_serial && m_serial->bytesAvailable() > 0)
-        m_receiveBuffer.append(m_serial->readAll());
+        appendReceived(m_serial->readAll());
+}
+
+bool ClassCommunication::transportDown() const {
+    if (m_portType == portTcpIp)
+        return !m_socket || m_socket->state() != QAbstractSocket::ConnectedState;
+    if (m_portType == portSerial)
+        return !m_serial || !m_serial->isOpen() || m_serial->error() == QSerialPort::ResourceError ||
+               m_serial->error() == QSerialPort::ReadError || m_serial->error() == QSerialPort::WriteError;
+    return false;
 }
 
 bool ClassCommunication::linkLost() {
-    bool lost = false;
-    if (m_portType == portTcpIp)
-        lost = !m_socket || m_socket->state() != QAbstractSocket::ConnectedState;
-    else if (m_portType == portSerial)
-        lost = !m_serial || !m_serial->isOpen() || m_serial->error() == QSerialPort::ResourceError ||
-               m_serial->error() == QSerialPort::ReadError || m_serial->error() == QSerialPort::WriteError;
+    const bool lost = transportDown();
     if (lost && !m_lostReported) {
         m_lostReported = true;
         emit connectionLost();
@@ -337,14 +483,14 @@ bool ClassCommunication::linkLost() {
 int32_t ClassCommunication::waitAnswer(int32_t expectedLength, float timeout, bool keepPartial,
                                        QByteArray &answer) {
     answer.clear();
-    double tLast = Clock::timer();
+    double tLast = Clock::monotonic();
     qsizetype previous = 0;
     const bool tcp = m_portType == portTcpIp;
     for (;;) {
         pump();
         const qsizetype n = m_receiveBuffer.size();
         if (n != previous) {
-            tLast = Clock::timer();
+            tLast = Clock::monotonic();
             previous = n;
             if (!tcp)
                 emit progressOfReception(static_cast<int>(n), expectedLength);
@@ -352,16 +498,22 @@ int32_t ClassCommunication::waitAnswer(int32_t expectedLength, float timeout, bo
         if (tcp)
             emit progressOfReception(static_cast<int>(n), expectedLength);
         if (n >= expectedLength) {
+            // More bytes than asked: the line carries something besides this answer,
+            // so the next command waits for it to go quiet.
+            if (n > expectedLength)
+                expectStragglers();
             answer = m_receiveBuffer.left(expectedLength);
             m_receiveBuffer.clear();
             return resultOk;
         }
         // A dropped connection brings no more bytes: it ends the wait as a time-out would.
         const bool lost = linkLost();
-        if (lost || Clock::elapsedSince(tLast, Clock::timer()) > timeout) {
+        if (lost || Clock::monotonic() - tLast > timeout) {
             if (keepPartial)
                 answer = m_receiveBuffer;
             m_receiveBuffer.clear();
+            if (!lost)
+                expectStragglers();
             return resultTimeout;
         }
         QThread::msleep(1);
@@ -376,7 +528,7 @@ int32_t ClassCommunication::waitCompressedAnswer(int32_t expected, float timeout
     if (m_portType == portTcpIp) {
         result = resultTimeout;
     } else {
-        double tLast = Clock::timer();
+        double tLast = Clock::monotonic();
         answer.reserve(expected * 4 + 8);
         for (;;) {
             pump();
@@ -386,11 +538,14 @@ int32_t ClassCommunication::waitCompressedAnswer(int32_t expected, float timeout
                 answer.append(m_receiveBuffer);
                 m_receiveBuffer.clear();
                 emit progressOfReception(count, expected);
-                tLast = Clock::timer();
+                tLast = Clock::monotonic();
             }
             if (count >= expected)
                 break;
-            if (linkLost() || Clock::elapsedSince(tLast, Clock::timer()) > timeout) {
+            const bool lost = linkLost();
+            if (lost || Clock::monotonic() - tLast > timeout) {
+                if (!lost)
+                    expectStragglers();
                 result = resultTimeout;
                 break;
             }
@@ -453,8 +608,11 @@ int32_t ClassCommunication::getMasterVersion(QString &answer) {
         QStringLiteral("getMasterVersion"), CommandFrames::opGetMasterVersion, 0,
         CommandFrames::masterVersion,
         [&](int32_t r, const QByteArray &raw) {
-            if (r == resultOk)
-                answer = textOf(raw.left(5));
+            if (r != resultOk)
+                return r;
+            if (!isVersionText(raw))
+                return badAnswer(resultTimeout);
+            answer = textOf(raw.left(5));
             return r;
         },
         [&](int32_t r) { emit masterVersionChanged(r, answer); });
@@ -466,8 +624,11 @@ int32_t ClassCommunication::getBoosterVersion(int indexBooster, QString &answer)
         QStringLiteral("getBoosterVersion"), CommandFrames::opGetBoosterVersion, indexBooster,
         [&] { return CommandFrames::boosterVersion(indexBooster); },
         [&](int32_t r, const QByteArray &raw) {
-            if (r == resultOk)
-                answer = textOf(raw.left(5));
+            if (r != resultOk)
+                return r;
+            if (!isVersionText(raw))
+                return badAnswer(resultTimeout);
+            answer = textOf(raw.left(5));
             return r;
         },
         [&](int32_t r) { emit boosterVersionChanged(r, indexBooster, answer); });
@@ -479,8 +640,11 @@ int32_t ClassCommunication::getChannelVersion(int indexChannel, QString &answer,
         QStringLiteral("getChannelVersion"), CommandFrames::opGetChannelVersion, indexChannel,
         [&] { return CommandFrames::channelVersion(indexChannel); },
         [&](int32_t r, const QByteArray &raw) {
-            if (r == resultOk)
-                answer = textOf(raw.mid(3, 2)) + QLatin1Char('.') + textOf(raw.mid(5, 2));
+            if (r != resultOk)
+                return r;
+            if (!hasModuleVersionDigits(raw))
+                return badAnswer(resultTimeout);
+            answer = textOf(raw.mid(3, 2)) + QLatin1Char('.') + textOf(raw.mid(5, 2));
             return r;
         },
         [&](int32_t r) { emit channelVersionChanged(r, indexChannel, answer); }, &isBeginningOfSeries);
@@ -497,10 +661,9 @@ int32_t ClassCommunication::poweronMaster(int masterVersionValue) {
     if (exchange.refused())
         return resultBusy;
     // The head unit needs 5 s after a power-off before it can be powered on again.
-    if (m_lastMasterPoweroffTime >= 0) {
-        const double start = Clock::timer();
-        while (Clock::elapsedSince(m_lastMasterPoweroffTime, Clock::timer()) < 5.0 &&
-               Clock::elapsedSince(start, Clock::timer()) <= 5.0)
+    if (m_lastMasterPoweroffTime) {
+        const double start = Clock::monotonic();
+        while (Clock::monotonic() - *m_lastMasterPoweroffTime < 5.0 && Clock::monotonic() - start <= 5.0)
             QThread::msleep(2);
     }
     int32_t r = prepare();
@@ -509,7 +672,7 @@ int32_t ClassCommunication::poweronMaster(int masterVersionValue) {
         QByteArray raw;
         r = transact(CommandFrames::poweronMaster(), raw);
         if (r == resultOk && !isAck(raw))
-            r = resultMasterNotAcknowledged;
+            r = badAnswer(resultMasterNotAcknowledged);
     }
     return finish(r);
 }
@@ -525,7 +688,7 @@ int32_t ClassCommunication::poweronBooster(int idBooster) {
         r = transact(CommandFrames::powerOnBooster(idBooster), raw);
         emit sendCommand(CommandFrames::opPoweronBooster, idBooster);
         if (r == resultOk && !isAck(raw))
-            r = resultBoosterNotAcknowledged;
+            r = badAnswer(resultBoosterNotAcknowledged);
     }
     return finish(r);
 }
@@ -537,7 +700,7 @@ int32_t ClassCommunication::setBaudrate() {
                                if (isAck(raw))
                                    m_baudrateChoice = 1;
                                else
-                                   r = resultBaudrateNotAcknowledged;
+                                   r = badAnswer(resultBaudrateNotAcknowledged);
                            }
                            return r;
                        });
@@ -576,7 +739,7 @@ int32_t ClassCommunication::setBoosterId(int newId, QString &answer) {
         [&] { return CommandFrames::setBoosterId(newId); },
         [&](int32_t r, const QByteArray &raw) {
             answer = textOf(raw);
-            return r == resultOk && !isAck(raw) ? int32_t(resultBoosterIdNotAcknowledged) : r;
+            return r == resultOk && !isAck(raw) ? badAnswer(resultBoosterIdNotAcknowledged) : r;
         });
 }
 
@@ -587,7 +750,7 @@ int32_t ClassCommunication::setChannelId(int id, QString &answer) {
         [&] { return CommandFrames::setChannelId(id); },
         [&](int32_t r, const QByteArray &raw) {
             answer = textOf(raw);
-            return r == resultOk && !isAck(raw) ? int32_t(resultChannelIdNotAcknowledged) : r;
+            return r == resultOk && !isAck(raw) ? badAnswer(resultChannelIdNotAcknowledged) : r;
         });
 }
 
@@ -598,7 +761,7 @@ int32_t ClassCommunication::changeChannelId(int idToChange, int newId, QString &
         [&] { return CommandFrames::changeChannelId(idToChange, newId); },
         [&](int32_t r, const QByteArray &raw) {
             answer = textOf(raw);
-            return r == resultOk && !isAck(raw) ? int32_t(resultChannelIdNotAcknowledged) : r;
+            return r == resultOk && !isAck(raw) ? badAnswer(resultChannelIdNotAcknowledged) : r;
         });
 }
 
@@ -646,8 +809,8 @@ int32_t ClassCommunication::setChannelGain(int channelid, int gain1, int gain2, 
     return runExchange(
         QStringLiteral("setChannelGain"), CommandFrames::opSetChannelGain, channelid,
         [&] { return CommandFrames::channelGain(channelid, gain1, gain2); },
-        [](int32_t r, const QByteArray &raw) {
-            return r == resultOk && !isAck(raw) ? int32_t(resultGainNotAcknowledged) : r;
+        [&](int32_t r, const QByteArray &raw) {
+            return r == resultOk && !isAck(raw) ? badAnswer(resultGainNotAcknowledged) : r;
         },
         [&](int32_t r) { emit channelGainSet(r, channelid); }, &isBeginningOfSeries);
 }
@@ -661,7 +824,7 @@ int32_t ClassCommunication::getNoiseLevel(int channelid, int answerLen, int32_t 
             if (r != resultOk)
                 return r;
             if (byteOf(raw, 1) != 130)
-                return int32_t(resultBadNoiseAnswer);
+                return badAnswer(resultBadNoiseAnswer);
             if (answerLen == 4) {
                 const int b4 = byteOf(raw, 4);
                 const int low = byteOf(raw, 2) + 128 * (b4 & 1);
@@ -707,14 +870,21 @@ int32_t ClassCommunication::doesShot() {
             if (r != resultOk)
                 return r;
             const int b = byteOf(raw, 1);
-            return int32_t(b == 6 ? resultShotAwaited : b == 0 ? resultOk : resultBadShotAnswer);
+            if (b != 6 && b != 0)
+                return badAnswer(resultBadShotAnswer);
+            return int32_t(b == 6 ? resultShotAwaited : resultOk);
         },
         [&](int32_t r) { emit doShot(r, answer); });
 }
 
 int32_t ClassCommunication::isEndedSampling(int channelid) {
-    return runExchange(QStringLiteral("isEndedSampling"), CommandFrames::opIsEndedSampling, 0,
-                       [&] { return CommandFrames::channelVersion(channelid); });
+    // Only a module that has finished sampling answers; stray bytes are no answer.
+    return runExchange(
+        QStringLiteral("isEndedSampling"), CommandFrames::opIsEndedSampling, 0,
+        [&] { return CommandFrames::channelVersion(channelid); },
+        [&](int32_t r, const QByteArray &raw) {
+            return r == resultOk && !hasModuleVersionDigits(raw) ? badAnswer(resultTimeout) : r;
+        });
 }
 
 int32_t ClassCommunication::sendCommandDownload(bool compressed, int channelId, int32_t answerLength,
@@ -773,7 +943,7 @@ int32_t ClassCommunication::getChannelSamples(int indexOfChannel, int numberOfCh
             rate = SampleDecoding::headerRate(raw);
             length = SampleDecoding::headerLength(raw);
             if (r == resultOk && (rate != sps || length != numberOfSamples))
-                r = resultHeaderMismatch;
+                r = badAnswer(resultHeaderMismatch);
             SampleDecoding::decode(raw, bytesForSample, compressed, numberOfSamples, answer);
         }
     }
@@ -803,7 +973,7 @@ int32_t ClassCommunication::poweroffMaster() {
         emit sendCommand(CommandFrames::opPoweroffMaster, 0);
         const CommandFrames::Command command = CommandFrames::poweroffMaster();
         r = sendCommandFrame(command.frame);
-        m_lastMasterPoweroffTime = Clock::timer();
+        m_lastMasterPoweroffTime = Clock::monotonic();
         if (r == resultOk) {
             QByteArray raw;
             r = waitAnswer(command.answerLength, command.timeout, false, raw);

@@ -8,6 +8,12 @@
 // The link is never re-entered: its waits let pending events run, and an
 // operation started from such an event while another exchange waits is refused
 // at once with resultBusy, so two exchanges never interleave on the wire.
+//
+// An answer counts only when it answers the command just sent: waiting input is
+// discarded before every send; after a time-out or a bad answer the next send
+// first waits for the line to stay quiet a moment (a late answer must not pass
+// for the next command's); and the bytes an answer's layout fixes (version texts,
+// acknowledgements) are checked. Time-outs run on the monotonic clock.
 
 #include "CommandFrames.h"
 
@@ -15,8 +21,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QSerialPort>
@@ -89,9 +97,16 @@ public:
     int32_t testWinsockControl();
 
     // The serial device of port number N ("Com" + N): the N-th path of
-    // ORVANO_SERIAL_PORTS (":"-separated) when set, else the N-th serial port of
-    // the system sorted by name; empty when there is none.
+    // ORVANO_SERIAL_PORTS (":"-separated) when set, else the N-th of the system's
+    // serial ports in natural order; empty when there is none. The link calls it
+    // only when it opens the port, and the system's ports are listed at most once
+    // a second.
     static QString serialDeviceForPort(int portNumber);
+    // Device paths in natural order: ttyS2 before ttyS10, ttyUSB0 before ttyUSB1.
+    static QStringList naturalOrder(QStringList devices);
+    // Replaces the listing of the system's serial ports (device paths, any order);
+    // an empty function restores the system's own.
+    static void setSerialPortLister(std::function<QStringList()> lister);
 
     // Instrument operations.
     int32_t getMasterVersion(QString &answer);
@@ -163,7 +178,14 @@ private:
                                 QByteArray &answer);
     int32_t lTestWinsockControl();
     void pump();
+    void appendReceived(const QByteArray &bytes);
+    bool transportDown() const;
     bool linkLost();
+    // After a time-out or a bad answer: the next send waits for a quiet line first.
+    int32_t badAnswer(int32_t result);
+    void expectStragglers();
+    void settle();
+    double settleTime() const;
     void onReadyRead();
     void onSendComplete();
     int32_t finish(int32_t result);
@@ -187,6 +209,7 @@ private:
     int16_t m_serialPortNumber = 0;
     QString m_serialDevice;
     QString m_openedDevice;
+    int16_t m_openedPortNumber = 0;
     int32_t m_lastResult = 0;
     int32_t m_baudrateChoice = 0;
     QString m_remoteHost;
@@ -195,7 +218,10 @@ private:
     int32_t m_downloadSps = 0;
     int32_t m_downloadLen = 0;
     QByteArray m_receiveBuffer;
-    double m_lastMasterPoweroffTime = -1.0;
+    double m_lastByteAt = 0.0;                      // monotonic time of the last byte received
+    bool m_settlePending = false;                   // the line must go quiet before the next send
+    double m_settleFrom = 0.0;                      // monotonic time of the failed exchange
+    std::optional<double> m_lastMasterPoweroffTime; // monotonic time of the last "OF"
     bool m_busy = false;
     bool m_lostReported = false;
 };

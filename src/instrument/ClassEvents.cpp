@@ -20,9 +20,9 @@ void ClassEvents::closed() {
 }
 
 void ClassEvents::delay(double seconds, bool interruptible) {
-    const double start = Clock::timer();
+    const double start = Clock::monotonic();
     for (;;) {
-        if (Clock::elapsedSince(start, Clock::timer()) > seconds)
+        if (Clock::monotonic() - start > seconds)
             return;
         if (interruptible && m_break)
             return;
@@ -33,5 +33,5 @@ void ClassEvents::delay(double seconds, bool interruptible) {
 }
 
 bool ClassEvents::isTimeLeft(double from, double secondsToWait) const {
-    return Clock::elapsedSince(from, Clock::timer()) >= secondsToWait;
+    return Clock::monotonic() - from >= secondsToWait;
 }

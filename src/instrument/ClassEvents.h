@@ -21,11 +21,11 @@ public:
     // Sets break and formClose; raises nothing.
     void closed();
 
-    // Waits more than `seconds` on the seconds-since-midnight clock. With
-    // `interruptible` it dispatches pending events and ends at a break.
+    // Waits more than `seconds` on the monotonic clock. With `interruptible` it
+    // dispatches pending events and ends at a break.
     void delay(double seconds, bool interruptible);
-    // True when at least `secondsToWait` seconds have passed since `from`
-    // (seconds since midnight).
+    // True when at least `secondsToWait` seconds have passed since `from`, a
+    // reading of Clock::monotonic().
     bool isTimeLeft(double from, double secondsToWait) const;
 
 signals:

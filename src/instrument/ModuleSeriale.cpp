@@ -127,12 +127,15 @@ int32_t connectMaster(ClassCommunication &link, int32_t baudrateChoice, bool aut
 
 int16_t searchSerialPort(ClassCommunication &link) {
     ModuleError::Trace trace(kObject, QStringLiteral("searchSerialPort"));
+    const int16_t before = link.serialPortNumber();
     for (int16_t n = 1; n <= 16; ++n) {
         link.setSerialPortNumber(n);
         QString answer;
         if (link.getMasterVersion(answer) == ClassCommunication::resultOk)
             return n;
     }
+    // Nothing answered: the port the user chose stays chosen.
+    link.setSerialPortNumber(before);
     return 0;
 }
 
@@ -216,14 +219,14 @@ int16_t openCommunicationPort(const QString &portName, QTcpSocket *socketControl
             socketControl->connectToHost(
                 socketControl->property("orvanoRemoteHost").toString(),
                 static_cast<quint16>(socketControl->property("orvanoRemotePort").toInt()));
-            const double t0 = Clock::timer();
+            const double t0 = Clock::monotonic();
             for (;;) {
                 WaitLoop::pass(true);
                 if (socketControl->state() == QAbstractSocket::ConnectedState) {
                     result = 0;
                     break;
                 }
-                if (Clock::elapsedSince(t0, Clock::timer()) > 1.0) {
+                if (Clock::monotonic() - t0 > 1.0) {
                     socketControl->abort();
                     break;
                 }

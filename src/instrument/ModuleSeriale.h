@@ -32,7 +32,8 @@ int32_t recognizeSystem(ClassCommunication &link, ClassSystem &system, ClassEven
 int32_t connectMaster(ClassCommunication &link, int32_t baudrateChoice, bool automaticSearch,
                       QString &answer);
 
-// The serial port 1..16 at which the head unit answers, or 0.
+// The serial port 1..16 at which the head unit answers, or 0; then the link's
+// port number is left as it was.
 int16_t searchSerialPort(ClassCommunication &link);
 
 // Powers on the head unit and, when asked, every recognised booster.

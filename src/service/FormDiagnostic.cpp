@@ -383,6 +383,8 @@ void FormDiagnostic::pollingDiagnostic() {
     m_stopRequest = 0;
     m_isRunning = true;
     while (m_stopRequest == 0) {
+        const double passStart = Clock::monotonic();
+        bool failed = false;
         if (cursor == 1)
             SoundPlayer::instance().beep();
         if (m_testSelected == testBattery) {
@@ -413,6 +415,7 @@ void FormDiagnostic::pollingDiagnostic() {
                     countUp(m_serialPortErrors[static_cast<size_t>(r - 1)]);
                     drawSerialPortResult(r);
                 }
+                failed = r != 0;
                 drawTheTestedShape(shpSerialPort, false);
                 asked = true;
             }
@@ -420,6 +423,7 @@ void FormDiagnostic::pollingDiagnostic() {
             drawTheTestedShape(shpHeadUnit, true);
             QString answer;
             const int32_t r = m_communication->getMasterVersion(answer);
+            failed = r != ClassCommunication::resultOk;
             if (r != ClassCommunication::resultOk) {
                 // Codes 1 to 4: the port; 5: no answer; anything else on the port bar.
                 const int bar = r == ClassCommunication::resultTimeout ? 1 : 0;
@@ -439,6 +443,7 @@ void FormDiagnostic::pollingDiagnostic() {
             bool beginning = false;
             const int32_t r = m_communication->getChannelVersion(m_channelsId[static_cast<size_t>(ch - 1)],
                                                                  answer, beginning);
+            failed = r != ClassCommunication::resultOk;
             if (r != ClassCommunication::resultOk) {
                 countUp(m_channelErrors[static_cast<size_t>(ch - 1)]);
                 SoundPlayer::instance().beep();
@@ -450,6 +455,8 @@ void FormDiagnostic::pollingDiagnostic() {
         WaitLoop::pass(true);
         if (!asked && m_stopRequest == 0)
             QThread::msleep(kIdlePassMs);
+        // Nothing connected: every test fails at once; try again a little later.
+        WaitLoop::paceFailedPass(passStart, failed, [this] { return m_stopRequest != 0; });
         cursor = cursor + 1 > std::max(m_channelCount, 1) ? 1 : cursor + 1;
     }
     tmrBattery->stop();

@@ -4,6 +4,7 @@
 #include "ClassConfiguration.h"
 #include "ClassEvents.h"
 #include "ClassSystem.h"
+#include "Clock.h"
 #include "KeyPreview.h"
 #include "ModuleError.h"
 #include "ModuleSeriale.h"
@@ -313,9 +314,13 @@ void FormHealth::Form_Activate() {
     m_polling = true;
     ClassEvents *events = lEvents;
     while (!events->isBreak()) {
+        const double passStart = Clock::monotonic();
         ModuleSeriale::pollingHealth(*m_communication, *m_system, events, m_configuration->channels(),
                                      m_buzzer);
         WaitLoop::pass(true);
+        // Nothing connected: every question fails at once; ask again a little later.
+        WaitLoop::paceFailedPass(passStart, m_communication->lastResult() != 0,
+                                 [events] { return events->isBreak(); });
     }
     m_polling = false;
     // Broken: the window stays, still, with the last values until the user leaves.

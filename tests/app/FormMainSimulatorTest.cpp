@@ -16,6 +16,7 @@
 #include "TextFile.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -25,16 +26,27 @@ namespace {
 
 class FormMainSimulatorTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(
-            sim.start({QStringLiteral("--boosters"), QStringLiteral("1,2"), QStringLiteral("--modules"),
-                       QStringLiteral("1-3:03.10"), QStringLiteral("--battery"), QStringLiteral("14.2")}))
-            << sim.errorText().toStdString();
+    void SetUp() override { startSimulator(false); }
+    void TearDown() override { qunsetenv("ORVANO_SERIAL_PORTS"); }
+
+    // Over TCP/IP, or over the simulator's pseudo-terminal as serial port "Com1".
+    void startSimulator(bool serial) {
+        QStringList args{QStringLiteral("--boosters"), QStringLiteral("1,2"),
+                         QStringLiteral("--modules"),  QStringLiteral("1-3:03.10"),
+                         QStringLiteral("--battery"),  QStringLiteral("14.2"),
+                         QStringLiteral("--fill-open")};
+        const QString ptyLink = home.file(QStringLiteral("ttyORVANO0"));
+        if (serial)
+            args << QStringLiteral("--pty-link") << ptyLink;
+        ASSERT_TRUE(sim.start(args)) << sim.errorText().toStdString();
+        if (serial)
+            qputenv("ORVANO_SERIAL_PORTS", ptyLink.toLocal8Bit());
         const QString ini =
-            QStringLiteral("Version=1\r\nCommunication port=TCP/IP\r\nLanguage=0\r\n"
+            QStringLiteral("Version=1\r\nCommunication port=%2\r\nLanguage=0\r\n"
                            "Ricerca automatica porta com=1\r\nRemote Host=127.0.0.1\r\n"
                            "Remote Port=%1\r\nHead Unit Arm Buzzer=1\r\nBooster enabled=1\r\n")
-                .arg(sim.tcpPort());
+                .arg(sim.tcpPort())
+                .arg(serial ? QStringLiteral("Com1") : QStringLiteral("TCP/IP"));
         ASSERT_TRUE(TextFile::writeText(home.file("orvano.ini"), ini));
     }
 
@@ -45,6 +57,30 @@ protected:
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         window.reset(w);
         return w;
+    }
+
+    void expectLinkLossShownAtOnce() {
+        dialogs.answerMessage(Dialogs::vbNo);
+        FormMain *w = start();
+        ASSERT_TRUE(s.globalSystem->connected());
+        ASSERT_TRUE(sim.control(QStringLiteral("fault disconnect=0@BS#1")));
+        QElapsedTimer t;
+        qint64 shownAfterMs = -1;
+        QObject::connect(s.globalSystem, &ClassSystem::disconnected, &owner, [&] {
+            if (shownAfterMs < 0)
+                shownAfterMs = t.elapsed();
+        });
+        t.start();
+        w->updateHealthSystem();
+        ASSERT_GE(shownAfterMs, 0);
+        EXPECT_LT(shownAfterMs, 1000);
+        EXPECT_FALSE(s.globalSystem->connected());
+        EXPECT_EQ(w->lblTensione->text(), QStringLiteral("?"));
+        EXPECT_EQ(w->cmdConnect->property("backColor").value<QColor>(), QColor(192, 255, 192));
+        EXPECT_EQ(w->cmdDisconnect->property("backColor").value<QColor>(), QColor(255, 0, 0));
+        // The next operation connects again.
+        QString version;
+        EXPECT_EQ(s.globalCommunication->getMasterVersion(version), 0);
     }
 
     testsupport::TempProgramFolder home;
@@ -190,4 +226,15 @@ TEST_F(FormMainSimulatorTest, TheHealthPollRunsOnlyWhileTheWindowIsActive) {
     QApplication::processEvents();
     ASSERT_FALSE(w->isActiveWindow());
     EXPECT_FALSE(w->TmrMaster->isActive());
+}
+
+// The link drops while the health poll asks the first booster: the window shows the
+// instrument disconnected then and there, not at the next poll 15 s later.
+TEST_F(FormMainSimulatorTest, ALinkLostDuringTheHealthPollShowsDisconnectedAtOnceOverTcp) {
+    expectLinkLossShownAtOnce();
+}
+
+TEST_F(FormMainSimulatorTest, ALinkLostDuringTheHealthPollShowsDisconnectedAtOnceOverASerialPort) {
+    startSimulator(true);
+    expectLinkLossShownAtOnce();
 }

@@ -165,7 +165,7 @@ protected:
 };
 
 TEST_P(Faults, SilenceLateAnswerDroppedAndCorruptedBytes) {
-    start({"--fault", "silence@MV#1", "--fault", "delay=400@MV#2", "--fault", "delay=100@MV#3", "--fault",
+    start({"--fault", "silence@MV#1", "--fault", "delay=700@MV#2", "--fault", "delay=80@MV#3", "--fault",
            "drop@MV#4", "--fault", "corrupt=0@ON#1", "--fault", "corrupt=0@SP#1", "--fault", "corrupt=0@GA#1",
            "--fault", "corrupt=0@BR#1"});
     ClassCommunication &link = instrument.link;
@@ -173,6 +173,9 @@ TEST_P(Faults, SilenceLateAnswerDroppedAndCorruptedBytes) {
     EXPECT_EQ(link.getMasterVersion(answer), 5);
     EXPECT_EQ(link.getMasterVersion(answer), 5);
     EXPECT_TRUE(answer.isEmpty());
+    // That answer comes 450 ms after its time-out (later still on a loaded machine), too
+    // late for the link to tell it from the next one: let it reach the line first.
+    ASSERT_TRUE(instrument.sim.control(QStringLiteral("drain")));
     EXPECT_EQ(link.getMasterVersion(answer), 0);
     EXPECT_EQ(link.getMasterVersion(answer), 5);
     EXPECT_EQ(link.getMasterVersion(answer), 0);
@@ -191,7 +194,7 @@ TEST_P(Faults, AVersionAnswerThatArrivesLateDoesNotSpoilTheNextAnswer) {
     ClassCommunication &link = instrument.link;
     QString answer;
     EXPECT_EQ(link.getMasterVersion(answer), 5);
-    QThread::msleep(300);
+    ASSERT_TRUE(instrument.sim.control(QStringLiteral("drain")));
     QCoreApplication::processEvents();
     bool series = false;
     EXPECT_EQ(link.getChannelVersion(1, answer, series), 0);

@@ -25,8 +25,10 @@ inline const char *transportName(Transport t) {
 class SimulatedInstrument {
 public:
     // Starts the simulator with `arguments` and sets the link up for `transport`.
+    // The answer bytes the protocol leaves open vary, so no test leans on them.
     bool start(Transport transport, QStringList arguments) {
         m_transport = transport;
+        arguments << QStringLiteral("--fill-open");
         if (transport == Transport::Serial) {
             m_ptyLink = QDir(sim.workFolder()).filePath(QStringLiteral("ttyORVANO0"));
             arguments << QStringLiteral("--pty-link") << m_ptyLink;

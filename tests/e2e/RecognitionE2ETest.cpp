@@ -201,15 +201,16 @@ TEST(AutomaticPortSearch, FindsTheSimulatorAmongSeveralPorts) {
     EXPECT_EQ(instrument.commands().mid(0, 2), (QStringList{"MV", "MV"}));
 }
 
-TEST(AutomaticPortSearch, NoPortAnswersGivesZero) {
+TEST(AutomaticPortSearch, NoPortAnswersGivesZeroAndKeepsThePortSetting) {
     DeadPty a;
     qputenv("ORVANO_SERIAL_PORTS", a.path().toLocal8Bit());
     QSerialPort serial;
     ClassCommunication link;
     link.setControlForSerial(&serial);
     link.setCommunicationPortType(ClassCommunication::portSerial);
+    link.setSerialPortNumber(3);
     EXPECT_EQ(ModuleSeriale::searchSerialPort(link), 0);
-    EXPECT_EQ(link.serialPortNumber(), 16);
+    EXPECT_EQ(link.serialPortNumber(), 3); // the port chosen before stays chosen
     qunsetenv("ORVANO_SERIAL_PORTS");
 }
 

@@ -4,12 +4,18 @@
 #include "ClassCommunication.h"
 #include "Clock.h"
 #include "FakeHeadUnit.h"
+#include "TestSupport.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <QSerialPort>
+#include <QTimer>
+
 #include <functional>
+#include <pty.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,20 +24,6 @@ using R = ClassCommunication;
 QByteArray hex(const char *text) {
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
-
-class RunningClock {
-public:
-    explicit RunningClock(const QDateTime &start) {
-        m_timer.start();
-        Clock::setSource([start, this] { return start.addMSecs(m_timer.elapsed() + m_offsetMs); });
-    }
-    ~RunningClock() { Clock::setSource({}); }
-    void jump(double seconds) { m_offsetMs += static_cast<qint64>(seconds * 1000); }
-
-private:
-    QElapsedTimer m_timer;
-    qint64 m_offsetMs = 0;
-};
 
 class LinkOverTcp : public ::testing::Test {
 protected:
@@ -309,21 +301,99 @@ TEST_F(LinkOverTcp, AnAnswerLongerThanAskedGivesTheAskedBytes) {
     EXPECT_EQ(answer, QStringLiteral("03.10"));
 }
 
-TEST_F(LinkOverTcp, WaitsAcrossMidnight) {
-    RunningClock clock(QDateTime(QDate(2026, 12, 12), QTime(23, 59, 59, 900)));
+TEST_F(LinkOverTcp, WaitsAcrossMidnightAndStepsOfTheWallClock) {
+    testsupport::RunningClock clock(QDateTime(QDate(2026, 12, 12), QTime(23, 59, 59, 900)));
+    clock.keepStepping(5);
     unit.setResponder([](const QByteArray &frame) -> QList<FakeAnswer> {
         if (frame.mid(1, 2) == "MV")
             return {{"02.2", 0}, {"0   ", 180}};
         return {};
     });
     QString answer;
-    EXPECT_EQ(link.getMasterVersion(answer), 0);
+    EXPECT_EQ(link.getMasterVersion(answer), 0); // a pause of 180 ms within the 250 ms time-out
     EXPECT_EQ(answer, QStringLiteral("02.20"));
     QElapsedTimer t;
     t.start();
-    EXPECT_EQ(link.doesShot(), 5); // silence ends at its time-out, not a day later
+    EXPECT_EQ(link.doesShot(), 5); // silence ends at its time-out, neither at once nor later
+    EXPECT_GE(t.elapsed(), 250);
     EXPECT_LT(t.elapsed(), 5000);
 }
+
+TEST_F(LinkOverTcp, AnAnswerJustAfterItsTimeOutIsNotTakenForTheNextCommand) {
+    unit.setResponder([](const QByteArray &frame) -> QList<FakeAnswer> {
+        if (frame.mid(1, 2) == "VE" && frame.at(3) == 2)
+            return {{QByteArray("VE\x02"
+                                "0250\r"),
+                     108}};
+        if (frame.mid(1, 2) == "VE")
+            return {{QByteArray("VE") + frame.at(3) + "0150\r", 0}};
+        return {};
+    });
+    QString answer;
+    bool series = false;
+    EXPECT_EQ(link.getChannelVersion(2, answer, series), 5);
+    EXPECT_EQ(link.getChannelVersion(3, answer, series), 0);
+    EXPECT_EQ(answer, QStringLiteral("01.50"));
+}
+
+struct BadAnswerCase {
+    const char *name;
+    QByteArray answer;
+    std::function<int32_t(ClassCommunication &)> run;
+    int32_t result;
+};
+
+class BadAnswers : public LinkOverTcp, public ::testing::WithParamInterface<BadAnswerCase> {};
+
+TEST_P(BadAnswers, AreRefusedAndTheNextCommandGetsItsOwnAnswer) {
+    int frames = 0;
+    unit.setResponder([&](const QByteArray &) -> QList<FakeAnswer> {
+        return {{++frames == 1 ? GetParam().answer : QByteArray("02.20   "), 0}};
+    });
+    EXPECT_EQ(GetParam().run(link), GetParam().result);
+    QString answer;
+    EXPECT_EQ(link.getMasterVersion(answer), 0);
+    EXPECT_EQ(answer, QStringLiteral("02.20"));
+}
+
+const BadAnswerCase kBadAnswers[] = {
+    {"head_unit_version_after_a_stray_byte",
+     QByteArray("\xFF"
+                "02.20   "),
+     [](ClassCommunication &l) {
+         QString a;
+         const int32_t r = l.getMasterVersion(a);
+         EXPECT_TRUE(a.isEmpty());
+         return r;
+     },
+     5},
+    {"booster_version_without_its_point", QByteArray("01,10   "),
+     [](ClassCommunication &l) {
+         QString a;
+         return l.getBoosterVersion(1, a);
+     },
+     5},
+    {"module_version_after_a_stray_byte",
+     QByteArray("\xFFVE\x03"
+                "0310\r"),
+     [](ClassCommunication &l) {
+         QString a;
+         bool series = false;
+         const int32_t r = l.getChannelVersion(3, a, series);
+         EXPECT_TRUE(a.isEmpty());
+         return r;
+     },
+     5},
+    {"end_of_sampling_from_noise", QByteArray(8, '\xFF'),
+     [](ClassCommunication &l) { return l.isEndedSampling(3); }, 5},
+    {"power_on_after_a_stray_byte", QByteArray("\xFF\x06"),
+     [](ClassCommunication &l) { return l.poweronMaster(220); }, 7},
+    {"shot_poll_after_a_stray_byte", QByteArray("\xFF\x00"),
+     [](ClassCommunication &l) { return l.doesShot(); }, 11},
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, BadAnswers, ::testing::ValuesIn(kBadAnswers),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(LinkOverTcp, ProgressIsReportedWhileWaiting) {
     unit.setResponder([](const QByteArray &) -> QList<FakeAnswer> { return {{"02.2", 0}, {"0   ", 30}}; });
@@ -354,6 +424,51 @@ TEST_F(LinkOverTcp, AnOperationStartedDuringAWaitIsRefused) {
 
 // ---------------------------------------------------------------------------
 // Reading of the answers.
+
+TEST(SerialPorts, NaturalOrder) {
+    EXPECT_EQ(ClassCommunication::naturalOrder({"/dev/ttyS10", "/dev/ttyUSB1", "/dev/ttyS2", "/dev/ttyACM0",
+                                                "/dev/ttyUSB0", "/dev/ttyS1"}),
+              (QStringList{"/dev/ttyACM0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS10", "/dev/ttyUSB0",
+                           "/dev/ttyUSB1"}));
+}
+
+TEST(SerialPorts, AreListedOnlyToOpenThePortAndAtMostOnceASecond) {
+    qunsetenv("ORVANO_SERIAL_PORTS");
+    testsupport::AdvancingMonotonicClock clock;
+    int master = -1, slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    ::close(slave);
+    const QString device = QString::fromLocal8Bit(name);
+    int listings = 0;
+    ClassCommunication::setSerialPortLister([&] {
+        ++listings;
+        return QStringList{QStringLiteral("/dev/zz-orvano-no-such-port"), device};
+    });
+    {
+        QSerialPort serial;
+        ClassCommunication link;
+        link.setControlForSerial(&serial);
+        link.setCommunicationPortType(R::portSerial);
+        link.setSerialPortNumber(1); // the pseudo-terminal comes first in natural order
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(link.isEndedSampling(1), 5); // nobody answers
+            clock.advance(1.5);
+        }
+        EXPECT_EQ(listings, 1); // the open port is used as it is
+        EXPECT_TRUE(serial.isOpen());
+        link.setSerialPortNumber(3);
+        EXPECT_EQ(link.isEndedSampling(1), 2); // no third port
+        EXPECT_EQ(listings, 2);
+        EXPECT_EQ(link.isEndedSampling(1), 2);
+        EXPECT_EQ(listings, 2); // the list of a moment ago still holds
+        clock.advance(1.5);
+        EXPECT_EQ(link.isEndedSampling(1), 2);
+        EXPECT_EQ(listings, 3);
+    }
+    ClassCommunication::setSerialPortLister({});
+    ::close(master);
+}
 
 TEST_F(LinkOverTcp, VersionsKeepTheirFiveCharacters) {
     unit.answerAlways("01.10xyz");
@@ -581,18 +696,20 @@ TEST_F(LinkOverTcp, BoosterPowerOnIsAnnouncedAfterItsAnswer) {
 }
 
 TEST_F(LinkOverTcp, PowerOnWaitsFiveSecondsAfterAPowerOff) {
-    RunningClock clock(QDateTime(QDate(2026, 12, 12), QTime(23, 59, 58)));
+    testsupport::AdvancingMonotonicClock clock;
+    testsupport::RunningClock wall(QDateTime(QDate(2026, 12, 12), QTime(23, 59, 58)));
     unit.answerAlways(hex("06"));
     ASSERT_EQ(link.poweroffMaster(), 0);
-    clock.jump(3.0); // 3 s later, across midnight
+    clock.advance(3.0); // 3 s later; the wall clock steps back an hour meanwhile
+    wall.jump(-3600.0);
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(link.poweronMaster(220), 0);
     EXPECT_GE(t.elapsed(), 1800);
     EXPECT_LT(t.elapsed(), 4500);
-    clock.jump(10.0);
+    clock.advance(10.0);
     ASSERT_EQ(link.poweroffMaster(), 0);
-    clock.jump(10.0);
+    clock.advance(10.0);
     t.restart();
     EXPECT_EQ(link.poweronMaster(220), 0);
     EXPECT_LT(t.elapsed(), 1500);

@@ -10,19 +10,6 @@
 
 namespace {
 
-// A clock that runs in real time from a chosen moment.
-class RunningClock {
-public:
-    explicit RunningClock(const QDateTime &start) {
-        m_timer.start();
-        Clock::setSource([start, this] { return start.addMSecs(m_timer.elapsed()); });
-    }
-    ~RunningClock() { Clock::setSource({}); }
-
-private:
-    QElapsedTimer m_timer;
-};
-
 TEST(ClassEvents, NewObjectHasEveryFlagClear) {
     ClassEvents events;
     EXPECT_FALSE(events.isContinue());
@@ -56,23 +43,23 @@ TEST(ClassEvents, ContinuedSetsOnlyContinue) {
 }
 
 TEST(ClassEvents, IsTimeLeftComparesWithTheWait) {
-    testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 12), QTime(10, 0, 0)));
+    testsupport::AdvancingMonotonicClock clock;
     ClassEvents events;
-    const double from = Clock::timer();
+    const double from = Clock::monotonic();
     clock.advance(4.9);
     EXPECT_FALSE(events.isTimeLeft(from, 5));
     clock.advance(0.1);
     EXPECT_TRUE(events.isTimeLeft(from, 5));
 }
 
-TEST(ClassEvents, IsTimeLeftAcrossMidnight) {
-    testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 12), QTime(23, 59, 58)));
+TEST(ClassEvents, IsTimeLeftIgnoresStepsOfTheWallClock) {
+    testsupport::RunningClock wall(QDateTime(QDate(2026, 12, 12), QTime(23, 59, 58)));
     ClassEvents events;
-    const double from = Clock::timer();
-    clock.advance(4.0);
+    const double from = Clock::monotonic();
+    wall.jump(4000.0);
     EXPECT_FALSE(events.isTimeLeft(from, 5));
-    clock.advance(1.5);
-    EXPECT_TRUE(events.isTimeLeft(from, 5));
+    wall.jump(-8000.0);
+    EXPECT_FALSE(events.isTimeLeft(from, 5));
 }
 
 TEST(ClassEvents, InterruptibleDelayEndsAtOnceWhenBreakIsAlreadySet) {
@@ -94,15 +81,15 @@ TEST(ClassEvents, InterruptibleDelayEndsAtABreakFromAnEvent) {
     EXPECT_LT(t.elapsed(), 10000);
 }
 
-TEST(ClassEvents, DelayRunsAcrossMidnight) {
-    RunningClock clock(QDateTime(QDate(2026, 12, 12), QTime(23, 59, 59, 800)));
+TEST(ClassEvents, DelayRunsAcrossMidnightAndStepsOfTheWallClock) {
+    testsupport::RunningClock clock(QDateTime(QDate(2026, 12, 12), QTime(23, 59, 59, 800)));
+    clock.keepStepping(20);
     ClassEvents events;
     QElapsedTimer t;
     t.start();
-    events.delay(0.5, false);
+    events.delay(0.5, true);
     EXPECT_GE(t.elapsed(), 490);
     EXPECT_LT(t.elapsed(), 10000);
-    EXPECT_LT(Clock::timer(), 10.0); // the clock is past midnight now
 }
 
 TEST(ClassEvents, NonInterruptibleDelayIgnoresTheBreak) {

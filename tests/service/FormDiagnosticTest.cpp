@@ -193,6 +193,25 @@ TEST(FormDiagnostic, HeadUnitPortFailuresCountOnThePortBar) {
     b.window.done(QDialog::Rejected);
 }
 
+TEST(FormDiagnostic, WithNothingConnectedTheTestWaitsBetweenPasses) {
+    Bench b;
+    b.pointAtNothing(); // every question fails at once
+    b.open({1});
+    b.window.optTestHeadUnit->click();
+    QElapsedTimer running;
+    running.start();
+    qint64 ranMs = 0;
+    b.run([&] {
+        ranMs = running.elapsed();
+        return ranMs >= 600;
+    });
+    const int failures = b.window.headUnitErrors(0);
+    EXPECT_GE(failures, 1);
+    // One pass about every 0.2 s, not hundreds a second.
+    EXPECT_LE(failures, ranMs / 200 + 2) << failures << " failures in " << ranMs << " ms";
+    b.window.done(QDialog::Rejected);
+}
+
 TEST(FormDiagnostic, AllChannelsInTurnAndOnlyTheSilentOneCounts) {
     Bench b;
     ASSERT_TRUE(b.startSimulator({"--modules", "1-3:03.10", "--fault", "silence@VE/2"}))

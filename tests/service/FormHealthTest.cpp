@@ -7,6 +7,7 @@
 #include "ClassSystem.h"
 #include "LinkBench.h"
 
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -142,6 +143,30 @@ TEST(FormHealth, BreakGreysOutAndStopsThenExitCloses) {
     });
     EXPECT_EQ(stage, 3);
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST(FormHealth, WithNothingConnectedThePollWaitsBetweenPasses) {
+    Bench b;
+    b.pointAtNothing(); // every question fails at once
+    b.system.setMasterVersion(QStringLiteral("02.20"));
+    FormHealth window;
+    window.initialize(&b.configuration, 0, &b.system, &b.link, &b.events);
+    int passes = 0;
+    QObject::connect(&b.link, &ClassCommunication::masterHealthChanged, &window, [&] { ++passes; });
+    QElapsedTimer polling;
+    qint64 polledMs = 0;
+    runModal(window, b.events, [&] {
+        if (!polling.isValid() && window.isPolling())
+            polling.start();
+        if (polling.isValid() && polledMs == 0 && polling.elapsed() >= 600) {
+            polledMs = polling.elapsed();
+            window.cmdExit->click();
+        }
+    });
+    ASSERT_GT(polledMs, 0);
+    EXPECT_GE(passes, 1);
+    // One pass about every 0.2 s, not thousands a second.
+    EXPECT_LE(passes, polledMs / 200 + 2) << passes << " passes in " << polledMs << " ms";
 }
 
 TEST(FormHealth, EscTwiceBreaksThenCloses) {

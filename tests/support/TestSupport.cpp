@@ -141,4 +141,30 @@ bool FileSizeLimit::available() {
 }
 #endif
 
+RunningClock::RunningClock(const QDateTime &start) {
+    m_timer.start();
+    Clock::setSource([start, this] { return start.addMSecs(m_timer.elapsed() + m_offsetMs); });
+}
+
+RunningClock::~RunningClock() {
+    Clock::setSource({});
+}
+
+void RunningClock::keepStepping(int intervalMs) {
+    QObject::connect(&m_stepper, &QTimer::timeout, [this] {
+        jump(m_back ? -3600.0 : 7200.0);
+        m_back = !m_back;
+    });
+    m_stepper.start(intervalMs);
+}
+
+AdvancingMonotonicClock::AdvancingMonotonicClock() {
+    m_timer.start();
+    Clock::setMonotonicSource([this] { return m_timer.nsecsElapsed() / 1e9 + m_offset; });
+}
+
+AdvancingMonotonicClock::~AdvancingMonotonicClock() {
+    Clock::setMonotonicSource({});
+}
+
 } // namespace testsupport

@@ -1,14 +1,17 @@
 #pragma once
 // Shared helpers for the tests: a fresh program folder, scripted dialogs, a
-// fake clock and a sound player that notes what it was asked to play.
+// fake clock, running clocks that can be stepped and a sound player that notes
+// what it was asked to play.
 
 #include "DialogService.h"
 #include "SoundPlayer.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -74,7 +77,7 @@ private:
     std::vector<ShownDialog> m_shown;
 };
 
-// Installs a settable clock while alive.
+// Installs a settable wall clock while alive.
 class FakeClock {
 public:
     explicit FakeClock(QDateTime start);
@@ -113,6 +116,37 @@ public:
     void play(const QString &file) override { calls << QStringLiteral("loop ") + file; }
     void stop() override { calls << QStringLiteral("stop"); }
     QStringList calls;
+};
+
+// Installs a wall clock that runs in real time from `start` while alive; jump()
+// steps it as NTP or a change of daylight saving time would.
+class RunningClock {
+public:
+    explicit RunningClock(const QDateTime &start);
+    ~RunningClock();
+    void jump(double seconds) { m_offsetMs += static_cast<qint64>(seconds * 1000.0); }
+    // From now on, whenever events run, steps the clock an hour back and two
+    // forward in turn every `intervalMs`.
+    void keepStepping(int intervalMs);
+
+private:
+    QElapsedTimer m_timer;
+    qint64 m_offsetMs = 0;
+    QTimer m_stepper;
+    bool m_back = true;
+};
+
+// Installs a monotonic clock that runs in real time while alive; advance() moves
+// it on, as if that much time had passed.
+class AdvancingMonotonicClock {
+public:
+    AdvancingMonotonicClock();
+    ~AdvancingMonotonicClock();
+    void advance(double seconds) { m_offset += seconds; }
+
+private:
+    QElapsedTimer m_timer;
+    double m_offset = 0.0;
 };
 
 } // namespace testsupport

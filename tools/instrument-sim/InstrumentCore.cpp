@@ -40,6 +40,46 @@ InstrumentCore::InstrumentCore(SimOptions options) : m_options(std::move(options
     }
     for (const SimUnit &u : m_options.boosters)
         m_boosters.push_back({u.id, u.version});
+    m_random = uint64_t(m_options.seed) * 0x9E3779B97F4A7C15ull + 1;
+}
+
+uint32_t InstrumentCore::nextRandom() {
+    // xorshift64*: small, and the same on every platform for the same seed.
+    m_random ^= m_random >> 12;
+    m_random ^= m_random << 25;
+    m_random ^= m_random >> 27;
+    return uint32_t((m_random * 0x2545F4914F6CDD1Dull) >> 32);
+}
+
+void InstrumentCore::fillOpenBytes(const QByteArray &letters, QByteArray &bytes) {
+    // Never an ASCII digit: a shifted answer must not pose as a version text by chance.
+    auto openByte = [this] {
+        int v = int(nextRandom() % 246);
+        if (v >= '0')
+            v += 10;
+        return char(v);
+    };
+    auto fill = [&](std::initializer_list<int> positions) {
+        for (int i : positions)
+            if (i < bytes.size())
+                bytes[i] = openByte();
+    };
+    if (letters == "MV" || letters == "BV") {
+        fill({5, 6, 7}); // after the five characters of the version text
+    } else if (letters == "VE") {
+        fill({0, 1, 2, 7}); // around the four version digits
+    } else if (letters == "SH" || letters == "BS") {
+        fill({2, 3, 6, 7}); // beside the temperature and the voltage
+    } else if (letters == "CH") {
+        fill({1, 2, 3, 4, 5, 6, 7}); // after the voltage byte
+    } else if (letters == "BO" || letters == "OF") {
+        fill({0}); // the program waits for the byte, whatever it is
+    } else if (letters == "NM" && bytes.size() >= 4) {
+        // The last byte carries one top bit per value byte; its other bits are open.
+        const int used = bytes.size() == 5 ? 0x07 : 0x03;
+        char &flags = bytes[bytes.size() - 1];
+        flags = char((uint8_t(flags) & used) | (nextRandom() & 0xFF & ~used));
+    }
 }
 
 InstrumentCore::Module *InstrumentCore::findModule(int id) {
@@ -96,10 +136,13 @@ Reply InstrumentCore::handle(const QByteArray &frame, qint64 nowMs) {
             return Reply{};
 
     Reply reply = answer(frame, nowMs);
-    if (reply.answered)
+    if (reply.answered) {
         reply.delayMs += m_options.latencyMs;
+        if (m_options.fillOpen)
+            fillOpenBytes(frame.mid(1, 2), reply.bytes);
+    }
     for (const FaultRule *rule : hit)
-        applyFault(*rule, reply);
+        applyFault(*rule, reply, frame, rule->kind == FaultRule::Kind::Jitter ? nextRandom() : 0);
     return reply;
 }
 

@@ -71,6 +71,9 @@ public:
 
 private:
     Reply answer(const QByteArray &frame, qint64 nowMs);
+    // Gives the answer bytes that the protocol leaves open new values (--fill-open).
+    void fillOpenBytes(const QByteArray &letters, QByteArray &bytes);
+    uint32_t nextRandom();
     Module *findModule(int id);
     Booster *findBooster(int id);
     bool modulesBusy(qint64 nowMs);
@@ -97,4 +100,5 @@ private:
     std::map<int, std::vector<int32_t>> m_recorded; // by chain index
     int m_noiseReadings = 0;
     std::optional<qint64> m_calibrationEndMs; // modules busy calibrating their offsets until then
+    uint64_t m_random = 0;                    // state of the generator of jitter and open bytes
 };

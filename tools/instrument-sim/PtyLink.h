@@ -27,6 +27,7 @@ signals:
 protected:
     void writeRaw(const QByteArray &bytes) override;
     void dropLink() override;
+    bool holdsUnwritten() const override { return !m_pending.isEmpty(); }
 
 private:
     void closeTerminal();

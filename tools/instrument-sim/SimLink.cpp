@@ -22,6 +22,14 @@ void SimLink::send(const QByteArray &bytes, int delayMs, int baudRate, bool disc
     pump();
 }
 
+void SimLink::noteStart(Chunk &c, double dueAtMs, qint64 now) {
+    if (c.started)
+        return;
+    c.started = true;
+    if (now - dueAtMs > overdueMs)
+        emit overdue(int(now - dueAtMs));
+}
+
 void SimLink::discardQueue() {
     m_queue.clear();
     m_timer.stop();
@@ -34,12 +42,16 @@ void SimLink::pump() {
         if (now < c.readyAtMs)
             break;
         if (!m_pace || c.bytes.isEmpty()) {
+            // An answer held back by the one before it is not late of itself.
+            noteStart(c, std::max(double(c.readyAtMs), m_previousDoneAtMs), now);
             if (c.sent < c.bytes.size())
                 writeRaw(c.bytes.mid(c.sent));
             c.sent = int(c.bytes.size());
         } else {
             if (c.startAtMs < 0)
                 c.startAtMs = std::max(double(c.readyAtMs), m_lineFreeAtMs);
+            if (now >= c.startAtMs)
+                noteStart(c, c.startAtMs, now);
             const double elapsed = now - c.startAtMs;
             const int due =
                 elapsed < 0 ? 0
@@ -53,6 +65,7 @@ void SimLink::pump() {
             m_lineFreeAtMs = c.startAtMs + c.bytes.size() / c.bytesPerMs;
         }
         const bool drop = c.disconnect;
+        m_previousDoneAtMs = now;
         m_queue.pop_front();
         if (drop) {
             discardQueue();

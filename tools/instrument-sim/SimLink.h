@@ -27,15 +27,26 @@ public:
     // The speed the program set on its serial line, in baud; 0 when the link has none (TCP).
     virtual int lineSpeed() const { return 0; }
 
+    // True while an answer is queued or bytes written are still held by the link.
+    bool busy() const { return !m_queue.empty() || holdsUnwritten(); }
+
+    // How late an answer may start going out before the link reports it as overdue:
+    // the simulator itself was held up (a loaded machine), not the line it plays.
+    static constexpr int overdueMs = 15;
+
 signals:
     void received(const QByteArray &bytes);
     void closed();
+    // An answer started going out `ms` milliseconds after it was due.
+    void overdue(int ms);
 
 protected:
     // Writes bytes now (the link buffers what it cannot write at once).
     virtual void writeRaw(const QByteArray &bytes) = 0;
     // Breaks the connection (the program sees it disappear).
     virtual void dropLink() = 0;
+    // True while bytes handed to writeRaw() have not reached the operating system yet.
+    virtual bool holdsUnwritten() const { return false; }
     // Forgets everything still queued (after a drop).
     void discardQueue();
     // Sends what is due by now; runs on a 1 ms timer while anything waits.
@@ -51,7 +62,10 @@ private:
         bool disconnect = false;
         int sent = 0;
         double startAtMs = -1;
+        bool started = false;
     };
+
+    void noteStart(Chunk &c, double dueAtMs, qint64 now);
 
     bool m_pace;
     FrameParser m_parser;
@@ -59,4 +73,5 @@ private:
     QElapsedTimer m_clock;
     QTimer m_timer;
     double m_lineFreeAtMs = 0;
+    double m_previousDoneAtMs = 0; // when the answer before went out (unpaced)
 };

@@ -89,6 +89,7 @@ QString SimOptions::usage() {
         "  --check-baud           over the pseudo-terminal, frames sent at another speed than the\n"
         "                         head unit's (115200, 230400 after \"BR\") are not understood\n"
         "  --no-stdin             do not read control lines from standard input\n"
+        "  --fill-open            give the answer bytes the protocol leaves open varying values\n"
         "  --head-version V       head-unit firmware (default 02.20; 220 also accepted)\n"
         "  --boosters LIST        booster IDs 1-8 with optional versions: 1,2 or 1-2:01.10 (default none)\n"
         "  --booster-version V    version of boosters given without one (default 01.00)\n"
@@ -108,9 +109,10 @@ QString SimOptions::usage() {
         "  --shot-after N         \"SP\" polls answered \"waiting\" before the shot (default 0)\n"
         "  --auto-shot MS         external shot MS after arming (default: none)\n"
         "  --calibration-time MS  modules busy MS after the offset calibration \"AO\" (default 0)\n"
-        "  --fault RULE           inject a fault, repeatable: KIND[=ARG][@CMD[/ID]][#N[+]]\n"
+        "  --fault RULE           inject a fault, repeatable: KIND[=ARG[:ARG2]][@CMD][/ID][#N[+]]\n"
         "                         KIND: silence, delay=MS, drop[=POS], corrupt[=POS], short[=N],\n"
-        "                         disconnect[=POS]\n"
+        "                         disconnect[=POS], late[=MS], stray[=N], split[=N[:GAP]], slow=MS,\n"
+        "                         jitter=MS\n"
         "  --log PATH             one line per received frame\n"
         "  --samples-out DIR      write the samples of every download to DIR/<id>.txt\n");
 }
@@ -144,7 +146,7 @@ std::optional<SimOptions> SimOptions::parse(const QStringList &arguments, QStrin
                                 "samples-out"};
     for (const QString &name : valued)
         p.addOption(QCommandLineOption(name, name, "value"));
-    for (const char *flag : {"no-tcp", "pty", "pace", "no-stdin", "check-baud", "help"})
+    for (const char *flag : {"no-tcp", "pty", "pace", "no-stdin", "check-baud", "fill-open", "help"})
         p.addOption(QCommandLineOption(flag));
     if (!p.parse(QStringList{"orvano-instrument-sim"} + arguments)) {
         error = p.errorText();
@@ -188,6 +190,7 @@ std::optional<SimOptions> SimOptions::parse(const QStringList &arguments, QStrin
         return fail("nothing to serve: --no-tcp without --pty");
     o.pace = p.isSet("pace");
     o.checkBaud = p.isSet("check-baud");
+    o.fillOpen = p.isSet("fill-open");
     o.readStdin = !p.isSet("no-stdin");
     if (!integer("latency", o.latencyMs, 0, 600000))
         return std::nullopt;

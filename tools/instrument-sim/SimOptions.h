@@ -25,6 +25,7 @@ struct SimOptions {
     int latencyMs = 0;      // added before every answer
     bool readStdin = true;  // control lines on stdin
     bool checkBaud = false; // over the terminal, ignore frames sent at another speed than the head unit's
+    bool fillOpen = false;  // answer bytes the protocol leaves open take varying values
 
     // Instrument
     QString headVersion = "02.20";
@@ -42,10 +43,10 @@ struct SimOptions {
     double shotPosition = -1.0; // m, on the line of the modules (the first module is at 0)
     double noisePercent = 0.2;  // noise, percent of full scale
     quint32 seed = 1;
-    int sampleTimeMs = -1;    // time to sample after the shot; -1 = the recording length
-    int shotAfterPolls = 0;   // "SP" polls answered "waiting" before the shot
-    int autoShotMs = -1;      // external shot this long after arming; -1 = none
-    int calibrationMs = 0; // modules busy this long after "AO"
+    int sampleTimeMs = -1;  // time to sample after the shot; -1 = the recording length
+    int shotAfterPolls = 0; // "SP" polls answered "waiting" before the shot
+    int autoShotMs = -1;    // external shot this long after arming; -1 = none
+    int calibrationMs = 0;  // modules busy this long after "AO"
 
     // Faults and outputs
     std::vector<FaultRule> faults;

@@ -4,8 +4,16 @@
 #include "TcpLink.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QSaveFile>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+// The longest "drain" waits for the queued answers (the longest delay a test gives is far less).
+constexpr qint64 kDrainLimitMs = 10000;
+} // namespace
 
 SimulatorServer::SimulatorServer(SimOptions options, QObject *parent)
     : QObject(parent), m_options(options), m_core(std::move(options)) {
@@ -64,6 +72,10 @@ QString SimulatorServer::ptyPath() const {
 void SimulatorServer::attach(SimLink *link) {
     connect(link, &SimLink::received, this,
             [this, link](const QByteArray &bytes) { onReceived(link, bytes); });
+    connect(link, &SimLink::overdue, this, [this](int ms) {
+        if (announce)
+            announce(QString("overdue %1").arg(ms));
+    });
 }
 
 void SimulatorServer::onReceived(SimLink *link, const QByteArray &bytes) {
@@ -82,10 +94,24 @@ void SimulatorServer::onReceived(SimLink *link, const QByteArray &bytes) {
         }
         m_log.frame(item.bytes);
         const Reply reply = m_core.handle(item.bytes, m_clock.elapsed());
-        if (reply.answered || reply.disconnect)
-            link->send(reply.bytes, reply.delayMs, baud, reply.disconnect);
+        sendReply(link, reply, baud);
         if (!guard || reply.disconnect)
             return; // the rest of a dropped connection's bytes are lost with it
+    }
+}
+
+void SimulatorServer::sendReply(SimLink *link, const Reply &reply, int baud) {
+    const QByteArray bytes = reply.answered ? reply.bytes : QByteArray();
+    if (bytes.isEmpty() && reply.stray.isEmpty() && !reply.disconnect)
+        return;
+    // The answer in pieces, each `gapMs` after the one before; stray bytes lead the first.
+    const int pieces = std::max(1, std::min<int>(reply.pieces, int(bytes.size())));
+    const qsizetype size = (bytes.size() + pieces - 1) / pieces;
+    for (int k = 0; k < pieces; ++k) {
+        QByteArray piece = bytes.mid(k * size, size);
+        if (k == 0)
+            piece.prepend(reply.stray);
+        link->send(piece, reply.delayMs + k * reply.gapMs, baud, reply.disconnect && k == pieces - 1);
     }
 }
 
@@ -103,6 +129,13 @@ void SimulatorServer::writeSamples(int id, const std::vector<int32_t> &values) {
     }
 }
 
+bool SimulatorServer::answersPending() const {
+    for (const SimLink *link : findChildren<SimLink *>())
+        if (link->busy())
+            return true;
+    return m_pty && m_pty->busy();
+}
+
 QString SimulatorServer::control(const QString &line) {
     const QString text = line.trimmed();
     const QString word = text.section(' ', 0, 0);
@@ -116,6 +149,22 @@ QString SimulatorServer::control(const QString &line) {
             return "error " + error;
         m_core.addFault(*rule);
         return "ok fault " + rule->toString();
+    }
+    if (word == "drain") {
+        // Replies once every answer queued so far has gone out, so that a test knows that
+        // a late answer has reached the line before it sends its next command.
+        QEventLoop loop;
+        QTimer poll;
+        QElapsedTimer waited;
+        waited.start();
+        connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!answersPending() || waited.elapsed() > kDrainLimitMs)
+                loop.quit();
+        });
+        poll.start(1);
+        if (answersPending())
+            loop.exec();
+        return answersPending() ? QString("error answers still queued") : QString("ok drain");
     }
     if (word == "clear-faults") {
         m_core.clearFaults();

@@ -29,9 +29,12 @@ public:
     QString ptyPath() const;
     InstrumentCore &core() { return m_core; }
 
-    // One control line ("fault short=1@DL#2", "clear-faults", "battery 11.2", "ping");
+    // One control line ("fault short=1@DL#2", "clear-faults", "battery 11.2", "ping", "drain");
     // returns the reply line, "ok ..." or "error ...".
     QString control(const QString &line);
+
+    // True while any connection still has an answer to send.
+    bool answersPending() const;
 
     // Machine-readable lines for the caller ("tcp-port 10001", "pty /dev/pts/3").
     std::function<void(const QString &)> announce;
@@ -39,6 +42,7 @@ public:
 private:
     void attach(SimLink *link);
     void onReceived(SimLink *link, const QByteArray &bytes);
+    void sendReply(SimLink *link, const Reply &reply, int baud);
     void writeSamples(int id, const std::vector<int32_t> &values);
 
     SimOptions m_options;

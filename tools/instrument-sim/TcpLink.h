@@ -14,6 +14,7 @@ public:
 protected:
     void writeRaw(const QByteArray &bytes) override;
     void dropLink() override;
+    bool holdsUnwritten() const override { return m_socket->bytesToWrite() > 0; }
 
 private:
     QTcpSocket *m_socket; // child of this link

@@ -192,7 +192,7 @@ void frmTimeLeft::stopSoundForTrigger(int kindOfSound) {
 void frmTimeLeft::tmrSampling_Timer() {
     int seconds = 0;
     if (m_shotSeen) {
-        seconds = AcquisitionCountdown::calcSamplingTimeLeft(m_samplingLen, m_shotTime, Clock::timer());
+        seconds = AcquisitionCountdown::calcSamplingTimeLeft(m_samplingLen, m_shotTime, Clock::monotonic());
     } else {
         const int value = ProgressBar->value();
         seconds = value > 0 ? value - 1 : ProgressBar->maximum();
@@ -211,7 +211,7 @@ void frmTimeLeft::lCommunication_sendCommand(int commandSent, int id) {
         break;
     case CommandFrames::opShotFromPC:
         updateLabelOperation(m_string.seleziona(QStringLiteral("Shot!"), QStringLiteral("Battuta!")));
-        m_shotTime = Clock::timer();
+        m_shotTime = Clock::monotonic();
         showTimeLeftDisplay(false);
         m_shotSeen = true;
         break;
@@ -243,7 +243,7 @@ void frmTimeLeft::lCommunication_sendCommand(int commandSent, int id) {
 
 void frmTimeLeft::lCommunication_doShot(int communicationResult, const QString &answer) {
     if (communicationResult == ClassCommunication::resultOk) {
-        m_shotTime = Clock::timer();
+        m_shotTime = Clock::monotonic();
         stopSoundForTrigger(AcquisitionSettings::soundOfThePc());
         showTimeLeftDisplay(false);
         m_shotSeen = true;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 InstrumentCore coreWithFaults(const QStringList &faults) {
@@ -37,6 +39,11 @@ TEST(FaultRule, ParsesEveryForm) {
         {"corrupt#3+", FaultRule::Kind::Corrupt, false, 0, "", -1, 3, true},
         {"short=10@DL", FaultRule::Kind::Short, true, 10, "DL", -1, 0, false},
         {"disconnect=100@DL/2#1", FaultRule::Kind::Disconnect, true, 100, "DL", 2, 1, false},
+        {"late@VE", FaultRule::Kind::Late, false, 0, "VE", -1, 0, false},
+        {"stray=3#2", FaultRule::Kind::Stray, true, 3, "", -1, 2, false},
+        {"split=4:40@SH", FaultRule::Kind::Split, true, 4, "SH", -1, 0, false},
+        {"slow=80/5", FaultRule::Kind::Slow, true, 80, "", 5, 0, false},
+        {"jitter=20", FaultRule::Kind::Jitter, true, 20, "", -1, 0, false},
     };
     for (const auto &c : cases) {
         QString error;
@@ -56,8 +63,9 @@ TEST(FaultRule, ParsesEveryForm) {
 }
 
 TEST(FaultRule, RefusesMalformedRules) {
-    for (const char *text : {"", "explode", "delay", "delay=-5", "silence=3", "short=-1", "drop@MVX",
-                             "corrupt#0", "drop@DL/256", "delay=10@MV#", "disconnect=-1"}) {
+    for (const char *text :
+         {"", "explode", "delay", "delay=-5", "silence=3", "short=-1", "drop@MVX", "corrupt#0", "drop@DL/256",
+          "delay=10@MV#", "disconnect=-1", "slow", "jitter", "split=0", "delay=5:3", "late=-1", "stray=-2"}) {
         QString error;
         EXPECT_FALSE(FaultRule::parse(text, error).has_value()) << text;
         EXPECT_FALSE(error.isEmpty()) << text;
@@ -142,4 +150,56 @@ TEST(FaultRule, FaultsAddedAndClearedAtRunTime) {
     EXPECT_FALSE(core.handle(mv, 0).answered);
     core.clearFaults();
     EXPECT_TRUE(core.handle(mv, 0).answered);
+}
+
+TEST(FaultRule, LineFaultsShapeTheAnswer) {
+    struct Case {
+        const char *fault;
+        QByteArray frame;
+        int delayMs;
+        QByteArray stray;
+        int pieces, gapMs;
+    } cases[] = {
+        {"late@VE", simFrame("VE", {1, 0, 0, 0}), 110, "", 1, 0}, // 10 ms after its 0.1 s time-out
+        {"late=30@MV", mv, 280, "", 1, 0},                        // after 0.25 s
+        {"stray@MV", mv, 0, "\xFF", 1, 0},
+        {"stray=2@MV", mv, 0, "\xFF\xFF", 1, 0},
+        {"split@MV", mv, 0, "", 2, 30},
+        {"split=3:70@MV", mv, 0, "", 3, 70},
+        {"slow=80/1", simFrame("VE", {1, 0, 0, 0}), 80, "", 1, 0},
+        {"slow=80/1", simFrame("BV", {1, 0, 0, 0}), 0, "", 1, 0}, // a booster is no module
+        {"slow=80/1", simFrame("VE", {2, 0, 0, 0}), 0, "", 1, 0}, // another module
+    };
+    for (const auto &c : cases) {
+        QStringList args = {"--modules", "1-2:03.10", "--boosters", "1", "--fault", c.fault};
+        QString error;
+        auto options = SimOptions::parse(args, error);
+        ASSERT_TRUE(options.has_value()) << error.toStdString();
+        InstrumentCore core(*options);
+        const Reply r = core.handle(c.frame, 0);
+        EXPECT_TRUE(r.answered) << c.fault;
+        EXPECT_EQ(r.delayMs, c.delayMs) << c.fault;
+        EXPECT_EQ(r.stray, c.stray) << c.fault;
+        EXPECT_EQ(r.pieces, c.pieces) << c.fault;
+        EXPECT_EQ(r.gapMs, c.gapMs) << c.fault;
+    }
+}
+
+TEST(FaultRule, StrayBytesGoOutAlsoWithoutAnAnswer) {
+    InstrumentCore core = coreWithFaults({"stray@PT"});
+    const Reply r = core.handle(simFrame("PT", {0xE8, 0x03, 0x0A, 0x00}), 0);
+    EXPECT_FALSE(r.answered);
+    EXPECT_EQ(r.stray, QByteArray("\xFF"));
+}
+
+TEST(FaultRule, JitterStaysWithinItsBoundAndVaries) {
+    InstrumentCore core = coreWithFaults({"jitter=20"});
+    std::set<int> seen;
+    for (int i = 0; i < 200; ++i) {
+        const int d = core.handle(mv, 0).delayMs;
+        EXPECT_GE(d, 0);
+        EXPECT_LE(d, 20);
+        seen.insert(d);
+    }
+    EXPECT_GT(seen.size(), 10u);
 }

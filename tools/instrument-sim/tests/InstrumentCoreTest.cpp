@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -353,4 +355,51 @@ TEST(InstrumentCore, UnderstandsTheProgramsFramesAsSent) {
     // The module "ID 7" frame renames the only module.
     EXPECT_EQ(core.handle(hex("24 49 44 07 0B 16 21 0D"), 0).bytes, QByteArray(1, 6));
     EXPECT_EQ(core.modules()[0].id, 7);
+}
+
+TEST(InstrumentCore, FillOpenVariesOnlyTheBytesTheProtocolLeavesOpen) {
+    InstrumentCore plain = makeCore(standard);
+    InstrumentCore filled = makeCore(QStringList(standard) << "--fill-open");
+    struct Case {
+        QByteArray frame;
+        std::vector<int> fixed; // positions that must keep their bytes
+    } cases[] = {
+        {simFrame("MV", "----"), {0, 1, 2, 3, 4}},
+        {simFrame("BV", {3, 0, 0, 0}), {0, 1, 2, 3, 4}},
+        {simFrame("VE", {9, 0, 0, 0}), {3, 4, 5, 6}},
+        {simFrame("SH", {0, '-', '-', '-'}), {0, 1, 4, 5}},
+        {simFrame("BS", {1, 0, 0, 0}), {0, 1, 4, 5}},
+        {simFrame("CH", {9, 0, 0, 0}), {0}},
+        {simFrame("ON", "----"), {0}},
+        {simFrame("BO", {0, 0, 0, 0}), {}},
+        {simFrame("OF", "----"), {}},
+    };
+    for (const auto &c : cases) {
+        std::set<QByteArray> answers;
+        const QByteArray expected = plain.handle(c.frame, 0).bytes;
+        for (int i = 0; i < 20; ++i) {
+            const QByteArray got = filled.handle(c.frame, 0).bytes;
+            ASSERT_EQ(got.size(), expected.size()) << c.frame.toStdString();
+            for (int p : c.fixed)
+                EXPECT_EQ(got[p], expected[p]) << c.frame.toStdString() << " byte " << p;
+            for (int p = 0; p < got.size(); ++p)
+                if (std::find(c.fixed.begin(), c.fixed.end(), p) == c.fixed.end())
+                    EXPECT_FALSE(got[p] >= '0' && got[p] <= '9') << c.frame.toStdString() << " byte " << p;
+            answers.insert(got);
+        }
+        EXPECT_EQ(answers.size() > 1, c.fixed.size() < size_t(expected.size())) << c.frame.toStdString();
+    }
+}
+
+TEST(InstrumentCore, FillOpenKeepsTheNoiseLevel) {
+    InstrumentCore plain = makeCore(standard);
+    InstrumentCore filled = makeCore(QStringList(standard) << "--fill-open");
+    for (int id : {5, 9}) { // a 4-byte and a 5-byte answer
+        const QByteArray a = plain.handle(simFrame("NM", {id, 8, 0, 0}), 0).bytes;
+        const QByteArray b = filled.handle(simFrame("NM", {id, 8, 0, 0}), 0).bytes;
+        ASSERT_EQ(a.size(), b.size());
+        const int used = a.size() == 5 ? 0x07 : 0x03;
+        EXPECT_EQ(a.left(a.size() - 1), b.left(b.size() - 1));
+        EXPECT_EQ(uint8_t(a.back()) & used, uint8_t(b.back()) & used);
+    }
 }

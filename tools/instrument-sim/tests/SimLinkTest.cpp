@@ -90,3 +90,32 @@ TEST(SimLink, BackToBackAnswersShareTheLine) {
     link.at(21);
     EXPECT_EQ(link.written.count('b'), 115);
 }
+
+TEST(SimLink, AnAnswerThatLeavesLateIsReportedOverdue) {
+    for (const bool pace : {false, true}) {
+        RecordingLink link(pace);
+        std::vector<int> overdue;
+        QObject::connect(&link, &SimLink::overdue, [&](int ms) { overdue.push_back(ms); });
+        link.send("on time", 100, 115200, false);
+        link.send("late", 200, 115200, false);
+        link.at(100 + SimLink::overdueMs); // just within the allowance
+        link.at(240);                      // the simulator was held up for 40 ms
+        EXPECT_EQ(overdue, std::vector<int>{40}) << pace;
+        link.at(1000);
+        EXPECT_EQ(link.written, QByteArray("on timelate")) << pace;
+    }
+}
+
+TEST(SimLink, AnAnswerHeldBackByTheOneBeforeIsNotOverdue) {
+    for (const bool pace : {false, true}) {
+        RecordingLink link(pace);
+        int overdue = 0;
+        QObject::connect(&link, &SimLink::overdue, [&](int) { ++overdue; });
+        link.send("slow", 200, 115200, false);
+        link.send("next", 10, 115200, false); // due at 10, but the line answers in order
+        for (qint64 ms = 10; ms <= 300; ++ms)
+            link.at(ms);
+        EXPECT_EQ(overdue, 0) << pace;
+        EXPECT_EQ(link.written, QByteArray("slownext")) << pace;
+    }
+}

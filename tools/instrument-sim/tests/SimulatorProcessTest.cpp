@@ -291,3 +291,40 @@ TEST(SimulatorProcess, PseudoTerminalLinkGoesAwayWithTheSimulator) {
     sim.stop();
     EXPECT_FALSE(QFileInfo(link).isSymLink());
 }
+
+TEST(SimulatorProcess, StrayBytesLeadAnAnswerThatComesInPieces) {
+    testsupport::SimulatorLauncher sim;
+    ASSERT_TRUE(sim.start({"--fault", "stray=2@MV", "--fault", "split=3:20@MV"}))
+        << sim.errorText().toStdString();
+    QTcpSocket socket;
+    socket.connectToHost("127.0.0.1", sim.tcpPort());
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    socket.write(simFrame("MV", "----"));
+    // The first piece holds the stray bytes and the start of the answer; the rest follow.
+    ASSERT_TRUE(socket.waitForReadyRead(5000));
+    const QByteArray first = socket.readAll();
+    EXPECT_TRUE(first.startsWith("\xFF\xFF"));
+    EXPECT_LT(first.size(), 10);
+    const QByteArray all = first + readSocket(socket, 10 - int(first.size()));
+    EXPECT_EQ(all, QByteArray("\xFF\xFF"
+                              "02.20   "));
+}
+
+TEST(SimulatorProcess, DrainRepliesOnceALateAnswerHasGoneOut) {
+    testsupport::SimulatorLauncher sim;
+    ASSERT_TRUE(sim.start({"--fault", "delay=300@MV#1"})) << sim.errorText().toStdString();
+    QTcpSocket socket;
+    socket.connectToHost("127.0.0.1", sim.tcpPort());
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    socket.write(simFrame("MV", "----"));
+    ASSERT_TRUE(socket.waitForBytesWritten(5000));
+    ASSERT_TRUE(sim.waitForFrames(1));
+    EXPECT_EQ(socket.bytesAvailable(), 0);
+    QString reply;
+    ASSERT_TRUE(sim.control("drain", &reply));
+    EXPECT_EQ(reply, QStringLiteral("ok drain"));
+    // The answer is on its way already: it comes at once, not after another delay.
+    ASSERT_TRUE(socket.bytesAvailable() > 0 || socket.waitForReadyRead(1000));
+    EXPECT_EQ(readSocket(socket, 8), QByteArray("02.20   "));
+    EXPECT_TRUE(sim.control("drain")); // nothing queued: at once
+}

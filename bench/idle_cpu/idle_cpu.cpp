@@ -1,0 +1,157 @@
+// CPU share of the windows that talk to the instrument while no instrument is
+// connected, so that every exchange fails at once: the main window, then the
+// system-status window, then the recognition window, each left running for 5 s.
+// Two cases: the link on TCP/IP to a local port on which nothing listens, and on
+// a serial port that the system does not have (a USB adapter pulled out). Prints
+// the share of one core each window used and last "ratio: <highest share / 5 %>"
+// (below 1 is the target).
+
+#include "AppWindows.h"
+#include "ClassCommunication.h"
+#include "ClassSystem.h"
+#include "DialogService.h"
+#include "FormHealth.h"
+#include "FormMain.h"
+#include "FormSystem.h"
+#include "ModuleOrva.h"
+#include "StartUp.h"
+#include "TextFile.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kRunMs = 5000;
+constexpr double kLimitPercent = 5.0;
+
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
+}
+
+// Every question is answered with its first button: nothing waits for a user.
+class Unattended : public Dialogs::DialogService {
+public:
+    int message(const QString &, int buttons, const QString &) override {
+        switch (buttons & 7) {
+        case Dialogs::vbOKOnly:
+        case Dialogs::vbOKCancel:
+            return Dialogs::vbOK;
+        case Dialogs::vbAbortRetryIgnore:
+            return Dialogs::vbIgnore;
+        case Dialogs::vbYesNoCancel:
+        case Dialogs::vbYesNo:
+            return Dialogs::vbNo;
+        default:
+            return Dialogs::vbCancel;
+        }
+    }
+    std::optional<QString> input(const QString &, const QString &, const QString &) override {
+        return std::nullopt;
+    }
+    QString openFile(const Dialogs::FileDialogRequest &) override { return {}; }
+    QStringList openFiles(const Dialogs::FileDialogRequest &) override { return {}; }
+    QString saveFile(const Dialogs::FileDialogRequest &) override { return {}; }
+    QString folder(const Dialogs::FileDialogRequest &) override { return {}; }
+};
+
+// Runs `open` (which may block in a modal window) and closes the window of type W
+// after kRunMs; returns the share of one core used meanwhile, in percent.
+template <typename W>
+double measureModal(const std::function<void()> &open, const std::function<void(W *)> &close) {
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<W *>(top); w && w->isVisible())
+                close(w);
+    });
+    const double cpu0 = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    closer.start(kRunMs);
+    open();
+    return 100.0 * (cpuSeconds() - cpu0) / (wall.nsecsElapsed() / 1e9);
+}
+
+} // namespace
+
+// One case: writes the settings, starts the program's main window and measures
+// the three windows; returns the highest share.
+double runCase(const QString &name, const QString &communicationPort, quint16 remotePort) {
+    QTemporaryDir home;
+    qputenv("ORVANO_HOME", home.path().toLocal8Bit());
+    const QString ini = QStringLiteral("Version=1\r\nCommunication port=%1\r\nLanguage=0\r\n"
+                                       "Ricerca automatica porta com=0\r\nRemote Host=127.0.0.1\r\n"
+                                       "Remote Port=%2\r\n")
+                            .arg(communicationPort)
+                            .arg(remotePort);
+    if (!TextFile::writeText(home.filePath(QStringLiteral("orvano.ini")), ini)) {
+        std::fprintf(stderr, "cannot write the settings\n");
+        std::exit(1);
+    }
+
+    QObject owner;
+    ModuleOrva::State state;
+    state.globalCommunication = new ClassCommunication(&owner);
+    state.globalSystem = new ClassSystem(&owner);
+    FormMain *main = ModuleOrva::Main(state, {});
+    main->setAttribute(Qt::WA_DeleteOnClose, false);
+    ModuleOrva::installDefaultWindows(state);
+
+    // The main window on its own.
+    const double cpu0 = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    QEventLoop idle;
+    QTimer::singleShot(kRunMs, &idle, &QEventLoop::quit);
+    idle.exec();
+    const double mainShare = 100.0 * (cpuSeconds() - cpu0) / (wall.nsecsElapsed() / 1e9);
+
+    const double statusShare = measureModal<FormHealth>([&] { main->cmdHealthSystem->click(); },
+                                                        [](FormHealth *w) { w->cmdExit->click(); });
+    const double recognitionShare = measureModal<FormSystem>([&] { main->cmdConnect->click(); },
+                                                             [](FormSystem *w) { w->cmdExit->click(); });
+    delete main;
+
+    const QByteArray title = name.toLocal8Bit();
+    std::printf("%s, main window:          %5.1f %% of a core\n", title.constData(), mainShare);
+    std::printf("%s, system status window: %5.1f %% of a core\n", title.constData(), statusShare);
+    std::printf("%s, recognition window:   %5.1f %% of a core\n", title.constData(), recognitionShare);
+    std::fflush(stdout);
+    return std::max({mainShare, statusShare, recognitionShare});
+}
+
+int main(int argc, char **argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qunsetenv("ORVANO_SERIAL_PORTS");
+    QApplication app(argc, argv);
+    Unattended dialogs;
+    Dialogs::setService(&dialogs);
+
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        closedPort = probe.serverPort();
+    }
+    const double tcp =
+        runCase(QStringLiteral("TCP/IP, nobody listening"), QStringLiteral("TCP/IP"), closedPort);
+    const double serial =
+        runCase(QStringLiteral("serial port missing    "), QStringLiteral("Com16"), closedPort);
+    std::printf("ratio: %.3f\n", std::max(tcp, serial) / kLimitPercent);
+    return 0;
+}
