@@ -1,47 +1,62 @@
 #pragma once
-// Per-channel, per-sample sums of several recordings of one shape. The sums are
-// kept in 64 bits, so adding any number of 32-bit recordings never wraps; each
-// channel counts the recordings added to it. The result of a channel is its sum
-// or the exact floor of sum / count (the average of -2 and -3 is -3), and 0 for
-// a channel that nothing was added to.
+// Stacking of recording files of one shape: per channel and per sample, the sum
+// of the files that use the channel, or the exact floor of that sum divided by
+// their number (the average of -2 and -3 is -3); 0 where no file uses it.
+//
+// The files are read channel by channel straight from disk and added in 64
+// bits, so no file is held whole and no sum ever wraps; a sum beyond the range
+// of 32-bit samples is reported, never cut.
 //
 // Every stacking of recordings (the file manager's stacking of files, the
-// stacking window) adds through here, so that they agree to the last sample.
+// stacking window) goes through here, so that they agree to the last sample.
 
+#include "SampleTable.h"
+
+#include <QString>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 class RecordingStack {
 public:
-    RecordingStack(int channels, int32_t samplesPerChannel);
+    struct Input {
+        QString fileName;
+        // Indexed by channel number (entry 0 unused); a channel beyond the end
+        // is not used.
+        std::vector<bool> usedChannels;
+        bool uses(int channel) const {
+            return channel >= 1 && channel < static_cast<int>(usedChannels.size()) &&
+                   usedChannels[static_cast<size_t>(channel)];
+        }
+    };
+    enum Outcome { stacked, sumOutOfRange, readFailed };
 
-    int channels() const { return m_channels; }
-    int32_t samplesPerChannel() const { return m_samples; }
-
-    // Adds the first samplesPerChannel values of a channel (1 .. channels) and
-    // counts one recording for it. Fewer values is a programming error.
-    void add(int channel, std::span<const int32_t> samples);
-    int32_t count(int channel) const { return m_counts[static_cast<size_t>(channel)]; }
-
-    // True when every result fits a 32-bit sample. An average always does;
-    // a sum may not.
-    bool fits(bool average) const;
-    // The sum or the floor average of the channel into the first
-    // samplesPerChannel values of `out`. A sum outside 32 bits is cut to the
-    // nearest 32-bit value: callers test fits() first.
-    void result(int channel, bool average, std::span<int32_t> out) const;
+    // Stacks the inputs into `out` (every value written), whose shape (channels
+    // x values per channel as held, doubled for an overlapped recording) every
+    // input file must have. readFailed (with the input's position from 0 in
+    // failedInput) when a file cannot be opened or ends before its last sample;
+    // `out` is then incomplete, as it is after sumOutOfRange.
+    static Outcome stack(const std::vector<Input> &inputs, bool average, SampleTable &out, int &failedInput);
 
     // The floor of numerator / denominator (denominator > 0).
     static int64_t floorDivide(int64_t numerator, int64_t denominator);
 
-private:
-    const int64_t *sums(int channel) const {
-        return m_sums.data() + static_cast<size_t>(channel - 1) * static_cast<size_t>(m_samples);
-    }
+    // One channel: the 64-bit sums of the values added and how many were added.
+    class Channel {
+    public:
+        explicit Channel(int32_t samples) : m_sums(static_cast<size_t>(std::max<int32_t>(samples, 0)), 0) {}
+        void clear();
+        // Adds the first `samples` values.
+        void add(std::span<const int32_t> values);
+        int32_t count() const { return m_count; }
+        // True when every result fits a 32-bit sample (an average always does).
+        bool fits(bool average) const;
+        // The sum or the floor average into the first `samples` values of out
+        // (zeros when nothing was added). Test fits() first.
+        void result(bool average, std::span<int32_t> out) const;
 
-    int m_channels = 0;
-    int32_t m_samples = 0;
-    std::vector<int64_t> m_sums;   // channel after channel
-    std::vector<int32_t> m_counts; // 0 .. channels, entry 0 unused
+    private:
+        std::vector<int64_t> m_sums;
+        int32_t m_count = 0;
+    };
 };

@@ -16,22 +16,23 @@ namespace {
 const QString kObject = QStringLiteral("Module - ModuleStacking");
 const QString kTitle = QStringLiteral("Stacking");
 
-// The whole recording, or null when it cannot be stacked: unreadable, shorter
-// than its header says (its missing samples would be stacked as zeros), or of
-// another shape than the reference.
-std::unique_ptr<ClassFileOrvano> readForStacking(const QString &fileName, const ClassFileOrvano *reference) {
+// The header of a recording that can be stacked with the reference (none for
+// the first): readable, as long as its header says (the samples it lacks would
+// be stacked as zeros), and of the reference's shape. Null otherwise.
+std::unique_ptr<ClassFileOrvano> headerForStacking(const QString &fileName,
+                                                   const ClassFileOrvano *reference) {
     auto recording = std::make_unique<ClassFileOrvano>();
     recording->setNome(fileName);
-    if (!recording->leggi() || !recording->samplesDimensioned())
+    if (!recording->LeggiHeader() || recording->numerocanali() <= 0 || recording->NumeroCampioni() < 0)
         return nullptr;
-    const qint64 expected =
-        ClassFileOrvano::kHeaderSize + qint64(4) * recording->numerocanali() * recording->heldSampleCount();
-    if (QFileInfo(fileName).size() < expected)
+    const qint64 held = qint64(recording->NumeroCampioni()) * (recording->isInterleaved() ? 2 : 1);
+    if (QFileInfo(fileName).size() <
+        ClassFileOrvano::kHeaderSize + qint64(4) * recording->numerocanali() * held)
         return nullptr;
     if (reference &&
         (recording->sps() != reference->sps() || recording->NumeroCampioni() != reference->NumeroCampioni() ||
          recording->numerocanali() != reference->numerocanali() ||
-         recording->heldSampleCount() != reference->heldSampleCount()))
+         recording->isInterleaved() != reference->isInterleaved()))
         return nullptr;
     return recording;
 }
@@ -84,47 +85,57 @@ std::unique_ptr<ClassFileOrvano> Stacking(const StackingFilesList &list, bool is
     if (list.empty())
         return nullptr;
 
-    // The files are read one at a time and added at once, so only the first
-    // (whose header the result takes) and the one being added are held.
+    // Headers first: a file that cannot be stacked is left out before any
+    // sample is added.
     std::unique_ptr<ClassFileOrvano> first;
-    std::unique_ptr<RecordingStack> stack;
+    std::vector<RecordingStack::Input> inputs;
     QString pretrigger;
     for (const auto &entry : list) {
-        std::unique_ptr<ClassFileOrvano> recording = readForStacking(entry->name, first.get());
-        if (!recording) {
+        std::unique_ptr<ClassFileOrvano> header = headerForStacking(entry->name, first.get());
+        if (!header) {
             showMessageLeftOut(entry->name, language);
             continue;
         }
+        RecordingStack::Input input{entry->name,
+                                    std::vector<bool>(static_cast<size_t>(header->numerocanali()) + 1)};
+        for (int16_t c = 1; c <= header->numerocanali(); ++c)
+            input.usedChannels[static_cast<size_t>(c)] = entry->used(c);
+        inputs.push_back(std::move(input));
         if (!first) {
-            pretrigger = recording->pretrigger();
-            stack = std::make_unique<RecordingStack>(recording->numerocanali(), recording->heldSampleCount());
-        } else if (Vb::val(recording->pretrigger()) != Vb::val(first->pretrigger())) {
+            pretrigger = header->pretrigger();
+            first = std::move(header);
+        } else if (Vb::val(header->pretrigger()) != Vb::val(first->pretrigger())) {
             pretrigger.clear();
         }
-        for (int16_t c = 1; c <= stack->channels(); ++c)
-            if (entry->used(c))
-                stack->add(c, std::as_const(*recording).channelSamples(c));
-        if (!first)
-            first = std::move(recording);
     }
     if (!first)
         return nullptr;
-    if (!stack->fits(isAverage)) {
-        showMessageSumOutOfRange(language);
-        return nullptr;
-    }
 
     auto result = std::make_unique<ClassFileOrvano>();
     result->setHeader(first->header());
     result->setPretrigger(pretrigger);
     for (int16_t c = 1; c <= result->numerocanali(); ++c)
         result->setOffset(c, QString());
-    result->inizializzaCampioni();
-    if (result->heldSampleCount() != stack->samplesPerChannel())
-        return nullptr;
-    for (int16_t c = 1; c <= stack->channels(); ++c)
-        stack->result(c, isAverage, result->channelSamples(c));
-    return result;
+    const qint64 held = qint64(first->NumeroCampioni()) * (first->isInterleaved() ? 2 : 1);
+    // A file that fails while its samples are read (after its header was read)
+    // is left out and the stacking starts again without it.
+    while (!inputs.empty()) {
+        SampleTable samples = SampleTable::uninitialized(result->numerocanali(), static_cast<int32_t>(held));
+        int failed = -1;
+        switch (RecordingStack::stack(inputs, isAverage, samples, failed)) {
+        case RecordingStack::stacked:
+            result->adoptSamples(std::move(samples));
+            return result->samplesDimensioned() ? std::move(result) : nullptr;
+        case RecordingStack::sumOutOfRange:
+            showMessageSumOutOfRange(language);
+            return nullptr;
+        case RecordingStack::readFailed:
+            showMessageLeftOut(inputs[static_cast<size_t>(failed)].fileName, language);
+            inputs.erase(inputs.begin() + failed);
+            break;
+        }
+    }
+    return nullptr;
 }
 
 void showMessageNoCompatibility(int language) {
