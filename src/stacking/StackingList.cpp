@@ -125,6 +125,10 @@ void StackingList::setChannelsUsedToStacking(int16_t firstChannel, int16_t lastC
     }
 }
 
+void StackingList::releaseResult() {
+    m_processed.reset();
+}
+
 void StackingList::stack() {
     auto t = trace("elaborateAndShow");
     m_processed.reset();

@@ -69,6 +69,8 @@ public:
     // counts as changed even when the list is empty and there is none.
     void stack();
     ClassFileOrvano *processed() const { return m_processed.get(); }
+    // Drops the result (the window closed); the list stays.
+    void releaseResult();
     bool isProcessedChanged() const { return m_isProcessedChanged; }
     void setProcessedChanged(bool changed) { m_isProcessedChanged = changed; }
     // Saves the result under its automatic name in the work folder (tag "StckAv"
