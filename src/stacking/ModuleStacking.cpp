@@ -6,6 +6,7 @@
 #include "ModuleStrings.h"
 #include "RecordingStack.h"
 #include "Vb.h"
+#include "WaitCursor.h"
 
 #include <QFileInfo>
 
@@ -119,6 +120,7 @@ std::unique_ptr<ClassFileOrvano> Stacking(const StackingFilesList &list, bool is
     const qint64 held = qint64(first->NumeroCampioni()) * (first->isInterleaved() ? 2 : 1);
     // A file that fails while its samples are read (after its header was read)
     // is left out and the stacking starts again without it.
+    WaitCursor hourglass;
     while (!inputs.empty()) {
         SampleTable samples = SampleTable::uninitialized(result->numerocanali(), static_cast<int32_t>(held));
         int failed = -1;

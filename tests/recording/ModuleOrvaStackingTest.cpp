@@ -185,11 +185,15 @@ TEST_F(StackingTest, UnreadableRecordingShowsTheFileErrorAndWritesNothing) {
     ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
     garbage.write("not a recording");
     garbage.close();
+    // A recording that ends one sample early: its missing sample is not stacked as a zero.
+    QFile shorter(write(QStringLiteral("short.orv"), {{5, 6}}, 1000));
+    ASSERT_TRUE(shorter.resize(shorter.size() - 4));
     const struct {
         QString name;
         QString text;
     } cases[] = {{path(QStringLiteral("missing.orv")), QStringLiteral("Can not find file")},
-                 {path(QStringLiteral("garbage.orv")), QStringLiteral("File access error")}};
+                 {path(QStringLiteral("garbage.orv")), QStringLiteral("File access error")},
+                 {path(QStringLiteral("short.orv")), QStringLiteral("File access error")}};
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name.toStdString());
         dialogs.clear();
