@@ -267,20 +267,61 @@ TEST_F(FrmStackingTest, OwnFieldsSurviveClosingAndTheControlsAreNew) {
     window.close();
 }
 
-TEST_F(FrmStackingTest, TheProgramsWindowOpensModally) {
+// The two callers' entries: the program's one window, modal, over a new view
+// model made from the display settings; the file manager gets the saved
+// results back, the main window's opening can record.
+TEST_F(FrmStackingTest, TheCallersOpenTheProgramsWindowModally) {
     FrmStacking &one = FrmStacking::instance();
     EXPECT_EQ(&one, &FrmStacking::instance());
     const QString a = recording(QStringLiteral("a.orv"), 2);
-    one.initialize(&graphic, home.path(), nullptr, nullptr, nullptr, a, false, 0);
-    bool seen = false;
+    FrmStacking::DisplaySettings display;
+    display.channelsOnXAxis = false;
+    display.rangeByChannel = false;
+    display.cutMode = true;
+    display.blackArea = -1;
+    struct Seen {
+        bool modal = false, canRecord = false, onX = true, clip = false, negative = false, global = false;
+        QString caption;
+    } seen;
+    auto look = [&](FrmStacking *w) {
+        seen.modal = w->isModal() || QApplication::activeModalWidget() == w;
+        seen.canRecord = w->cmdResumeStacking->isEnabled();
+        seen.caption = w->cmdResumeStacking->text();
+        seen.onX = w->mnuCanaliSuAsseX->isChecked();
+        seen.clip = w->mnuCutmode->isChecked();
+        seen.negative = w->mnuBlackNegativo->isChecked();
+        seen.global = w->mnuDrawNormal->isChecked();
+    };
     testsupport::whenShown<FrmStacking>(&one, [&](FrmStacking *w) {
-        seen = w->isModal() || QApplication::activeModalWidget() == w;
+        look(w);
         QTest::mouseClick(w->cmdSave, Qt::LeftButton);
         w->close();
     });
-    one.showModal();
-    EXPECT_TRUE(seen);
-    EXPECT_TRUE(one.newFile().endsWith(QStringLiteral("_StckSm.orv")));
+    const QString saved = FrmStacking::openFromFileManager(nullptr, display, home.path(), a, false, 1);
+    EXPECT_TRUE(seen.modal);
+    EXPECT_FALSE(seen.canRecord);
+    EXPECT_FALSE(seen.onX);
+    EXPECT_TRUE(seen.clip);
+    EXPECT_TRUE(seen.negative);
+    EXPECT_TRUE(seen.global);
+    EXPECT_TRUE(saved.endsWith(QStringLiteral("_StckSm.orv"))) << saved.toStdString();
+    EXPECT_EQ(QFileInfo(saved).absolutePath(), QFileInfo(home.path()).absoluteFilePath());
+    EXPECT_EQ(saved, one.newFile());
+    EXPECT_FALSE(one.isVisible());
+
+    testsupport::whenShown<FrmStacking>(&one, [&](FrmStacking *w) {
+        look(w);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    dialogs.clear();
+    FrmStacking::openFromMainWindow(nullptr, FrmStacking::DisplaySettings(), home.path(), configuration,
+                                    system, communication, true, 1);
+    EXPECT_TRUE(seen.modal);
+    EXPECT_TRUE(seen.canRecord);
+    EXPECT_EQ(seen.caption, QStringLiteral("Start registrazione"));
+    EXPECT_TRUE(seen.onX);
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(one.newFile(), QString());
     EXPECT_FALSE(one.isVisible());
 }
 

@@ -10,6 +10,7 @@
 #include "DialogService.h"
 #include "FlexGrid.h"
 #include "ImageControl.h"
+#include "ModuleAcquisition.h"
 #include "ModuleControls.h"
 #include "ModuleError.h"
 #include "ModuleGraphic2.h"
@@ -55,9 +56,15 @@ FrmStacking::RemovedFileDialog &removedFileDialog() {
     return dialog;
 }
 
-FrmStacking::Acquisition &acquisition() {
+FrmStacking::Acquisition &replacedAcquisition() {
     static FrmStacking::Acquisition call;
     return call;
+}
+
+FrmStacking::Acquisition acquisition() {
+    if (replacedAcquisition())
+        return replacedAcquisition();
+    return &ModuleAcquisition::callAcquisition;
 }
 
 QPointer<FrmStacking> &theInstance() {
@@ -146,7 +153,34 @@ void FrmStacking::setRemovedFileDialog(RemovedFileDialog dialog) {
 }
 
 void FrmStacking::setAcquisition(Acquisition call) {
-    acquisition() = std::move(call);
+    replacedAcquisition() = std::move(call);
+}
+
+void FrmStacking::openFromMainWindow(QWidget *owner, const DisplaySettings &display,
+                                     const QString &workFolder, ClassConfiguration &configuration,
+                                     ClassSystem &system, ClassCommunication &communication,
+                                     bool areBoostersEnabled, int16_t language) {
+    auto t = trace("openFromMainWindow");
+    ClassOrvanoGraphic view;
+    view.initializeGlobalParameters(true, display.channelsOnXAxis, display.rangeByChannel, display.cutMode,
+                                    display.blackArea);
+    FrmStacking &window = instance();
+    window.initialize(&view, workFolder, &configuration, &system, &communication, QString(),
+                      areBoostersEnabled, language);
+    window.showModal(owner);
+}
+
+QString FrmStacking::openFromFileManager(QWidget *owner, const DisplaySettings &display,
+                                         const QString &folder, const QString &filesToAdd,
+                                         bool areBoostersEnabled, int16_t language) {
+    auto t = trace("openFromFileManager");
+    ClassOrvanoGraphic view;
+    view.initializeGlobalParameters(true, display.channelsOnXAxis, display.rangeByChannel, display.cutMode,
+                                    display.blackArea);
+    FrmStacking &window = instance();
+    window.initialize(&view, folder, nullptr, nullptr, nullptr, filesToAdd, areBoostersEnabled, language);
+    window.showModal(owner);
+    return window.newFile();
 }
 
 // ---------------------------------------------------------------------------
@@ -813,8 +847,9 @@ void FrmStacking::gridFiles_modifyCell(int fromRow, int toRow, int column) {
 
 void FrmStacking::cmdResumeStacking_Click() {
     auto t = trace("cmdResumeStacking_Click");
-    if (!lConfiguration || !lSystem || !lCommunication || !acquisition())
+    if (!lConfiguration || !lSystem || !lCommunication)
         return;
+    const Acquisition acquire = acquisition();
     ClassConfiguration &configuration = *lConfiguration;
     const int32_t sps = configuration.sps();
     const int32_t samples = Vb::clng(static_cast<double>(sps) * configuration.samplingLen());
@@ -822,9 +857,8 @@ void FrmStacking::cmdResumeStacking_Click() {
     m_list.recordAndStack(
         sps, samples, configuration.getNumberOfEnabledChannels(),
         [&](int16_t index, std::unique_ptr<ClassFileOrvano> &recording) {
-            return acquisition()(*lSystem, configuration, *lCommunication, m_list.workFolder(), language,
-                                 false, index, -1, true, m_areBoostersEnabled, QString(), recording, false,
-                                 nullptr, true);
+            return acquire(*lSystem, configuration, *lCommunication, m_list.workFolder(), language, false,
+                           index, -1, true, m_areBoostersEnabled, QString(), recording, false, nullptr, true);
         },
         [this](classFileToStacking *last) {
             if (!isLoaded())

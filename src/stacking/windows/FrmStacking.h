@@ -5,31 +5,29 @@
 // drawn through one view model. Opened with an instrument it also records shots
 // and adds each one to the stack as it arrives ("Start recording").
 //
-// Entry point, for the main window's "F2 - Stacking" (with the live
-// configuration, system model and link, no files) and the file manager's
-// "... stacking" (with the chosen files and no configuration, model or link, so
-// that it cannot record):
-//
-//     ClassOrvanoGraphic view;                  // a new view from the display settings
-//     view.initializeGlobalParameters(true, channelsOnX, rangeByChannel, cutMode, blackArea);
-//     FrmStacking &window = FrmStacking::instance();
-//     window.initialize(&view, folder, configuration, system, communication,
-//                       files, areBoostersEnabled, language);   // files: full names joined by CR LF
-//     window.showModal(owner);                  // returns once the window has closed
-//     const QString saved = window.newFile();   // results saved, full names joined by CR LF
+// The two callers open it through one call each, which prepares a new view
+// model from the display settings, initialises the window, shows it modally
+// and returns once it has closed:
+//  - the main window's "F2 - Stacking": openFromMainWindow, with the work
+//    folder, the live configuration, system model and link (so that it can
+//    record shots);
+//  - the file manager's "... stacking": openFromFileManager, with the folder
+//    of its list and the chosen files, without configuration, model or link
+//    (so that it cannot record); it returns the results saved (newFile).
 //
 // There is one window object per run (instance()); closing it destroys its
 // controls, the recordings and the stack, and keeps its own fields: the "Show
 // label" and "Measure to show" choices and newFile stay as the user left them.
-// The view model stays the caller's and must outlive the modal show.
+// A caller that uses initialize and showModal itself keeps the view model, which
+// must outlive the modal show.
 //
-// What the program wires at start (until then a stand-in is used):
+// What the program may wire at start (until then a stand-in is used):
 //  - setFileChooser: "Add" opens the file-management window over the folder
 //    (stand-in: the Open dialog of the dialog service, recordings only);
 //  - setRemovedFileDialog: what "Remove" asks about the file on disk
-//    (stand-in: the file is left where it is);
-//  - setAcquisition: one acquisition of the record-and-stack loop (the
-//    acquisition sequence).
+//    (stand-in: the file is left where it is).
+// The record-and-stack loop records through the acquisition sequence;
+// setAcquisition replaces it (tests).
 
 #include "ClassString.h"
 #include "StackingList.h"
@@ -70,6 +68,26 @@ public:
     // with the application.
     static FrmStacking &instance();
 
+    // The program-wide display settings a new view model starts from (the grid is
+    // always shown).
+    struct DisplaySettings {
+        bool channelsOnXAxis = true;
+        bool rangeByChannel = true; // "Trace maximum"; false: "Global maximum"
+        bool cutMode = false;
+        int16_t blackArea = 0; // 0 no fill, 1 positive, -1 negative half-waves
+    };
+    // "F2 - Stacking": no files, the live objects; records shots. Returns once the
+    // window has closed.
+    static void openFromMainWindow(QWidget *owner, const DisplaySettings &display, const QString &workFolder,
+                                   ClassConfiguration &configuration, ClassSystem &system,
+                                   ClassCommunication &communication, bool areBoostersEnabled,
+                                   int16_t language);
+    // "... stacking" of the file manager: the files (full names joined by CR LF,
+    // possibly none) in the folder of its list; cannot record. Returns, once the
+    // window has closed, the full names of the results saved, joined by CR LF.
+    static QString openFromFileManager(QWidget *owner, const DisplaySettings &display, const QString &folder,
+                                       const QString &filesToAdd, bool areBoostersEnabled, int16_t language);
+
     // ---- Public members ----------------------------------------------------------
     void setLabelsViewing(bool labelsViewing) { m_labelsViewing = labelsViewing; }
     QString newFile() const { return m_list.newFile(); }
@@ -90,7 +108,8 @@ public:
     // Asks what to do with a recording taken off the list, and does it.
     using RemovedFileDialog = std::function<void(const QString &fileName, int16_t language)>;
     static void setRemovedFileDialog(RemovedFileDialog dialog);
-    // One acquisition, with the arguments of the acquisition sequence.
+    // One acquisition, with the arguments of the acquisition sequence (null: the
+    // acquisition sequence itself).
     using Acquisition = std::function<int32_t(
         ClassSystem &system, ClassConfiguration &configuration, ClassCommunication &communication,
         const QString &folder, int language, bool askFileName, int16_t indexOfAcquisition,
