@@ -56,7 +56,8 @@ QString Stacking(const QString &fileNames, const QString &folder, bool isAverage
     bool match = true;
     bool allQv = true;
     for (const auto &r : recordings) {
-        if (r->sps() != first.sps() || r->NumeroCampioni() != samples || r->numerocanali() != channels)
+        if (r->sps() != first.sps() || r->NumeroCampioni() != samples || r->numerocanali() != channels ||
+            r->isInterleaved() != first.isInterleaved())
             match = false;
         for (int16_t c = 1; c <= channels; ++c)
             if (r->abilitato(c) != first.abilitato(c))
