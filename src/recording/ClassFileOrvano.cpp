@@ -878,6 +878,16 @@ void ClassFileOrvano::setChannelSamples(int16_t indexOfChannel, std::span<const 
     std::copy(samples.begin(), samples.end(), m_samples.channel(indexOfChannel).begin());
 }
 
+void ClassFileOrvano::adoptSamples(SampleTable &&table) {
+    guarded("adoptSamples", [&] {
+        if (m_numerocanali <= 0 || table.channelCount() != m_numerocanali ||
+            table.sampleCount() != heldCountFromHeader())
+            subscriptError();
+        m_samples = std::move(table);
+        takeOriginal();
+    });
+}
+
 void ClassFileOrvano::restoreOriginalSamples() {
     guarded("restoreOriginalSamples", [&] {
         if (!m_originalShared) {

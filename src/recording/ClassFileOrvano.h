@@ -204,6 +204,11 @@ public:
     // The whole sample table as a copy, and its replacement (same shape).
     SampleTable campioni() const;
     void setCampioni(const SampleTable &table);
+    // A new recording's samples, built elsewhere whole: the table (of the
+    // header's shape, numerocanali x heldSampleCount) becomes the samples and,
+    // as after a read, the unshifted samples too. Nothing is copied. A table of
+    // another shape is refused through the error handler.
+    void adoptSamples(SampleTable &&table);
     // Direct access to a channel for heavy loops (writes change only the shown
     // samples, never the unshifted ones).
     std::span<int32_t> channelSamples(int16_t canale);

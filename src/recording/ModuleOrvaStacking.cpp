@@ -7,13 +7,14 @@
 #include "ModuleFileOrvano.h"
 #include "ModuleOrvaUtilities.h"
 #include "ModuleStrings.h"
+#include "RecordingStack.h"
 #include "Vb.h"
 #include "WaitCursor.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStringList>
 
-#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -27,13 +28,6 @@ const QString kObject = QStringLiteral("Module - ModuleOrva");
 QString notPossibleTitle(int language) {
     return ModuleStrings::getString3(QStringLiteral("Error! Stacking not possible."),
                                      QStringLiteral("Errore! Stacking non possibile."), language);
-}
-
-int64_t floorDivide(int64_t sum, int64_t count) {
-    int64_t q = sum / count;
-    if ((sum % count != 0) && ((sum < 0) != (count < 0)))
-        --q;
-    return q;
 }
 
 } // namespace
@@ -62,7 +56,8 @@ QString Stacking(const QString &fileNames, const QString &folder, bool isAverage
     bool match = true;
     bool allQv = true;
     for (const auto &r : recordings) {
-        if (r->sps() != first.sps() || r->NumeroCampioni() != samples || r->numerocanali() != channels)
+        if (r->sps() != first.sps() || r->NumeroCampioni() != samples || r->numerocanali() != channels ||
+            r->isInterleaved() != first.isInterleaved())
             match = false;
         for (int16_t c = 1; c <= channels; ++c)
             if (r->abilitato(c) != first.abilitato(c))
@@ -81,41 +76,42 @@ QString Stacking(const QString &fileNames, const QString &folder, bool isAverage
         return QString();
     }
 
-    WaitCursor hourglass;
-    // The sums are kept in 64 bits and the recordings read one after the other,
-    // so only one recording's samples are held at a time.
-    const size_t perChannel = static_cast<size_t>(std::max(samples, 0));
-    std::vector<int64_t> sums(static_cast<size_t>(std::max<int16_t>(channels, 0)) * perChannel, 0);
+    // A file shorter than its header says would be stacked with zeros.
+    const qint64 held = qint64(std::max<int32_t>(samples, 0)) * (first.isInterleaved() ? 2 : 1);
     for (const QString &name : names) {
-        ClassFileOrvano r;
-        r.setNome(name);
-        if (!r.leggi() || r.numerocanali() != channels || r.NumeroCampioni() != samples) {
+        if (QFileInfo(name).size() < ClassFileOrvano::kHeaderSize + qint64(4) * channels * held) {
             showMessageErrorOfUnreadableFile(name, language);
             return QString();
         }
-        for (int16_t c = 1; c <= channels; ++c) {
-            if (!first.abilitato(c))
-                continue;
-            const std::span<const int32_t> values = std::as_const(r).channelSamples(c);
-            int64_t *sum = sums.data() + static_cast<size_t>(c - 1) * perChannel;
-            for (size_t k = 0; k < perChannel; ++k)
-                sum[k] += values[k];
-        }
     }
 
-    const int64_t count = static_cast<int64_t>(recordings.size());
-    if (!isAverage) {
-        for (const int64_t s : sums) {
-            if (s > std::numeric_limits<int32_t>::max() || s < std::numeric_limits<int32_t>::min()) {
-                Dialogs::msgBox(
-                    ModuleStrings::getString3(
-                        QStringLiteral("The sum of the selected events exceeds the range of the samples."),
-                        QStringLiteral("La somma degli eventi selezionati supera l'intervallo dei campioni."),
-                        language),
-                    Dialogs::vbCritical, notPossibleTitle(language));
-                return QString();
-            }
-        }
+    WaitCursor hourglass;
+    // Every recording adds its enabled channels, straight from its file and in
+    // 64 bits.
+    std::vector<RecordingStack::Input> inputs;
+    for (const QString &name : names) {
+        RecordingStack::Input input{
+            name, std::vector<bool>(static_cast<size_t>(std::max<int16_t>(channels, 0)) + 1)};
+        for (int16_t c = 1; c <= channels; ++c)
+            input.usedChannels[static_cast<size_t>(c)] = first.abilitato(c);
+        inputs.push_back(std::move(input));
+    }
+    SampleTable stacked = SampleTable::uninitialized(channels, static_cast<int32_t>(held));
+    int failed = -1;
+    switch (RecordingStack::stack(inputs, isAverage, stacked, failed)) {
+    case RecordingStack::stacked:
+        break;
+    case RecordingStack::readFailed:
+        showMessageErrorOfUnreadableFile(names[failed], language);
+        return QString();
+    case RecordingStack::sumOutOfRange:
+        Dialogs::msgBox(
+            ModuleStrings::getString3(
+                QStringLiteral("The sum of the selected events exceeds the range of the samples."),
+                QStringLiteral("La somma degli eventi selezionati supera l'intervallo dei campioni."),
+                language),
+            Dialogs::vbCritical, notPossibleTitle(language));
+        return QString();
     }
 
     const QDateTime now = Clock::now();
@@ -148,19 +144,9 @@ QString Stacking(const QString &fileNames, const QString &folder, bool isAverage
     result.setData(recordings.back()->Data());
     result.setOra(recordings.back()->ora());
 
-    result.inizializzaCampioni();
+    result.adoptSamples(std::move(stacked));
     if (!result.samplesDimensioned())
         return QString();
-    for (int16_t c = 1; c <= channels; ++c) {
-        std::span<int32_t> out = result.channelSamples(c);
-        if (!first.abilitato(c)) {
-            std::fill(out.begin(), out.end(), 0);
-            continue;
-        }
-        const int64_t *sum = sums.data() + static_cast<size_t>(c - 1) * perChannel;
-        for (size_t k = 0; k < perChannel; ++k)
-            out[k] = static_cast<int32_t>(isAverage ? floorDivide(sum[k], count) : sum[k]);
-    }
 
     result.setNome(fullName);
     if (!result.crea() || !result.Scrivi())

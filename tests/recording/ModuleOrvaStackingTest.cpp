@@ -124,6 +124,7 @@ struct MismatchCase {
     const char *what;
     std::vector<std::vector<int32_t>> second;
     int32_t sps;
+    bool overlapped = false; // two traces per channel, with the same header length
 };
 
 TEST_F(StackingTest, UnequalRecordingsShowTheBoxAndWriteNothing) {
@@ -132,13 +133,25 @@ TEST_F(StackingTest, UnequalRecordingsShowTheBoxAndWriteNothing) {
         {"samples", {{1, 2, 3}, {3, 4, 5}}, 1000},
         {"channels", {{1, 2}}, 1000},
         {"enabled channels", {{1, 2}, {}}, 1000},
+        {"overlapped", {{1, 2, 3, 4}, {5, 6, 7, 8}}, 1000, true},
     };
     for (int language : {0, 1}) {
         for (const MismatchCase &k : cases) {
             SCOPED_TRACE(k.what);
             dialogs.clear();
             const QString a = write(QStringLiteral("a.orv"), {{1, 2}, {3, 4}}, 1000);
-            const QString b = write(QStringLiteral("b.orv"), k.second, k.sps);
+            QString b = write(QStringLiteral("b.orv"), k.second, k.sps);
+            if (k.overlapped) {
+                ClassFileOrvano r;
+                r.setNome(b);
+                ASSERT_TRUE(r.leggi());
+                r.setTypeAsOverlapped();
+                r.setNumeroCampioni(2);
+                r.inizializzaCampioni();
+                for (int16_t c = 1; c <= 2; ++c)
+                    std::copy(k.second[c - 1].begin(), k.second[c - 1].end(), r.channelSamples(c).begin());
+                ASSERT_TRUE(r.crea() && r.Scrivi());
+            }
             EXPECT_EQ(ModuleOrva::Stacking(list({a, b}), home.path(), true, path(QStringLiteral("r.orv")),
                                            language),
                       QString());
@@ -185,11 +198,15 @@ TEST_F(StackingTest, UnreadableRecordingShowsTheFileErrorAndWritesNothing) {
     ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
     garbage.write("not a recording");
     garbage.close();
+    // A recording that ends one sample early: its missing sample is not stacked as a zero.
+    QFile shorter(write(QStringLiteral("short.orv"), {{5, 6}}, 1000));
+    ASSERT_TRUE(shorter.resize(shorter.size() - 4));
     const struct {
         QString name;
         QString text;
     } cases[] = {{path(QStringLiteral("missing.orv")), QStringLiteral("Can not find file")},
-                 {path(QStringLiteral("garbage.orv")), QStringLiteral("File access error")}};
+                 {path(QStringLiteral("garbage.orv")), QStringLiteral("File access error")},
+                 {path(QStringLiteral("short.orv")), QStringLiteral("File access error")}};
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name.toStdString());
         dialogs.clear();

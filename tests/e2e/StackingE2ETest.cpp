@@ -1,0 +1,212 @@
+// The stacking window's record-and-stack loop through the real acquisition
+// sequence and its progress windows, against the simulator over TCP: shots
+// recorded and stacked one after the other until the user breaks, the stack
+// and the captions after each shot, and recordings that do not fit the list.
+#include "AcquisitionBench.h"
+
+#include "ClassOrvanoGraphic.h"
+#include "CommandFrames.h"
+#include "FlexGrid.h"
+#include "FrmStacking.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <cmath>
+
+namespace {
+
+using e2e::AcquisitionBench;
+using e2e::Transport;
+
+// What the window showed when the next shot began.
+struct Moment {
+    int listed = 0;
+    QString caption;
+    QString recordingsDone;
+    std::vector<std::vector<int32_t>> stack; // per channel
+};
+
+std::vector<std::vector<int32_t>> channelsOf(const ClassFileOrvano *recording) {
+    std::vector<std::vector<int32_t>> out;
+    if (recording)
+        for (int16_t c = 1; c <= recording->numerocanali(); ++c)
+            out.push_back(recording->getChannelSamples(c));
+    return out;
+}
+
+// The sum, channel by channel, of the recordings named.
+std::vector<std::vector<int32_t>> sumOf(const QStringList &names) {
+    std::vector<std::vector<int64_t>> sums;
+    for (const QString &name : names) {
+        ClassFileOrvano r;
+        r.setNome(name);
+        EXPECT_TRUE(r.leggi()) << name.toStdString();
+        sums.resize(static_cast<size_t>(r.numerocanali()));
+        for (int16_t c = 1; c <= r.numerocanali(); ++c) {
+            const std::vector<int32_t> v = r.getChannelSamples(c);
+            auto &s = sums[static_cast<size_t>(c - 1)];
+            s.resize(v.size(), 0);
+            for (size_t k = 0; k < v.size(); ++k)
+                s[k] += v[k];
+        }
+    }
+    std::vector<std::vector<int32_t>> out;
+    for (const auto &s : sums)
+        out.emplace_back(s.begin(), s.end());
+    return out;
+}
+
+class Stacking : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(bench.start(Transport::Tcp, {"--modules", "1-3:02.50"}, {1, 2, 3}))
+            << bench.instrument.sim.errorText().toStdString();
+        bench.configure({1, 2, 3}, 1000, 0.25);
+        hook = std::make_unique<e2e::CommandHook>(bench.instrument.link);
+        graphic.initializeGlobalParameters(true, true, true, false, 0);
+    }
+    void TearDown() override {
+        if (window.isVisible()) {
+            bench.dialogs.answerMessage(Dialogs::vbNo);
+            window.close();
+        }
+    }
+
+    // Opens the window as the main window's "F2 - Stacking" does.
+    void open(int16_t language) {
+        window.initialize(&graphic, bench.workFolder(), &bench.configuration, &bench.instrument.system,
+                          &bench.instrument.link, QString(), bench.boostersEnabled, language);
+        window.show();
+        QApplication::processEvents();
+    }
+
+    // Notes what the window shows as shot `shot` begins (its power-on command);
+    // when `breakIt`, the user then breaks it in its first progress window and
+    // keeps nothing.
+    void watchShot(int shot, bool breakIt = false) {
+        hook->atOnce(CommandFrames::opPoweronMaster, shot, [this, breakIt] {
+            Moment m;
+            m.listed = window.stackingList().count();
+            m.caption = window.cmdResumeStacking->text();
+            auto *progress = e2e::visibleWindow<FormCommunication>();
+            if (progress)
+                m.recordingsDone = progress->lblRegistrazioniFatte->text();
+            m.stack = channelsOf(window.processedRecording());
+            moments.push_back(std::move(m));
+            if (breakIt) {
+                bench.dialogs.answerMessage(Dialogs::vbNo);
+                e2e::clickButton(progress, "cmdCancel");
+            }
+        });
+    }
+
+    QStringList listed() const {
+        QStringList out;
+        for (int i = 1; i <= window.stackingList().count(); ++i)
+            out << window.stackingList().entry(i)->name;
+        return out;
+    }
+
+    AcquisitionBench bench;
+    std::unique_ptr<e2e::CommandHook> hook;
+    e2e::AutoExit exit;
+    ClassOrvanoGraphic graphic;
+    FrmStacking window;
+    std::vector<Moment> moments;
+};
+
+TEST_F(Stacking, ShotsAreRecordedAndStackedUntilTheUserBreaks) {
+    open(0);
+    EXPECT_EQ(window.cmdResumeStacking->text(), QStringLiteral("Start recording"));
+    watchShot(1);
+    watchShot(2);
+    watchShot(3, true);
+    QTest::mouseClick(window.cmdResumeStacking, Qt::LeftButton);
+
+    // Two shots recorded, saved in the work folder and listed in order; the
+    // broken one is only logged.
+    const QStringList shots = listed();
+    ASSERT_EQ(shots.size(), 2);
+    for (const QString &shot : shots) {
+        EXPECT_EQ(QFileInfo(shot).absolutePath(), QFileInfo(bench.workFolder()).absoluteFilePath());
+        EXPECT_TRUE(QFileInfo::exists(shot));
+    }
+    const QStringList log = bench.logRecords();
+    ASSERT_EQ(log.size(), 3);
+    EXPECT_TRUE(log[2].contains(QStringLiteral("   06   "))) << log[2].toStdString();
+
+    // As each shot began, the stack of the shots before it (sum: the default).
+    ASSERT_EQ(moments.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(moments[i].listed, i);
+        EXPECT_EQ(moments[i].caption, i == 0 ? QStringLiteral("Start recording") : QStringLiteral("Resume"));
+        EXPECT_EQ(moments[i].recordingsDone, QStringLiteral("Recordings done %1").arg(i));
+        if (i > 0) {
+            EXPECT_EQ(moments[i].stack, sumOf(shots.mid(0, i)));
+            ASSERT_EQ(moments[i].stack.size(), 3u);
+            EXPECT_EQ(moments[i].stack[0].size(), 250u);
+        }
+    }
+    // After the break: the last shot shown beside the stack of both.
+    EXPECT_EQ(channelsOf(window.processedRecording()), sumOf(shots));
+    EXPECT_NE(channelsOf(window.processedRecording()), sumOf({shots[0], shots[0]})) << "the shots differ";
+    EXPECT_EQ(window.originalRecording()->Nome(), shots[1]);
+    EXPECT_EQ(window.grdStackingFiles->textMatrix(window.grdStackingFiles->row(), 0), shots[1]);
+    EXPECT_EQ(window.cmdResumeStacking->text(), QStringLiteral("Resume"));
+    ASSERT_FALSE(bench.dialogs.shown().empty());
+    EXPECT_EQ(bench.dialogs.shown().back().text, QStringLiteral("Acquisition broken by user"));
+
+    // Average: the floor of the mean of the two shots.
+    window.optAverage->click();
+    const std::vector<std::vector<int32_t>> sums = sumOf(shots);
+    const std::vector<std::vector<int32_t>> averages = channelsOf(window.processedRecording());
+    ASSERT_EQ(averages.size(), sums.size());
+    for (size_t c = 0; c < sums.size(); ++c)
+        for (size_t k = 0; k < sums[c].size(); ++k)
+            ASSERT_EQ(averages[c][k], static_cast<int32_t>(std::floor(sums[c][k] / 2.0))) << c << " " << k;
+}
+
+TEST_F(Stacking, RecordingsThatDoNotFitTheListAreRefused) {
+    open(1);
+    EXPECT_EQ(window.cmdResumeStacking->text(), QStringLiteral("Start registrazione"));
+    // The second shot is made 0.5 s long, the third 0.25 s again, as the first;
+    // a fourth finds a sampling rate of 0 and ends the loop before the instrument.
+    hook->atOnce(CommandFrames::opPoweroffMaster, 1, [this] { bench.configuration.setSamplingLen(0.5); });
+    hook->atOnce(CommandFrames::opPoweroffMaster, 2, [this] { bench.configuration.setSamplingLen(0.25); });
+    hook->atOnce(CommandFrames::opPoweroffMaster, 3, [this] { bench.configuration.setSps(0); });
+    watchShot(3);
+    QTest::mouseClick(window.cmdResumeStacking, Qt::LeftButton);
+
+    const QStringList shots = listed();
+    ASSERT_EQ(shots.size(), 2);
+    EXPECT_EQ(bench.logRecords().size(), 3) << "the refused shot stays a recording of its own";
+    ASSERT_EQ(moments.size(), 1u);
+    EXPECT_EQ(moments[0].listed, 1);
+    EXPECT_EQ(moments[0].caption, QStringLiteral("Riprendi"));
+    EXPECT_EQ(moments[0].recordingsDone, QStringLiteral("Registrazioni fatte 2")) << "a refused shot counts";
+    EXPECT_EQ(moments[0].stack, sumOf(shots.mid(0, 1)));
+    EXPECT_EQ(channelsOf(window.processedRecording()), sumOf(shots));
+    EXPECT_EQ(window.cmdResumeStacking->text(), QStringLiteral("Riprendi"));
+    const QStringList texts = bench.messageTexts();
+    const QString refused = QStringLiteral("I parametri non sono compatibili.\r\n"
+                                           "Frequenza, durata o numero di canali sono differenti.");
+    EXPECT_EQ(texts.count(refused), 1) << texts.join(QStringLiteral(" | ")).toStdString();
+
+    // A configuration that does not fit the list records nothing at all.
+    bench.configuration.setSps(1000);
+    bench.configuration.setSamplingLen(0.5);
+    bench.dialogs.clear();
+    const qsizetype frames = bench.instrument.commands().size();
+    QTest::mouseClick(window.cmdResumeStacking, Qt::LeftButton);
+    ASSERT_EQ(bench.dialogs.shown().size(), 1u);
+    EXPECT_EQ(bench.dialogs.shown()[0].title, QStringLiteral("Stacking"));
+    EXPECT_EQ(bench.dialogs.shown()[0].text, refused);
+    EXPECT_EQ(bench.instrument.commands().size(), frames);
+    EXPECT_EQ(listed(), shots);
+}
+
+} // namespace
