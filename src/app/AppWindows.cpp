@@ -180,6 +180,9 @@ void installDefaultWindows(State &state) {
         v.showPreview = static_cast<int16_t>(st.settingShowPreview);
         v.draw = static_cast<int16_t>(st.settingDraw);
         v.channelsOnXAxis = st.settingChannelsOnXAxis;
+        v.cutMode = st.settingCutMode != 0;
+        v.blackArea = static_cast<int16_t>(st.settingBlackArea);
+        v.boostersEnabled = st.settingBoosterEnabled;
         v.seg2Extension = st.settingSeg2Extension;
         v.segyExtension = st.settingSegyExtension;
         v.lastSelectedFile = st.lastSelectedFileName;

@@ -17,6 +17,12 @@ struct Values {
     int16_t draw = 1;
     // "Canali su asse X".
     bool channelsOnXAxis = true;
+    // "Cut mode" not 0: traces clipped at their lane.
+    bool cutMode = false;
+    // "Black area": 0 no fill, 1 positive, -1 negative half-waves.
+    int16_t blackArea = 0;
+    // "Booster enabled".
+    bool boostersEnabled = false;
     // "SEG2 Extension File" and "SEGY Extension File", without the point.
     QString seg2Extension = QStringLiteral("dat");
     QString segyExtension = QStringLiteral("sgy");

@@ -6,6 +6,7 @@
 #include "FileManagementFixture.h"
 #include "FolderList.h"
 #include "FrmArrangePreview.h"
+#include "FrmStacking.h"
 #include "PictureBox.h"
 #include "Seg2Builder.h"
 #include "Vb.h"
@@ -338,7 +339,7 @@ TEST_F(FormFileManagementTest, MenusShownAndEnabledAsTheCallerAsked) {
     EXPECT_FALSE(plain->MnuConvert2psntext->isEnabled());
     auto arranging = open(home.path(), true);
     EXPECT_TRUE(arranging->mnuElaboration->menuAction()->isVisible());
-    EXPECT_FALSE(arranging->mnuElaborationStacking->isEnabled());
+    EXPECT_TRUE(arranging->mnuElaborationStacking->isEnabled());
     EXPECT_TRUE(arranging->mnuArrangeInterlaces->isEnabled());
 }
 
@@ -523,4 +524,72 @@ TEST_F(FormFileManagementTest, ArrangeCommandsSelectWhatTheyWrote) {
     EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("The selected files must be 2")});
     EXPECT_EQ(listed(*w), before);
     EXPECT_EQ(selected(*w), QStringList{QStringLiteral("a.orv")});
+}
+
+TEST_F(FormFileManagementTest, StackingTakesTheSelectionOrNothingAndSelectsTheSavedResults) {
+    write(QStringLiteral("a.orv"), 2, 20, 1000, [](int c, int j) { return c * 10 + j; });
+    write(QStringLiteral("b.orv"), 2, 20, 1000, [](int c, int j) { return c * 100 - j; });
+    FileManagementSettings::values().channelsOnXAxis = false;
+    FileManagementSettings::values().blackArea = -1;
+    auto w = open(home.path(), true, 1);
+    FrmStacking &stacking = FrmStacking::instance();
+
+    // Nothing selected: nothing asked, nothing opened.
+    w->FilEvent->clearSelection();
+    w->mnuElaborationStacking->trigger();
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    // Cancel ends the command.
+    select(*w, {QStringLiteral("a.orv"), QStringLiteral("b.orv")});
+    dialogs.answerMessage(Dialogs::vbCancel);
+    bool opened = false;
+    {
+        QObject watch; // stops looking for the window when the command has ended
+        testsupport::whenShown<FrmStacking>(&watch, [&](FrmStacking *s) {
+            opened = true;
+            s->close();
+        });
+        w->mnuElaborationStacking->trigger();
+    }
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Vuoi usare i files selezionati?"));
+    EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Elaborazione stacking"));
+    EXPECT_EQ(dialogs.shown()[0].buttons, Dialogs::vbYesNoCancel | Dialogs::vbQuestion);
+    EXPECT_FALSE(opened);
+
+    // Yes: both files stacked, the display settings of the program, no recording;
+    // the saved sum is listed and selected afterwards.
+    dialogs.clear();
+    dialogs.answerMessage(Dialogs::vbYes);
+    int files = -1;
+    bool canRecord = true, onX = true, negative = false;
+    testsupport::whenShown<FrmStacking>(&stacking, [&](FrmStacking *s) {
+        files = s->stackingList().count();
+        canRecord = s->cmdResumeStacking->isEnabled();
+        onX = s->mnuCanaliSuAsseX->isChecked();
+        negative = s->mnuBlackNegativo->isChecked();
+        QTest::mouseClick(s->cmdSave, Qt::LeftButton);
+        s->close();
+    });
+    w->mnuElaborationStacking->trigger();
+    EXPECT_EQ(files, 2);
+    EXPECT_FALSE(canRecord);
+    EXPECT_FALSE(onX);
+    EXPECT_TRUE(negative);
+    const QStringList chosen = selected(*w);
+    ASSERT_EQ(chosen.size(), 1) << chosen.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(chosen[0].endsWith(QStringLiteral("_StckSm.orv")));
+    const auto sum = readBack(path(chosen[0]));
+    ASSERT_TRUE(sum);
+    EXPECT_EQ(sum->campione(1, 4), (10 + 4) + (100 - 4));
+
+    // No: the window opens without files.
+    dialogs.clear();
+    dialogs.answerMessage(Dialogs::vbNo);
+    testsupport::whenShown<FrmStacking>(&stacking, [&](FrmStacking *s) {
+        files = s->stackingList().count();
+        s->close();
+    });
+    w->mnuElaborationStacking->trigger();
+    EXPECT_EQ(files, 0);
 }

@@ -6,6 +6,7 @@
 #include "FileManagementSettings.h"
 #include "FolderList.h"
 #include "FrmArrangePreview.h"
+#include "FrmStacking.h"
 #include "FrmUpdate.h"
 #include "ModuleControls.h"
 #include "ModuleError.h"
@@ -187,8 +188,6 @@ void FormFileManagement::buildMenus() {
     mnuElaboration->setObjectName(QStringLiteral("mnuElaboration"));
     mnuElaborationStacking = action(mnuElaboration, "mnuElaborationStacking", "... stacking",
                                     &FormFileManagement::mnuElaborationStacking_Click);
-    // The stacking window is not part of the program yet.
-    mnuElaborationStacking->setEnabled(false);
     mnuArrangeConcat =
         action(mnuElaboration, "mnuArrangeConcat", "... concat", &FormFileManagement::mnuArrangeConcat_Click);
     mnuDetrendAndConcat = action(mnuElaboration, "mnuDetrendAndConcat", "... concat after detrending ",
@@ -536,7 +535,42 @@ void FormFileManagement::mnuImportFromSeg2_Click() {
     }
 }
 
-void FormFileManagement::mnuElaborationStacking_Click() {}
+void FormFileManagement::mnuElaborationStacking_Click() {
+    ModuleError::Trace trace(kObject, QStringLiteral("mnuElaborationStacking_Click"));
+    QString files = selectedPaths().join(QStringLiteral("\r\n"));
+    if (files.isEmpty())
+        return;
+    const int answer =
+        Dialogs::msgBox(m_language.seleziona(QStringLiteral("Do you want use the selected files?"),
+                                             QStringLiteral("Vuoi usare i files selezionati?")),
+                        Dialogs::vbYesNoCancel | Dialogs::vbQuestion,
+                        m_language.seleziona(QStringLiteral("Stacking elaboration"),
+                                             QStringLiteral("Elaborazione stacking")));
+    if (answer == Dialogs::vbNo)
+        files.clear();
+    else if (answer != Dialogs::vbYes)
+        return;
+    const FileManagementSettings::Values &settings = FileManagementSettings::values();
+    FrmStacking::DisplaySettings display;
+    display.channelsOnXAxis = settings.channelsOnXAxis;
+    display.rangeByChannel = settings.draw != 0;
+    display.cutMode = settings.cutMode;
+    display.blackArea = settings.blackArea;
+    const QString saved = FrmStacking::openFromFileManager(this, display, m_listFolder, files,
+                                                           settings.boostersEnabled, language());
+    carica_lista();
+    if (saved.isEmpty())
+        return;
+    for (const QString &path : saved.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        for (int i = 0; i < FilEvent->count(); ++i) {
+            if (ModuleOrva::isSamePath(FileManagement::fullName(m_listFolder, FilEvent->item(i)->text()),
+                                       path)) {
+                FilEvent->setCurrentRow(i, QItemSelectionModel::Select);
+                break;
+            }
+        }
+    }
+}
 
 void FormFileManagement::showCreated(const QStringList &fileNames) {
     if (fileNames.isEmpty())
