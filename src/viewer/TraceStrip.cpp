@@ -35,13 +35,16 @@ TraceStrip::TraceStrip(QWidget *client, std::vector<ClassGraphic *> charts, bool
 }
 
 PictureBox *TraceStrip::picture(int trace) const {
-    return trace >= 1 && trace <= traceCount() ? m_pictures[static_cast<size_t>(trace)] : nullptr;
+    return trace >= 1 && static_cast<size_t>(trace) < m_pictures.size()
+               ? m_pictures[static_cast<size_t>(trace)]
+               : nullptr;
 }
 
 int TraceStrip::traceOf(const QObject *picture) const {
-    for (int n = 1; n <= traceCount(); ++n)
-        if (m_pictures[static_cast<size_t>(n)] == picture)
-            return n;
+    // Also asked while the pictures are being made.
+    for (size_t n = 1; n < m_pictures.size(); ++n)
+        if (m_pictures[n] == picture)
+            return static_cast<int>(n);
     return 0;
 }
 

@@ -32,7 +32,8 @@ int main(int argc, char **argv) {
         source.setCoordinataX(c, QString::number(5 * c));
         auto s = source.channelSamples(c);
         for (size_t j = 0; j < s.size(); ++j)
-            s[j] = static_cast<int32_t>((static_cast<int64_t>(c) * 7919 + static_cast<int64_t>(j) * 104729) % 200001 -
+            s[j] = static_cast<int32_t>((static_cast<int64_t>(c) * 7919 + static_cast<int64_t>(j) * 104729) %
+                                            200001 -
                                         100000 + 3000 * c);
     }
     source.setOffset(4, QStringLiteral("1500"));
@@ -66,7 +67,8 @@ int main(int argc, char **argv) {
         return 5;
     std::printf("source %s\n", qPrintable(source.Nome()));
     std::printf("processed %s\n", qPrintable(name));
-    std::printf("window %d %d %d %d %d\n", view.first, view.last, view.primoCanale, view.canaliVisualizzati, width);
+    std::printf("window %d %d %d %d %d\n", view.first, view.last, view.primoCanale, view.canaliVisualizzati,
+                width);
     std::printf("cutmode %d\n", view.cutMode ? 1 : 0);
     for (int c = view.primoCanale; c < view.primoCanale + view.canaliVisualizzati; ++c)
         std::printf("channel %d %.17g %d %.17g\n", c, view.band[static_cast<size_t>(c)],

@@ -13,7 +13,8 @@ using ModuleGrafica::ProcessedView;
 
 const QDateTime kNow(QDate(2024, 2, 29), QTime(8, 9, 10));
 
-ProcessedView viewOf(const ClassFileOrvano &r, int32_t first, int32_t last, int primo, int shown, double band) {
+ProcessedView viewOf(const ClassFileOrvano &r, int32_t first, int32_t last, int primo, int shown,
+                     double band) {
     ProcessedView v;
     v.first = first;
     v.last = last;
@@ -30,9 +31,9 @@ TEST_F(ProcessedRecordingTest, WindowStartIsWrittenInTheLargestUnitThatFits) {
     struct Case {
         int32_t first, sps;
         const char *fraction;
-    } cases[] = {{500, 1000, "500000"}, {3000, 1000, "3000"}, {0, 1000, "0"}, {1, 3, "333333"},
-                 {2147, 1000, "2147000"}, {2148, 1000, "2148"}, {2147483, 1000, "2147483"},
-                 {2147484, 1000, "2147"}};
+    } cases[] = {{500, 1000, "500000"},      {3000, 1000, "3000"},    {0, 1000, "0"},
+                 {1, 3, "333333"},           {2147, 1000, "2147000"}, {2148, 1000, "2148"},
+                 {2147483, 1000, "2147483"}, {2147484, 1000, "2147"}};
     for (const Case &c : cases)
         EXPECT_EQ(ModuleGrafica::windowStartFraction(c.first, c.sps), QString::fromLatin1(c.fraction))
             << c.first << " at " << c.sps;
@@ -118,7 +119,8 @@ TEST_F(ProcessedRecordingTest, OnlyAnAmplitudeZoomedChannelIsClippedInClipMode) 
     struct Case {
         bool cutMode;
         int32_t channel1[4], channel2[4];
-    } cases[] = {{true, {10000, -10000, 1, 0}, {40, -40, 1, 0}}, {false, {10000, -10000, 1, 0}, {10000, -10000, 1, 0}}};
+    } cases[] = {{true, {10000, -10000, 1, 0}, {40, -40, 1, 0}},
+                 {false, {10000, -10000, 1, 0}, {10000, -10000, 1, 0}}};
     for (const Case &c : cases) {
         v.cutMode = c.cutMode;
         ClassFileOrvano out;

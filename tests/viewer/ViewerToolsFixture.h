@@ -55,9 +55,8 @@ protected:
             r.setInvertito(c, QStringLiteral("No"));
             auto s = r.channelSamples(c);
             for (size_t j = 0; j < s.size(); ++j)
-                s[j] = static_cast<int32_t>((static_cast<int64_t>(c) * 7919 + static_cast<int64_t>(j) * 104729) %
-                                                20001 -
-                                            10000);
+                s[j] = static_cast<int32_t>(
+                    (static_cast<int64_t>(c) * 7919 + static_cast<int64_t>(j) * 104729) % 20001 - 10000);
         }
     }
 
