@@ -14,28 +14,14 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QVBoxLayout>
 
 namespace {
 const QString kObject = QStringLiteral("Form - FormModifyWaveform");
-// 4650 x 3060 twips.
-constexpr int kWidth = 310;
-constexpr int kHeight = 204;
 } // namespace
 
 FormModifyWaveform::FormModifyWaveform(QWidget *parent) : QDialog(parent ? parent : WindowOwner::current()) {
-    setObjectName(QStringLiteral("FormModifyWaveform"));
-    setWindowTitle(QStringLiteral("Modify waveform"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    menuBar = new QMenuBar(this);
-    layout->setMenuBar(menuBar);
-    m_client = new QWidget(this);
-    layout->addWidget(m_client, 1);
+    m_client = TraceStrip::frameWindow(this, QStringLiteral("FormModifyWaveform"),
+                                       QStringLiteral("Modify waveform"), menuBar);
 
     mnuEdit = menuBar->addMenu(QStringLiteral("Edit"));
     mnuUndo = mnuEdit->addAction(QStringLiteral("Undo"));
@@ -51,9 +37,6 @@ FormModifyWaveform::FormModifyWaveform(QWidget *parent) : QDialog(parent ? paren
     connect(mnuInvert, &QAction::triggered, this, &FormModifyWaveform::mnuInvert_Click);
     connect(mnuKill, &QAction::triggered, this, &FormModifyWaveform::mnuKill_Click);
 
-    resize(kWidth, kHeight);
-    if (parentWidget())
-        move(parentWidget()->geometry().center() - rect().center());
     m_popup = [](QMenu *menu) { menu->exec(QCursor::pos()); };
     m_trashedWindow = [this](const std::vector<ClassGraphic *> &graphic,
                              const TraceEditorModel::TraceList &listed, int language) {

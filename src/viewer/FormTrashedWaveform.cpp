@@ -9,28 +9,15 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QVBoxLayout>
 
 namespace {
 const QString kObject = QStringLiteral("Form - FormTrashedWaveform");
-constexpr int kWidth = 310;
-constexpr int kHeight = 204;
 } // namespace
 
 FormTrashedWaveform::FormTrashedWaveform(QWidget *parent)
     : QDialog(parent ? parent : WindowOwner::current()) {
-    setObjectName(QStringLiteral("FormTrashedWaveform"));
-    setWindowTitle(QStringLiteral("Trashed waveform"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    menuBar = new QMenuBar(this);
-    layout->setMenuBar(menuBar);
-    m_client = new QWidget(this);
-    layout->addWidget(m_client, 1);
+    m_client = TraceStrip::frameWindow(this, QStringLiteral("FormTrashedWaveform"),
+                                       QStringLiteral("Trashed waveform"), menuBar);
 
     mnuEdit = menuBar->addMenu(QStringLiteral("Edit"));
     mnuReplaceAll = mnuEdit->addAction(QStringLiteral("Replace all"));
@@ -40,9 +27,6 @@ FormTrashedWaveform::FormTrashedWaveform(QWidget *parent)
     connect(mnuReplaceAll, &QAction::triggered, this, &FormTrashedWaveform::mnuReplaceAll_Click);
     connect(mnuReplace, &QAction::triggered, this, &FormTrashedWaveform::mnuReplace_Click);
 
-    resize(kWidth, kHeight);
-    if (parentWidget())
-        move(parentWidget()->geometry().center() - rect().center());
     m_popup = [](QMenu *menu) { menu->exec(QCursor::pos()); };
 }
 

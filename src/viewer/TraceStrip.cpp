@@ -4,11 +4,14 @@
 #include "ClassGraphic.h"
 #include "PictureBox.h"
 
+#include <QDialog>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -32,6 +35,26 @@ TraceStrip::TraceStrip(QWidget *client, std::vector<ClassGraphic *> charts, bool
     m_temp = new PictureBox(client);
     m_temp->setObjectName(QStringLiteral("pctTemp"));
     m_temp->setVisible(false);
+}
+
+QWidget *TraceStrip::frameWindow(QDialog *window, const QString &name, const QString &caption,
+                                 QMenuBar *&menuBar) {
+    window->setObjectName(name);
+    window->setWindowTitle(caption);
+    window->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    window->setModal(true);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    menuBar = new QMenuBar(window);
+    layout->setMenuBar(menuBar);
+    auto *client = new QWidget(window);
+    layout->addWidget(client, 1);
+    window->resize(4650 / 15, 3060 / 15);
+    if (window->parentWidget())
+        window->move(window->parentWidget()->geometry().center() - window->rect().center());
+    return client;
 }
 
 PictureBox *TraceStrip::picture(int trace) const {

@@ -10,6 +10,8 @@
 
 class ClassGraphic;
 class PictureBox;
+class QDialog;
+class QMenuBar;
 class QWidget;
 
 class TraceStrip : public QObject {
@@ -18,6 +20,12 @@ public:
     // Creates pictures 1..charts.size() on `client` (chart n - 1 for trace n)
     // and a hidden scratch picture for the rotated numbers.
     TraceStrip(QWidget *client, std::vector<ClassGraphic *> charts, bool dragSource);
+
+    // Frames a trace window: modal, resizable without a minimise button,
+    // 4650 x 3060 twips centred on its owner, a menu bar over the client area
+    // the pictures tile. Returns the client area.
+    static QWidget *frameWindow(QDialog *window, const QString &name, const QString &caption,
+                                QMenuBar *&menuBar);
 
     int traceCount() const { return static_cast<int>(m_charts.size()); }
     // Trace n's picture (1..traceCount), null outside.
