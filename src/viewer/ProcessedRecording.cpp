@@ -172,9 +172,15 @@ QString saveProcessedFile(ClassGraficaOrvano *renderer, int32_t pictureWidth, in
 }
 
 QString reflectedFileName(const QString &recordingName) {
-    const ClassFile file;
-    return file.getFileNameWithoutExtension(file.getFileNameWithoutExtension(recordingName)) +
-           QStringLiteral("_Reflected.orv");
+    // Only the file's own name has extensions: a "." in a folder name is kept,
+    // and a name without extension stays whole.
+    const auto dropExtension = [](const QString &name) {
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        const qsizetype slash =
+            std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+        return dot > slash + 1 ? name.left(dot) : name;
+    };
+    return dropExtension(dropExtension(recordingName)) + QStringLiteral("_Reflected.orv");
 }
 
 QString saveReflectedWaveform(const ClassFileOrvano &recording, int language) {

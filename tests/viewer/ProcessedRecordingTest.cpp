@@ -167,6 +167,17 @@ TEST_F(ProcessedRecordingTest, ReflectedSaveWritesACopyAndLeavesTheShownSamples)
     EXPECT_EQ(fileBytes(first), bytes);
 }
 
+TEST_F(ProcessedRecordingTest, ReflectedNameReplacesTheExtensions) {
+    struct Case {
+        const char *from, *to;
+    } cases[] = {{"/f/zul.orv.tmp", "/f/zul_Reflected.orv"},
+                 {"/f/a.orv", "/f/a_Reflected.orv"},
+                 {"/f.d/a.orv", "/f.d/a_Reflected.orv"},
+                 {"/f.d/a", "/f.d/a_Reflected.orv"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(ModuleGrafica::reflectedFileName(QString::fromLatin1(c.from)), QString::fromLatin1(c.to));
+}
+
 TEST_F(ProcessedRecordingTest, ReflectedSaveAsksForTheNameWhenRequired) {
     RecordingSettings::setFileNameRequired(1);
     ClassFileOrvano shown;
