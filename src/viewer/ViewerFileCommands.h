@@ -1,8 +1,8 @@
 #pragma once
 // The file commands of a viewer window apart from its widgets: the exports,
 // and the sweep that Open runs over the workspace windows whose files have
-// gone. The converters and the file-management window live above the viewer:
-// the application registers them in services() at start.
+// gone. The converters live above the viewer: the application registers them
+// in services() at start.
 
 #include <QString>
 #include <cstdint>
@@ -18,9 +18,6 @@ struct Services {
     // format's result box; returns the converter's result flags.
     std::function<int16_t(ExportFormat format, const QString &recordingPath, int16_t language)>
         exportRecording;
-    // The file-management window on the work folder, modal, without its
-    // Arrange menu: the chosen recordings as full names separated by CR LF.
-    std::function<QString(const QString &workFolder, int16_t language)> chooseRecordings;
 };
 Services &services();
 
