@@ -1,8 +1,8 @@
 #include "ViewerFileCommands.h"
 
 #include "ModuleError.h"
+#include "ModuleOrvaUtilities.h"
 
-#include <QFileInfo>
 #include <algorithm>
 
 namespace ViewerFileCommands {
@@ -38,7 +38,7 @@ int closeWindowsOfVanishedFiles(const std::function<std::vector<SweptWindow>()> 
     for (bool again = true; again;) {
         again = false;
         for (const SweptWindow &w : openWindows()) {
-            if (!w.isWorkspaceChild || QFileInfo::exists(w.fileName) ||
+            if (!w.isWorkspaceChild || ModuleOrva::doesExist(w.fileName) ||
                 std::find(refused.begin(), refused.end(), w.id) != refused.end())
                 continue;
             if (w.close && w.close())
