@@ -5,6 +5,7 @@
 
 #include "ClassCommunication.h"
 #include "ClassEvents.h"
+#include "ConversionCommands.h"
 #include "FileManagementSettings.h"
 #include "FormCoordinate.h"
 #include "FormDiagnostic.h"
@@ -26,6 +27,7 @@
 #include "ModuleOrvaUtilities.h"
 #include "ModuleSeriale.h"
 #include "RecordingSettings.h"
+#include "ViewerFileCommands.h"
 #include "WindowOwner.h"
 
 namespace ModuleOrva {
@@ -85,6 +87,19 @@ void installDefaultWindows(State &state) {
         return d;
     };
     viewer.showGraphicSetup = [&state](QWidget *, int language) { showGraphicSetup(state, language); };
+    // The viewer's exports are the file manager's Convert commands on its one file.
+    ViewerFileCommands::services().exportRecording = [&state](ViewerFileCommands::ExportFormat format,
+                                                              const QString &path, int16_t language) {
+        FileManagementSettings::Values &v = FileManagementSettings::values();
+        v.seg2Extension = state.settingSeg2Extension;
+        v.segyExtension = state.settingSegyExtension;
+        using F = ConversionCommands::Format;
+        const F f = format == ViewerFileCommands::ExportFormat::Csv    ? F::Csv
+                    : format == ViewerFileCommands::ExportFormat::Saf  ? F::Saf
+                    : format == ViewerFileCommands::ExportFormat::Seg2 ? F::Seg2
+                                                                       : F::Segy;
+        return ConversionCommands::exportRecordings(f, QStringList{path}, language);
+    };
     Windows &w = windows();
     w.showRecordingsLog = [](int) {
         FormLog log(WindowOwner::current());

@@ -339,27 +339,26 @@ void FormGraphic::buildMenus() {
     mnuTimeShiftDownOverlappedChannel->setVisible(false);
 
     mnuFile = topMenu("mnuFile", "&File");
-    add(mnuFile, mnuOpen, "mnuOpen", "Open", nullptr);
-    add(mnuFile, mnuFileSalvaOrvano, "mnuFileSalvaOrvano", "Save", nullptr);
+    add(mnuFile, mnuOpen, "mnuOpen", "Open", &F::mnuOpen_Click);
+    add(mnuFile, mnuFileSalvaOrvano, "mnuFileSalvaOrvano", "Save", &F::mnuFileSalvaOrvano_Click);
     mnuFileSalva = submenu(mnuFile, "mnuFileSalva", "Save how...");
-    add(mnuFileSalva, mnuFileSalvaCsv, "mnuFileSalvaCsv", "... CSV", nullptr);
-    add(mnuFileSalva, mnuSaveAsSaf, "mnuSaveAsSaf", "... SAF", nullptr);
-    add(mnuFileSalva, mnuFileSalvaSeg2, "mnuFileSalvaSeg2", "... SEG-2", nullptr);
-    add(mnuFileSalva, mnuFileSalvaSegy, "mnuFileSalvaSegy", "... SEG-Y", nullptr);
-    add(mnuFileSalva, mnuFileSalvaProcessato, "mnuFileSalvaProcessato", "... Orvano processed", nullptr);
-    add(mnuFileSalva, mnuFileSaveReflected, "mnuFileSaveReflected", "... Reflected", nullptr);
+    add(mnuFileSalva, mnuFileSalvaCsv, "mnuFileSalvaCsv", "... CSV", &F::mnuFileSalvaCsv_Click);
+    add(mnuFileSalva, mnuSaveAsSaf, "mnuSaveAsSaf", "... SAF", &F::mnuSaveAsSaf_Click);
+    add(mnuFileSalva, mnuFileSalvaSeg2, "mnuFileSalvaSeg2", "... SEG-2", &F::mnuFileSalvaSeg2_Click);
+    add(mnuFileSalva, mnuFileSalvaSegy, "mnuFileSalvaSegy", "... SEG-Y", &F::mnuFileSalvaSegy_Click);
+    add(mnuFileSalva, mnuFileSalvaProcessato, "mnuFileSalvaProcessato", "... Orvano processed",
+        &F::mnuFileSalvaProcessato_Click);
+    add(mnuFileSalva, mnuFileSaveReflected, "mnuFileSaveReflected", "... Reflected",
+        &F::mnuFileSaveReflected_Click);
     add(mnuFile, mnuFileClose, "mnuFileClose", "Close", &F::mnuFileClose_Click);
     add(mnuFile, mnuFileCloseall, "mnuFileCloseall", "Close All", &F::mnuFileCloseall_Click);
-    add(mnuFile, mnuFileRicarica, "mnuFileRicarica", "Reload", nullptr);
+    add(mnuFile, mnuFileRicarica, "mnuFileRicarica", "Reload", &F::mnuFileRicarica_Click);
     mnuSeparatore1 = mnuFile->addSeparator();
     mnuSeparatore1->setObjectName(QStringLiteral("mnuSeparatore1"));
     add(mnuFile, mnuFilePrint, "mnuFilePrint", "Print", nullptr);
-    add(mnuFile, mnuSetupHeader, "mnuSetupHeader", "Properties", nullptr);
-    // The file commands come with the file tools of the viewer.
-    for (QAction *a :
-         {mnuOpen, mnuFileSalvaOrvano, mnuFileSalvaCsv, mnuSaveAsSaf, mnuFileSalvaSeg2, mnuFileSalvaSegy,
-          mnuFileSalvaProcessato, mnuFileSaveReflected, mnuFileRicarica, mnuFilePrint, mnuSetupHeader})
-        a->setEnabled(false);
+    add(mnuFile, mnuSetupHeader, "mnuSetupHeader", "Properties", &F::mnuSetupHeader_Click);
+    // Printing comes with the print dialogs of the reports.
+    mnuFilePrint->setEnabled(false);
 
     mnuWindow = topMenu("mnuWindow", "&Window");
     add(mnuWindow, mnuArrangeCascade, "mnuArrangeCascade", "Cascade", &F::mnuArrangeCascade_Click);
@@ -424,9 +423,8 @@ void FormGraphic::buildMenus() {
         &F::mnuImpostazioniMostrapuntodinizio_Click, {}, true);
     add(mnuZoom, mnuVistaMostraEtichette, "mnuVistaMostraEtichette", "Show label",
         &F::mnuVistaMostraEtichette_Click, {}, true);
-    add(mnuZoom, mnuShowStratigraphy, "mnuShowStratigraphy", "Show stratigraphy", nullptr, {}, true);
-    // The stratigraphy comes with the interpretation tools of the viewer.
-    mnuShowStratigraphy->setEnabled(false);
+    add(mnuZoom, mnuShowStratigraphy, "mnuShowStratigraphy", "Show stratigraphy",
+        &F::mnuShowStratigraphy_Click, {}, true);
     add(mnuZoom, mnuShowHv, "mnuShowHv", "Show HV", nullptr);
     mnuShowHv->setVisible(false);
     add(mnuZoom, mnuCanaliSuAsseX, "mnuCanaliSuAsseX", "Channels on the X axis", &F::mnuCanaliSuAsseX_Click,
@@ -465,12 +463,12 @@ void FormGraphic::buildMenus() {
     connect(mnuCalcolaCanale, &QAction::triggered, this, &F::mnuCalcolaCanale_Click);
 
     mnuUtility = topMenu("mnuUtility", "Utility");
-    add(mnuUtility, mnuModifyWaveform, "mnuModifyWaveform", "Modify waveform", nullptr);
+    add(mnuUtility, mnuModifyWaveform, "mnuModifyWaveform", "Modify waveform", &F::mnuModifyWaveform_Click);
     add(mnuUtility, mnuShowCommonShotGather, "mnuShowCommonShotGather", "Show elaboration window", nullptr);
     add(mnuUtility, mnuShowZULSimply, "mnuShowZULSimply", "Show ZUL", nullptr);
     add(mnuUtility, mnuShowZULElaboration, "mnuShowZULElaboration", "Show ZUL elaboration", nullptr);
     // The analyses come with their windows.
-    for (QAction *a : {mnuModifyWaveform, mnuShowCommonShotGather, mnuShowZULSimply, mnuShowZULElaboration})
+    for (QAction *a : {mnuShowCommonShotGather, mnuShowZULSimply, mnuShowZULElaboration})
         a->setEnabled(false);
 }
 
@@ -776,6 +774,8 @@ void FormGraphic::resizeControls() {
     m_timeXLabels->setGraphicScale(left, right);
     m_qvLabels->setGraphicScale(left, right);
     picture_draw();
+    if (m_stratigraphyShown)
+        showStratigraphy(false);
 }
 
 void FormGraphic::visualizzazioneMenu() {
@@ -1146,8 +1146,11 @@ void FormGraphic::viewPopupMenu(bool isFromKeyboard) {
 }
 
 void FormGraphic::lgraphicorvano_aggiornaCanale() {
-    if (m_graphicOrvano)
-        ScriveStartpoint(m_graphicOrvano->SelectedPoint());
+    if (!m_graphicOrvano)
+        return;
+    ScriveStartpoint(m_graphicOrvano->SelectedPoint());
+    if (m_stratigraphyShown)
+        showStratigraphy(true);
 }
 
 void FormGraphic::lgraphicorvano_pictureMouseDown(int Button, int, float, float, int canale,

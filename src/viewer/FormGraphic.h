@@ -19,11 +19,14 @@
 // as a child of the seismogram workspace (childFormGraphic): menus, arrangement
 // and re-opening take the child branches at run time.
 //
-// Commands of the File menu other than Close and Close All, the analyses of
-// the Utility menu and the stratigraphy are not built here: their entries keep
-// the visibility the flags give them and stay disabled.
+// The File menu's open, save, export, reload and properties commands, the
+// stratigraphy and the trace editor live in FormGraphicCommands.cpp. Print and
+// the analyses of the Utility menu are not built here: their entries keep the
+// visibility the flags give them and stay disabled.
 
 #include "ClassString.h"
+#include "ModuleInterpretation.h"
+#include "ViewerFileCommands.h"
 #include "ViewerFlags.h"
 
 #include <QMainWindow>
@@ -93,6 +96,11 @@ public:
     int32_t popupZoomSample() const { return m_popupZoomSample; }
     double popupOffsetValue() const { return m_popupOffsetValue; }
     const std::vector<bool> &qvCheckedChannels() const { return m_qvCheckedChannels; }
+    bool stratigraphyShown() const { return m_stratigraphyShown; }
+    // This window's own interpretation of its picks.
+    const ModuleInterpretation::InterpretationTable &interpretationData() const {
+        return m_interpretationData;
+    }
     ClassLabels *timeXLabels() const { return m_timeXLabels.get(); }
     ClassLabels *timeYLabels() const { return m_timeYLabels.get(); }
     ClassLabels *channelXLabels() const { return m_channelXLabels.get(); }
@@ -275,6 +283,20 @@ public slots:
     void mnuTime2ShiftMinus_Click();
     void mnuTimeShiftReset_Click();
 
+    // ---- File commands and tools (FormGraphicCommands.cpp) ----------------------------
+    void mnuOpen_Click();
+    void mnuFileSalvaOrvano_Click();
+    void mnuFileSalvaCsv_Click();
+    void mnuSaveAsSaf_Click();
+    void mnuFileSalvaSeg2_Click();
+    void mnuFileSalvaSegy_Click();
+    void mnuFileSalvaProcessato_Click();
+    void mnuFileSaveReflected_Click();
+    void mnuFileRicarica_Click();
+    void mnuSetupHeader_Click();
+    void mnuShowStratigraphy_Click();
+    void mnuModifyWaveform_Click();
+
 protected:
     // Set by the workspace child class.
     explicit FormGraphic(bool workspaceChild, QWidget *parent);
@@ -338,6 +360,10 @@ private:
     bool hasRecording() const;
     int channelCount() const;
     void run(const char *procedure, const std::function<void()> &body);
+    void exportAs(ViewerFileCommands::ExportFormat format);
+    // Fills and interprets this window's table from its recording (recompute),
+    // then draws the column.
+    void showStratigraphy(bool recompute);
 
     ClassString languageTexts;
     std::shared_ptr<ClassGraficaOrvano> m_graphicOrvano;
@@ -358,6 +384,7 @@ private:
     int32_t m_popupZoomSample = 0;
     double m_popupOffsetValue = 0;
     std::vector<bool> m_qvCheckedChannels;
+    ModuleInterpretation::InterpretationTable m_interpretationData;
     std::unique_ptr<ClassControls> m_controlsLayout;
     std::unique_ptr<ClassLabels> m_timeXLabels;
     std::unique_ptr<ClassLabels> m_timeYLabels;

@@ -82,9 +82,10 @@ TEST_F(FormGraphicTest, AWorkspaceChildShowsTheRecordingWithEveryMenu) {
     EXPECT_TRUE(w->mnuImpostazioniMostrapuntodinizio->isChecked());
     EXPECT_TRUE(w->mnuShowXCoordinate->isChecked());
     EXPECT_FALSE(w->mnuModifyWaveform->isVisible());
-    // The file commands come later: shown as the flags say, but disabled.
+    // The file commands are shown as the flags say; printing comes later.
     EXPECT_TRUE(w->mnuOpen->isVisible());
-    EXPECT_FALSE(w->mnuOpen->isEnabled());
+    EXPECT_TRUE(w->mnuOpen->isEnabled());
+    EXPECT_FALSE(w->mnuFilePrint->isEnabled());
     EXPECT_TRUE(w->mnuFileSalvaCsv->isVisible());
     EXPECT_FALSE(w->mnuFileSaveReflected->isVisible());
     EXPECT_FALSE(w->mnuShowZULSimply->isEnabled());
