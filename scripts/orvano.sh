@@ -59,7 +59,7 @@ demo)
     home=${ORVANO_DEMO_HOME:-$(mktemp -d -t orvano-demo.XXXXXX)}
     mkdir -p "$home/configs" "$home/recordings"
     # Three channel modules, IDs 1 to 3, answering on a free local port.
-    "$sim" --port 0 --modules 1-3:03.10 --no-stdin >"$home/simulator.out" 2>&1 &
+    "$sim" --port 0 --modules 1-3:02.50 --no-stdin >"$home/simulator.out" 2>&1 &
     sim_pid=$!
     trap 'kill "$sim_pid" 2>/dev/null || true' EXIT
     port=""
@@ -75,8 +75,8 @@ demo)
         exit 1
     fi
     crlf() { printf '%s\r\n' "$@"; }
-    crlf "Version=1" "Communication port=TCP/IP" "Language=0" "Ricerca automatica porta com=0" \
-        "Remote Host=127.0.0.1" "Remote Port=$port" "WorkFolder=$home/recordings" "Window=0" \
+    crlf "Version=1" "Communication port=TCP/IP" "Language=0" "Ricerca automatica porta com=1" \
+        "Remote Host=127.0.0.1" "Remote Port=$port" "WorkFolder=$home/recordings" "Window=0" "File name required=0" \
         >"$home/orvano.ini"
     crlf "Version=1.0" "Configuration=Demo" >"$home/work.ini"
     {

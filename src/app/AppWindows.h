@@ -11,7 +11,7 @@ class QSerialPort;
 class QTcpSocket;
 class ClassConfiguration;
 class ClassSystem;
-class ClassOrvanoGraphic;
+class QWidget;
 
 namespace ModuleOrva {
 
@@ -45,8 +45,9 @@ struct Windows {
     // module's utilities) leads here once installDefaultWindows has run.
     std::function<QString(State &state, bool areEnabledElaborations, const QString &folder, int language)>
         openFileManagement;
-    // The stacking window, modal, with no recordings loaded.
-    std::function<void(ClassOrvanoGraphic &view, const QString &folder, ClassConfiguration &configuration,
+    // "F2 - Stacking": the stacking window, modal, with no recordings loaded and
+    // the live objects, so that it can record.
+    std::function<void(QWidget *owner, const QString &folder, ClassConfiguration &configuration,
                        ClassSystem *system, ClassCommunication *communication, bool areBoostersEnabled,
                        int language)>
         showStacking;

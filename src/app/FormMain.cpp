@@ -9,7 +9,6 @@
 #include "ClassFile.h"
 #include "ClassFileOrvano.h"
 #include "ClassGrid.h"
-#include "ClassOrvanoGraphic.h"
 #include "ClassString.h"
 #include "ClassSystem.h"
 #include "DialogService.h"
@@ -610,8 +609,13 @@ void FormMain::resizeEvent(QResizeEvent *event) {
 void FormMain::changeEvent(QEvent *event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && m_loaded) {
+        // The poll talks to the instrument and waits: it runs after the
+        // activation has been delivered to every window, never inside it.
         if (isActiveWindow())
-            Form_Activate();
+            QTimer::singleShot(0, this, [this] {
+                if (isActiveWindow())
+                    Form_Activate();
+            });
         else
             Form_Deactivate();
     }
@@ -1300,6 +1304,9 @@ void FormMain::chkPowerBoosters_Click() {
 }
 
 void FormMain::Form_Activate() {
+    // Disabled behind the seismogram workspace, the window is not in use.
+    if (!isEnabled())
+        return;
     updateHealthSystem();
 }
 
@@ -1528,12 +1535,9 @@ void FormMain::CmdAuto_Click() {
 
 void FormMain::CmdAutostacking_Click() {
     ModuleError::Trace t(kObject, QStringLiteral("CmdAutostacking_Click"));
-    ClassOrvanoGraphic view;
-    view.initializeGlobalParameters(true, m_state.settingChannelsOnXAxis, m_state.settingDraw != 0,
-                                    m_state.settingCutMode != 0,
-                                    static_cast<int16_t>(m_state.settingBlackArea));
+    // The window builds its view model from the display settings itself.
     if (ModuleOrva::windows().showStacking)
-        ModuleOrva::windows().showStacking(view, workFolder(), *lConfiguration, lSystem, lCommunication,
+        ModuleOrva::windows().showStacking(this, workFolder(), *lConfiguration, lSystem, lCommunication,
                                            m_state.settingBoosterEnabled, language());
 }
 

@@ -50,6 +50,7 @@ MDIFrmGraphic::MDIFrmGraphic(QWidget *parent) : QMainWindow(parent) {
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_area);
+    m_area->installEventFilter(this);
     setWindowTitle(QStringLiteral("Seismograms"));
     connect(m_area, &QMdiArea::subWindowActivated, this, &MDIFrmGraphic::showMenusOf);
 }
@@ -148,10 +149,14 @@ void MDIFrmGraphic::closeEvent(QCloseEvent *event) {
     event->accept();
 }
 
-void MDIFrmGraphic::resizeEvent(QResizeEvent *event) {
-    QMainWindow::resizeEvent(event);
-    if (m_loaded && !m_arranging)
+bool MDIFrmGraphic::eventFilter(QObject *watched, QEvent *event) {
+    // The client area's size is what the children are arranged in: it also
+    // changes when the menu bar of the first child appears.
+    if (watched == m_area && event->type() == QEvent::Resize && m_loaded && !m_arranging && !m_unloaded) {
+        ModuleError::Trace t(kObject, QStringLiteral("MDIForm_Resize"));
         arrangeChildForms(0, true);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // ---- Children --------------------------------------------------------------------------------
@@ -251,7 +256,8 @@ void MDIFrmGraphic::openChildren(const QString &fileNames, const QString &workFo
 void MDIFrmGraphic::arrange(int mode) {
     m_arranging = true;
     const QList<QMdiSubWindow *> subs = openSubWindows();
-    const QRect area = m_area->viewport()->rect();
+    // The whole area: once tiled, the children need no scroll bars.
+    const QRect area(QPoint(0, 0), m_area->contentsRect().size());
     if (mode == WorkspaceLayout::Cascade) {
         m_area->cascadeSubWindows();
     } else if (mode == WorkspaceLayout::ArrangeIcons) {
@@ -285,8 +291,10 @@ QString MDIFrmGraphic::chooseFiles(const QString &workFolder, int language) {
 }
 
 int32_t MDIFrmGraphic::acquire(const SeriesAcquisition &r, QString &newFileName) {
-    if (environment().acquire)
-        return environment().acquire(r, newFileName);
+    return environment().acquire ? environment().acquire(r, newFileName) : callAcquisition(r, newFileName);
+}
+
+int32_t MDIFrmGraphic::callAcquisition(const SeriesAcquisition &r, QString &newFileName) {
     ClassSystem *system = AcquisitionSettings::globalSystem();
     ClassCommunication *link = AcquisitionSettings::globalCommunication();
     if (!system || !link || !r.configuration)

@@ -33,6 +33,9 @@ public:
         std::function<int()> windowSetting;
     };
     static Environment &environment();
+    // The series' acquisition through the acquisition sequence with the
+    // program's instrument, link and "Booster enabled" setting.
+    static int32_t callAcquisition(const SeriesAcquisition &request, QString &newFileName);
 
     // The program-wide state of the workspace.
     static WorkspaceModel &model();
@@ -56,6 +59,8 @@ public:
     // The open children, in the order they were opened.
     QList<QWidget *> children() const;
     int countOpenedChildren() const;
+    // The files of the open children, in the order they were opened.
+    QStringList childFileNames() const override;
     // The file a child shows: its "nomefile" property, else its caption.
     static QString fileNameOf(const QWidget *child);
 
@@ -63,7 +68,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     explicit MDIFrmGraphic(QWidget *parent = nullptr);
@@ -75,7 +80,6 @@ private:
     QList<QMdiSubWindow *> openSubWindows() const;
 
     // WorkspaceHost
-    QStringList childFileNames() const override;
     void closeChild(const QString &fileName) override;
     void openChildren(const QString &fileNames, const QString &workFolder, int language) override;
     void arrange(int mode) override;
