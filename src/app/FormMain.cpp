@@ -27,6 +27,7 @@
 #include "ModuleFileOrvano.h"
 #include "ModuleGraphic2.h"
 #include "ModuleOrva.h"
+#include "ModuleOrvaUtilities.h"
 #include "ModuleSeriale.h"
 #include "ModuleStrings.h"
 #include "ModuleUpdate.h"
@@ -1543,9 +1544,8 @@ void FormMain::CmdAutostacking_Click() {
 
 void FormMain::CmdVisual_Click() {
     ModuleError::Trace t(kObject, QStringLiteral("CmdVisual_Click"));
-    // The file-management window with its "Arrange" menu, as the workspace offers it.
-    const MDIFrmGraphic::Environment &env = MDIFrmGraphic::environment();
-    const QString chosen = env.chooseFiles ? env.chooseFiles(workFolder(), language()) : QString();
+    QString chosen;
+    ModuleOrva::openFrmFileManagement(true, workFolder(), chosen, language());
     if (chosen.isEmpty())
         return;
     WorkspaceModel &workspace = MDIFrmGraphic::model();
@@ -1553,8 +1553,8 @@ void FormMain::CmdVisual_Click() {
     workspace.workFolder = workFolder();
     workspace.sender2 = QStringLiteral("FormMain");
     MDIFrmGraphic::instance(true)->initialize(language());
-    if (env.openChildren)
-        env.openChildren(chosen, workFolder(), language());
+    if (const auto &open = MDIFrmGraphic::environment().openChildren)
+        open(chosen, workFolder(), language());
     if (MDIFrmGraphic *frame = MDIFrmGraphic::instance(false))
         frame->arrangeChildForms(2, false);
 }

@@ -4,6 +4,7 @@
 #include "ClassFileOrvano.h"
 #include "ModuleAcquisition.h"
 #include "ModuleError.h"
+#include "ModuleOrvaUtilities.h"
 #include "ModuleStrings.h"
 #include "WorkspaceLayout.h"
 
@@ -287,7 +288,9 @@ void MDIFrmGraphic::arrange(int mode) {
 }
 
 QString MDIFrmGraphic::chooseFiles(const QString &workFolder, int language) {
-    return environment().chooseFiles ? environment().chooseFiles(workFolder, language) : QString();
+    QString chosen;
+    ModuleOrva::openFrmFileManagement(true, workFolder, chosen, language);
+    return chosen;
 }
 
 int32_t MDIFrmGraphic::acquire(const SeriesAcquisition &r, QString &newFileName) {

@@ -25,8 +25,6 @@ public:
     struct Environment {
         // Opens recordings (CR LF list) in child windows of the frame.
         std::function<void(const QString &fileNames, const QString &workFolder, int language)> openChildren;
-        // The file-management window with its "Arrange" menu: the chosen names or "".
-        std::function<QString(const QString &workFolder, int language)> chooseFiles;
         // One acquisition of the series; unset, the acquisition sequence itself runs.
         std::function<int32_t(const SeriesAcquisition &request, QString &newFileName)> acquire;
         // The "Window" display setting: 0 normal, otherwise maximised.

@@ -9,6 +9,7 @@
 #include "FormMain.h"
 #include "MDIFrmGraphic.h"
 #include "ModuleOrva.h"
+#include "ModuleOrvaUtilities.h"
 #include "ModuleSeriale.h"
 #include "StartUp.h"
 #include "TestSupport.h"
@@ -45,6 +46,7 @@ protected:
         ModuleSeriale::setRecognitionWindowFactory({});
         ModuleOrva::setLanguageChooser({});
         ModuleOrva::windows() = ModuleOrva::Windows{};
+        ModuleOrva::installFileManagementOpener({});
     }
     FormMain *start() {
         state.globalCommunication = new ClassCommunication(&owner);
@@ -138,14 +140,17 @@ TEST_F(FormMainRecordingCommands, LanguageChangeIsAppliedAtTheNextStart) {
 TEST_F(FormMainRecordingCommands, SeismogramsWithNothingChosenOpensNothing) {
     FormMain *w = start();
     QString folderOffered;
-    MDIFrmGraphic::environment().chooseFiles = [&](const QString &folder, int) {
+    bool arrangeMenu = false;
+    ModuleOrva::installFileManagementOpener([&](bool arrange, const QString &folder, int) {
+        arrangeMenu = arrange;
         folderOffered = folder;
         return QString();
-    };
+    });
     bool opened = false;
     MDIFrmGraphic::environment().openChildren = [&](const QString &, const QString &, int) { opened = true; };
     w->mnuCommandSeismogram->trigger();
     EXPECT_EQ(folderOffered, w->workFolder());
+    EXPECT_TRUE(arrangeMenu);
     EXPECT_FALSE(opened);
     EXPECT_EQ(MDIFrmGraphic::instance(false), nullptr);
 }
