@@ -20,6 +20,7 @@
 #include "FrmGraphicSetup.h"
 #include "FrmLingua.h"
 #include "FrmRecordingSetup.h"
+#include "MDIFrmGraphic.h"
 #include "ModuleAcquisition.h"
 #include "ModuleConversion.h"
 #include "ModuleGrafica.h"
@@ -100,6 +101,14 @@ void installDefaultWindows(State &state) {
                                                                        : F::Segy;
         return ConversionCommands::exportRecordings(f, QStringList{path}, language);
     };
+    viewer.workspace = [](bool load) -> ViewerWorkspace * { return MDIFrmGraphic::instance(load); };
+    // The seismogram workspace: its children are seismogram windows.
+    MDIFrmGraphic::Environment &workspace = MDIFrmGraphic::environment();
+    workspace.openChildren = [](const QString &names, const QString &folder, int language) {
+        ModuleGrafica::openWaveformInChildForm(names, folder, language);
+    };
+    workspace.windowSetting = [&state] { return state.settingWindow; };
+    MDIFrmGraphic::model().acquisitionCounter = &state.acquisitionCounter;
     Windows &w = windows();
     w.showRecordingsLog = [](int) {
         FormLog log(WindowOwner::current());

@@ -1,6 +1,7 @@
 #include "FormMain.h"
 
 #include "AppWindows.h"
+#include "ApplicationHvPort.h"
 #include "AutomaticGain.h"
 #include "ClassCommunication.h"
 #include "ClassConfiguration.h"
@@ -37,6 +38,7 @@
 #include "Vb.h"
 #include "WindowOwner.h"
 #include "classForm.h"
+#include "frmConfiguration.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -420,11 +422,10 @@ void FormMain::Form_Load() {
     m_loaded = true;
     ModuleError::Trace t(kObject, QStringLiteral("Form_Load"));
     channelEventsEnabled = true;
-    // F2 and the H/V entry wait for windows that the program does not have yet.
+    // F2 waits for the stacking window, which the program does not have yet.
     const bool stacking = bool(ModuleOrva::windows().showStacking);
     CmdAutostacking->setEnabled(stacking);
     mnuCommandStacking->setEnabled(stacking);
-    mnuHvNew->setEnabled(false);
     if (!m_language)
         m_language = std::make_unique<ClassString>();
     // The label and note boxes select their whole text when entered; a typed
@@ -1586,6 +1587,9 @@ void FormMain::mnuReflectionOpen_Click() {}
 
 void FormMain::mnuHvNew_Click() {
     ModuleError::Trace t(kObject, QStringLiteral("mnuHvNew_Click"));
+    if (!m_hvPort)
+        m_hvPort = std::make_unique<ApplicationHvPort>(lSystem, lCommunication);
+    openHvConfiguration(m_hvPort.get(), lConfiguration.get(), workFolder(), lCommunication, this, language());
 }
 
 void FormMain::mnuCommandStart_Click() {

@@ -13,6 +13,7 @@
 #include <array>
 #include <memory>
 
+class ApplicationHvPort;
 class ClassCommunication;
 class ClassConfiguration;
 class ClassControls;
@@ -207,6 +208,7 @@ private:
     ClassCommunication *lCommunication = nullptr;
     ClassSystem *lSystem = nullptr;
     std::unique_ptr<ClassConfiguration> lConfiguration;
+    std::unique_ptr<ApplicationHvPort> m_hvPort;
     std::unique_ptr<ClassString> m_language;
     std::unique_ptr<ClassControls> m_controls;
     std::unique_ptr<classForm> m_position;

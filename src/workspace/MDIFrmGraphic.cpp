@@ -2,6 +2,7 @@
 
 #include "AcquisitionSettings.h"
 #include "ClassFileOrvano.h"
+#include "FormGraphic.h"
 #include "ModuleAcquisition.h"
 #include "ModuleError.h"
 #include "ModuleOrvaUtilities.h"
@@ -183,8 +184,17 @@ int MDIFrmGraphic::countOpenedChildren() const {
 }
 
 QString MDIFrmGraphic::fileNameOf(const QWidget *child) {
-    const QVariant name = child->property("nomefile");
-    return name.isValid() ? name.toString() : child->windowTitle();
+    if (const auto *window = qobject_cast<const FormGraphic *>(child))
+        return window->nomefile();
+    return child->windowTitle();
+}
+
+void MDIFrmGraphic::showChildForm(FormGraphic *child) {
+    addChild(child);
+}
+
+void MDIFrmGraphic::activateChildForm(FormGraphic *child) {
+    activateChild(child);
 }
 
 QMdiSubWindow *MDIFrmGraphic::addChild(QWidget *child) {

@@ -9,6 +9,7 @@
 // the model, and with it the remembered arrangement and the openers' fields,
 // lives on for the next opening.
 
+#include "ViewerWorkspace.h"
 #include "WorkspaceModel.h"
 
 #include <QMainWindow>
@@ -18,7 +19,7 @@
 class QMdiArea;
 class QMdiSubWindow;
 
-class MDIFrmGraphic : public QMainWindow, private WorkspaceHost {
+class MDIFrmGraphic : public QMainWindow, public ViewerWorkspace, private WorkspaceHost {
     Q_OBJECT
 public:
     // What the frame uses of the rest of the program; the application fills it.
@@ -48,10 +49,13 @@ public:
     // Takes a new child window (a top-level widget) into the frame and shows it.
     QMdiSubWindow *addChild(QWidget *child);
     void activateChild(QWidget *child);
-    void arrangeChildForms(int arrangementMode, bool doArrangeWithLastMode);
-    void checkForAutomaticFileOpening();
-    bool modale() const { return model().modale(); }
-    void setModale(bool on) { model().setModale(on); }
+    void arrangeChildForms(int arrangementMode, bool doArrangeWithLastMode) override;
+    void checkForAutomaticFileOpening() override;
+    bool modale() const override { return model().modale(); }
+    void setModale(bool on) override { model().setModale(on); }
+    // The seismogram viewer's side.
+    void showChildForm(FormGraphic *child) override;
+    void activateChildForm(FormGraphic *child) override;
 
     QMdiArea *area() const { return m_area; }
     // The open children, in the order they were opened.
@@ -59,7 +63,7 @@ public:
     int countOpenedChildren() const;
     // The files of the open children, in the order they were opened.
     QStringList childFileNames() const override;
-    // The file a child shows: its "nomefile" property, else its caption.
+    // The file a child shows: a seismogram window's file, else the caption.
     static QString fileNameOf(const QWidget *child);
 
 protected:

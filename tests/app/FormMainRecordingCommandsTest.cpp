@@ -13,6 +13,7 @@
 #include "ModuleSeriale.h"
 #include "StartUp.h"
 #include "TestSupport.h"
+#include "frmConfiguration.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,6 +91,7 @@ TEST_F(FormMainRecordingCommands, MenuTreeInEnglish) {
     EXPECT_TRUE(w->mnuCommandStart->isEnabled());
     EXPECT_TRUE(w->mnuCommandSeismogram->isEnabled());
     EXPECT_TRUE(w->mnuPolling->isEnabled());
+    EXPECT_TRUE(w->mnuHvNew->isEnabled());
     EXPECT_EQ(w->CmdAuto->text(), QStringLiteral("F1 - Start"));
     EXPECT_EQ(w->CmdAutostacking->text(), QStringLiteral("F2 - Stacking"));
     EXPECT_EQ(w->CmdVisual->text(), QStringLiteral("F3 - Seismograms"));
@@ -124,6 +126,21 @@ TEST_F(FormMainRecordingCommands, NewReflectionSurveyNamesOnAFixedClock) {
     EXPECT_EQ(names.second, folder + QStringLiteral("2024-05-02_10-11-12_01000_00200_024_Acquis_CMPSt .orv"));
     EXPECT_EQ(FormMain::modifyFileNameForCmpStackingFile(QStringLiteral("/w/a.b/x.orv")),
               QStringLiteral("/w/a.b/x_CMPSt .orv"));
+}
+
+TEST_F(FormMainRecordingCommands, HvNewOpensANewConfigurationWindowEachTime) {
+    FormMain *w = start();
+    w->mnuHvNew->trigger();
+    w->mnuHvNew->trigger();
+    QList<frmConfiguration *> open;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *c = qobject_cast<frmConfiguration *>(top); c && c->isVisible())
+            open.append(c);
+    EXPECT_EQ(open.size(), 2);
+    EXPECT_FALSE(w->isEnabled()); // each window keeps the main window disabled while it is open
+    for (frmConfiguration *c : open)
+        c->close();
+    EXPECT_TRUE(w->isEnabled());
 }
 
 TEST_F(FormMainRecordingCommands, LanguageChangeIsAppliedAtTheNextStart) {
