@@ -20,6 +20,7 @@
 #include "FrmGraphicSetup.h"
 #include "FrmLingua.h"
 #include "FrmRecordingSetup.h"
+#include "FrmStacking.h"
 #include "MDIFrmGraphic.h"
 #include "ModuleAcquisition.h"
 #include "ModuleConversion.h"
@@ -109,6 +110,12 @@ void installDefaultWindows(State &state) {
     };
     workspace.windowSetting = [&state] { return state.settingWindow; };
     MDIFrmGraphic::model().acquisitionCounter = &state.acquisitionCounter;
+    // The stacking window's "Add" chooses in the file-management window.
+    FrmStacking::setFileChooser([](const QString &folder, int16_t language) {
+        QString chosen;
+        openFrmFileManagement(false, folder, chosen, language);
+        return chosen;
+    });
     Windows &w = windows();
     w.showRecordingsLog = [](int) {
         FormLog log(WindowOwner::current());
@@ -198,6 +205,19 @@ void installDefaultWindows(State &state) {
         FrmRecordingSetup setup(WindowOwner::current());
         setup.initialize(&configuration, language);
         setup.exec();
+    };
+    w.showStacking = [&state](QWidget *owner, const QString &folder, ClassConfiguration &configuration,
+                              ClassSystem *system, ClassCommunication *communication, bool boosters,
+                              int language) {
+        if (!system || !communication)
+            return;
+        FrmStacking::DisplaySettings display;
+        display.channelsOnXAxis = state.settingChannelsOnXAxis;
+        display.rangeByChannel = state.settingDraw != 0;
+        display.cutMode = state.settingCutMode != 0;
+        display.blackArea = static_cast<int16_t>(state.settingBlackArea);
+        FrmStacking::openFromMainWindow(owner, display, folder, configuration, *system, *communication,
+                                        boosters, static_cast<int16_t>(language));
     };
     w.openFileManagement = [](State &st, bool areEnabledElaborations, const QString &folder, int language) {
         FileManagementSettings::Values &v = FileManagementSettings::values();

@@ -422,10 +422,6 @@ void FormMain::Form_Load() {
     m_loaded = true;
     ModuleError::Trace t(kObject, QStringLiteral("Form_Load"));
     channelEventsEnabled = true;
-    // F2 waits for the stacking window, which the program does not have yet.
-    const bool stacking = bool(ModuleOrva::windows().showStacking);
-    CmdAutostacking->setEnabled(stacking);
-    mnuCommandStacking->setEnabled(stacking);
     if (!m_language)
         m_language = std::make_unique<ClassString>();
     // The label and note boxes select their whole text when entered; a typed

@@ -92,6 +92,8 @@ TEST_F(FormMainRecordingCommands, MenuTreeInEnglish) {
     EXPECT_TRUE(w->mnuCommandSeismogram->isEnabled());
     EXPECT_TRUE(w->mnuPolling->isEnabled());
     EXPECT_TRUE(w->mnuHvNew->isEnabled());
+    EXPECT_TRUE(w->mnuCommandStacking->isEnabled());
+    EXPECT_TRUE(w->CmdAutostacking->isEnabled());
     EXPECT_EQ(w->CmdAuto->text(), QStringLiteral("F1 - Start"));
     EXPECT_EQ(w->CmdAutostacking->text(), QStringLiteral("F2 - Stacking"));
     EXPECT_EQ(w->CmdVisual->text(), QStringLiteral("F3 - Seismograms"));
@@ -141,6 +143,23 @@ TEST_F(FormMainRecordingCommands, HvNewOpensANewConfigurationWindowEachTime) {
     for (frmConfiguration *c : open)
         c->close();
     EXPECT_TRUE(w->isEnabled());
+}
+
+TEST_F(FormMainRecordingCommands, StackingOpensTheStackingWindowWithTheLiveObjects) {
+    FormMain *w = start();
+    QString folder;
+    ClassConfiguration *configuration = nullptr;
+    ClassSystem *system = nullptr;
+    ModuleOrva::windows().showStacking = [&](QWidget *, const QString &f, ClassConfiguration &c,
+                                             ClassSystem *sys, ClassCommunication *, bool, int) {
+        folder = f;
+        configuration = &c;
+        system = sys;
+    };
+    w->mnuCommandStacking->trigger();
+    EXPECT_EQ(folder, w->workFolder());
+    EXPECT_EQ(configuration, &w->configuration());
+    EXPECT_EQ(system, state.globalSystem);
 }
 
 TEST_F(FormMainRecordingCommands, LanguageChangeIsAppliedAtTheNextStart) {
