@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Orvano, builds it, and then either starts the
-# program ("run") or runs the whole test suite ("test").
+# program ("run"), runs the whole test suite ("test"), or shows the program
+# recording from the instrument simulator ("demo").
 set -euo pipefail
 mode=${1:-run}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -47,12 +48,66 @@ test)
     cd "$root/build/test"
     ctest --output-on-failure -j "$jobs" --timeout 600
     ;;
+demo)
+    # The main job without an instrument: the simulator on TCP and the program
+    # with a fresh program folder set to it. Nothing of the program changes:
+    # only its settings files and a second process.
+    cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANO_BUILD_TESTS=OFF
+    cmake --build "$root/build/release" --target orvano orvano-instrument-sim -j "$jobs"
+    exe="$root/build/release/src/app/orvano"
+    sim="$root/build/release/tools/instrument-sim/orvano-instrument-sim"
+    home=${ORVANO_DEMO_HOME:-$(mktemp -d -t orvano-demo.XXXXXX)}
+    mkdir -p "$home/configs" "$home/recordings"
+    # Three channel modules, IDs 1 to 3, answering on a free local port.
+    "$sim" --port 0 --modules 1-3:02.50 --no-stdin >"$home/simulator.out" 2>&1 &
+    sim_pid=$!
+    trap 'kill "$sim_pid" 2>/dev/null || true' EXIT
+    port=""
+    for _ in $(seq 100); do
+        port=$(sed -n 's/^tcp-port \([0-9][0-9]*\)$/\1/p' "$home/simulator.out")
+        [ -n "$port" ] && break
+        kill -0 "$sim_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ -z "$port" ]; then
+        echo "The instrument simulator did not start:" >&2
+        cat "$home/simulator.out" >&2
+        exit 1
+    fi
+    crlf() { printf '%s\r\n' "$@"; }
+    crlf "Version=1" "Communication port=TCP/IP" "Language=0" "Ricerca automatica porta com=1" \
+        "Remote Host=127.0.0.1" "Remote Port=$port" "WorkFolder=$home/recordings" "Window=0" "File name required=0" \
+        >"$home/orvano.ini"
+    crlf "Version=1.0" "Configuration=Demo" >"$home/work.ini"
+    {
+        crlf "Version=3" "Sps=1000" "Len=1" "AutomaticGain=0" "SamplingNumber=1" "WaveformDisplay=1" \
+            "StartFromPc=1" "AutoOffset=1" "ApplyFilters=0" "ApplyHighFilter=0" "ApplyLowFilter=0" \
+            "ApplyZeroPhaseFilters=0" "LP Filter Frequency=10" "LP Filter Order=2" \
+            "HP Filter Frequency=100" "HP Filter Order=2" "NoiseMonitor=0" "Shot X=-1" "Shot Y=0" \
+            "Shot Z=0" "QV Geometry=" "QV Offset=0" "QV Radius1=0" "QV Radius2=0" "QV Source type=" \
+            "QV Geophone type=" "Total recording time=1"
+        for c in 1 2 3; do
+            crlf "Channel=$c" "Description=Geophone $c" "Gain=3" "Enabled=X" "Spacing=2" \
+                "Location X=$((2 * (c - 1)))" "Location Y=0" "Location Z=0" "Delay=0"
+        done
+        crlf "Label=Demo"
+        printf 'Note='
+    } >"$home/configs/Demo.gcf"
+    echo "Simulator on 127.0.0.1:$port; program folder $home. Press F1 to record a shot."
+    export ORVANO_HOME="$home"
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != "offscreen" ]; then
+        echo "No display found: starting Orvano on a virtual X server."
+        xvfb-run -a "$exe" "${@:2}"
+    else
+        "$exe" "${@:2}"
+    fi
+    ;;
 bench)
     cmake -S "$root" -B "$root/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANO_BUILD_TESTS=OFF -DORVANO_BUILD_BENCH=ON
     cmake --build "$root/build/bench" -j "$jobs"
     ;;
 *)
-    echo "usage: $0 run|test|bench" >&2
+    echo "usage: $0 run|test|bench|demo" >&2
     exit 2
     ;;
 esac

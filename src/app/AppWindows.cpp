@@ -20,6 +20,8 @@
 #include "FrmGraphicSetup.h"
 #include "FrmLingua.h"
 #include "FrmRecordingSetup.h"
+#include "FrmStacking.h"
+#include "MDIFrmGraphic.h"
 #include "ModuleAcquisition.h"
 #include "ModuleConversion.h"
 #include "ModuleGrafica.h"
@@ -100,6 +102,20 @@ void installDefaultWindows(State &state) {
                                                                        : F::Segy;
         return ConversionCommands::exportRecordings(f, QStringList{path}, language);
     };
+    viewer.workspace = [](bool load) -> ViewerWorkspace * { return MDIFrmGraphic::instance(load); };
+    // The seismogram workspace: its children are seismogram windows.
+    MDIFrmGraphic::Environment &workspace = MDIFrmGraphic::environment();
+    workspace.openChildren = [](const QString &names, const QString &folder, int language) {
+        ModuleGrafica::openWaveformInChildForm(names, folder, language);
+    };
+    workspace.windowSetting = [&state] { return state.settingWindow; };
+    MDIFrmGraphic::model().acquisitionCounter = &state.acquisitionCounter;
+    // The stacking window's "Add" chooses in the file-management window.
+    FrmStacking::setFileChooser([](const QString &folder, int16_t language) {
+        QString chosen;
+        openFrmFileManagement(false, folder, chosen, language);
+        return chosen;
+    });
     Windows &w = windows();
     w.showRecordingsLog = [](int) {
         FormLog log(WindowOwner::current());
@@ -189,6 +205,19 @@ void installDefaultWindows(State &state) {
         FrmRecordingSetup setup(WindowOwner::current());
         setup.initialize(&configuration, language);
         setup.exec();
+    };
+    w.showStacking = [&state](QWidget *owner, const QString &folder, ClassConfiguration &configuration,
+                              ClassSystem *system, ClassCommunication *communication, bool boosters,
+                              int language) {
+        if (!system || !communication)
+            return;
+        FrmStacking::DisplaySettings display;
+        display.channelsOnXAxis = state.settingChannelsOnXAxis;
+        display.rangeByChannel = state.settingDraw != 0;
+        display.cutMode = state.settingCutMode != 0;
+        display.blackArea = static_cast<int16_t>(state.settingBlackArea);
+        FrmStacking::openFromMainWindow(owner, display, folder, configuration, *system, *communication,
+                                        boosters, static_cast<int16_t>(language));
     };
     w.openFileManagement = [](State &st, bool areEnabledElaborations, const QString &folder, int language) {
         FileManagementSettings::Values &v = FileManagementSettings::values();

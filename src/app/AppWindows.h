@@ -11,6 +11,7 @@ class QSerialPort;
 class QTcpSocket;
 class ClassConfiguration;
 class ClassSystem;
+class QWidget;
 
 namespace ModuleOrva {
 
@@ -44,6 +45,12 @@ struct Windows {
     // module's utilities) leads here once installDefaultWindows has run.
     std::function<QString(State &state, bool areEnabledElaborations, const QString &folder, int language)>
         openFileManagement;
+    // "F2 - Stacking": the stacking window, modal, with no recordings loaded and
+    // the live objects, so that it can record.
+    std::function<void(QWidget *owner, const QString &folder, ClassConfiguration &configuration,
+                       ClassSystem *system, ClassCommunication *communication, bool areBoostersEnabled,
+                       int language)>
+        showStacking;
 };
 
 // The table in use; installDefaultWindows() fills it with the program's windows

@@ -1,11 +1,14 @@
 #include "FormMain.h"
 
 #include "AppWindows.h"
+#include "ApplicationHvPort.h"
+#include "AutomaticGain.h"
 #include "ClassCommunication.h"
 #include "ClassConfiguration.h"
 #include "ClassControls.h"
 #include "ClassEvents.h"
 #include "ClassFile.h"
+#include "ClassFileOrvano.h"
 #include "ClassGrid.h"
 #include "ClassString.h"
 #include "ClassSystem.h"
@@ -15,14 +18,17 @@
 #include "FrmLingua.h"
 #include "GainTable.h"
 #include "KeyPreview.h"
+#include "MDIFrmGraphic.h"
 #include "ModuleAcquisition.h"
 #include "ModuleBrowseForFolder.h"
 #include "ModuleChannel.h"
 #include "ModuleConfigurationMatch.h"
 #include "ModuleControls.h"
 #include "ModuleError.h"
+#include "ModuleFileOrvano.h"
 #include "ModuleGraphic2.h"
 #include "ModuleOrva.h"
+#include "ModuleOrvaUtilities.h"
 #include "ModuleSeriale.h"
 #include "ModuleStrings.h"
 #include "ModuleUpdate.h"
@@ -32,6 +38,7 @@
 #include "Vb.h"
 #include "WindowOwner.h"
 #include "classForm.h"
+#include "frmConfiguration.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -252,11 +259,19 @@ void FormMain::buildControls() {
     CmdRecordingOptions = button(fraRecording, QStringLiteral("Options"), tw(135, 300, 1500, 375));
     ChkStartfrompc = check(fraRecording, QStringLiteral("Start from PC"), tw(135, 780, 1600, 255));
     ChkNoiseMonitor = check(fraRecording, QStringLiteral("Noise monitor"), tw(1740, 780, 1600, 255));
-    Label10 = label(fraRecording, QStringLiteral("Label"), 135, 1170);
-    TxtLabel = place<QLineEdit>(fraRecording, tw(135, 1410, 3180, 330));
+    // The three commands of a survey: F3 beside "Options", F1 and F2 below the
+    // check boxes.
+    CmdVisual = button(fraRecording, QStringLiteral("F3 - Seismograms"), tw(1740, 300, 1575, 375));
+    setBack(CmdVisual, QColor(255, 128, 0));
+    CmdAuto = button(fraRecording, QStringLiteral("F1 - Start"), tw(135, 1110, 1560, 420));
+    setBack(CmdAuto, QColor(0, 192, 0));
+    CmdAutostacking = button(fraRecording, QStringLiteral("F2 - Stacking"), tw(1755, 1110, 1560, 420));
+    setBack(CmdAutostacking, QColor(0, 192, 0));
+    Label10 = label(fraRecording, QStringLiteral("Label"), 135, 1620);
+    TxtLabel = place<QLineEdit>(fraRecording, tw(135, 1860, 3180, 330));
     TxtLabel->setMaxLength(26);
-    Label6 = label(fraRecording, QStringLiteral("Notes"), 135, 1830);
-    TxtNote = place<QPlainTextEdit>(fraRecording, tw(135, 2070, 3180, 1500));
+    Label6 = label(fraRecording, QStringLiteral("Notes"), 135, 2280);
+    TxtNote = place<QPlainTextEdit>(fraRecording, tw(135, 2520, 3180, 1050));
 
     // Channel setup.
     fraChannelSetup = place<QGroupBox>(central, tw(3555, 3510, 6240, 3705));
@@ -304,6 +319,9 @@ void FormMain::buildControls() {
     connect(TxtLabel, &QLineEdit::textChanged, this, &FormMain::TxtLabel_Change);
     TxtNote->installEventFilter(this);
     connect(CmdRecordingOptions, &QPushButton::clicked, this, &FormMain::CmdRecordingOptions_Click);
+    connect(CmdAuto, &QPushButton::clicked, this, &FormMain::CmdAuto_Click);
+    connect(CmdAutostacking, &QPushButton::clicked, this, &FormMain::CmdAutostacking_Click);
+    connect(CmdVisual, &QPushButton::clicked, this, &FormMain::CmdVisual_Click);
     connect(ChkNascondiCanaliDisabilitati, &QCheckBox::toggled, this,
             &FormMain::ChkNascondiCanaliDisabilitati_Click);
     connect(CmdAggiungi, &QPushButton::clicked, this, &FormMain::CmdAggiungi_Click);
@@ -360,6 +378,30 @@ void FormMain::buildMenus() {
         mnuSetup->addAction(QStringLiteral("Language"), this, &FormMain::mnuSetupProgramLanguage_Click);
     mnuSetupRecording =
         mnuSetup->addAction(QStringLiteral("Recording"), this, &FormMain::mnuSetupRecording_Click);
+    mnuTools = menuBar()->addMenu(QStringLiteral("Tools"));
+    mnuDownhole = mnuTools->addMenu(QStringLiteral("Downhole"));
+    mnuDownholeNuovo = mnuDownhole->addAction(QStringLiteral("New"), this, &FormMain::mnuDownholeNuovo_Click);
+    mnuDownholeApri = mnuDownhole->addAction(QStringLiteral("Open"), this, &FormMain::mnuDownholeApri_Click);
+    mnuReflection = mnuTools->addMenu(QStringLiteral("PLOV"));
+    mnuReflectionNew =
+        mnuReflection->addAction(QStringLiteral("New"), this, &FormMain::mnuReflectionNew_Click);
+    mnuReflectionOpen =
+        mnuReflection->addAction(QStringLiteral("Open"), this, &FormMain::mnuReflectionOpen_Click);
+    mnuHv = mnuTools->addMenu(QStringLiteral("H/V"));
+    mnuHvNew = mnuHv->addAction(QStringLiteral("New"), this, &FormMain::mnuHvNew_Click);
+    // The survey windows come later; until then their entries stay visible but off.
+    for (QAction *a : {mnuDownholeNuovo, mnuDownholeApri, mnuReflectionNew, mnuReflectionOpen})
+        a->setEnabled(false);
+    mnuCommand = menuBar()->addMenu(QStringLiteral("Commands"));
+    mnuCommandStart = mnuCommand->addAction(QStringLiteral("Start"), this, &FormMain::mnuCommandStart_Click);
+    mnuCommandStart->setShortcut(Qt::Key_F1);
+    mnuCommandStacking =
+        mnuCommand->addAction(QStringLiteral("Stacking"), this, &FormMain::mnuCommandStacking_Click);
+    mnuCommandStacking->setShortcut(Qt::Key_F2);
+    mnuCommandSeismogram =
+        mnuCommand->addAction(QStringLiteral("Seismogram"), this, &FormMain::mnuCommandSeismogram_Click);
+    mnuCommandSeismogram->setShortcut(Qt::Key_F3);
+    mnuPolling = mnuCommand->addAction(QStringLiteral("Noise Monitor"), this, &FormMain::mnuPolling_Click);
     mnuAbout = menuBar()->addMenu(QStringLiteral("?"));
     mnuAboutUpload = mnuAbout->addAction(QStringLiteral("Update"), this, &FormMain::mnuAboutUpload_Click);
     // The diagnostic bench is a service tool: its entry stays hidden.
@@ -499,6 +541,7 @@ void FormMain::SetLingua() {
         {CmdPresetRefraction, "Rifrazione"},
         {CmdPresetReflection, "Riflessione"},
         {fraRecording, "Registrazione"},
+        {CmdVisual, "F3 - Sismogrammi"},
         {CmdRecordingOptions, "Impostazioni"},
         {ChkStartfrompc, "Start da PC"},
         {ChkNoiseMonitor, "Test rumore"},
@@ -520,6 +563,15 @@ void FormMain::SetLingua() {
     mnuSetupWaveformdisplay->setText(QStringLiteral("Visualizzazione"));
     mnuSetupProgramLanguage->setText(QStringLiteral("Lingua"));
     mnuSetupRecording->setText(QStringLiteral("Registrazione"));
+    mnuTools->setTitle(QStringLiteral("Strumenti"));
+    mnuDownholeNuovo->setText(QStringLiteral("Nuovo"));
+    mnuDownholeApri->setText(QStringLiteral("Apri"));
+    mnuReflectionNew->setText(QStringLiteral("Nuovo"));
+    mnuReflectionOpen->setText(QStringLiteral("Apri"));
+    mnuHvNew->setText(QStringLiteral("Nuovo"));
+    mnuCommand->setTitle(QStringLiteral("Comandi"));
+    mnuCommandSeismogram->setText(QStringLiteral("Sismogrammi"));
+    mnuPolling->setText(QStringLiteral("Test rumore"));
     mnuAboutUpload->setText(QStringLiteral("Aggiornamento"));
     mnuDiagnostic->setText(QStringLiteral("Diagnostico"));
     mnuAboutAbout->setText(QStringLiteral("Informazioni"));
@@ -555,8 +607,13 @@ void FormMain::resizeEvent(QResizeEvent *event) {
 void FormMain::changeEvent(QEvent *event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && m_loaded) {
+        // The poll talks to the instrument and waits: it runs after the
+        // activation has been delivered to every window, never inside it.
         if (isActiveWindow())
-            Form_Activate();
+            QTimer::singleShot(0, this, [this] {
+                if (isActiveWindow())
+                    Form_Activate();
+            });
         else
             Form_Deactivate();
     }
@@ -1245,6 +1302,9 @@ void FormMain::chkPowerBoosters_Click() {
 }
 
 void FormMain::Form_Activate() {
+    // Disabled behind the seismogram workspace, the window is not in use.
+    if (!isEnabled())
+        return;
     updateHealthSystem();
 }
 
@@ -1409,4 +1469,141 @@ void FormMain::mnuAboutAbout_Click() {
     FrmAbout about(this);
     about.initialize(language());
     about.exec();
+}
+
+// --- recording commands ---------------------------------------------------------
+
+void FormMain::CmdAuto_Click() {
+    ModuleError::Trace t(kObject, QStringLiteral("CmdAuto_Click"));
+    ClassConfiguration &configuration = *lConfiguration;
+    if (configuration.automaticGain() > 0) {
+        Dialogs::msgBox(m_language->seleziona(QStringLiteral("It will apply the gain automatically"),
+                                              QStringLiteral("I guadagni saranno applicati automaticamente")),
+                        Dialogs::vbOKOnly | Dialogs::vbInformation);
+        impostaGuadagni(0);
+        updateChannelsGrid();
+        // The test shot: a single acquisition, never written to a file.
+        std::unique_ptr<ClassFileOrvano> shot;
+        const int32_t code =
+            lSystem && lCommunication
+                ? ModuleAcquisition::callAcquisition(
+                      *lSystem, configuration, *lCommunication, workFolder(), language(), false, -1, -1,
+                      false, m_state.settingBoosterEnabled, QString(), shot, false, nullptr, true)
+                : int32_t(ModuleAcquisition::resultNotConnected);
+        if (code != 0 || !shot)
+            return;
+        std::vector<bool> enabled;
+        for (const ChannelPtr &ch : configuration.channels())
+            enabled.push_back(ch->enabling());
+        std::vector<AutomaticGain::Peaks> peaks;
+        for (int16_t k = 1; k <= shot->numerocanali(); ++k)
+            peaks.push_back({shot->getLowestSampleOfChannel(k), shot->getHighestSampleOfChannel(k)});
+        const AutomaticGain::Outcome outcome =
+            AutomaticGain::computeRows(configuration.automaticGain(), enabled, peaks, m_state.gainTable);
+        for (size_t j = 0; j < outcome.rows.size(); ++j)
+            configuration.channels()[j]->setGain(static_cast<int16_t>(outcome.rows[j]));
+        updateChannelsGrid();
+        QString question = m_language->seleziona(QStringLiteral("Do you want disable the automatic gain?"),
+                                                 QStringLiteral("Vuoi disabilitare i guadagni automatici?"));
+        if (!outcome.silentChannels.isEmpty()) {
+            // A silent channel has no peak to measure: say which ones kept no gain of their own.
+            QStringList numbers;
+            for (int c : outcome.silentChannels)
+                numbers.append(QString::number(c));
+            question = m_language->seleziona(QStringLiteral("No signal on channels: "),
+                                             QStringLiteral("Nessun segnale sui canali: ")) +
+                       numbers.join(QStringLiteral(", ")) + QStringLiteral("\r\n") + question;
+        }
+        if (Dialogs::msgBox(question, Dialogs::vbYesNo | Dialogs::vbQuestion,
+                            m_language->seleziona(QStringLiteral("Automatic Gain"),
+                                                  QStringLiteral("Guadagni automatici"))) == Dialogs::vbYes)
+            configuration.setAutomaticGain(0);
+    }
+    m_state.acquisitionCounter = 0;
+    WorkspaceModel &workspace = MDIFrmGraphic::model();
+    MDIFrmGraphic *frame = MDIFrmGraphic::instance(true);
+    workspace.acquisitionCounter = &m_state.acquisitionCounter;
+    workspace.autoStartSampling = true;
+    frame->setConfiguration(lConfiguration.get());
+    workspace.workFolder = workFolder();
+    workspace.sender2 = QStringLiteral("FormMain");
+    frame->initialize(language());
+    frame->show();
+}
+
+void FormMain::CmdAutostacking_Click() {
+    ModuleError::Trace t(kObject, QStringLiteral("CmdAutostacking_Click"));
+    // The window builds its view model from the display settings itself.
+    if (ModuleOrva::windows().showStacking)
+        ModuleOrva::windows().showStacking(this, workFolder(), *lConfiguration, lSystem, lCommunication,
+                                           m_state.settingBoosterEnabled, language());
+}
+
+void FormMain::CmdVisual_Click() {
+    ModuleError::Trace t(kObject, QStringLiteral("CmdVisual_Click"));
+    QString chosen;
+    ModuleOrva::openFrmFileManagement(true, workFolder(), chosen, language());
+    if (chosen.isEmpty())
+        return;
+    WorkspaceModel &workspace = MDIFrmGraphic::model();
+    workspace.acquisitionCounter = &m_state.acquisitionCounter;
+    workspace.workFolder = workFolder();
+    workspace.sender2 = QStringLiteral("FormMain");
+    MDIFrmGraphic::instance(true)->initialize(language());
+    if (const auto &open = MDIFrmGraphic::environment().openChildren)
+        open(chosen, workFolder(), language());
+    if (MDIFrmGraphic *frame = MDIFrmGraphic::instance(false))
+        frame->arrangeChildForms(2, false);
+}
+
+// --- tools and commands menus ---------------------------------------------------
+
+QString FormMain::modifyFileNameForCmpStackingFile(const QString &fileName) {
+    return ClassFile().getFileNameWithoutExtension(fileName) + QStringLiteral("_CMPSt .orv");
+}
+
+QPair<QString, QString> FormMain::newReflectionSurveyNames(const QDateTime &moment) const {
+    const ClassFile files;
+    const QString survey = files.getFullFileName(workFolder(), ModuleStrings::getDateTimeString(moment) +
+                                                                   QStringLiteral(".ref"));
+    const QString recording = ModuleFileOrvano::getFileNameToSave(
+        static_cast<int16_t>(lConfiguration->getNumberOfEnabledChannels()),
+        ModuleAcquisition::getTypeOfOrvanoRecording(), Vb::clng(Vb::val(CboSps->currentText())),
+        Vb::val(CboLen->currentText()), workFolder(), false, static_cast<int16_t>(language()), moment);
+    return {survey, modifyFileNameForCmpStackingFile(recording)};
+}
+
+void FormMain::mnuDownholeNuovo_Click() {}
+
+void FormMain::mnuDownholeApri_Click() {}
+
+void FormMain::mnuReflectionNew_Click() {}
+
+void FormMain::mnuReflectionOpen_Click() {}
+
+void FormMain::mnuHvNew_Click() {
+    ModuleError::Trace t(kObject, QStringLiteral("mnuHvNew_Click"));
+    if (!m_hvPort)
+        m_hvPort = std::make_unique<ApplicationHvPort>(lSystem, lCommunication);
+    openHvConfiguration(m_hvPort.get(), lConfiguration.get(), workFolder(), lCommunication, this, language());
+}
+
+void FormMain::mnuCommandStart_Click() {
+    CmdAuto_Click();
+}
+
+void FormMain::mnuCommandStacking_Click() {
+    CmdAutostacking_Click();
+}
+
+void FormMain::mnuCommandSeismogram_Click() {
+    CmdVisual_Click();
+}
+
+void FormMain::mnuPolling_Click() {
+    ModuleError::Trace t(kObject, QStringLiteral("mnuPolling_Click"));
+    if (!lSystem || !lCommunication)
+        return;
+    ModuleAcquisition::noiseMonitor(*lSystem, *lCommunication, *lConfiguration, m_state.settingBoosterEnabled,
+                                    language());
 }

@@ -6,11 +6,14 @@
 #include "ClassText.h"
 #include "ModuleGauges.h"
 
+#include <QDateTime>
 #include <QMainWindow>
+#include <QPair>
 #include <QPointer>
 #include <array>
 #include <memory>
 
+class ApplicationHvPort;
 class ClassCommunication;
 class ClassConfiguration;
 class ClassControls;
@@ -72,6 +75,7 @@ public:
     QPushButton *CmdPresetMicrotremor, *CmdPresetMASW, *CmdPresetRefraction, *CmdPresetReflection;
     PictureBox *graMemory;
     QPushButton *CmdRecordingOptions;
+    QPushButton *CmdAuto, *CmdAutostacking, *CmdVisual;
     QCheckBox *ChkStartfrompc, *ChkNoiseMonitor;
     QLabel *Label10, *Label6;
     QLineEdit *TxtLabel;
@@ -81,7 +85,9 @@ public:
     QCheckBox *ChkNascondiCanaliDisabilitati;
     FlexGrid *grdBattuta, *grdCanali;
     QTimer *TmrMaster;
-    QMenu *mnuSetup, *mnuAbout;
+    QMenu *mnuSetup, *mnuTools, *mnuDownhole, *mnuReflection, *mnuHv, *mnuCommand, *mnuAbout;
+    QAction *mnuDownholeNuovo, *mnuDownholeApri, *mnuReflectionNew, *mnuReflectionOpen, *mnuHvNew;
+    QAction *mnuCommandStart, *mnuCommandStacking, *mnuCommandSeismogram, *mnuPolling;
     QAction *mnuSetupfile, *mnuSetupInstrument, *mnuSetupWaveformdisplay, *mnuSetupProgramLanguage,
         *mnuSetupRecording, *mnuAboutUpload, *mnuDiagnostic, *mnuAboutAbout;
 
@@ -106,6 +112,12 @@ public:
     void impostaGuadagni(int gain);
     void modifyChannelByGrid(int channelId, int column);
     void modifyShotByGrid(int column);
+    // The name of a reflection survey's stacked result: the name without its
+    // extension, then "_CMPSt .orv".
+    static QString modifyFileNameForCmpStackingFile(const QString &fileName);
+    // The names of a new reflection survey at a moment: the survey file and its
+    // result recording, both in the work folder.
+    QPair<QString, QString> newReflectionSurveyNames(const QDateTime &moment) const;
 
 public slots:
     void cmdConnect_Click();
@@ -141,6 +153,18 @@ public slots:
     void mnuAboutUpload_Click();
     void mnuDiagnostic_Click();
     void mnuAboutAbout_Click();
+    void CmdAuto_Click();
+    void CmdAutostacking_Click();
+    void CmdVisual_Click();
+    void mnuDownholeNuovo_Click();
+    void mnuDownholeApri_Click();
+    void mnuReflectionNew_Click();
+    void mnuReflectionOpen_Click();
+    void mnuHvNew_Click();
+    void mnuCommandStart_Click();
+    void mnuCommandStacking_Click();
+    void mnuCommandSeismogram_Click();
+    void mnuPolling_Click();
 
     // Link, system and configuration events.
     void lCommunication_masterVersionChanged(int communicationResult, const QString &answer);
@@ -184,6 +208,7 @@ private:
     ClassCommunication *lCommunication = nullptr;
     ClassSystem *lSystem = nullptr;
     std::unique_ptr<ClassConfiguration> lConfiguration;
+    std::unique_ptr<ApplicationHvPort> m_hvPort;
     std::unique_ptr<ClassString> m_language;
     std::unique_ptr<ClassControls> m_controls;
     std::unique_ptr<classForm> m_position;

@@ -1,0 +1,321 @@
+// The whole program against the instrument simulator over TCP, offscreen: F1
+// with the automatic gain of a test shot and a series of three recordings in
+// the seismogram workspace; a series refused by the instrument; F3 opening
+// recordings chosen in the file-management window. A screenshot of the main
+// window and of the workspace with three children goes to the build's
+// artefacts.
+#include "AppWindows.h"
+#include "ClassCommunication.h"
+#include "ClassConfiguration.h"
+#include "ClassFileOrvano.h"
+#include "ClassSystem.h"
+#include "FormCommunication.h"
+#include "FormFileManagement.h"
+#include "FormGraphic.h"
+#include "FormMain.h"
+#include "FormSystem.h"
+#include "MDIFrmGraphic.h"
+#include "ModuleOrva.h"
+#include "PictureBox.h"
+#include "SimulatorLauncher.h"
+#include "StartUp.h"
+#include "TestSupport.h"
+#include "TextFile.h"
+#include "Vb.h"
+#include "WhenShown.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kModules = 3;
+
+// Waits, dispatching events, until the condition holds (false after 60 s).
+template <class F> bool waitFor(F condition) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > 20000)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// The dark pixels of a picture: the traces drawn on its white background.
+int darkPixels(const QImage &image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ++n;
+    return n;
+}
+
+class WorkspaceSimulatorTest : public ::testing::Test {
+protected:
+    // A step window that failed waits for Exit: note why and press it.
+    void SetUp() override {
+        QObject::connect(&exitTimer, &QTimer::timeout, &owner, [this] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *c = qobject_cast<FormCommunication *>(top);
+                    c && c->isVisible() && !c->isStepRunning() && c->cmdEsci->isEnabled()) {
+                    failedSteps << c->LblOperation->text();
+                    c->cmdEsci->click();
+                }
+        });
+        exitTimer.start(20);
+    }
+    void start(const QStringList &extra = {}) {
+        QStringList args{"--modules", QStringLiteral("1-%1:02.50").arg(kModules), "--samples-out",
+                         sim.workFolder()};
+        ASSERT_TRUE(sim.start(args + extra)) << sim.errorText().toStdString();
+        work = home.file(QStringLiteral("recordings"));
+        QDir().mkpath(work);
+        const QString ini =
+            QStringLiteral("Version=1\r\nCommunication port=TCP/IP\r\nLanguage=0\r\n"
+                           "Ricerca automatica porta com=1\r\nRemote Host=127.0.0.1\r\n"
+                           "Remote Port=%1\r\nWorkFolder=%2\r\nWindow=0\r\nFile name required=0\r\n")
+                .arg(sim.tcpPort())
+                .arg(work);
+        ASSERT_TRUE(TextFile::writeText(home.file("orvano.ini"), ini));
+        s.globalCommunication = new ClassCommunication(&owner);
+        s.globalSystem = new ClassSystem(&owner);
+        ModuleOrva::installDefaultWindows(s);
+        // The operator closes the recognition window once it has ended.
+        QObject::connect(s.globalSystem, &ClassSystem::systemChanged, &owner, [this] {
+            QTimer::singleShot(0, &owner, [] {
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (auto *recognition = qobject_cast<FormSystem *>(top))
+                        recognition->cmdExit->click();
+            });
+        });
+        window.reset(ModuleOrva::Main(s, {}));
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->show();
+        ASSERT_TRUE(s.globalSystem->connected())
+            << dialogs.messageTexts().join(QStringLiteral(" | ")).toStdString() << " / "
+            << sim.loggedCommands().join(QStringLiteral(",")).toStdString();
+        while (window->configuration().getNumberOfChannels() < kModules)
+            window->CmdAggiungi->click();
+        ASSERT_EQ(window->configuration().getNumberOfEnabledChannels(), kModules);
+        for (int id = 1; id <= kModules; ++id)
+            ASSERT_NE(window->configuration().getChannelById(static_cast<int16_t>(id)), nullptr) << id;
+        dialogs.answerMessage(Dialogs::vbYes);
+        window->cmdConnect->click(); // the channels' versions from the modules
+        ASSERT_TRUE(s.globalSystem->connected());
+        window->configuration().setStartFromPc(true);
+        dialogs.clear();
+    }
+    void TearDown() override {
+        if (MDIFrmGraphic *frame = MDIFrmGraphic::instance(false)) {
+            frame->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        MDIFrmGraphic::environment().acquire = nullptr;
+        window.reset();
+        ModuleOrva::windows() = ModuleOrva::Windows{};
+    }
+
+    // The gain row the test shot's samples call for on channel `id`: the
+    // recording's samples are the 16-bit module's with the mean taken off.
+    int expectedRow(int id) const {
+        QString text;
+        EXPECT_TRUE(
+            TextFile::readText(QDir(sim.workFolder()).filePath(QStringLiteral("%1.txt").arg(id)), text));
+        std::vector<double> v;
+        for (const QString &line : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            v.push_back(line.toDouble());
+        double mean = 0;
+        for (double x : v)
+            mean += x / static_cast<double>(v.size());
+        double low = 0, high = 0;
+        for (double x : v) {
+            const double c = Vb::clng(x - mean);
+            low = std::min(low, c);
+            high = std::max(high, c);
+        }
+        const double f0 = s.gainTable.row(0).linearFactor;
+        const double ratio =
+            std::abs(low) < std::abs(high) ? 32767 * f0 / std::abs(high) : 32768 * f0 / std::abs(low);
+        for (int k = 1; k <= 18; ++k)
+            if (s.gainTable.row(k).linearFactor > ratio)
+                return k - 1;
+        return 18;
+    }
+
+    void saveScreenshot(QWidget *w, const QString &name) {
+        const QString folder = QStringLiteral(ORVANO_SCREENSHOTS_DIR);
+        QDir().mkpath(folder);
+        EXPECT_TRUE(w->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    }
+
+    testsupport::TempProgramFolder home;
+    testsupport::ScriptedDialogs dialogs;
+    testsupport::SimulatorLauncher sim;
+    QObject owner;
+    ModuleOrva::State s;
+    std::unique_ptr<FormMain> window;
+    QString work;
+    QTimer exitTimer;
+    QStringList failedSteps;
+};
+
+TEST_F(WorkspaceSimulatorTest, StartSetsTheGainsThenRecordsASeriesShowingEachRecording) {
+    start();
+    FormMain *w = window.get();
+    w->configuration().setAutomaticGain(1);
+    w->configuration().setSamplingNumber(3);
+    dialogs.answerMessage(Dialogs::vbOK); // "It will apply the gain automatically"
+    dialogs.answerMessage(Dialogs::vbNo); // keep the automatic gain on
+
+    // Each acquisition of the series: what the workspace shows when it starts.
+    std::vector<QStringList> shownBefore;
+    QStringList recorded;
+    MDIFrmGraphic::environment().acquire = [&](const SeriesAcquisition &r, QString &name) {
+        shownBefore.push_back(MDIFrmGraphic::instance(false)->childFileNames());
+        const int32_t code = MDIFrmGraphic::callAcquisition(r, name);
+        recorded << name;
+        return code;
+    };
+    w->CmdAuto->click();
+
+    // The test shot's rows, before the series runs.
+    EXPECT_TRUE(failedSteps.isEmpty()) << failedSteps.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_GE(dialogs.messageTexts().size(), 2);
+    EXPECT_EQ(dialogs.messageTexts().first(), QStringLiteral("It will apply the gain automatically"));
+    EXPECT_EQ(dialogs.messageTexts().last(), QStringLiteral("Do you want disable the automatic gain?"));
+    for (int id = 1; id <= kModules; ++id)
+        EXPECT_EQ(w->configuration().getChannelById(static_cast<int16_t>(id))->gain(), expectedRow(id)) << id;
+    EXPECT_EQ(w->configuration().automaticGain(), 1);
+    EXPECT_TRUE(QDir(work).entryList({QStringLiteral("*.orv")}).isEmpty()); // the test shot is never written
+
+    MDIFrmGraphic *frame = MDIFrmGraphic::instance(false);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(waitFor([&] {
+        return s.acquisitionCounter == 3 && !MDIFrmGraphic::model().samplingInProgress();
+    })) << s.acquisitionCounter
+        << " " << MDIFrmGraphic::model().samplingInProgress() << " "
+        << dialogs.messageTexts().join(QStringLiteral(" | ")).toStdString() << " / "
+        << failedSteps.join(QStringLiteral(" | ")).toStdString() << " / " << recorded.size();
+    ASSERT_EQ(recorded.size(), 3);
+    EXPECT_TRUE(shownBefore[0].isEmpty());
+    EXPECT_EQ(shownBefore[1], QStringList{recorded[0]});
+    EXPECT_EQ(shownBefore[2], QStringList{recorded[1]});
+    for (const QString &name : recorded)
+        EXPECT_TRUE(QFileInfo::exists(name)) << name.toStdString();
+    EXPECT_TRUE(recorded[2].endsWith(QStringLiteral("_0303.orv"))) << recorded[2].toStdString();
+    QApplication::processEvents();
+    ASSERT_EQ(frame->childFileNames(), QStringList{recorded[2]});
+    EXPECT_EQ(MDIFrmGraphic::model().lastArrangementMode(), 2);
+    EXPECT_FALSE(w->isEnabled());
+    EXPECT_TRUE(frame->modale());
+    // One child tiled vertically fills the area.
+    const QMdiSubWindow *sub = frame->area()->subWindowList().first();
+    EXPECT_EQ(sub->geometry(), QRect(QPoint(0, 0), frame->area()->contentsRect().size()));
+    auto *child = qobject_cast<FormGraphic *>(sub->widget());
+    ASSERT_NE(child, nullptr);
+    EXPECT_GT(darkPixels(child->graSample->composedImage()), 100);
+
+    // "Cascade" in the child becomes the remembered arrangement, kept by a resize.
+    child->mnuArrangeCascade->trigger();
+    EXPECT_EQ(MDIFrmGraphic::model().lastArrangementMode(), 0);
+    frame->resize(frame->size() + QSize(20, 10));
+    QApplication::processEvents();
+    EXPECT_EQ(MDIFrmGraphic::model().lastArrangementMode(), 0);
+
+    // Closing the frame enables the main window again; a new F1 starts afresh.
+    frame->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_FALSE(MDIFrmGraphic::model().autoStartSampling);
+}
+
+TEST_F(WorkspaceSimulatorTest, ChannelsThatDoNotMatchUseEveryStepAndCloseTheWorkspace) {
+    start();
+    FormMain *w = window.get();
+    w->CmdAggiungi->click(); // channel 4, which the instrument does not have
+    w->configuration().setSamplingNumber(3);
+    w->CmdAuto->click();
+    ASSERT_TRUE(waitFor([&] { return MDIFrmGraphic::instance(false) == nullptr; }));
+    EXPECT_EQ(s.acquisitionCounter, 3);
+    EXPECT_EQ(dialogs.messageTexts().size(), 3);
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_TRUE(QDir(work).entryList({QStringLiteral("*.orv")}).isEmpty());
+}
+
+TEST_F(WorkspaceSimulatorTest, SeismogramsOpensTheChosenRecordingsSideBySide) {
+    start();
+    FormMain *w = window.get();
+    w->configuration().setSamplingNumber(3);
+    w->CmdAuto->click();
+    ASSERT_TRUE(
+        waitFor([&] { return s.acquisitionCounter == 3 && !MDIFrmGraphic::model().samplingInProgress(); }));
+    MDIFrmGraphic::instance(false)->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList files = QDir(work).entryList({QStringLiteral("*.orv")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 3);
+
+    // Everything in the folder is chosen; the first file is chosen twice.
+    testsupport::whenShown<FormFileManagement>(&owner, [](FormFileManagement *m) {
+        m->FilEvent->selectAll();
+        m->CmdOk->click();
+    });
+    w->CmdVisual->click();
+    QApplication::processEvents();
+    MDIFrmGraphic *frame = MDIFrmGraphic::instance(false);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->countOpenedChildren(), 3);
+    EXPECT_FALSE(w->isEnabled());
+    const QString first = QDir(work).filePath(files[0]);
+    MDIFrmGraphic::environment().openChildren(first, work, 0);
+    EXPECT_EQ(frame->countOpenedChildren(), 3);
+
+    // Tiled vertically: three columns side by side, each as tall as the area.
+    const QRect area(QPoint(0, 0), frame->area()->contentsRect().size());
+    int left = area.left();
+    for (QMdiSubWindow *sub : frame->area()->subWindowList(QMdiArea::CreationOrder)) {
+        EXPECT_EQ(sub->geometry().left(), left);
+        EXPECT_EQ(sub->geometry().height(), area.height());
+        left += sub->geometry().width();
+        auto *child = qobject_cast<FormGraphic *>(sub->widget());
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->windowTitle(), child->nomefile());
+        EXPECT_GT(darkPixels(child->graSample->composedImage()), 100) << child->nomefile().toStdString();
+    }
+    EXPECT_EQ(left, area.right() + 1);
+    saveScreenshot(w, QStringLiteral("main-window"));
+    saveScreenshot(frame, QStringLiteral("workspace-three-children"));
+
+    // The Window menu's captions, "Icons", and "Close All".
+    auto *active = qobject_cast<FormGraphic *>(frame->area()->subWindowList().first()->widget());
+    QStringList entries;
+    for (QAction *a : active->mnuWindow->actions())
+        if (!a->isSeparator() && a->isVisible())
+            entries << a->text();
+    EXPECT_EQ(entries.mid(0, 4), (QStringList{"Cascade", "Horizontal", "Vertical", "Icons"}));
+    active->mnuArrangeIcon->trigger();
+    for (QMdiSubWindow *sub : frame->area()->subWindowList())
+        EXPECT_TRUE(sub->isMinimized());
+    EXPECT_EQ(MDIFrmGraphic::model().lastArrangementMode(), 3);
+
+    // "Close All" leaves no child: the file chooser comes back, and choosing
+    // nothing closes the workspace.
+    testsupport::whenShown<FormFileManagement>(&owner, [](FormFileManagement *m) { m->close(); });
+    active->mnuFileCloseall->trigger();
+    ASSERT_TRUE(waitFor([&] { return MDIFrmGraphic::instance(false) == nullptr; }));
+    EXPECT_TRUE(w->isEnabled());
+}
+
+} // namespace
