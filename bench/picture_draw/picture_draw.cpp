@@ -1,8 +1,11 @@
 // One seismogram frame on a full-HD picture: 96 traces of 65536 samples drawn
-// as polylines, and the positive half-waves of every other trace filled with a
-// border flood fill bounded by the trace and its zero line. The limit is 30 ms
-// per frame; the last line prints the time per frame divided by that limit.
+// as polylines, and the positive half-waves of every other trace filled as the
+// program fills them: the variable-area fill of the chart toolkit, which seeds
+// a border flood fill halfway between the zero line and every sample on the
+// filled side. The limit is 30 ms per frame; the last line prints the time per
+// frame divided by that limit.
 
+#include "ChartDrawing.h"
 #include "PictureBox.h"
 
 #include <QApplication>
@@ -22,6 +25,7 @@ constexpr int kSamples = 65536;
 
 struct Trace {
     std::vector<QPoint> points;
+    std::vector<double> xs, ys; // the same points as the fill takes them
     int zeroY = 0;
     std::vector<QPoint> seeds; // one per positive half-wave, halfway to its peak
 };
@@ -43,6 +47,10 @@ std::vector<Trace> makeTraces() {
             const int x = static_cast<int>(static_cast<int64_t>(i) * kWidth / kSamples);
             const int y = tr.zeroY - static_cast<int>(std::lround(v[i] * band * 0.4));
             tr.points[i] = QPoint(x, y);
+        }
+        for (const QPoint &p : tr.points) {
+            tr.xs.push_back(p.x());
+            tr.ys.push_back(p.y());
         }
         // Seeds: the peak of each run of samples above the zero line (up on the picture).
         int i = 0;
@@ -68,6 +76,7 @@ std::vector<Trace> makeTraces() {
 double g_totalMs = 0;
 int64_t g_frames = 0;
 
+// The program's fill: above the zero line (larger values are higher up).
 void drawFrame(PictureBox &pb, const std::vector<Trace> &traces) {
     const QColor border(0, 0, 128);
     pb.cls();
@@ -82,8 +91,7 @@ void drawFrame(PictureBox &pb, const std::vector<Trace> &traces) {
         }
         pb.polyline(tr.points);
         if (filled)
-            for (const QPoint &s : tr.seeds)
-                pb.floodFill(s.x(), s.y(), Qt::black, border);
+            ModuleGraphic2::wiggleAlongY(&pb, tr.xs, tr.ys, kSamples, tr.zeroY, Qt::black, border, 1);
     }
 }
 
@@ -105,10 +113,9 @@ void BM_PictureFrame(benchmark::State &state) {
 }
 BENCHMARK(BM_PictureFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// For reference (not in the ratio): one fill per sample on the filled side, as
-// the variable-area drawing seeds them, halfway between the zero line and the
-// sample. Seeds inside an area filled just before cost almost nothing.
-void BM_PictureFrameFillPerSample(benchmark::State &state) {
+// For reference (not in the ratio): one fill per positive half-wave, seeded
+// halfway to its peak: the least any fill of these lobes can cost.
+void BM_PictureFrameFillPerHalfWave(benchmark::State &state) {
     static const std::vector<Trace> traces = makeTraces();
     PictureBox pb;
     pb.setPixelSize(kWidth, kHeight);
@@ -125,14 +132,13 @@ void BM_PictureFrameFillPerSample(benchmark::State &state) {
                 pb.line(0, tr.zeroY, kWidth - 1, tr.zeroY, border);
             pb.polyline(tr.points);
             if (filled)
-                for (const QPoint &p : tr.points)
-                    if (p.y() < tr.zeroY)
-                        pb.floodFill(p.x(), tr.zeroY + (p.y() - tr.zeroY) / 2.0, Qt::black, border);
+                for (const QPoint &s : tr.seeds)
+                    pb.floodFill(s.x(), s.y(), Qt::black, border);
         }
         benchmark::DoNotOptimize(pb.image().constBits());
     }
 }
-BENCHMARK(BM_PictureFrameFillPerSample)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PictureFrameFillPerHalfWave)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 
@@ -142,7 +148,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    // The ratio is that of the frame with one fill per half-wave.
+    // The ratio is that of the frame filled as the program fills it.
     benchmark::Shutdown();
     const double msPerFrame = g_frames ? g_totalMs / static_cast<double>(g_frames) : 0.0;
     std::printf("ms per frame: %.3f\n", msPerFrame);

@@ -509,6 +509,14 @@ int32_t ClassCommunication::waitAnswer(int32_t expectedLength, float timeout, bo
         // A dropped connection brings no more bytes: it ends the wait as a time-out would.
         const bool lost = linkLost();
         if (lost || Clock::monotonic() - tLast > timeout) {
+            // The line is read once more first: on a loaded machine this program may
+            // have been held up itself between its last read and the clock reading,
+            // and bytes that came in time are waiting.
+            if (!lost) {
+                pump();
+                if (m_receiveBuffer.size() != previous)
+                    continue;
+            }
             if (keepPartial)
                 answer = m_receiveBuffer;
             m_receiveBuffer.clear();
@@ -544,8 +552,13 @@ int32_t ClassCommunication::waitCompressedAnswer(int32_t expected, float timeout
                 break;
             const bool lost = linkLost();
             if (lost || Clock::monotonic() - tLast > timeout) {
-                if (!lost)
+                // Read once more first, as the plain answers do.
+                if (!lost) {
+                    pump();
+                    if (!m_receiveBuffer.isEmpty())
+                        continue;
                     expectStragglers();
+                }
                 result = resultTimeout;
                 break;
             }
@@ -661,10 +674,13 @@ int32_t ClassCommunication::poweronMaster(int masterVersionValue) {
     if (exchange.refused())
         return resultBusy;
     // The head unit needs 5 s after a power-off before it can be powered on again.
+    // The pause comes between the shots of a series: the windows stay painted
+    // meanwhile, while keys and clicks wait for its end (the link is held, so
+    // nothing that would talk to the instrument runs either).
     if (m_lastMasterPoweroffTime) {
         const double start = Clock::monotonic();
         while (Clock::monotonic() - *m_lastMasterPoweroffTime < 5.0 && Clock::monotonic() - start <= 5.0)
-            QThread::msleep(2);
+            WaitLoop::passHoldingInput();
     }
     int32_t r = prepare();
     if (r == resultOk && masterVersionValue >= 200) {

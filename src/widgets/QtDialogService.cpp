@@ -8,6 +8,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QVariant>
+#include <vector>
 
 using namespace Dialogs;
 
@@ -21,10 +23,63 @@ QWidget *parentWidget() {
     return WindowOwner::current();
 }
 
+// The window a box belongs to, for as long as the box is up. The window and the
+// windows that hold it stay alive while the box waits: a window that closes
+// itself meanwhile (a timer's deleteLater) goes only once the box has gone, for
+// the box is its child and would be destroyed under the user's eyes (or, on the
+// stack, destroyed twice). When the box closes, its window is active and on top
+// again: the window system would otherwise pick one, perhaps a disabled one.
+class BoxOwner : public QObject {
+public:
+    BoxOwner() : m_owner(parentWidget()) {
+        for (QWidget *w = m_owner; w; w = w->parentWidget()) {
+            m_held.emplace_back(w);
+            w->installEventFilter(this);
+        }
+    }
+    ~BoxOwner() override {
+        for (const QPointer<QWidget> &w : m_held)
+            if (w)
+                w->removeEventFilter(this);
+        if (m_owner && m_owner->isVisible() && m_owner->isEnabled() && !m_deletePostponed) {
+            m_owner->raise();
+            m_owner->activateWindow();
+        }
+        for (const QPointer<QWidget> &w : m_held)
+            if (w && w->property(kPostponed).toBool()) {
+                w->setProperty(kPostponed, QVariant());
+                w->deleteLater();
+            }
+    }
+    BoxOwner(const BoxOwner &) = delete;
+    BoxOwner &operator=(const BoxOwner &) = delete;
+
+    QWidget *widget() const { return m_owner; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::DeferredDelete)
+            return false;
+        watched->setProperty(kPostponed, true);
+        m_deletePostponed = true;
+        return true;
+    }
+
+private:
+    static constexpr const char *kPostponed = "orvanoDeleteAfterBox";
+    QPointer<QWidget> m_owner;
+    std::vector<QPointer<QWidget>> m_held;
+    bool m_deletePostponed = false;
+};
+
 class QtDialogService : public Dialogs::DialogService {
 public:
     int message(const QString &text, int buttons, const QString &title) override {
-        QMessageBox box(parentWidget());
+        BoxOwner owner;
+        // On the heap and watched: should its window still go, the box goes with it
+        // and the answer is Cancel (or the only button), never a crash.
+        QPointer<QMessageBox> guarded = new QMessageBox(owner.widget());
+        QMessageBox &box = *guarded;
         box.setWindowTitle(title);
         // The program's texts use CR LF; a message box wants plain line feeds.
         QString shown = text;
@@ -78,6 +133,7 @@ public:
         if (def < map.size())
             box.setDefaultButton(map[def].first);
         const int pressed = box.exec();
+        delete guarded.data();
         for (const auto &m : map)
             if (m.first == pressed)
                 return m.second;
@@ -91,27 +147,32 @@ public:
 
     std::optional<QString> input(const QString &prompt, const QString &title,
                                  const QString &defaultText) override {
+        BoxOwner owner;
         bool ok = false;
         QString shown = prompt;
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         const QString text =
-            QInputDialog::getText(parentWidget(), title, shown, QLineEdit::Normal, defaultText, &ok);
+            QInputDialog::getText(owner.widget(), title, shown, QLineEdit::Normal, defaultText, &ok);
         if (!ok)
             return std::nullopt;
         return text;
     }
 
     QString openFile(const FileDialogRequest &r) override {
-        return QFileDialog::getOpenFileName(parentWidget(), r.title, startPath(r), r.filter);
+        BoxOwner owner;
+        return QFileDialog::getOpenFileName(owner.widget(), r.title, startPath(r), r.filter);
     }
     QStringList openFiles(const FileDialogRequest &r) override {
-        return QFileDialog::getOpenFileNames(parentWidget(), r.title, startPath(r), r.filter);
+        BoxOwner owner;
+        return QFileDialog::getOpenFileNames(owner.widget(), r.title, startPath(r), r.filter);
     }
     QString saveFile(const FileDialogRequest &r) override {
-        return QFileDialog::getSaveFileName(parentWidget(), r.title, startPath(r), r.filter);
+        BoxOwner owner;
+        return QFileDialog::getSaveFileName(owner.widget(), r.title, startPath(r), r.filter);
     }
     QString folder(const FileDialogRequest &r) override {
-        return QFileDialog::getExistingDirectory(parentWidget(), r.title, r.folder);
+        BoxOwner owner;
+        return QFileDialog::getExistingDirectory(owner.widget(), r.title, r.folder);
     }
 
 private:

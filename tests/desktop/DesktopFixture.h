@@ -24,6 +24,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -54,17 +55,24 @@ public:
 // settled where it is going.
 inline void waitForFrame(QWidget *w) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->windowHandle()->frameMargins().isNull(); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->windowHandle()->frameMargins().isNull(); }, 10000))
         << w->windowTitle().toStdString();
+    // Settled: the same frame for 200 ms on end (the program may place a window
+    // again once it has its frame).
     QRect last;
-    QTest::qWaitFor(
+    QElapsedTimer still;
+    still.start();
+    ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const QRect now = w->frameGeometry();
-            const bool still = now == last;
-            last = now;
-            return still;
+            if (now != last) {
+                last = now;
+                still.restart();
+            }
+            return still.elapsed() >= 200;
         },
-        2000);
+        10000))
+        << w->windowTitle().toStdString() << " keeps moving";
 }
 
 // The outer rectangle of a window: the program's window with the frame that

@@ -15,7 +15,7 @@ TEST_F(DesktopTest, TheMainWindowKeepsItsFrameOverTenStarts) {
         // From the second start on the window takes the stored frame once the
         // window manager has framed it.
         if (run > 1)
-            QTest::qWaitFor([&] { return frameOnScreen(w) == first; }, 3000);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return frameOnScreen(w) == first; }, 10000)) << "start " << run;
         const QRect frame = frameOnScreen(w);
         const QRect screen = w->screen()->availableGeometry();
         const int title = w->windowHandle()->frameMargins().top();
@@ -51,12 +51,15 @@ TEST_F(DesktopTest, AStoredPlaceWithTheTitleBarOffTheScreenIsMovedOnIt) {
     FormMain *w = start(s);
     const int title = w->windowHandle()->frameMargins().top();
     const QRect available = w->screen()->availableGeometry();
-    QTest::qWaitFor(
+    // The window manager may put the window on the screen by itself before the
+    // program places it again: wait for the whole place asserted below.
+    EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            return available.contains(
-                QRect(frameOnScreen(w).topLeft(), QSize(frameOnScreen(w).width(), title)));
+            const QRect f = frameOnScreen(w);
+            return f.y() == 0 && available.contains(QRect(f.topLeft(), QSize(f.width(), title)));
         },
-        3000);
+        10000));
+    waitForFrame(w);
     const QRect frame = frameOnScreen(w);
     EXPECT_TRUE(
         w->screen()->availableGeometry().contains(QRect(frame.topLeft(), QSize(frame.width(), title))))

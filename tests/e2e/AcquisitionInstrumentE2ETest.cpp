@@ -13,6 +13,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollBar>
 
 namespace {
@@ -173,18 +174,27 @@ TEST_F(Instrument, ShotWaitSaysWhatHappensAndPlaysTheArmSound) {
     bench.soundOfThePc = 2;
     bench.audioFile = QStringLiteral("/sounds/armed.wav");
     testsupport::RecordingSoundPlayer player;
-    // What the window's line says, as it changes.
+    // What the window's line says, as it changes: the window sets it as each
+    // command goes out, so the line is read just after the window has had its
+    // say on every command. The recorder subscribes at the arming, once the
+    // window has subscribed itself.
     QStringList lines;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&lines] {
-        if (frmTimeLeft *w = e2e::visibleWindow<frmTimeLeft>())
-            if (!w->LblOperation->text().isEmpty() &&
-                (lines.isEmpty() || lines.back() != w->LblOperation->text()))
-                lines << w->LblOperation->text();
-    });
-    watch.start(5);
+    QObject recorder;
+    QPointer<frmTimeLeft> window;
+    auto record = [&lines, &window] {
+        if (!window)
+            return;
+        const QString text = window->LblOperation->text();
+        if (!text.isEmpty() && (lines.isEmpty() || lines.back() != text))
+            lines << text;
+    };
     // The arming shows while nothing dispatches events: look just before the first poll.
     QString armed;
+    hook->atOnce(CommandFrames::opPretrigger, 1, [&] {
+        window = e2e::visibleWindow<frmTimeLeft>();
+        ASSERT_NE(window, nullptr);
+        QObject::connect(&bench.instrument.link, &ClassCommunication::sendCommand, &recorder, record);
+    });
     hook->atOnce(CommandFrames::opDoesShot, 1, [&armed] {
         if (frmTimeLeft *w = e2e::visibleWindow<frmTimeLeft>())
             armed = w->LblOperation->text();

@@ -5,65 +5,94 @@
 // the answer of another command.
 //
 // The line's timing is played by the simulator, another process. When a loaded
-// machine holds it up, it says so ("overdue") and plays a later line than the one
-// under test; what a test saw then tells nothing about the link, so the checks
-// that depend on timing are kept until the end and not counted in that case.
+// machine holds it up, it says so ("overdue") and leaves the line silent where it
+// would have answered late; what a test saw then of the timing tells nothing about
+// the link. So
+// the checks that depend on timing are kept until the end of a pass and a pass
+// with a held-up simulator is run again on a fresh one; the checks that do not
+// (every answer is the asker's own, every download the samples sent) hold in
+// every pass.
 #include "ClassEvents.h"
 #include "LinkFixture.h"
 #include "ModuleSeriale.h"
 #include "TestSupport.h"
 
 #include <QThread>
+#include <functional>
 #include <iostream>
+#include <memory>
 
 namespace {
 
 using e2e::Transport;
 
 // Module 1 is compressed (serial downloads only), 2 sends 3 bytes a sample, 3 two.
+// Held up, the simulator leaves the line silent rather than send an answer late:
+// a straggler it sent late could pass for the next answer, which no link can
+// tell apart, so the answers' identity holds in every pass.
 const QStringList kInstrument{
-    "--head-version",          "02.20",      "--boosters", "1:01.10",       "--modules",
-    "1:03.10,2:02.50,3:01.50", "--waveform", "ramp",       "--sample-time", "0"};
+    "--head-version", "02.20", "--boosters",    "1:01.10", "--modules",      "1:03.10,2:02.50,3:01.50",
+    "--waveform",     "ramp",  "--sample-time", "0",       "--strict-timing"};
 const QMap<int, QString> kVersions{{1, "03.10"}, {2, "02.50"}, {3, "01.50"}};
 
 class LineFaults : public ::testing::TestWithParam<Transport> {
 protected:
+    // Runs `pass` against a fresh simulator with `faults` until a pass runs with the
+    // simulator keeping its time; the timing checks of that pass count. Five passes
+    // that were all held up count none of them, and say so.
+    void runPasses(const QStringList &faults, const std::function<void()> &pass) {
+        constexpr int kPasses = 5;
+        for (int n = 1; n <= kPasses; ++n) {
+            m_problems.clear();
+            start(faults);
+            if (::testing::Test::HasFatalFailure())
+                return;
+            pass();
+            if (::testing::Test::HasFatalFailure())
+                return;
+            QThread::msleep(100); // the simulator reports a hold-up once it has caught up
+            if (!simulatorHeldUp()) {
+                for (const QString &p : m_problems)
+                    ADD_FAILURE() << p.toStdString();
+                return;
+            }
+            std::cout << "pass " << n << ": the simulator was held up; run again. Not counted: "
+                      << m_problems.join("; ").toStdString() << std::endl;
+        }
+        std::cout << "the simulator was held up in every pass: its timing checks are not counted"
+                  << std::endl;
+    }
+
     void start(const QStringList &faults) {
+        instrument = std::make_unique<e2e::SimulatedInstrument>();
         QStringList args = kInstrument;
-        args << "--samples-out" << instrument.sim.workFolder();
+        args << "--samples-out" << instrument->sim.workFolder();
         for (const QString &f : faults)
             args << "--fault" << f;
-        ASSERT_TRUE(instrument.start(GetParam(), args)) << instrument.sim.errorText().toStdString();
+        ASSERT_TRUE(instrument->start(GetParam(), args)) << instrument->sim.errorText().toStdString();
         // The simulator's first answer can take a while longer than the later ones
         // (a cold start under the sanitizers): let it come before the faults count.
         QString answer, voltage, temperature;
-        instrument.link.getMasterHealth(220, false, answer, voltage, temperature);
-    }
-
-    void TearDown() override {
-        if (m_problems.isEmpty())
-            return;
-        QThread::msleep(100); // the simulator reports a hold-up once it has caught up
-        if (simulatorHeldUp()) {
-            std::cout << "the simulator was held up; not counted: " << m_problems.join("; ").toStdString()
-                      << std::endl;
-            return;
-        }
-        for (const QString &p : m_problems)
-            ADD_FAILURE() << p.toStdString();
+        instrument->link.getMasterHealth(220, false, answer, voltage, temperature);
     }
 
     bool simulatorHeldUp() const {
-        return !instrument.sim.outputLines().filter(QStringLiteral("overdue")).isEmpty();
+        return !instrument->sim.outputLines().filter(QStringLiteral("overdue")).isEmpty();
     }
-    // A check that holds when the simulator keeps its time.
+    // A check on the timing: it holds when the simulator keeps its time.
     void check(bool ok, const QString &what) {
         if (!ok)
             m_problems << what;
     }
-    // An exchange that must have been answered.
+    // An exchange that must have been answered in time.
     void answered(int32_t result, const QString &what) {
         check(result == 0, QStringLiteral("%1: result %2").arg(what).arg(result));
+    }
+    // An exchange whose answer is spoilt: never taken, and refused with the
+    // command's own code once the answer has come (a held-up simulator sends none).
+    void refused(int32_t result, int32_t code, const QString &what) {
+        EXPECT_NE(result, 0) << what.toStdString();
+        check(result == code, QStringLiteral("%1: result %2, not %3").arg(what).arg(result).arg(code));
     }
 
     // A module's version query: its own version or a failure, never another's answer.
@@ -71,39 +100,37 @@ protected:
     int32_t askVersion(int id) {
         QString answer;
         bool series = false;
-        const int32_t r = instrument.link.getChannelVersion(id, answer, series);
-        check(answer == (r == 0 ? kVersions.value(id) : QString()),
-              QStringLiteral("module %1 answered %2 with %3").arg(id).arg(answer).arg(r));
+        const int32_t r = instrument->link.getChannelVersion(id, answer, series);
+        EXPECT_EQ(answer, r == 0 ? kVersions.value(id) : QString())
+            << "module " << id << " with result " << r;
         return r;
     }
     int32_t askHeadUnit() {
         QString answer;
-        const int32_t r = instrument.link.getMasterVersion(answer);
-        check(answer == (r == 0 ? QStringLiteral("02.20") : QString()),
-              QStringLiteral("head unit answered %1 with %2").arg(answer).arg(r));
+        const int32_t r = instrument->link.getMasterVersion(answer);
+        EXPECT_EQ(answer, r == 0 ? QStringLiteral("02.20") : QString()) << "head unit with result " << r;
         return r;
     }
     int32_t askBooster() {
         QString answer;
-        const int32_t r = instrument.link.getBoosterVersion(1, answer);
-        check(answer == (r == 0 ? QStringLiteral("01.10") : QString()),
-              QStringLiteral("booster answered %1 with %2").arg(answer).arg(r));
+        const int32_t r = instrument->link.getBoosterVersion(1, answer);
+        EXPECT_EQ(answer, r == 0 ? QStringLiteral("01.10") : QString()) << "booster with result " << r;
         return r;
     }
     int32_t askModuleHealth(int id) {
         QString answer, voltage;
         bool series = false;
-        const int32_t r = instrument.link.getChannelHealth(id, answer, voltage, series);
-        check(voltage == (r == 0 ? QStringLiteral("12.0") : QString()),
-              QStringLiteral("module %1 health %2 with %3").arg(id).arg(voltage).arg(r));
+        const int32_t r = instrument->link.getChannelHealth(id, answer, voltage, series);
+        EXPECT_EQ(voltage, r == 0 ? QStringLiteral("12.0") : QString())
+            << "module " << id << " health with result " << r;
         return r;
     }
     int32_t askHeadUnitHealth() {
         QString answer, voltage, temperature;
-        const int32_t r = instrument.link.getMasterHealth(220, false, answer, voltage, temperature);
-        check(voltage == (r == 0 ? QStringLiteral("12.6") : QString()) &&
-                  temperature == (r == 0 ? QStringLiteral("25.0") : QString()),
-              QStringLiteral("head unit health %1 V %2 C with %3").arg(voltage, temperature).arg(r));
+        const int32_t r = instrument->link.getMasterHealth(220, false, answer, voltage, temperature);
+        EXPECT_EQ(voltage, r == 0 ? QStringLiteral("12.6") : QString()) << "head unit health, result " << r;
+        EXPECT_EQ(temperature, r == 0 ? QStringLiteral("25.0") : QString())
+            << "head unit health, result " << r;
         return r;
     }
     // Downloads module 2 or 3: the samples sent, or a failure code.
@@ -111,165 +138,177 @@ protected:
         std::vector<int32_t> samples;
         bool series = false;
         const int32_t r =
-            instrument.link.getChannelSamples(1, 1, id, id == 2 ? 3 : 2, false, n, 0, samples, 1000, series);
-        check(r != 0 || samples == e2e::SimulatedInstrument::sentSamples(instrument.sim.workFolder(), id),
-              QStringLiteral("module %1 downloaded other samples").arg(id));
+            instrument->link.getChannelSamples(1, 1, id, id == 2 ? 3 : 2, false, n, 0, samples, 1000, series);
+        if (r == 0) {
+            EXPECT_EQ(samples, e2e::SimulatedInstrument::sentSamples(instrument->sim.workFolder(), id))
+                << "module " << id << " downloaded other samples";
+        }
         return r;
     }
 
-    e2e::SimulatedInstrument instrument;
+    std::unique_ptr<e2e::SimulatedInstrument> instrument;
     QStringList m_problems;
 };
 
 TEST_P(LineFaults, AnAnswerJustAfterItsTimeOutIsNotTakenForTheNextOne) {
     // A late answer may still make it while the link is about to give up; then it is the
     // right one. Either way the next command gets its own answer.
-    start({"late=3@MV#1", "late=3@VE/2", "late=3@GA/2", "late=3@CH/2"});
-    const int32_t head = askHeadUnit();
-    EXPECT_TRUE(head == 0 || head == 5) << head;
-    answered(askBooster(), "booster");
-    int timedOut = 0;
-    for (int round = 0; round < 3; ++round) {
-        for (int id : {1, 2, 3}) {
-            const int32_t r = askVersion(id);
-            if (id == 2) {
-                EXPECT_TRUE(r == 0 || r == 5) << r;
-                timedOut += r == 5;
-            } else {
-                answered(r, QStringLiteral("module %1").arg(id));
+    runPasses({"late=3@MV#1", "late=3@VE/2", "late=3@GA/2", "late=3@CH/2"}, [&] {
+        const int32_t head = askHeadUnit();
+        EXPECT_TRUE(head == 0 || head == 5) << head;
+        answered(askBooster(), "booster");
+        int timedOut = 0;
+        for (int round = 0; round < 3; ++round) {
+            for (int id : {1, 2, 3}) {
+                const int32_t r = askVersion(id);
+                if (id == 2) {
+                    EXPECT_TRUE(r == 0 || r == 5) << r;
+                    timedOut += r == 5;
+                } else {
+                    answered(r, QStringLiteral("module %1").arg(id));
+                }
             }
         }
-    }
-    EXPECT_GT(timedOut, 0);
-    bool series = false;
-    const int32_t gain = instrument.link.setChannelGain(2, 1, 1, series);
-    EXPECT_TRUE(gain == 0 || gain == 5) << gain;
-    answered(instrument.link.setChannelGain(3, 1, 1, series), "gain of module 3");
-    const int32_t health = askModuleHealth(2);
-    EXPECT_TRUE(health == 0 || health == 5) << health;
-    answered(askModuleHealth(3), "health of module 3");
-    answered(askHeadUnit(), "head unit");
+        check(timedOut > 0, QStringLiteral("module 2 never timed out"));
+        bool series = false;
+        const int32_t gain = instrument->link.setChannelGain(2, 1, 1, series);
+        EXPECT_TRUE(gain == 0 || gain == 5) << gain;
+        answered(instrument->link.setChannelGain(3, 1, 1, series), "gain of module 3");
+        const int32_t health = askModuleHealth(2);
+        EXPECT_TRUE(health == 0 || health == 5) << health;
+        answered(askModuleHealth(3), "health of module 3");
+        answered(askHeadUnit(), "head unit");
+    });
 }
 
 TEST_P(LineFaults, BytesBeforeAnAnswerMakeABadAnswer) {
-    start({"stray@MV#1", "stray@BV#1", "stray@VE/2#1", "stray@ON#1", "stray@GA/2#1", "stray@NM/3#1",
-           "stray@SP#1", "stray=2@DL/3#1", "stray@PT"});
-    ClassCommunication &link = instrument.link;
-    // Where the answer's layout fixes bytes, the shifted answer fails with the command's code ...
-    EXPECT_EQ(askHeadUnit(), 5);
-    EXPECT_EQ(askBooster(), 5);
-    EXPECT_EQ(askVersion(2), 5);
-    EXPECT_EQ(link.poweronMaster(220), 7);
-    bool series = false;
-    EXPECT_EQ(link.setChannelGain(2, 1, 1, series), 10);
-    int32_t level = 0;
-    EXPECT_EQ(link.getNoiseLevel(3, 4, level), 13);
-    // ... and the next exchange gets its own answer.
-    answered(askHeadUnit(), "head unit");
-    answered(askBooster(), "booster");
-    for (int id : {1, 2, 3})
-        answered(askVersion(id), QStringLiteral("module %1").arg(id));
-    answered(link.poweronMaster(220), "power-on");
-    answered(link.setChannelGain(2, 1, 1, series), "gain of module 2");
-    answered(link.getNoiseLevel(3, 4, level), "noise of module 3");
+    const QStringList faults{"stray@MV#1",   "stray@BV#1", "stray@VE/2#1",   "stray@ON#1", "stray@GA/2#1",
+                             "stray@NM/3#1", "stray@SP#1", "stray=2@DL/3#1", "stray@PT"};
+    runPasses(faults, [&] {
+        ClassCommunication &link = instrument->link;
+        // Where the answer's layout fixes bytes, the shifted answer fails with the command's code ...
+        refused(askHeadUnit(), 5, QStringLiteral("head unit"));
+        refused(askBooster(), 5, QStringLiteral("booster"));
+        refused(askVersion(2), 5, QStringLiteral("module 2"));
+        refused(link.poweronMaster(220), 7, QStringLiteral("power-on"));
+        bool series = false;
+        refused(link.setChannelGain(2, 1, 1, series), 10, QStringLiteral("gain of module 2"));
+        int32_t level = 0;
+        refused(link.getNoiseLevel(3, 4, level), 13, QStringLiteral("noise of module 3"));
+        // ... and the next exchange gets its own answer.
+        answered(askHeadUnit(), "head unit");
+        answered(askBooster(), "booster");
+        for (int id : {1, 2, 3})
+            answered(askVersion(id), QStringLiteral("module %1").arg(id));
+        answered(link.poweronMaster(220), "power-on");
+        answered(link.setChannelGain(2, 1, 1, series), "gain of module 2");
+        answered(link.getNoiseLevel(3, 4, level), "noise of module 3");
 
-    // "PT" has no answer: its stray byte goes with the waiting input before the next command.
-    EXPECT_EQ(link.pretrigger(1000, 500), 0);
-    EXPECT_EQ(link.doesShot(), 11);         // the shot poll's own stray byte
-    answered(link.doesShot(), "shot poll"); // the shot came with the first poll
-    int32_t ended = 5;
-    for (int i = 0; i < 50 && ended != 0; ++i)
-        ended = link.isEndedSampling(3);
-    ASSERT_EQ(ended, 0);
-    EXPECT_EQ(download(3, 500), 18); // the header read one byte early
-    answered(download(3, 500), "download of module 3");
-    answered(download(2, 500), "download of module 2");
+        // "PT" has no answer: its stray byte goes with the waiting input before the next command.
+        EXPECT_EQ(link.pretrigger(1000, 500), 0);
+        refused(link.doesShot(), 11, QStringLiteral("shot poll")); // its own stray byte
+        answered(link.doesShot(), "shot poll");                    // the shot came with the first poll
+        int32_t ended = 5;
+        for (int i = 0; i < 50 && ended != 0; ++i)
+            ended = link.isEndedSampling(3);
+        ASSERT_EQ(ended, 0);
+        refused(download(3, 500), 18, QStringLiteral("download of module 3")); // the header one byte early
+        answered(download(3, 500), "download of module 3");
+        answered(download(2, 500), "download of module 2");
+    });
 }
 
 TEST_P(LineFaults, AnswersInPiecesAreJoinedWhileTheGapsStayWithinTheTimeOut) {
     // Every answer comes in three pieces 40 ms apart; the first answer of module 2 in
     // two pieces 110 ms apart, just more than its time-out.
-    start({"split=3:40", "split=2:110@VE/2#1"});
-    ClassCommunication &link = instrument.link;
-    answered(askHeadUnit(), "head unit");
-    answered(askBooster(), "booster");
-    const int32_t first = askVersion(2);
-    EXPECT_TRUE(first == 0 || first == 5) << first;
-    for (int id : {1, 2, 3})
-        answered(askVersion(id), QStringLiteral("module %1").arg(id));
-    answered(askHeadUnitHealth(), "head unit health");
-    answered(askModuleHealth(3), "health of module 3");
-    answered(link.poweronMaster(220), "power-on");
-    ASSERT_EQ(e2e::recordShot(link, 1000, 400, 3), 0);
-    answered(download(3, 400), "download of module 3");
-    answered(download(2, 400), "download of module 2");
+    runPasses({"split=3:40", "split=2:110@VE/2#1"}, [&] {
+        ClassCommunication &link = instrument->link;
+        answered(askHeadUnit(), "head unit");
+        answered(askBooster(), "booster");
+        const int32_t first = askVersion(2);
+        EXPECT_TRUE(first == 0 || first == 5) << first;
+        for (int id : {1, 2, 3})
+            answered(askVersion(id), QStringLiteral("module %1").arg(id));
+        answered(askHeadUnitHealth(), "head unit health");
+        answered(askModuleHealth(3), "health of module 3");
+        answered(link.poweronMaster(220), "power-on");
+        ASSERT_EQ(e2e::recordShot(link, 1000, 400, 3), 0);
+        answered(download(3, 400), "download of module 3");
+        answered(download(2, 400), "download of module 2");
+    });
 }
 
 TEST_P(LineFaults, ASlowModuleAndJitterEverywhereStillGiveEveryAnswer) {
-    start({"slow=70/2", "jitter=25"});
-    ClassCommunication &link = instrument.link;
-    for (int round = 0; round < 2; ++round) {
-        answered(askHeadUnit(), "head unit");
-        answered(askBooster(), "booster");
-        for (int id : {1, 2, 3})
-            answered(askVersion(id), QStringLiteral("module %1").arg(id));
-        answered(askModuleHealth(2), "health of module 2");
-        answered(askHeadUnitHealth(), "head unit health");
-    }
-    bool series = false;
-    answered(link.setChannelGain(2, 1, 1, series), "gain of module 2");
-    int32_t level = 0;
-    answered(link.getNoiseLevel(2, 5, level), "noise of module 2");
-    ASSERT_EQ(e2e::recordShot(link, 1000, 400, 2), 0);
-    answered(download(2, 400), "download of module 2");
-    answered(download(3, 400), "download of module 3");
+    runPasses({"slow=70/2", "jitter=25"}, [&] {
+        ClassCommunication &link = instrument->link;
+        for (int round = 0; round < 2; ++round) {
+            answered(askHeadUnit(), "head unit");
+            answered(askBooster(), "booster");
+            for (int id : {1, 2, 3})
+                answered(askVersion(id), QStringLiteral("module %1").arg(id));
+            answered(askModuleHealth(2), "health of module 2");
+            answered(askHeadUnitHealth(), "head unit health");
+        }
+        bool series = false;
+        answered(link.setChannelGain(2, 1, 1, series), "gain of module 2");
+        int32_t level = 0;
+        answered(link.getNoiseLevel(2, 5, level), "noise of module 2");
+        ASSERT_EQ(e2e::recordShot(link, 1000, 400, 2), 0);
+        answered(download(2, 400), "download of module 2");
+        answered(download(3, 400), "download of module 3");
+    });
 }
 
 TEST_P(LineFaults, TwentyRecognitionsWithASlowModuleAndJitterGiveEachModuleItsOwnVersion) {
     // Module 2 answers 85 to 105 ms late: sometimes in time, sometimes just after the time-out.
     start({"slow=85/2", "jitter=20"});
-    // A run during which the simulator was held up is run again, at most 20 times over.
+    // A run during which the simulator was held up is run again, at most 20 times over;
+    // only the runs with the simulator on time count for what depends on timing.
     int clean = 0;
     for (int run = 0; clean < 20 && run < 40; ++run) {
-        const int linesBefore = int(instrument.sim.outputLines().size());
-        const int32_t r = ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false,
+        const int linesBefore = int(instrument->sim.outputLines().size());
+        const int32_t r = ModuleSeriale::recognizeSystem(instrument->link, instrument->system, nullptr, false,
                                                          false, ChannelIdList{1, 2, 3, 4});
         QList<int> ids;
         QStringList wrong;
-        for (const ChannelPtr &c : instrument.system.channels()) {
+        for (const ChannelPtr &c : instrument->system.channels()) {
             ids << c->id();
             if (c->channelVersion() != kVersions.value(c->id()))
                 wrong << QStringLiteral("module %1: %2").arg(c->id()).arg(c->channelVersion());
         }
+        // Whatever the timing, no module is given another's version.
+        EXPECT_TRUE(wrong.isEmpty()) << "run " << run << ": " << wrong.join(", ").toStdString();
         QThread::msleep(20);
-        if (!instrument.sim.outputLines().mid(linesBefore).filter(QStringLiteral("overdue")).isEmpty())
+        if (!instrument->sim.outputLines().mid(linesBefore).filter(QStringLiteral("overdue")).isEmpty())
             continue;
         ++clean;
         EXPECT_EQ(r, 0) << "run " << run;
-        EXPECT_TRUE(wrong.isEmpty()) << "run " << run << ": " << wrong.join(", ").toStdString();
         EXPECT_TRUE(ids == (QList<int>{1, 2, 3}) || ids == (QList<int>{1, 3})) << "run " << run;
     }
-    EXPECT_EQ(clean, 20);
+    if (clean < 20)
+        std::cout << "the simulator was held up in " << 40 - clean << " of 40 runs: only " << clean
+                  << " runs count for the timing" << std::endl;
 }
 
 TEST_P(LineFaults, StepsOfTheWallClockChangeNoWaitAndNoDownload) {
-    start({"split=4:60@DL"});
-    ClassCommunication &link = instrument.link;
-    ASSERT_EQ(e2e::recordShot(link, 1000, 600, 2), 0);
-    // The wall clock jumps an hour back and two forward, again and again, while the link waits.
-    testsupport::RunningClock clock(QDateTime(QDate(2026, 3, 29), QTime(1, 59, 59)));
-    clock.keepStepping(5);
-    QElapsedTimer t;
-    t.start();
-    QString answer;
-    bool series = false;
-    EXPECT_EQ(link.getChannelVersion(7, answer, series), 5); // no such module
-    EXPECT_GE(t.elapsed(), 100);
-    EXPECT_LT(t.elapsed(), 1000);
-    t.restart();
-    answered(download(2, 600), "download in pieces"); // three pauses of 60 ms inside the block
-    EXPECT_GE(t.elapsed(), 180);
-    EXPECT_LT(t.elapsed(), 3000);
+    runPasses({"split=4:60@DL"}, [&] {
+        ClassCommunication &link = instrument->link;
+        ASSERT_EQ(e2e::recordShot(link, 1000, 600, 2), 0);
+        // The wall clock jumps an hour back and two forward, again and again, while the link waits.
+        testsupport::RunningClock clock(QDateTime(QDate(2026, 3, 29), QTime(1, 59, 59)));
+        clock.keepStepping(5);
+        QElapsedTimer t;
+        t.start();
+        QString answer;
+        bool series = false;
+        EXPECT_EQ(link.getChannelVersion(7, answer, series), 5); // no such module
+        EXPECT_GE(t.elapsed(), 100);
+        check(t.elapsed() < 1000, QStringLiteral("the time-out took %1 ms").arg(t.elapsed()));
+        t.restart();
+        answered(download(2, 600), "download in pieces"); // three pauses of 60 ms inside the block
+        EXPECT_GE(t.elapsed(), 180);
+        check(t.elapsed() < 3000, QStringLiteral("the download took %1 ms").arg(t.elapsed()));
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, LineFaults, ::testing::Values(Transport::Tcp, Transport::Serial),

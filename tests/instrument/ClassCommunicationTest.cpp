@@ -715,6 +715,27 @@ TEST_F(LinkOverTcp, PowerOnWaitsFiveSecondsAfterAPowerOff) {
     EXPECT_LT(t.elapsed(), 1500);
 }
 
+// The pause sits between the shots of a series: the program's windows keep
+// being painted meanwhile (their updates are posted events, dispatched with
+// the timers), and the power-on still goes out only once the pause is over.
+TEST_F(LinkOverTcp, ThePauseBeforeAPowerOnKeepsDispatchingEvents) {
+    testsupport::AdvancingMonotonicClock clock;
+    unit.answerAlways(hex("06"));
+    ASSERT_EQ(link.poweroffMaster(), 0);
+    clock.advance(4.0); // a second of the pause is left
+    double dispatchedAt = -1, sentAt = -1;
+    QTimer::singleShot(0, &link, [&] { dispatchedAt = Clock::monotonic(); });
+    QObject::connect(&link, &ClassCommunication::sendCommand, &link, [&](int command, int) {
+        if (command == CommandFrames::opPoweronMaster)
+            sentAt = Clock::monotonic();
+    });
+    const double start = Clock::monotonic();
+    EXPECT_EQ(link.poweronMaster(220), 0);
+    ASSERT_GE(dispatchedAt, 0);
+    EXPECT_LT(dispatchedAt, sentAt);
+    EXPECT_GE(sentAt - start, 0.9); // the rest of the pause
+}
+
 // ---------------------------------------------------------------------------
 // Downloads over TCP/IP.
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -132,7 +133,12 @@ void PtyLink::readMaster() {
         break;
     }
     if (!got.isEmpty())
-        emit received(got);
+        deliver(got);
+}
+
+bool PtyLink::hasUnreadInput() const {
+    int n = 0;
+    return m_master >= 0 && ::ioctl(m_master, FIONREAD, &n) == 0 && n > 0;
 }
 
 void PtyLink::writeRaw(const QByteArray &bytes) {

@@ -28,6 +28,7 @@ protected:
     void writeRaw(const QByteArray &bytes) override;
     void dropLink() override;
     bool holdsUnwritten() const override { return !m_pending.isEmpty(); }
+    bool hasUnreadInput() const override;
 
 private:
     void closeTerminal();

@@ -8,26 +8,47 @@ SimLink::SimLink(bool pace, QObject *parent) : QObject(parent), m_pace(pace) {
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(1);
     connect(&m_timer, &QTimer::timeout, this, &SimLink::pump);
+    m_watch.setTimerType(Qt::PreciseTimer);
+    m_watch.setInterval(1);
+    connect(&m_watch, &QTimer::timeout, this, &SimLink::watchLine);
+    m_watch.start();
 }
 
 SimLink::~SimLink() = default;
 
+void SimLink::watchLine() {
+    if (!hasUnreadInput())
+        m_lastSeenEmptyMs = nowMs();
+}
+
+void SimLink::deliver(const QByteArray &bytes) {
+    m_requestArrivedMs = std::min(m_lastSeenEmptyMs, nowMs());
+    emit received(bytes);
+    m_requestArrivedMs = -1;
+}
+
 void SimLink::send(const QByteArray &bytes, int delayMs, int baudRate, bool disconnectAfter) {
     Chunk c;
     c.bytes = bytes;
-    c.readyAtMs = nowMs() + std::max(delayMs, 0);
+    // The answer goes out `delayMs` after it was read (the line played is never
+    // early), and is late when it starts after `delayMs` from the request's arrival.
+    const qint64 now = nowMs();
+    c.readyAtMs = now + std::max(delayMs, 0);
+    c.dueAtMs = (m_requestArrivedMs >= 0 ? m_requestArrivedMs : now) + std::max(delayMs, 0);
     c.bytesPerMs = baudRate / 10.0 / 1000.0; // 8 data bits, start and stop bit
     c.disconnect = disconnectAfter;
     m_queue.push_back(std::move(c));
     pump();
 }
 
-void SimLink::noteStart(Chunk &c, double dueAtMs, qint64 now) {
+bool SimLink::noteStart(Chunk &c, double dueAtMs, qint64 now) {
     if (c.started)
-        return;
+        return true;
     c.started = true;
-    if (now - dueAtMs > overdueMs)
-        emit overdue(int(now - dueAtMs));
+    if (now - dueAtMs <= overdueMs)
+        return true;
+    emit overdue(int(now - dueAtMs));
+    return false;
 }
 
 void SimLink::discardQueue() {
@@ -43,15 +64,22 @@ void SimLink::pump() {
             break;
         if (!m_pace || c.bytes.isEmpty()) {
             // An answer held back by the one before it is not late of itself.
-            noteStart(c, std::max(double(c.readyAtMs), m_previousDoneAtMs), now);
+            if (!noteStart(c, std::max(double(c.dueAtMs), m_previousDoneAtMs), now) && m_strict) {
+                discardQueue();
+                return;
+            }
             if (c.sent < c.bytes.size())
                 writeRaw(c.bytes.mid(c.sent));
             c.sent = int(c.bytes.size());
         } else {
-            if (c.startAtMs < 0)
+            if (c.startAtMs < 0) {
                 c.startAtMs = std::max(double(c.readyAtMs), m_lineFreeAtMs);
-            if (now >= c.startAtMs)
-                noteStart(c, c.startAtMs, now);
+                c.dueStartAtMs = std::max(double(c.dueAtMs), m_lineFreeAtMs);
+            }
+            if (now >= c.startAtMs && !noteStart(c, c.dueStartAtMs, now) && m_strict) {
+                discardQueue();
+                return;
+            }
             const double elapsed = now - c.startAtMs;
             const int due =
                 elapsed < 0 ? 0

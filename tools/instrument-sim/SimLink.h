@@ -27,11 +27,19 @@ public:
     // The speed the program set on its serial line, in baud; 0 when the link has none (TCP).
     virtual int lineSpeed() const { return 0; }
 
+    // A late answer is dropped with whatever is queued after it: a line played
+    // late is then silent, never one whose straggler could pass for the next
+    // answer. It is reported overdue all the same.
+    void setStrictTiming(bool strict) { m_strict = strict; }
+
     // True while an answer is queued or bytes written are still held by the link.
     bool busy() const { return !m_queue.empty() || holdsUnwritten(); }
 
     // How late an answer may start going out before the link reports it as overdue:
     // the simulator itself was held up (a loaded machine), not the line it plays.
+    // Lateness counts from when the request reached the line, not from when the
+    // simulator got round to reading it: a simulator starved before it read the
+    // request plays a late line just the same.
     static constexpr int overdueMs = 15;
 
 signals:
@@ -41,6 +49,13 @@ signals:
     void overdue(int ms);
 
 protected:
+    // Hands bytes read from the line to the simulator (instead of emitting received):
+    // the answers they bring are due from when they reached the line.
+    void deliver(const QByteArray &bytes);
+    // True while the line holds bytes that the link has not read yet.
+    virtual bool hasUnreadInput() const { return false; }
+    // Notes the time when the line holds nothing unread; runs on a 1 ms timer.
+    void watchLine();
     // Writes bytes now (the link buffers what it cannot write at once).
     virtual void writeRaw(const QByteArray &bytes) = 0;
     // Breaks the connection (the program sees it disappear).
@@ -58,20 +73,29 @@ private:
     struct Chunk {
         QByteArray bytes;
         qint64 readyAtMs = 0;
+        qint64 dueAtMs = 0; // from when the request reached the line
         double bytesPerMs = 0;
         bool disconnect = false;
         int sent = 0;
         double startAtMs = -1;
+        double dueStartAtMs = -1;
         bool started = false;
     };
 
-    void noteStart(Chunk &c, double dueAtMs, qint64 now);
+    // Notes that the chunk starts going out; false when it is late.
+    bool noteStart(Chunk &c, double dueAtMs, qint64 now);
 
     bool m_pace;
+    bool m_strict = false;
     FrameParser m_parser;
     std::deque<Chunk> m_queue;
     QElapsedTimer m_clock;
     QTimer m_timer;
+    // Every millisecond the link looks whether the line holds unread bytes: the last
+    // time it held none bounds from below when the next request reached it.
+    QTimer m_watch;
+    qint64 m_lastSeenEmptyMs = 0;
+    qint64 m_requestArrivedMs = -1; // while the bytes read last are being answered
     double m_lineFreeAtMs = 0;
     double m_previousDoneAtMs = 0; // when the answer before went out (unpaced)
 };

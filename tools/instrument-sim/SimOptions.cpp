@@ -90,6 +90,8 @@ QString SimOptions::usage() {
         "                         head unit's (115200, 230400 after \"BR\") are not understood\n"
         "  --no-stdin             do not read control lines from standard input\n"
         "  --fill-open            give the answer bytes the protocol leaves open varying values\n"
+        "  --strict-timing        when held up, drop an answer that would leave late (and what\n"
+        "                         follows it) instead of sending it late: silence, never a straggler\n"
         "  --head-version V       head-unit firmware (default 02.20; 220 also accepted)\n"
         "  --boosters LIST        booster IDs 1-8 with optional versions: 1,2 or 1-2:01.10 (default none)\n"
         "  --booster-version V    version of boosters given without one (default 01.00)\n"
@@ -146,7 +148,8 @@ std::optional<SimOptions> SimOptions::parse(const QStringList &arguments, QStrin
                                 "samples-out"};
     for (const QString &name : valued)
         p.addOption(QCommandLineOption(name, name, "value"));
-    for (const char *flag : {"no-tcp", "pty", "pace", "no-stdin", "check-baud", "fill-open", "help"})
+    for (const char *flag :
+         {"no-tcp", "pty", "pace", "no-stdin", "check-baud", "fill-open", "strict-timing", "help"})
         p.addOption(QCommandLineOption(flag));
     if (!p.parse(QStringList{"orvano-instrument-sim"} + arguments)) {
         error = p.errorText();
@@ -191,6 +194,7 @@ std::optional<SimOptions> SimOptions::parse(const QStringList &arguments, QStrin
     o.pace = p.isSet("pace");
     o.checkBaud = p.isSet("check-baud");
     o.fillOpen = p.isSet("fill-open");
+    o.strictTiming = p.isSet("strict-timing");
     o.readStdin = !p.isSet("no-stdin");
     if (!integer("latency", o.latencyMs, 0, 600000))
         return std::nullopt;

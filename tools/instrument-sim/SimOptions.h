@@ -21,11 +21,12 @@ struct SimOptions {
     int port = 10001; // 0 = any free port
     bool pty = false;
     QString ptyLink;
-    bool pace = false;      // send at the serial baud rate
-    int latencyMs = 0;      // added before every answer
-    bool readStdin = true;  // control lines on stdin
-    bool checkBaud = false; // over the terminal, ignore frames sent at another speed than the head unit's
-    bool fillOpen = false;  // answer bytes the protocol leaves open take varying values
+    bool pace = false;         // send at the serial baud rate
+    int latencyMs = 0;         // added before every answer
+    bool readStdin = true;     // control lines on stdin
+    bool checkBaud = false;    // over the terminal, ignore frames sent at another speed than the head unit's
+    bool fillOpen = false;     // answer bytes the protocol leaves open take varying values
+    bool strictTiming = false; // an answer that would leave late is dropped, never sent late
 
     // Instrument
     QString headVersion = "02.20";

@@ -70,6 +70,7 @@ QString SimulatorServer::ptyPath() const {
 }
 
 void SimulatorServer::attach(SimLink *link) {
+    link->setStrictTiming(m_options.strictTiming);
     connect(link, &SimLink::received, this,
             [this, link](const QByteArray &bytes) { onReceived(link, bytes); });
     connect(link, &SimLink::overdue, this, [this](int ms) {

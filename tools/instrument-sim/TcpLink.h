@@ -15,6 +15,7 @@ protected:
     void writeRaw(const QByteArray &bytes) override;
     void dropLink() override;
     bool holdsUnwritten() const override { return m_socket->bytesToWrite() > 0; }
+    bool hasUnreadInput() const override;
 
 private:
     QTcpSocket *m_socket; // child of this link

@@ -11,6 +11,7 @@
 #include "PictureBox.h"
 #include "ProgressFill.h"
 #include "RepaintThrottle.h"
+#include "WindowOwner.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -110,6 +111,9 @@ FrmAcquisitionReport::FrmAcquisitionReport(QWidget *parent)
     connect(&tmrSampling, &QTimer::timeout, this, &FrmAcquisitionReport::tmrSampling_Timer);
     connect(&Timer1, &QTimer::timeout, this, &FrmAcquisitionReport::Timer1_Timer);
     connect(&tmrClose, &QTimer::timeout, this, &FrmAcquisitionReport::tmrClose_Timer);
+    // It closes itself 2.5 s after the work: the boxes of the work belong to the
+    // window that runs it.
+    WindowOwner::setPassing(this);
 }
 
 FrmAcquisitionReport::~FrmAcquisitionReport() {

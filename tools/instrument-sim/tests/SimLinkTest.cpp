@@ -14,12 +14,30 @@ public:
         m_now = ms;
         pump();
     }
+    // The link's own look at the line, as its timer takes it.
+    void look(qint64 ms) {
+        m_now = ms;
+        watchLine();
+    }
+    // A request reaches the line at `ms`; the link reads it at `readMs`, looking
+    // at the line every millisecond it is given in between.
+    void request(const QByteArray &bytes, qint64 ms, qint64 readMs, bool lookMeanwhile) {
+        unread = true;
+        if (lookMeanwhile)
+            for (qint64 t = ms; t <= readMs; ++t)
+                look(t);
+        m_now = readMs;
+        unread = false;
+        deliver(bytes);
+    }
 
     QByteArray written;
     std::vector<std::pair<qint64, int>> writes; // time, bytes
     int drops = 0;
+    bool unread = false;
 
 protected:
+    bool hasUnreadInput() const override { return unread; }
     void writeRaw(const QByteArray &bytes) override {
         written += bytes;
         writes.push_back({m_now, int(bytes.size())});
@@ -117,5 +135,59 @@ TEST(SimLink, AnAnswerHeldBackByTheOneBeforeIsNotOverdue) {
             link.at(ms);
         EXPECT_EQ(overdue, 0) << pace;
         EXPECT_EQ(link.written, QByteArray("slownext")) << pace;
+    }
+}
+
+// Lateness counts from when the request reached the line: a simulator held up
+// before it read the request plays a late line as much as one held up after.
+TEST(SimLink, AnAnswerIsLateFromWhenItsRequestReachedTheLine) {
+    for (const bool pace : {false, true}) {
+        RecordingLink link(pace);
+        std::vector<int> overdue;
+        QObject::connect(&link, &SimLink::overdue, [&](int ms) { overdue.push_back(ms); });
+        QObject::connect(&link, &SimLink::received,
+                         [&](const QByteArray &) { link.send("ok", 10, 115200, false); });
+        link.look(0);
+        link.look(4);
+        // Read at once: due 10 ms later.
+        link.request("a", 5, 5, false);
+        link.at(15);
+        EXPECT_TRUE(overdue.empty()) << pace;
+        // Reached the line at 20 while the simulator was held up until 60: the
+        // answer, due at 30, leaves at 70 (the line played is never early).
+        link.look(19);
+        link.request("b", 20, 60, true);
+        link.at(69);
+        EXPECT_EQ(link.written, QByteArray("ok")) << pace;
+        link.at(70); // it starts going out
+        EXPECT_GT(link.written.size(), 2) << pace;
+        link.at(100);
+        EXPECT_EQ(link.written, QByteArray("okok")) << pace;
+        ASSERT_EQ(overdue.size(), 1u) << pace;
+        EXPECT_EQ(overdue[0], 70 - 29) << pace; // from its last look at an empty line
+    }
+}
+
+// Held up, a strict link leaves the line silent rather than send a straggler
+// that could pass for the answer to the next request.
+TEST(SimLink, AStrictLinkDropsALateAnswerAndWhatFollowsIt) {
+    for (const bool pace : {false, true}) {
+        RecordingLink link(pace);
+        link.setStrictTiming(true);
+        std::vector<int> overdue;
+        QObject::connect(&link, &SimLink::overdue, [&](int ms) { overdue.push_back(ms); });
+        link.send("on time", 100, 115200, false);
+        link.at(100);
+        link.send("late", 10, 115200, false);
+        link.send("after", 20, 115200, false);
+        link.at(160); // held up for 50 ms
+        link.at(1000);
+        EXPECT_EQ(link.written, QByteArray("on time")) << pace;
+        EXPECT_EQ(overdue, std::vector<int>{50}) << pace;
+        EXPECT_FALSE(link.busy()) << pace;
+        // The next answer goes out as usual.
+        link.send("next", 0, 115200, false);
+        link.at(1100);
+        EXPECT_EQ(link.written, QByteArray("on timenext")) << pace;
     }
 }
