@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -154,8 +155,21 @@ public:
                const std::vector<int16_t> &boosterIds = {}) {
         if (!instrument.start(transport, arguments))
             return false;
-        const int32_t r = ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false,
-                                                         false, modules);
+        // The recognition only sets the bench up (its own tests are elsewhere): on a
+        // loaded machine a module may miss its time-out, so it runs until every
+        // module has answered.
+        int32_t r = 0;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            r = ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, false,
+                                               modules);
+            ChannelIdList found, wanted = modules;
+            for (const ChannelPtr &c : instrument.system.channels())
+                found.push_back(static_cast<int16_t>(c->id()));
+            std::sort(found.begin(), found.end());
+            std::sort(wanted.begin(), wanted.end());
+            if (r != 0 || found == wanted)
+                break;
+        }
         for (int16_t id : boosterIds) {
             auto b = std::make_shared<ClassBooster>();
             b->setId(id);
