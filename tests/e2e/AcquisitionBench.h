@@ -156,8 +156,8 @@ public:
         if (!instrument.start(transport, arguments))
             return false;
         // The recognition only sets the bench up (its own tests are elsewhere): on a
-        // loaded machine a module may miss its time-out, so it runs until every
-        // module has answered.
+        // loaded machine the head unit or a module may miss its time-out, so it runs
+        // until every module has answered.
         int32_t r = 0;
         for (int attempt = 0; attempt < 5; ++attempt) {
             r = ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, false,
@@ -167,7 +167,7 @@ public:
                 found.push_back(static_cast<int16_t>(c->id()));
             std::sort(found.begin(), found.end());
             std::sort(wanted.begin(), wanted.end());
-            if (r != 0 || found == wanted)
+            if (r == 0 && found == wanted)
                 break;
         }
         for (int16_t id : boosterIds) {
