@@ -766,6 +766,19 @@ void FormGraphic::resizeControls() {
         m_controlsLayout->copyPosition(static_cast<int16_t>(p.channelLabel), LblCanale[0]);
     m_controlsLayout->copyPosition(static_cast<int16_t>(p.coordinateLabel), lblCoordinate[0]);
     m_controlsLayout->copyPosition(static_cast<int16_t>(p.timeLabel), LblTempo[0]);
+    // The printed channel labels beside traces along the vertical axis keep
+    // their own column: the traces start right of it in every layout, also
+    // where the layout's rectangle would reach under it.
+    if (pctYLabels->isVisibleTo(canvas)) {
+        auto twipsRect = [](QWidget *w) {
+            return ViewerLayout::Rect{Vb::cint(twipsLeft(w)), Vb::cint(twipsTop(w)), Vb::cint(twipsWidth(w)),
+                                      Vb::cint(twipsHeight(w))};
+        };
+        const ViewerLayout::Rect traces = twipsRect(graSample);
+        const ViewerLayout::Rect clear = ViewerLayout::rightOfStrip(traces, twipsRect(pctYLabels));
+        if (!(clear == traces))
+            place(graSample, clear);
+    }
     const double left = twipsLeft(graSample), top = twipsTop(graSample);
     const double right = left + twipsWidth(graSample), bottom = top + twipsHeight(graSample);
     m_timeYLabels->setGraphicScale(top, bottom);
