@@ -138,8 +138,9 @@ bool managedByLayout(QWidget *control) {
 
 // Widens the control into the free room beside it, on the side its text runs
 // to: right for left-aligned captions, left for right-aligned ones, both for
-// centred ones. The room ends at the parent's edge and at the nearest shown
-// sibling on the same rows. Controls placed by a layout keep their place.
+// centred ones. The room ends at the parent's edge and at the nearest
+// sibling on the same rows, shown or not yet. Controls placed by a layout
+// keep their place.
 void widenIntoRoom(QWidget *control, int need) {
     QWidget *parent = control->parentWidget();
     if (!parent || managedByLayout(control) || qobject_cast<QGroupBox *>(control))
@@ -151,7 +152,8 @@ void widenIntoRoom(QWidget *control, int need) {
         rightLimit = box->contentsRect().right() + 1;
     }
     for (QWidget *sibling : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (sibling == control || sibling->isWindow() || !sibling->isVisibleTo(parent))
+        // Hidden siblings count too: a window shows some of its controls later.
+        if (sibling == control || sibling->isWindow())
             continue;
         const QRect o = sibling->geometry();
         if (o.bottom() < r.top() || o.top() > r.bottom() || o.intersects(r))
@@ -202,8 +204,11 @@ int fitCaptionsToWidth(QWidget *window) {
         double size = font.pointSizeF() > 0 ? font.pointSizeF() : 9.0;
         // A frame's smaller title must not shrink the controls inside it.
         if (qobject_cast<QGroupBox *>(control))
-            for (QWidget *inside : control->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-                inside->setFont(inside->font());
+            for (QWidget *inside : control->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                QFont own = inside->font();
+                own.setPointSizeF(own.pointSizeF() > 0 ? own.pointSizeF() : size);
+                inside->setFont(own);
+            }
         while (size > 7.0 && captionWidth(control) > control->width()) {
             size = std::max(7.0, size - 0.5);
             font.setPointSizeF(size);

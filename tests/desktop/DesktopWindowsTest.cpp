@@ -24,6 +24,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QProgressBar>
 
 using namespace desktop;
 
@@ -323,6 +324,74 @@ TEST_F(DesktopWindowsTest, AViewerWithoutLabelsShowsTheFirstMillisecondsAloneAnd
         }
         frame->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        stop(w);
+    }
+}
+
+TEST_F(DesktopWindowsTest, TheSamplingWindowOfASeriesFitsItsCaptions) {
+    // A simulated instrument that samples for half a minute after the shot: the
+    // sampling window stays up until the test has checked it and breaks the run.
+    testsupport::SimulatorLauncher sim;
+    ASSERT_TRUE(sim.start({QStringLiteral("--modules"), QStringLiteral("1-3:02.50"),
+                           QStringLiteral("--sample-time"), QStringLiteral("30000")}))
+        << sim.errorText().toStdString();
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        ModuleOrva::State s;
+        FormMain *w = startIn(s, language,
+                              QStringLiteral("Communication port=TCP/IP\r\nRemote Host=127.0.0.1\r\n"
+                                             "Remote Port=%1\r\nFile name required=0\r\nWindow=0\r\n")
+                                  .arg(sim.tcpPort()));
+        while (w->configuration().getNumberOfChannels() < 3)
+            w->CmdAggiungi->click();
+        // The recognition window closes once it has recognised the instrument.
+        {
+            Script script({{[&] {
+                                auto *form = framedModal<FormSystem>();
+                                return form && !form->isRunning();
+                            },
+                            [&] { framedModal<FormSystem>()->cmdExit->click(); }}},
+                          60000);
+            dialogs.answerMessage(Dialogs::vbYes); // the channels' versions from the modules
+            w->cmdConnect->click();                // returns when the window has closed
+            ASSERT_TRUE(s.globalSystem->connected());
+        }
+        w->configuration().setStartFromPc(true);
+        w->configuration().setSamplingNumber(2);
+
+        QPointer<QWidget> sampling;
+        bool checked = false;
+        Script script(
+            {{[&] {
+                  auto *form = framedModal<QWidget>();
+                  if (!form || QString::fromLatin1(form->metaObject()->className()) != "frmTimeLeft")
+                      return false;
+                  auto *progress = form->findChild<QProgressBar *>();
+                  // Sampling: the time left shows.
+                  if (!progress || !progress->isVisible())
+                      return false;
+                  sampling = form;
+                  return true;
+              },
+              [&] {
+                  checkWindow(sampling, inLanguage(QStringLiteral("sampling"), language));
+                  checked = true;
+                  // Break the run: Esc where the focus is.
+                  QTest::keyClick(sampling->focusWidget() ? sampling->focusWidget() : sampling.data(),
+                                  Qt::Key_Escape);
+              }}},
+            120000);
+        w->CmdAuto->click();
+        EXPECT_TRUE(waitUntil([&] { return script.finished(); }, 120000));
+        EXPECT_TRUE(checked);
+        // The series ends broken; the workspace goes once nothing samples.
+        EXPECT_TRUE(waitUntil([&] { return !MDIFrmGraphic::model().samplingInProgress(); }, 60000));
+        if (MDIFrmGraphic *frame = MDIFrmGraphic::instance(false)) {
+            frame->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        ASSERT_TRUE(waitUntil([&] { return w->isEnabled(); }, 30000));
+        dialogs.answerMessage(Dialogs::vbNo); // the changed configuration is not saved
         stop(w);
     }
 }
