@@ -37,6 +37,7 @@
 #include <QTimer>
 #include <QTransform>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -771,8 +772,9 @@ void FormGraphic::resizeControls() {
     // where the layout's rectangle would reach under it.
     if (pctYLabels->isVisibleTo(canvas)) {
         auto twipsRect = [](QWidget *w) {
-            return ViewerLayout::Rect{Vb::cint(twipsLeft(w)), Vb::cint(twipsTop(w)), Vb::cint(twipsWidth(w)),
-                                      Vb::cint(twipsHeight(w))};
+            auto whole = [](double twips) { return static_cast<int32_t>(std::lround(twips)); };
+            return ViewerLayout::Rect{whole(twipsLeft(w)), whole(twipsTop(w)), whole(twipsWidth(w)),
+                                      whole(twipsHeight(w))};
         };
         const ViewerLayout::Rect traces = twipsRect(graSample);
         const ViewerLayout::Rect clear = ViewerLayout::rightOfStrip(traces, twipsRect(pctYLabels));

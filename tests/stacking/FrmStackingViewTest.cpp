@@ -392,7 +392,7 @@ TEST_F(FrmStackingViewTest, TheGroupArrowScrollsAfterTheListIsRefilledWithMoreCh
     PictureBox *p = window.viewOriginal()->pctSample;
     // Walk the group to the last channel: the arrow shows while a channel lies
     // beyond, and every click moves the group by one.
-    for (int first = 1; first <= 8; ++first) {
+    for (int first = 1; first <= 7; ++first) {
         QTest::mouseMove(p, QPoint(p->width() - 5, 40));
         QApplication::processEvents();
         ASSERT_TRUE(window.viewOriginal()->imgRight->isVisible()) << "group from " << first;

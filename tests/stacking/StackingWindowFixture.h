@@ -76,7 +76,7 @@ protected:
     }
     // The recordings of the list as the file column gives them: each row shows
     // the file's name and the whole path under the pointer.
-    QStringList files() const {
+    QStringList listedFiles() const {
         QStringList out;
         for (int r = 1; r < window.grdStackingFiles->rows(); ++r) {
             const QString path = window.grdStackingFiles->cellToolTip(r, 0);

@@ -850,7 +850,10 @@ void FrmStacking::cmdRemoveStackingFile_Click() {
     const int row = grdStackingFiles->row();
     if (m_list.isEmpty() || row <= 0)
         return;
-    const QString name = grdStackingFiles->textMatrix(row, 0);
+    // Row i shows entry i; its cell holds the file's name without the folder.
+    if (row > m_list.count())
+        return;
+    const QString name = m_list.entry(row)->name;
     removeFileFromStackingFileList(name);
     if (removedFileDialog())
         removedFileDialog()(name, static_cast<int16_t>(m_language.lingua()));
@@ -866,8 +869,9 @@ void FrmStacking::gridFiles_modifyCell(int fromRow, int toRow, int column) {
     auto t = trace("gridFiles_modifyCell");
     if (fromRow != toRow || !isLoaded())
         return;
-    classFileToStacking *entry =
-        m_list.fileNameToClassFileToStacking(grdStackingFiles->textMatrix(fromRow, 0));
+    if (fromRow < 1 || fromRow > m_list.count())
+        return;
+    classFileToStacking *entry = m_list.entry(fromRow);
     if (!entry)
         return;
     if (column == 1) {
