@@ -258,6 +258,7 @@ void FormGraphic::buildControls() {
     connect(graErrori, &PictureBox::mouseDown, this, &FormGraphic::graErrori_MouseDown);
     connect(graErrori, &PictureBox::mouseMove, this, &FormGraphic::graErrori_MouseMove);
     canvas->installEventFilter(this);
+    sbrCanale->installEventFilter(this);
     // The window sees every key before its controls, once per press.
     new KeyPreview(this, [this](QKeyEvent *key) {
         if (m_unloaded)
@@ -727,6 +728,20 @@ void FormGraphic::Form_Activate() {
 bool FormGraphic::eventFilter(QObject *watched, QEvent *event) {
     if (watched == canvas && event->type() == QEvent::Resize) {
         Form_Resize();
+        return false;
+    }
+    if (watched == sbrCanale && event->type() == QEvent::Resize) {
+        // A narrow window (tiled in the workspace) shares its status bar among
+        // the panels it shows, each at most as wide as designed, so that no
+        // panel lies over the next one.
+        int shown = 0;
+        for (int i = 1; i <= sbrCanale->panelCount(); ++i)
+            shown += sbrCanale->panelVisible(i) ? 1 : 0;
+        if (shown > 0) {
+            const double share = (sbrCanale->width() - 6 * (shown + 1)) * 15.0 / shown;
+            for (int i = 1; i <= sbrCanale->panelCount(); ++i)
+                sbrCanale->setPanelWidth(i, std::min(1800.0, share));
+        }
         return false;
     }
     return QMainWindow::eventFilter(watched, event);

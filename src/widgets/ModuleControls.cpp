@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -20,6 +22,7 @@
 #include <QRegularExpression>
 #include <QWidget>
 #include <algorithm>
+#include <limits>
 
 namespace ModuleControls {
 
@@ -106,8 +109,18 @@ int captionWidth(QWidget *control) {
     if (auto *button = qobject_cast<QAbstractButton *>(control)) {
         if (button->text().isEmpty())
             return 0;
-        if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
-            return button->sizeHint().width();
+        const bool check = qobject_cast<QCheckBox *>(button) != nullptr;
+        if (check || qobject_cast<QRadioButton *>(button)) {
+            // Measured afresh: a button keeps its size hint across font changes.
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+            return button->style()
+                ->sizeFromContents(check ? QStyle::CT_CheckBox : QStyle::CT_RadioButton, &option, text,
+                                   button)
+                .width();
+        }
         if (qobject_cast<QPushButton *>(button)) {
             // The style's own minimum width is not the caption's need: the text
             // with the button's margins and frame is.
@@ -187,12 +200,96 @@ void widenIntoRoom(QWidget *control, int need) {
         control->setGeometry(left, r.top(), right - left, r.height());
 }
 
+// The room below the control down to the next control under it, or to the
+// parent's bottom edge.
+int roomBelow(QWidget *control) {
+    QWidget *parent = control->parentWidget();
+    if (!parent)
+        return 0;
+    const QRect r = control->geometry();
+    int limit = parent->height();
+    if (auto *box = qobject_cast<QGroupBox *>(parent))
+        limit = box->contentsRect().bottom() + 1;
+    for (QWidget *sibling : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (sibling == control || sibling->isWindow())
+            continue;
+        const QRect o = sibling->geometry();
+        if (o.right() < r.left() || o.left() > r.right() || o.top() <= r.top())
+            continue;
+        limit = std::min(limit, o.top() - 1);
+    }
+    return std::max(0, limit - (r.bottom() + 1));
+}
+
+// A check box or option box whose caption is too long for one line even in
+// the smallest font takes two lines, broken between words, where the room
+// below it allows (as the designer's check boxes wrap their captions).
+bool wrapOntoTwoLines(QAbstractButton *button) {
+    if ((!qobject_cast<QCheckBox *>(button) && !qobject_cast<QRadioButton *>(button)) ||
+        managedByLayout(button))
+        return false;
+    const QString caption = button->text();
+    if (caption.contains(QLatin1Char('\n')))
+        return false;
+    const QStringList words = caption.split(QLatin1Char(' '));
+    if (words.size() < 2)
+        return false;
+    const QFont original = button->font();
+    const int height = button->height() + roomBelow(button);
+    for (double size = original.pointSizeF() > 0 ? original.pointSizeF() : 9.0; size >= 7.0; size -= 0.5) {
+        QFont font = original;
+        font.setPointSizeF(size);
+        button->setFont(font);
+        // The break that makes the longer line shortest.
+        QString best;
+        int bestWidth = std::numeric_limits<int>::max();
+        for (int k = 1; k < words.size(); ++k) {
+            const QString two = words.mid(0, k).join(QLatin1Char(' ')) + QLatin1Char('\n') +
+                                words.mid(k).join(QLatin1Char(' '));
+            button->setText(two);
+            if (captionWidth(button) < bestWidth) {
+                bestWidth = captionWidth(button);
+                best = two;
+            }
+        }
+        button->setText(best);
+        const int twoLines = button->fontMetrics().size(Qt::TextShowMnemonic, best).height() + 2;
+        if (bestWidth <= button->width() && twoLines <= height) {
+            button->resize(button->width(), std::max(button->height(), twoLines));
+            return true;
+        }
+    }
+    button->setText(caption);
+    button->setFont(original);
+    return false;
+}
+
+// A window narrower than its title: the window manager would cut the title,
+// so the window takes the width the title needs beside the bar's icon and
+// buttons.
+void widenForTitle(QWidget *window) {
+    if (!window->isWindow() || window->windowTitle().isEmpty())
+        return;
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int need = QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 100;
+    const int frame = window->frameGeometry().width() - window->width();
+    const int width = need - frame;
+    if (width <= window->width())
+        return;
+    if (window->minimumWidth() == window->maximumWidth())
+        window->setFixedWidth(width);
+    else
+        window->resize(width, window->height());
+}
+
 } // namespace
 
 int fitCaptionsToWidth(QWidget *window) {
     int shrunk = 0;
     if (!window)
         return 0;
+    widenForTitle(window);
     const QList<QWidget *> controls = window->findChildren<QWidget *>();
     for (QWidget *control : controls) {
         if (captionWidth(control) <= control->width())
@@ -200,6 +297,10 @@ int fitCaptionsToWidth(QWidget *window) {
         widenIntoRoom(control, captionWidth(control));
         if (captionWidth(control) <= control->width())
             continue;
+        if (auto *button = qobject_cast<QAbstractButton *>(control); button && wrapOntoTwoLines(button)) {
+            ++shrunk;
+            continue;
+        }
         QFont font = control->font();
         double size = font.pointSizeF() > 0 ? font.pointSizeF() : 9.0;
         // A frame's smaller title must not shrink the controls inside it.

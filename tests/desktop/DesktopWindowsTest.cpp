@@ -21,6 +21,7 @@
 #include "frmConfiguration.h"
 #include "frmSalva.h"
 
+#include <QCheckBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -66,17 +67,21 @@ QString writeSpikeRecording(const QString &path) {
     return path;
 }
 
-// Dark pixels on the screen in one column of the trace picture, within the
-// band of channel 1 (the bottom band with channels along the vertical axis).
-int darkInBottomBand(PictureBox *traces, int column) {
+// The most rows of channel 1's band (the bottom band with channels along the
+// vertical axis) that one column of the trace picture from `from` to `to`
+// shows ink in, as the screen shows it (the background is light grey).
+int inkInBottomBand(PictureBox *traces, int from, int to) {
     const int band = traces->height() / kChannels;
-    const QPoint top = traces->mapToGlobal(QPoint(column, traces->height() - band));
-    const QImage shot = traces->screen()->grabWindow(0, top.x(), top.y(), 1, band).toImage();
-    int dark = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        if (qGray(shot.pixel(0, y)) < 100)
-            ++dark;
-    return dark;
+    const QPoint top = traces->mapToGlobal(QPoint(from, traces->height() - band));
+    const QImage shot = traces->screen()->grabWindow(0, top.x(), top.y(), to - from + 1, band).toImage();
+    int most = 0;
+    for (int x = 0; x < shot.width(); ++x) {
+        int ink = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            ink += qGray(shot.pixel(x, y)) < 210 ? 1 : 0; // faint anti-aliased ink included
+        most = std::max(most, ink);
+    }
+    return most;
 }
 
 // The spike at 5 ms shows on the screen where the picture draws it: a column
@@ -86,26 +91,26 @@ void expectSpikeShown(FormGraphic *viewer, const QString &name) {
     PictureBox *p = viewer->graSample;
     ASSERT_TRUE(waitUntil([&] { return p->isVisible() && p->width() > 50; })) << name.toStdString();
     const int band = p->height() / kChannels;
+    // Where the spike stands: the line's anti-aliasing and the picture's own
+    // rounding move it by a pixel or two; the pick line at 0 ms stays out.
     const int spike =
         static_cast<int>(std::lround(static_cast<double>(kSpikeSample) * (p->width() - 1) / (kSamples - 1)));
+    const int from = std::max(3, spike - 3), to = spike + 4;
     // The window manager and the picture's repaint land when they land: wait
     // for the spike to show, and fail when it never does.
     int best = 0;
     const bool shown = waitUntil(
         [&] {
-            best = 0;
-            for (int x = spike - 1; x <= spike + 1; ++x)
-                best = std::max(best, darkInBottomBand(p, x));
-            return best >= band / 3;
+            best = inkInBottomBand(p, from, to);
+            return best >= band / 4; // the spike climbs half a band
         },
         10000);
     EXPECT_TRUE(shown) << name.toStdString() << ": the spike at 5 ms (x " << spike << " of " << p->width()
-                       << ") is not on the screen (" << best << " dark pixels of a band of " << band
+                       << ") is not on the screen (" << best << " rows of ink in a band of " << band
                        << "); the picture starts at " << p->mapTo(p->window(), QPoint(0, 0)).x();
     // Between two grid lines later in the trace only the ripple shows.
-    const int later =
-        darkInBottomBand(p, static_cast<int>(std::lround(550.0 * (p->width() - 1) / (kSamples - 1))));
-    EXPECT_LT(later, band / 3) << name.toStdString();
+    const int later = static_cast<int>(std::lround(550.0 * (p->width() - 1) / (kSamples - 1)));
+    EXPECT_LT(inkInBottomBand(p, later - 3, later + 4), band / 4) << name.toStdString();
 }
 
 class DesktopWindowsTest : public DesktopTest {
@@ -167,6 +172,10 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return script.finished(); })) << name.toStdString() << " not checked";
         EXPECT_TRUE(checked) << name.toStdString();
     }
+
+    // F1 with a series of two against the simulator, in `language`: the
+    // sampling window is checked while it samples, then the run is broken.
+    void checkSamplingWindowOfASeries(int language);
 
     QString work;
 };
@@ -273,13 +282,14 @@ TEST_F(DesktopWindowsTest, HvWindowsAcquisitionMonitorAndUpdateFitTheirCaptions)
 
         // "? > Update" downloading from a server that refuses: the window stays
         // with its error until it is closed.
-        FrmUpdateExe update(w);
-        update.DownloadFile(QStringLiteral("http://127.0.0.1:1/ORVANO1.DAT"), home.file("ORVANO1.DAT"), false,
-                            language);
-        if (update.isVisible()) {
-            checkWindow(&update, inLanguage(QStringLiteral("update"), language));
-            update.close();
+        QPointer<FrmUpdateExe> update = new FrmUpdateExe(w);
+        update->DownloadFile(QStringLiteral("http://127.0.0.1:1/ORVANO1.DAT"), home.file("ORVANO1.DAT"),
+                             false, language);
+        if (update && update->isVisible()) {
+            checkWindow(update, inLanguage(QStringLiteral("update"), language));
+            update->close();
         }
+        delete update.data();
         stop(w);
     }
 }
@@ -328,15 +338,14 @@ TEST_F(DesktopWindowsTest, AViewerWithoutLabelsShowsTheFirstMillisecondsAloneAnd
     }
 }
 
-TEST_F(DesktopWindowsTest, TheSamplingWindowOfASeriesFitsItsCaptions) {
+void DesktopWindowsTest::checkSamplingWindowOfASeries(int language) {
     // A simulated instrument that samples for half a minute after the shot: the
     // sampling window stays up until the test has checked it and breaks the run.
     testsupport::SimulatorLauncher sim;
     ASSERT_TRUE(sim.start({QStringLiteral("--modules"), QStringLiteral("1-3:02.50"),
                            QStringLiteral("--sample-time"), QStringLiteral("30000")}))
         << sim.errorText().toStdString();
-    for (int language : {0, 1}) {
-        SCOPED_TRACE(language);
+    {
         ModuleOrva::State s;
         FormMain *w = startIn(s, language,
                               QStringLiteral("Communication port=TCP/IP\r\nRemote Host=127.0.0.1\r\n"
@@ -394,4 +403,12 @@ TEST_F(DesktopWindowsTest, TheSamplingWindowOfASeriesFitsItsCaptions) {
         dialogs.answerMessage(Dialogs::vbNo); // the changed configuration is not saved
         stop(w);
     }
+}
+
+TEST_F(DesktopWindowsTest, TheSamplingWindowOfASeriesFitsItsCaptionsInEnglish) {
+    checkSamplingWindowOfASeries(0);
+}
+
+TEST_F(DesktopWindowsTest, TheSamplingWindowOfASeriesFitsItsCaptionsInItalian) {
+    checkSamplingWindowOfASeries(1);
 }

@@ -74,6 +74,8 @@ inline void expectTitleFits(QWidget *window, const QString &name) {
     QFont bold = QApplication::font();
     bold.setBold(true);
     const int need = QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 100;
+    // A window may still take its size from the window manager.
+    waitUntil([&] { return need <= window->frameGeometry().width(); }, 5000);
     EXPECT_LE(need, window->frameGeometry().width())
         << name.toStdString() << ": title \"" << window->windowTitle().toStdString() << "\" in a frame "
         << window->frameGeometry().width() << " wide";
