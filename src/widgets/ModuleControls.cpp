@@ -283,6 +283,15 @@ void widenForTitle(QWidget *window) {
         window->resize(width, window->height());
 }
 
+// The control belongs to the window itself, not to a dialog or a window of
+// its own that the window happens to own.
+bool ownedBy(const QWidget *control, const QWidget *window) {
+    for (const QWidget *w = control; w && w != window; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<const QMdiSubWindow *>(w))
+            return false;
+    return true;
+}
+
 } // namespace
 
 int fitCaptionsToWidth(QWidget *window) {
@@ -292,7 +301,7 @@ int fitCaptionsToWidth(QWidget *window) {
     widenForTitle(window);
     const QList<QWidget *> controls = window->findChildren<QWidget *>();
     for (QWidget *control : controls) {
-        if (captionWidth(control) <= control->width())
+        if (!ownedBy(control, window) || captionWidth(control) <= control->width())
             continue;
         widenIntoRoom(control, captionWidth(control));
         if (captionWidth(control) <= control->width())

@@ -20,7 +20,7 @@ done
 cat >"$work/root/build/release/src/app/orvano" <<STUB
 #!/bin/sh
 echo started >>"$work/starts"
-cp "\$ORVANO_HOME/orvano.ini" "$work/ini-at-start"
+[ -z "\${ORVANO_HOME:-}" ] || cp "\$ORVANO_HOME/orvano.ini" "$work/ini-at-start"
 STUB
 chmod +x "$work/root/build/release/src/app/orvano"
 export PATH="$work/bin:$PATH" QT_QPA_PLATFORM=offscreen
