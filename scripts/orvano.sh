@@ -7,7 +7,7 @@ mode=${1:-run}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 packages=(build-essential cmake ninja-build pkg-config ccache git
-          qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libgl-dev
+          qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
           qt6-multimedia-dev
           libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev
           python3 python3-numpy python3-scipy python3-segyio
@@ -53,11 +53,13 @@ demo)
     # with a fresh program folder set to it. Nothing of the program changes:
     # only its settings files and a second process.
     cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANO_BUILD_TESTS=OFF
-    cmake --build "$root/build/release" --target orvano orvano-instrument-sim -j "$jobs"
+    cmake --build "$root/build/release" --target orvano orvano-instrument-sim orvano-demo-settings -j "$jobs"
     exe="$root/build/release/src/app/orvano"
     sim="$root/build/release/tools/instrument-sim/orvano-instrument-sim"
+    settings="$root/build/release/tools/demo-settings/orvano-demo-settings"
     home=${ORVANO_DEMO_HOME:-$(mktemp -d -t orvano-demo.XXXXXX)}
     mkdir -p "$home/configs" "$home/recordings"
+    export ORVANO_HOME="$home"
     # Three channel modules, IDs 1 to 3, answering on a free local port.
     "$sim" --port 0 --modules 1-3:02.50 --no-stdin >"$home/simulator.out" 2>&1 &
     sim_pid=$!
@@ -75,26 +77,31 @@ demo)
         exit 1
     fi
     crlf() { printf '%s\r\n' "$@"; }
-    crlf "Version=1" "Communication port=TCP/IP" "Language=0" "Ricerca automatica porta com=1" \
-        "Remote Host=127.0.0.1" "Remote Port=$port" "WorkFolder=$home/recordings" "Window=0" "File name required=0" \
-        >"$home/orvano.ini"
-    crlf "Version=1.0" "Configuration=Demo" >"$home/work.ini"
-    {
-        crlf "Version=3" "Sps=1000" "Len=1" "AutomaticGain=0" "SamplingNumber=1" "WaveformDisplay=1" \
-            "StartFromPc=1" "AutoOffset=1" "ApplyFilters=0" "ApplyHighFilter=0" "ApplyLowFilter=0" \
-            "ApplyZeroPhaseFilters=0" "LP Filter Frequency=10" "LP Filter Order=2" \
-            "HP Filter Frequency=100" "HP Filter Order=2" "NoiseMonitor=0" "Shot X=-1" "Shot Y=0" \
-            "Shot Z=0" "QV Geometry=" "QV Offset=0" "QV Radius1=0" "QV Radius2=0" "QV Source type=" \
-            "QV Geophone type=" "Total recording time=1"
-        for c in 1 2 3; do
-            crlf "Channel=$c" "Description=Geophone $c" "Gain=3" "Enabled=X" "Spacing=2" \
-                "Location X=$((2 * (c - 1)))" "Location Y=0" "Location Z=0" "Delay=0"
-        done
-        crlf "Label=Demo"
-        printf 'Note='
-    } >"$home/configs/Demo.gcf"
-    echo "Simulator on 127.0.0.1:$port; program folder $home. Press F1 to record a shot."
-    export ORVANO_HOME="$home"
+    # The program's own defaults in a new folder; in a folder of an earlier demo
+    # only the link and the work folder change, so what the user set stays.
+    "$settings" 127.0.0.1 "$port" "$home/recordings"
+    if [ ! -f "$home/work.ini" ]; then
+        crlf "Version=1.0" "Configuration=Demo" >"$home/work.ini"
+    fi
+    if [ ! -f "$home/configs/Demo.gcf" ]; then
+        {
+            crlf "Version=3" "Sps=1000" "Len=1" "AutomaticGain=0" "SamplingNumber=1" "WaveformDisplay=1" \
+                "StartFromPc=1" "AutoOffset=1" "ApplyFilters=0" "ApplyHighFilter=0" "ApplyLowFilter=0" \
+                "ApplyZeroPhaseFilters=0" "LP Filter Frequency=10" "LP Filter Order=2" \
+                "HP Filter Frequency=100" "HP Filter Order=2" "NoiseMonitor=0" "Shot X=-1" "Shot Y=0" \
+                "Shot Z=0" "QV Geometry=" "QV Offset=0" "QV Radius1=0" "QV Radius2=0" "QV Source type=" \
+                "QV Geophone type=" "Total recording time=1"
+            for c in 1 2 3; do
+                crlf "Channel=$c" "Description=Geophone $c" "Gain=3" "Enabled=X" "Spacing=2" \
+                    "Location X=$((2 * (c - 1)))" "Location Y=0" "Location Z=0" "Delay=0"
+            done
+            crlf "Label=Demo"
+            printf 'Note='
+        } >"$home/configs/Demo.gcf"
+    fi
+    echo "Simulator on 127.0.0.1:$port; program folder $home."
+    echo "The System window comes first and recognises the simulated instrument; close it with Exit"
+    echo "to reach the main window, then press F1 to record a shot."
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != "offscreen" ]; then
         echo "No display found: starting Orvano on a virtual X server."
         xvfb-run -a "$exe" "${@:2}"

@@ -1,5 +1,6 @@
 // Orvano: the seismograph management program.
 #include "AppWindows.h"
+#include "ModuleControls.h"
 #include "ModuleOrva.h"
 #include "OrvanoApplication.h"
 #include "QtDialogService.h"
@@ -13,6 +14,7 @@ int main(int argc, char **argv) {
     OrvanoApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvano"));
     QtDialogs::install();
+    ModuleControls::fitCaptionsOfEveryWindow();
     QtSoundPlayer sound;
     SoundPlayer::install(&sound);
     installSaveDialog();

@@ -37,6 +37,7 @@
 #include <QTimer>
 #include <QTransform>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -257,6 +258,7 @@ void FormGraphic::buildControls() {
     connect(graErrori, &PictureBox::mouseDown, this, &FormGraphic::graErrori_MouseDown);
     connect(graErrori, &PictureBox::mouseMove, this, &FormGraphic::graErrori_MouseMove);
     canvas->installEventFilter(this);
+    sbrCanale->installEventFilter(this);
     // The window sees every key before its controls, once per press.
     new KeyPreview(this, [this](QKeyEvent *key) {
         if (m_unloaded)
@@ -728,6 +730,20 @@ bool FormGraphic::eventFilter(QObject *watched, QEvent *event) {
         Form_Resize();
         return false;
     }
+    if (watched == sbrCanale && event->type() == QEvent::Resize) {
+        // A narrow window (tiled in the workspace) shares its status bar among
+        // the panels it shows, each at most as wide as designed, so that no
+        // panel lies over the next one.
+        int shown = 0;
+        for (int i = 1; i <= sbrCanale->panelCount(); ++i)
+            shown += sbrCanale->panelVisible(i) ? 1 : 0;
+        if (shown > 0) {
+            const double share = (sbrCanale->width() - 6 * (shown + 1)) * 15.0 / shown;
+            for (int i = 1; i <= sbrCanale->panelCount(); ++i)
+                sbrCanale->setPanelWidth(i, std::min(1800.0, share));
+        }
+        return false;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -766,6 +782,20 @@ void FormGraphic::resizeControls() {
         m_controlsLayout->copyPosition(static_cast<int16_t>(p.channelLabel), LblCanale[0]);
     m_controlsLayout->copyPosition(static_cast<int16_t>(p.coordinateLabel), lblCoordinate[0]);
     m_controlsLayout->copyPosition(static_cast<int16_t>(p.timeLabel), LblTempo[0]);
+    // The printed channel labels beside traces along the vertical axis keep
+    // their own column: the traces start right of it in every layout, also
+    // where the layout's rectangle would reach under it.
+    if (pctYLabels->isVisibleTo(canvas)) {
+        auto twipsRect = [](QWidget *w) {
+            auto whole = [](double twips) { return static_cast<int32_t>(std::lround(twips)); };
+            return ViewerLayout::Rect{whole(twipsLeft(w)), whole(twipsTop(w)), whole(twipsWidth(w)),
+                                      whole(twipsHeight(w))};
+        };
+        const ViewerLayout::Rect traces = twipsRect(graSample);
+        const ViewerLayout::Rect clear = ViewerLayout::rightOfStrip(traces, twipsRect(pctYLabels));
+        if (!(clear == traces))
+            place(graSample, clear);
+    }
     const double left = twipsLeft(graSample), top = twipsTop(graSample);
     const double right = left + twipsWidth(graSample), bottom = top + twipsHeight(graSample);
     m_timeYLabels->setGraphicScale(top, bottom);

@@ -3,6 +3,8 @@
 #include "ClassControls.h"
 #include "Vb.h"
 
+#include <algorithm>
+
 namespace ViewerLayout {
 
 Design designedPlaces() {
@@ -99,6 +101,16 @@ Placement placement(bool channelsOnXAxis, bool qvRecording, bool labelsShown, bo
     if (labelsShown)
         return {14, stratigraphyShown ? 5 : 6, 16, 19, 21};
     return {13, stratigraphyShown ? 7 : 8, 16, 19, 21};
+}
+
+Rect rightOfStrip(const Rect &traces, const Rect &strip) {
+    const bool overlapsVertically = strip.top < traces.bottom() && traces.top < strip.bottom();
+    if (!overlapsVertically || strip.right() <= traces.left || strip.left >= traces.right())
+        return traces;
+    Rect moved = traces;
+    moved.left = strip.right();
+    moved.width = std::max<int32_t>(1, traces.right() - moved.left);
+    return moved;
 }
 
 } // namespace ViewerLayout

@@ -69,4 +69,10 @@ struct Placement {
 };
 Placement placement(bool channelsOnXAxis, bool qvRecording, bool labelsShown, bool stratigraphyShown);
 
+// The trace picture moved clear of a strip shown at its left (the printed
+// channel labels beside traces that run along the vertical axis): it starts
+// at the strip's right edge and keeps its own right edge, never narrower than
+// one twip. A strip that does not reach into it changes nothing.
+Rect rightOfStrip(const Rect &traces, const Rect &strip);
+
 } // namespace ViewerLayout

@@ -303,6 +303,21 @@ void FlexGrid::setTextMatrix(int r, int c, const QString &text) {
     cellItem(r, c, true)->setText(text);
 }
 
+QString FlexGrid::cellToolTip(int r, int c) const {
+    if (r < 0 || c < 0 || r >= rows() || c >= cols())
+        badIndex();
+    const QTableWidgetItem *it = cellItem(r, c);
+    return it ? it->toolTip() : QString();
+}
+
+void FlexGrid::setCellToolTip(int r, int c, const QString &text) {
+    if (r < 0 || c < 0 || r >= rows() || c >= cols())
+        badIndex();
+    if (r < hdrR() && c < hdrC())
+        return;
+    cellItem(r, c, true)->setToolTip(text);
+}
+
 QColor FlexGrid::cellBackColorAt(int r, int c) const {
     if (r < 0 || c < 0 || r >= rows() || c >= cols())
         badIndex();

@@ -60,6 +60,9 @@ public:
 
     QString textMatrix(int r, int c) const;
     void setTextMatrix(int r, int c, const QString &text);
+    // What the pointer shows over a cell (empty: nothing).
+    QString cellToolTip(int r, int c) const;
+    void setCellToolTip(int r, int c, const QString &text);
     // The current cell's text and background.
     QString text() const { return textMatrix(m_row, m_col); }
     void setText(const QString &t) { setTextMatrix(m_row, m_col, t); }

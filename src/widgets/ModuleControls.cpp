@@ -3,15 +3,26 @@
 #include "DialogService.h"
 #include "ModuleError.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextDocument>
+#include <QTimer>
 
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QWidget>
 #include <algorithm>
+#include <limits>
 
 namespace ModuleControls {
 
@@ -80,19 +91,205 @@ void replaceCommaOnTextBox(QLineEdit *textBox) {
 
 namespace {
 
-// The width the caption needs in the control's current font.
+QString shownText(const QString &caption) {
+    QString text = caption;
+    text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return text;
+}
+
+// The width the caption needs in the control's current font, 0 for controls
+// without a one-line caption of their own.
 int captionWidth(QWidget *control) {
     if (auto *label = qobject_cast<QLabel *>(control)) {
-        if (label->wordWrap() || label->text().isEmpty() || label->textFormat() == Qt::RichText)
+        if (label->wordWrap() || label->text().isEmpty() || label->textFormat() == Qt::RichText ||
+            Qt::mightBeRichText(label->text()))
             return 0;
         return label->sizeHint().width();
     }
     if (auto *button = qobject_cast<QAbstractButton *>(control)) {
-        if (!qobject_cast<QCheckBox *>(button) && !qobject_cast<QRadioButton *>(button))
+        if (button->text().isEmpty())
             return 0;
-        return button->text().isEmpty() ? 0 : button->sizeHint().width();
+        const bool check = qobject_cast<QCheckBox *>(button) != nullptr;
+        if (check || qobject_cast<QRadioButton *>(button)) {
+            // Measured afresh: a button keeps its size hint across font changes.
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+            return button->style()
+                ->sizeFromContents(check ? QStyle::CT_CheckBox : QStyle::CT_RadioButton, &option, text,
+                                   button)
+                .width();
+        }
+        if (qobject_cast<QPushButton *>(button)) {
+            // The style's own minimum width is not the caption's need: the text
+            // with the button's margins and frame is.
+            const int margin = control->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, control);
+            const int frame = control->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, control);
+            int need =
+                button->fontMetrics().horizontalAdvance(shownText(button->text())) + margin + 2 * frame;
+            if (!button->icon().isNull())
+                need += button->iconSize().width() + 4;
+            return need;
+        }
+        return 0;
+    }
+    if (auto *box = qobject_cast<QGroupBox *>(control)) {
+        if (box->title().isEmpty())
+            return 0;
+        // The title starts a little in from the frame's edge and needs as much room at its end.
+        return box->fontMetrics().horizontalAdvance(shownText(box->title())) + 2 * 8 +
+               (box->isCheckable() ? 20 : 0);
     }
     return 0;
+}
+
+bool managedByLayout(QWidget *control) {
+    const QWidget *parent = control->parentWidget();
+    return parent && parent->layout() && parent->layout()->indexOf(control) >= 0;
+}
+
+// Widens the control into the free room beside it, on the side its text runs
+// to: right for left-aligned captions, left for right-aligned ones, both for
+// centred ones. The room ends at the parent's edge and at the nearest
+// sibling on the same rows, shown or not yet. Controls placed by a layout
+// keep their place.
+void widenIntoRoom(QWidget *control, int need) {
+    QWidget *parent = control->parentWidget();
+    if (!parent || managedByLayout(control) || qobject_cast<QGroupBox *>(control))
+        return;
+    const QRect r = control->geometry();
+    int leftLimit = 0, rightLimit = parent->width();
+    if (auto *box = qobject_cast<QGroupBox *>(parent)) {
+        leftLimit = box->contentsRect().left();
+        rightLimit = box->contentsRect().right() + 1;
+    }
+    for (QWidget *sibling : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        // Hidden siblings count too: a window shows some of its controls later.
+        if (sibling == control || sibling->isWindow())
+            continue;
+        const QRect o = sibling->geometry();
+        if (o.bottom() < r.top() || o.top() > r.bottom() || o.intersects(r))
+            continue;
+        if (o.left() > r.right())
+            rightLimit = std::min(rightLimit, o.left() - 2);
+        else if (o.right() < r.left())
+            leftLimit = std::max(leftLimit, o.right() + 3);
+    }
+    Qt::Alignment align = Qt::AlignLeft;
+    if (auto *label = qobject_cast<QLabel *>(control))
+        align =
+            QStyle::visualAlignment(label->layoutDirection(), label->alignment()) & Qt::AlignHorizontal_Mask;
+    else if (qobject_cast<QPushButton *>(control))
+        align = Qt::AlignHCenter;
+    const int missing = need - r.width();
+    const int roomLeft = std::max(0, r.left() - leftLimit);
+    const int roomRight = std::max(0, rightLimit - (r.right() + 1));
+    int toLeft = 0, toRight = 0;
+    if (align & Qt::AlignRight) {
+        toLeft = std::min(missing, roomLeft);
+    } else if (align & Qt::AlignHCenter) {
+        toLeft = std::min((missing + 1) / 2, roomLeft);
+        toRight = std::min(missing - toLeft, roomRight);
+        toLeft = std::min(missing - toRight, roomLeft);
+    } else {
+        toRight = std::min(missing, roomRight);
+    }
+    const int left = r.left() - toLeft, right = r.right() + 1 + toRight;
+    if (left < r.left() || right > r.right() + 1)
+        control->setGeometry(left, r.top(), right - left, r.height());
+}
+
+// The room below the control down to the next control under it, or to the
+// parent's bottom edge.
+int roomBelow(QWidget *control) {
+    QWidget *parent = control->parentWidget();
+    if (!parent)
+        return 0;
+    const QRect r = control->geometry();
+    int limit = parent->height();
+    if (auto *box = qobject_cast<QGroupBox *>(parent))
+        limit = box->contentsRect().bottom() + 1;
+    for (QWidget *sibling : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (sibling == control || sibling->isWindow())
+            continue;
+        const QRect o = sibling->geometry();
+        if (o.right() < r.left() || o.left() > r.right() || o.top() <= r.top())
+            continue;
+        limit = std::min(limit, o.top() - 1);
+    }
+    return std::max(0, limit - (r.bottom() + 1));
+}
+
+// A check box or option box whose caption is too long for one line even in
+// the smallest font takes two lines, broken between words, where the room
+// below it allows (as the designer's check boxes wrap their captions).
+bool wrapOntoTwoLines(QAbstractButton *button) {
+    if ((!qobject_cast<QCheckBox *>(button) && !qobject_cast<QRadioButton *>(button)) ||
+        managedByLayout(button))
+        return false;
+    const QString caption = button->text();
+    if (caption.contains(QLatin1Char('\n')))
+        return false;
+    const QStringList words = caption.split(QLatin1Char(' '));
+    if (words.size() < 2)
+        return false;
+    const QFont original = button->font();
+    const int height = button->height() + roomBelow(button);
+    for (double size = original.pointSizeF() > 0 ? original.pointSizeF() : 9.0; size >= 7.0; size -= 0.5) {
+        QFont font = original;
+        font.setPointSizeF(size);
+        button->setFont(font);
+        // The break that makes the longer line shortest.
+        QString best;
+        int bestWidth = std::numeric_limits<int>::max();
+        for (int k = 1; k < words.size(); ++k) {
+            const QString two = words.mid(0, k).join(QLatin1Char(' ')) + QLatin1Char('\n') +
+                                words.mid(k).join(QLatin1Char(' '));
+            button->setText(two);
+            if (captionWidth(button) < bestWidth) {
+                bestWidth = captionWidth(button);
+                best = two;
+            }
+        }
+        button->setText(best);
+        const int twoLines = button->fontMetrics().size(Qt::TextShowMnemonic, best).height() + 2;
+        if (bestWidth <= button->width() && twoLines <= height) {
+            button->resize(button->width(), std::max(button->height(), twoLines));
+            return true;
+        }
+    }
+    button->setText(caption);
+    button->setFont(original);
+    return false;
+}
+
+// A window narrower than its title: the window manager would cut the title,
+// so the window takes the width the title needs beside the bar's icon and
+// buttons.
+void widenForTitle(QWidget *window) {
+    if (!window->isWindow() || window->windowTitle().isEmpty())
+        return;
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int need = QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 100;
+    const int frame = window->frameGeometry().width() - window->width();
+    const int width = need - frame;
+    if (width <= window->width())
+        return;
+    if (window->minimumWidth() == window->maximumWidth())
+        window->setFixedWidth(width);
+    else
+        window->resize(width, window->height());
+}
+
+// The control belongs to the window itself, not to a dialog or a window of
+// its own that the window happens to own.
+bool ownedBy(const QWidget *control, const QWidget *window) {
+    for (const QWidget *w = control; w && w != window; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<const QMdiSubWindow *>(w))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -101,12 +298,27 @@ int fitCaptionsToWidth(QWidget *window) {
     int shrunk = 0;
     if (!window)
         return 0;
+    widenForTitle(window);
     const QList<QWidget *> controls = window->findChildren<QWidget *>();
     for (QWidget *control : controls) {
+        if (!ownedBy(control, window) || captionWidth(control) <= control->width())
+            continue;
+        widenIntoRoom(control, captionWidth(control));
         if (captionWidth(control) <= control->width())
             continue;
+        if (auto *button = qobject_cast<QAbstractButton *>(control); button && wrapOntoTwoLines(button)) {
+            ++shrunk;
+            continue;
+        }
         QFont font = control->font();
         double size = font.pointSizeF() > 0 ? font.pointSizeF() : 9.0;
+        // A frame's smaller title must not shrink the controls inside it.
+        if (qobject_cast<QGroupBox *>(control))
+            for (QWidget *inside : control->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                QFont own = inside->font();
+                own.setPointSizeF(own.pointSizeF() > 0 ? own.pointSizeF() : size);
+                inside->setFont(own);
+            }
         while (size > 7.0 && captionWidth(control) > control->width()) {
             size = std::max(7.0, size - 0.5);
             font.setPointSizeF(size);
@@ -117,11 +329,41 @@ int fitCaptionsToWidth(QWidget *window) {
             if (auto *label = qobject_cast<QLabel *>(control))
                 control->setToolTip(label->text());
             else if (auto *button = qobject_cast<QAbstractButton *>(control))
-                control->setToolTip(button->text());
+                control->setToolTip(shownText(button->text()));
+            else if (auto *box = qobject_cast<QGroupBox *>(control))
+                control->setToolTip(shownText(box->title()));
         }
         ++shrunk;
     }
     return shrunk;
+}
+
+namespace {
+
+// Fits the captions of every window once it has been shown and has set its
+// texts (windows set them while they show: the fitting waits for the next
+// turn of the event loop).
+class CaptionFitter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(watched);
+            if (w->isWindow() || qobject_cast<QMdiSubWindow *>(w))
+                QTimer::singleShot(0, w, [w] { fitCaptionsToWidth(w); });
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void fitCaptionsOfEveryWindow() {
+    static CaptionFitter *fitter = nullptr;
+    if (fitter || !qApp)
+        return;
+    fitter = new CaptionFitter(qApp);
+    qApp->installEventFilter(fitter);
 }
 
 QRect twipsRect(int left, int top, int width, int height) {

@@ -37,10 +37,14 @@ Control *placeInTwips(Control *control, int left, int top, int width, int height
 }
 
 // The designed places were measured for a narrower font than the platform's:
-// a label, check box or option box of the window whose caption does not fit
-// its width gets a smaller font (never under 7 points) instead of a cut text,
-// and the whole caption as its tool tip when even that is too wide. Returns
-// how many captions did not fit.
+// a label, check box, option box, button or frame title of the window whose
+// caption does not fit its width first takes the free room beside it (not
+// for controls placed by a layout), then gets a smaller font (never under 7
+// points) instead of a cut text, and the whole caption as its tool tip when
+// even that is too wide. Returns how many captions did not fit as designed.
 int fitCaptionsToWidth(QWidget *window);
+// Runs fitCaptionsToWidth on every window of the program each time it is
+// shown, once it has set its texts. The program installs it at start.
+void fitCaptionsOfEveryWindow();
 
 } // namespace ModuleControls

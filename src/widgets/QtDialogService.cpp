@@ -5,10 +5,14 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSpacerItem>
 #include <QVariant>
+
 #include <vector>
 
 using namespace Dialogs;
@@ -72,6 +76,18 @@ private:
     bool m_deletePostponed = false;
 };
 
+// A short message under a long title: the box grows wide enough for the window
+// manager to show the whole title beside its buttons.
+void roomForTitle(QMessageBox &box) {
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    // The title bar also holds the window's icon and its buttons.
+    const int need = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 120;
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(),
+                      0, 1, grid->columnCount());
+}
+
 class QtDialogService : public Dialogs::DialogService {
 public:
     int message(const QString &text, int buttons, const QString &title) override {
@@ -132,6 +148,7 @@ public:
         const int def = (buttons & 0x300) >> 8;
         if (def < map.size())
             box.setDefaultButton(map[def].first);
+        roomForTitle(box);
         const int pressed = box.exec();
         delete guarded.data();
         for (const auto &m : map)

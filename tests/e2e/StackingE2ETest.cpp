@@ -9,6 +9,7 @@
 #include "FlexGrid.h"
 #include "FrmStacking.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -155,7 +156,11 @@ TEST_F(Stacking, ShotsAreRecordedAndStackedUntilTheUserBreaks) {
     EXPECT_EQ(channelsOf(window.processedRecording()), sumOf(shots));
     EXPECT_NE(channelsOf(window.processedRecording()), sumOf({shots[0], shots[0]})) << "the shots differ";
     EXPECT_EQ(window.originalRecording()->Nome(), shots[1]);
-    EXPECT_EQ(window.grdStackingFiles->textMatrix(window.grdStackingFiles->row(), 0), shots[1]);
+    EXPECT_EQ(window.grdStackingFiles->textMatrix(window.grdStackingFiles->row(), 0),
+              QFileInfo(shots[1]).fileName());
+    EXPECT_EQ(
+        QDir::fromNativeSeparators(window.grdStackingFiles->cellToolTip(window.grdStackingFiles->row(), 0)),
+        shots[1]);
     EXPECT_EQ(window.cmdResumeStacking->text(), QStringLiteral("Resume"));
     ASSERT_FALSE(bench.dialogs.shown().empty());
     EXPECT_EQ(bench.dialogs.shown().back().text, QStringLiteral("Acquisition broken by user"));

@@ -61,7 +61,7 @@ struct Opened {
 
 TEST(frmConfiguration, OpensOnTheConfigurationAndDisablesItsSender) {
     Opened o(3, 500, 0.5);
-    EXPECT_EQ(o.window->windowTitle(), QStringLiteral("Configuration"));
+    EXPECT_EQ(o.window->windowTitle(), QStringLiteral("HV configuration"));
     EXPECT_EQ(o.window->cboSps->count(), 18);
     EXPECT_TRUE(o.window->cboSps->currentText().startsWith(QStringLiteral("500")));
     EXPECT_EQ(o.window->txtTime->text(), QStringLiteral(".5"));

@@ -111,7 +111,8 @@ TEST(FormSetupInstrument, ItalianCaptions) {
         b.dialog.Label1->text(),
         QStringLiteral("Attenzione! Usare questa funzione quando è connesso un solo modulo alla volta"));
     EXPECT_EQ(
-        b.dialog.ChkBeepEnabled->text(),
+        b.dialog.ChkBeepEnabled->text().replace(QLatin1Char('\n'),
+                                                QLatin1Char(' ')), // two lines where it wraps
         QStringLiteral("Abilta la segnalazione sonora sull'unità di testa quando i canali sono armati"));
     EXPECT_EQ(b.dialog.CmdHelp->text(), QStringLiteral("Problemi di connessione?"));
     EXPECT_EQ(b.dialog.CmdAnnulla->text(), QStringLiteral("Annulla"));

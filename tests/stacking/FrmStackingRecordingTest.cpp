@@ -99,7 +99,7 @@ TEST_F(FrmStackingRecordingTest, ShotsAreRecordedAndStackedUntilBreak) {
     // The stack was rebuilt after each shot: 1, then 1 + 2.
     EXPECT_EQ(calls[1].stackBefore, 1);
     EXPECT_EQ(calls[2].stackBefore, 3);
-    EXPECT_EQ(column(0), (QStringList{path("shot1.orv"), path("shot2.orv")}));
+    EXPECT_EQ(listedFiles(), (QStringList{path("shot1.orv"), path("shot2.orv")}));
     EXPECT_EQ(column(2), (QStringList{"No", "Yes"}));
     EXPECT_EQ(window.grdStackingFiles->row(), 2);
     EXPECT_EQ(window.cmdResumeStacking->text(), QStringLiteral("Resume"));
@@ -169,7 +169,7 @@ TEST_F(FrmStackingRecordingTest, RefusedShotLeavesTheListAsItWasAndTheLoopGoesOn
     });
     QTest::mouseClick(window.cmdResumeStacking, Qt::LeftButton);
     EXPECT_EQ(shot, 3);
-    EXPECT_EQ(column(0), (QStringList{path("good.orv")}));
+    EXPECT_EQ(listedFiles(), (QStringList{path("good.orv")}));
     EXPECT_EQ(dialogs.messageTexts().size(), 1);
 }
 

@@ -19,7 +19,7 @@ TEST_F(FrmStackingTest, FromTheFileManagerStacksTheFilesAndShowsTheLast) {
     const QString c = recording(QStringLiteral("c.orv"), 4, 100, -3);
     open({a, b, c});
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Stacking"));
-    EXPECT_EQ(column(0), (QStringList{a, b, c}));
+    EXPECT_EQ(listedFiles(), (QStringList{a, b, c}));
     EXPECT_EQ(column(1), (QStringList{"Yes", "Yes", "Yes"}));
     EXPECT_EQ(column(2), (QStringList{"No", "No", "Yes"}));
     EXPECT_EQ(window.grdStackingFiles->row(), 3);
@@ -62,7 +62,7 @@ TEST_F(FrmStackingTest, IncompatibleFilesAreRefusedOneMessageEach) {
     const QString longer = recording(QStringLiteral("c.orv"), 4, 101);
     const QString d = recording(QStringLiteral("d.orv"), 4);
     open({a, fewer, longer, d});
-    EXPECT_EQ(column(0), (QStringList{a, d}));
+    EXPECT_EQ(listedFiles(), (QStringList{a, d}));
     EXPECT_EQ(dialogs.messageTexts(),
               (QStringList{
                   "The settings are not compatible.\r\nSPS, time or number of channels of are different.",
@@ -80,7 +80,7 @@ TEST_F(FrmStackingTest, AddTakesTheChosenRecordings) {
     open({}, true);
     QTest::mouseClick(window.cmdAddStackingFile, Qt::LeftButton);
     EXPECT_EQ(askedFolder, home.path());
-    EXPECT_EQ(column(0), (QStringList{a, b}));
+    EXPECT_EQ(listedFiles(), (QStringList{a, b}));
     EXPECT_EQ(column(2), (QStringList{"No", "Yes"}));
     EXPECT_EQ(window.cmdResumeStacking->text(), QStringLiteral("Resume"));
     // Without the file-management window the Open dialog stands in; a cancel adds nothing.
@@ -103,7 +103,7 @@ TEST_F(FrmStackingTest, RemovingTheShownEntryShowsItsNeighbour) {
     EXPECT_EQ(window.originalRecording()->Nome(), files[2]);
     QTest::mouseClick(window.cmdRemoveStackingFile, Qt::LeftButton);
     EXPECT_EQ(removed, (QStringList{files[2]}));
-    EXPECT_EQ(column(0), (QStringList{files[0], files[1], files[3]}));
+    EXPECT_EQ(listedFiles(), (QStringList{files[0], files[1], files[3]}));
     EXPECT_EQ(window.originalRecording()->Nome(), files[1]);
     EXPECT_EQ(column(2), (QStringList{"No", "Yes", "No"}));
     // The first row: the new first entry.

@@ -374,6 +374,39 @@ TEST_F(FrmStackingViewTest, ViewCommandsAndTheirCheckMarks) {
     EXPECT_TRUE(graphic.doesDrawAllChannels());
 }
 
+TEST_F(FrmStackingViewTest, TheGroupArrowScrollsAfterTheListIsRefilledWithMoreChannels) {
+    const QString small = recording(QStringLiteral("small.orv"), 4, 20);
+    const QString large = recording(QStringLiteral("large.orv"), 12, 20);
+    FrmStacking::setRemovedFileDialog([](const QString &, int16_t) {});
+    open({small});
+    window.mnuCutZoomPlus->trigger(); // the view's levels are sized for 4 channels
+    window.mnuCutZoomMinus->trigger();
+    ASSERT_EQ(graphic.getNumberOfChannels(), 4);
+    QTest::mouseClick(window.cmdRemoveStackingFile, Qt::LeftButton);
+    ASSERT_EQ(window.stackingList().count(), 0);
+    FrmStacking::setFileChooser([&](const QString &, int16_t) { return large; });
+    QTest::mouseClick(window.cmdAddStackingFile, Qt::LeftButton);
+    ASSERT_EQ(window.originalRecording()->numerocanali(), 12);
+    popupAt(window.viewOriginal(), channelPoint(5, 12, 30), window.mnuRaggruppa);
+    ASSERT_EQ(graphic.getLastChannel(12), 5);
+    PictureBox *p = window.viewOriginal()->pctSample;
+    // Walk the group to the last channel: the arrow shows while a channel lies
+    // beyond, and every click moves the group by one.
+    for (int first = 1; first <= 7; ++first) {
+        QTest::mouseMove(p, QPoint(p->width() - 5, 40));
+        QApplication::processEvents();
+        ASSERT_TRUE(window.viewOriginal()->imgRight->isVisible()) << "group from " << first;
+        QTest::mouseClick(window.viewOriginal()->imgRight, Qt::LeftButton);
+        ASSERT_EQ(graphic.getFirstChannel(), first + 1);
+        ASSERT_EQ(graphic.getLastChannel(12), first + 5);
+        QTest::mouseMove(p, QPoint(p->width() / 2, 40));
+        QApplication::processEvents();
+    }
+    QTest::mouseMove(p, QPoint(p->width() - 5, 40));
+    QApplication::processEvents();
+    EXPECT_FALSE(window.viewOriginal()->imgRight->isVisible());
+}
+
 TEST_F(FrmStackingViewTest, CommandsBeforeAnyRecordingChangeNoLevel) {
     open({}, true);
     window.mnuCutZoomPlus->trigger();

@@ -15,6 +15,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTest>
 
@@ -70,6 +72,17 @@ protected:
         QStringList out;
         for (int r = 1; r < window.grdStackingFiles->rows(); ++r)
             out << cell(r, c);
+        return out;
+    }
+    // The recordings of the list as the file column gives them: each row shows
+    // the file's name and the whole path under the pointer.
+    QStringList listedFiles() const {
+        QStringList out;
+        for (int r = 1; r < window.grdStackingFiles->rows(); ++r) {
+            const QString path = window.grdStackingFiles->cellToolTip(r, 0);
+            EXPECT_EQ(cell(r, 0), QFileInfo(path).fileName()) << "row " << r;
+            out << QDir::fromNativeSeparators(path);
+        }
         return out;
     }
     // A click on a cell of the file grid, then a double click on it.

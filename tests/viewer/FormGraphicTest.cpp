@@ -505,3 +505,47 @@ TEST_F(FormGraphicTest, AnOpenerCanAskForTheReflectedView) {
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(fileBytes(file), before);
 }
+
+TEST_F(FormGraphicTest, TheTracesStartRightOfEveryStripShownInEveryLayout) {
+    // A spike at 5 ms (sample 10 at 2000 sps) on every channel of 0.5 s.
+    RecordingSpec spec;
+    spec.value = [](int, int i) { return i == 10 ? 4000 : (i % 50) - 25; };
+    for (Kind kind : {Kind::Acquisition, Kind::Qv})
+        for (bool alongX : {true, false})
+            for (int labels : {1, 0}) {
+                SCOPED_TRACE(testing::Message() << "QV " << (kind == Kind::Qv) << ", channels on X " << alongX
+                                                << ", labels " << labels);
+                spec.kind = kind;
+                defaults.channelsOnXAxis = alongX;
+                defaults.showLabel = labels;
+                FormGraphic *w = openChild(write(QStringLiteral("spike.orv"), spec));
+                ASSERT_NE(w, nullptr);
+                for (QSize grow : {QSize(0, 0), QSize(-300, -200), QSize(400, 250)}) {
+                    SCOPED_TRACE(testing::Message() << "grown by " << grow.width() << "x" << grow.height());
+                    w->resize(w->size() + grow);
+                    settle();
+                    PictureBox *p = w->graSample;
+                    QWidget *canvas = p->parentWidget();
+                    // Every strip shown beside the traces ends where they begin.
+                    const std::pair<QWidget *, const char *> strips[] = {{w->pctYLabels, "channel labels"},
+                                                                         {w->graErrori, "error strip"}};
+                    for (const auto &[strip, name] : strips)
+                        if (strip->isVisible() && strip->geometry().intersects(p->geometry()))
+                            ADD_FAILURE() << "the " << name << " lies over the traces";
+                    // Where the spike of channel 1 stands, the picture itself shows (no
+                    // control lies above it).
+                    const double t = 10.0 / (spec.samples - 1);
+                    const int channels = w->recording()->numerocanali();
+                    const QPoint at =
+                        alongX ? QPoint(static_cast<int>(p->width() / channels / 2.0),
+                                        static_cast<int>(std::lround(t * (p->height() - 1))))
+                               : QPoint(static_cast<int>(std::lround(t * (p->width() - 1))),
+                                        static_cast<int>(p->height() - p->height() / channels / 2.0));
+                    QWidget *top = canvas->childAt(p->mapTo(canvas, at));
+                    EXPECT_TRUE(top == p || (top && p->isAncestorOf(top)))
+                        << "covered by " << (top ? top->metaObject()->className() : "nothing");
+                }
+                delete w;
+                settle();
+            }
+}

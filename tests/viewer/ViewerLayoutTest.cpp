@@ -102,3 +102,20 @@ TEST(ViewerLayout, RegisteredInALayoutObjectTheyFollowItsResize) {
     EXPECT_EQ(ViewerLayout::rectangle(layout, 13), (Rect{90, 45, 285, 5925}));
     EXPECT_EQ(ViewerLayout::rectangle(layout, 99), Rect{});
 }
+
+TEST(ViewerLayout, TracesMoveClearOfAStripAtTheirLeft) {
+    const Rect traces{465, 45, 8145, 6075};
+    struct Case {
+        const char *what;
+        Rect strip, expected;
+    };
+    const Case cases[] = {
+        {"printed channel labels over the first columns", {360, 405, 780, 5715}, {1140, 45, 7470, 6075}},
+        {"a strip ending where the traces begin", {90, 45, 375, 6075}, traces},
+        {"a strip above the traces", {465, 0, 780, 45}, traces},
+        {"a strip right of the traces", {8610, 45, 300, 6075}, traces},
+        {"a strip wider than the traces", {0, 45, 9000, 100}, {9000, 45, 1, 6075}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ViewerLayout::rightOfStrip(traces, c.strip), c.expected) << c.what;
+}

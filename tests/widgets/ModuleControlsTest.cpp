@@ -15,8 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 TEST(ModuleControlsTest, OpenDialogGoesThroughTheServiceWithItsFilter) {
@@ -258,6 +260,9 @@ TEST(ModuleControlsTest, CaptionsThatDoNotFitGetASmallerFontOrTheirToolTip) {
                                      "sono armati"),
                       &window);
     far->setGeometry(0, 40, 120, 20);
+    // A box beside both leaves them no room to grow into.
+    auto *beside = new QLineEdit(&window);
+    beside->setGeometry(std::max(130, longer->width() + 2), 20, 100, 40);
     const QFont original = fits->font();
 
     EXPECT_EQ(ModuleControls::fitCaptionsToWidth(&window), 2);
@@ -268,4 +273,42 @@ TEST(ModuleControlsTest, CaptionsThatDoNotFitGetASmallerFontOrTheirToolTip) {
     EXPECT_TRUE(longer->toolTip().isEmpty());
     EXPECT_GE(far->font().pointSizeF(), 7.0);
     EXPECT_EQ(far->toolTip(), far->text());
+}
+
+TEST(ModuleControlsTest, CaptionsTakeTheFreeRoomBesideThemFirst) {
+    QWidget window;
+    window.resize(400, 200);
+    const QFont original = window.font();
+    // Left-aligned: grows to the right, up to the next control on its row.
+    auto *left = new QLabel(QStringLiteral("Total recordings time"), &window);
+    left->setGeometry(10, 10, left->sizeHint().width() / 2, 20);
+    auto *next = new QLineEdit(&window);
+    next->setGeometry(300, 5, 80, 30);
+    // Right-aligned: grows to the left, never over the control before it.
+    auto *before = new QLineEdit(&window);
+    before->setGeometry(0, 50, 60, 20);
+    auto *right = new QLabel(QStringLiteral("Restore automatic name"), &window);
+    right->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    right->setGeometry(200, 50, 40, 20);
+    // A button between two others, centred, with room on neither side: smaller font.
+    auto *a = new QPushButton(QStringLiteral("A"), &window);
+    auto *b = new QPushButton(QStringLiteral("F3 - Seismograms"), &window);
+    auto *c = new QPushButton(QStringLiteral("C"), &window);
+    a->setGeometry(0, 100, 100, 25);
+    b->setGeometry(102, 100, b->fontMetrics().horizontalAdvance(b->text()) - 4, 25);
+    c->setGeometry(b->geometry().right() + 3, 100, 100, 25);
+    const QRect buttonBefore = b->geometry();
+
+    ModuleControls::fitCaptionsToWidth(&window);
+
+    EXPECT_EQ(left->x(), 10);
+    EXPECT_GE(left->width(), left->sizeHint().width());
+    EXPECT_LT(left->geometry().right(), next->x());
+    EXPECT_EQ(left->font(), original);
+    EXPECT_EQ(right->geometry().right(), 239);
+    EXPECT_GE(right->width(), right->sizeHint().width());
+    EXPECT_GT(right->x(), before->geometry().right());
+    EXPECT_EQ(b->geometry(), buttonBefore);
+    EXPECT_LT(b->font().pointSizeF(), original.pointSizeF());
+    EXPECT_EQ(a->font(), original);
 }

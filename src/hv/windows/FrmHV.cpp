@@ -208,9 +208,11 @@ void FrmHV::buildControls() {
     place(ChkShowDevs, 1740, 240, 2160, 285);
     ChkHVMan = new QCheckBox(QStringLiteral("Manual scale"), FraVis);
     place(ChkHVMan, 4380, 240, 1380, 285);
-    TxtManHVMin = box(FraVis, 5820, 240, 780);
-    label(FraVis, QStringLiteral("to"), 6630, 240, 240);
-    TxtManHVMax = box(FraVis, 6900, 240, 780);
+    // The scale boxes are narrower than designed, so that the captions before
+    // them and the units after them show whole in the platform's font.
+    TxtManHVMin = box(FraVis, 6030, 240, 600);
+    label(FraVis, QStringLiteral("to"), 6660, 240, 240);
+    TxtManHVMax = box(FraVis, 6930, 240, 600);
     auto *rule1 = new QFrame(FraVis);
     rule1->setFrameShape(QFrame::HLine);
     place(rule1, 60, 555, 7695, 30);
@@ -229,10 +231,10 @@ void FrmHV::buildControls() {
     place(LineV, 3300, 945, 285, 30);
     ChkAvgMan = new QCheckBox(QStringLiteral("Manual scale"), FraVis);
     place(ChkAvgMan, 4380, 690, 1380, 285);
-    TxtManAvgMin = box(FraVis, 5820, 690, 780);
-    label(FraVis, QStringLiteral("to"), 6630, 690, 240);
-    TxtManAvgMax = box(FraVis, 6900, 690, 780);
-    LblUnit = label(FraVis, QStringLiteral("dB"), 7695, 690, 300);
+    TxtManAvgMin = box(FraVis, 6030, 690, 600);
+    label(FraVis, QStringLiteral("to"), 6660, 690, 240);
+    TxtManAvgMax = box(FraVis, 6930, 690, 600);
+    LblUnit = label(FraVis, QStringLiteral("dB"), 7545, 690, 255);
     auto *rule2 = new QFrame(FraVis);
     rule2->setFrameShape(QFrame::HLine);
     place(rule2, 60, 1080, 7695, 30);
@@ -240,11 +242,11 @@ void FrmHV::buildControls() {
     ChkShowRef = new QCheckBox(QStringLiteral("Show loaded HV (F7)"), FraVis);
     place(ChkShowRef, 1740, 1110, 2160, 285);
     ChkFreqMan = new QCheckBox(QStringLiteral("Frequency manual scale"), FraVis);
-    place(ChkFreqMan, 3960, 1110, 1800, 285);
-    TxtManFreqMin = box(FraVis, 5820, 1110, 780);
-    label(FraVis, QStringLiteral("to"), 6630, 1110, 240);
-    TxtManFreqMax = box(FraVis, 6900, 1110, 780);
-    label(FraVis, QStringLiteral("Hz"), 7695, 1110, 300);
+    place(ChkFreqMan, 3960, 1110, 2040, 285);
+    TxtManFreqMin = box(FraVis, 6030, 1110, 600);
+    label(FraVis, QStringLiteral("to"), 6660, 1110, 240);
+    TxtManFreqMax = box(FraVis, 6930, 1110, 600);
+    label(FraVis, QStringLiteral("Hz"), 7545, 1110, 255);
     for (QLineEdit *b : {TxtManHVMin, TxtManHVMax, TxtManAvgMin, TxtManAvgMax, TxtManFreqMin, TxtManFreqMax})
         b->setEnabled(false);
 

@@ -28,7 +28,7 @@ const QString kObject = QStringLiteral("Form - FrmConfiguration");
 frmConfiguration::frmConfiguration(HvRunPort *port, QWidget *parent) : QDialog(parent), m_port(port) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("Configuration"));
+    setWindowTitle(QStringLiteral("HV configuration"));
     label2 = new QLabel(QStringLiteral("Sampling rate / Step"), this);
     cboSps = new QComboBox(this);
     Label15 = new QLabel(QStringLiteral("Total recording time (min)"), this);
@@ -88,7 +88,9 @@ void frmConfiguration::Form_Load() {
 
 void frmConfiguration::setLanguage() {
     ModuleError::Trace trace(kObject, QStringLiteral("setLanguage"));
-    setWindowTitle(m_string.seleziona(QStringLiteral("Configuration"), QStringLiteral("HV configuration")));
+    // One title in both languages: "Configuration" alone reads as the main
+    // window's acquisition configuration.
+    setWindowTitle(QStringLiteral("HV configuration"));
     m_string.setCaption(label2, QStringLiteral("Frequenza / Passo"));
     m_string.setCaption(Label15, QStringLiteral("Durata totale (min)"));
     m_string.setCaption(cmdOk, QStringLiteral("Inizia"));

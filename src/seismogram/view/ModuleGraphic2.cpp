@@ -94,35 +94,66 @@ void drawWaveform2(const ClassFileOrvano *fileOrvano, const ClassOrvanoGraphic *
         const double width = picture->scaleWidth(), height = picture->scaleHeight();
         const QColor border = VbColor::qbColor(1), fill = VbColor::qbColor(0);
         const bool alongX = graphic->channelsOnXAxis();
-        std::vector<double> xs, ys;
-        std::vector<QPoint> points;
+        // An overlapped recording holds two traces per channel, interleaved sample
+        // by sample: both are drawn in the channel's band, as the renderer draws them.
+        const int32_t held = fileOrvano->heldSampleCount();
+        const int traces =
+            samplesPerChannel > 0 && held >= 2 * samplesPerChannel && fileOrvano->isOverlappedType() ? 2 : 1;
+        std::vector<std::vector<double>> xs(static_cast<size_t>(traces)), ys(static_cast<size_t>(traces));
+        std::vector<std::vector<QPoint>> points(static_cast<size_t>(traces));
+        std::vector<int32_t> oneTrace;
         for (int c = 1; c <= n && fileOrvano->samplesDimensioned(); ++c) {
             const int16_t channel = channel16(c);
-            int32_t m = 0;
-            if (!graphic->drawChannel3(c, n, samplesPerChannel, fileOrvano->channelSamples(channel),
-                                       fileOrvano->ValoreMedio(channel), width, height, xs, ys, m))
+            const std::span<const int32_t> all = fileOrvano->channelSamples(channel);
+            bool drawn = true;
+            for (int k = 0; k < traces && drawn; ++k) {
+                std::span<const int32_t> samples = all;
+                if (traces > 1) {
+                    oneTrace.resize(static_cast<size_t>(samplesPerChannel));
+                    for (size_t i = 0; i < oneTrace.size(); ++i)
+                        oneTrace[i] = all[2 * i + static_cast<size_t>(k)];
+                    samples = oneTrace;
+                }
+                const auto tr = static_cast<size_t>(k);
+                int32_t m = 0;
+                drawn =
+                    graphic->drawChannel3(c, n, samplesPerChannel, samples, fileOrvano->ValoreMedio(channel),
+                                          width, height, xs[tr], ys[tr], m);
+                if (!drawn)
+                    break;
+                points[tr].resize(static_cast<size_t>(m));
+                for (size_t i = 0; i < points[tr].size(); ++i)
+                    points[tr][i] =
+                        QPoint(PictureBox::nearestPixel(xs[tr][i]), PictureBox::nearestPixel(ys[tr][i]));
+            }
+            if (!drawn)
                 continue;
-            points.resize(static_cast<size_t>(m));
-            for (size_t i = 0; i < points.size(); ++i)
-                points[i] = QPoint(PictureBox::nearestPixel(xs[i]), PictureBox::nearestPixel(ys[i]));
             // First pass in the border colour, so that the trace and its zero line
             // close the lobes of the fill.
-            tracePass(picture, points, border);
+            for (const auto &trace : points)
+                tracePass(picture, trace, border);
             double zeroX = 0, zeroY = 0;
             graphic->getPointFromChannelAndSample(c, 0, n, samplesPerChannel, width, height, zeroX, zeroY);
-            if (alongX) {
+            if (alongX)
                 picture->line(zeroX, 0, zeroX, height, border);
-                wiggle(picture, xs, ys, m, zeroX, fill, border, graphic->blackArea());
-                picture->line(zeroX, 0, zeroX, height, picture->backColor());
-            } else {
+            else
                 picture->line(0, zeroY, width, zeroY, border);
-                wiggleAlongY(picture, xs, ys, m, zeroY, fill, border, graphic->blackArea());
-                picture->line(0, zeroY, width, zeroY, picture->backColor());
+            for (size_t tr = 0; tr < points.size(); ++tr) {
+                const auto m = static_cast<int32_t>(points[tr].size());
+                if (alongX)
+                    wiggle(picture, xs[tr], ys[tr], m, zeroX, fill, border, graphic->blackArea());
+                else
+                    wiggleAlongY(picture, xs[tr], ys[tr], m, zeroY, fill, border, graphic->blackArea());
             }
+            if (alongX)
+                picture->line(zeroX, 0, zeroX, height, picture->backColor());
+            else
+                picture->line(0, zeroY, width, zeroY, picture->backColor());
             const QColor color = static_cast<size_t>(c) <= channelColors.size()
                                      ? channelColors[static_cast<size_t>(c) - 1]
                                      : picture->foreColor();
-            tracePass(picture, points, color);
+            for (const auto &trace : points)
+                tracePass(picture, trace, color);
         }
         if (graphic->gridShown()) {
             std::vector<double> x1, y1, x2, y2;
@@ -198,9 +229,14 @@ void placeLineZoom2(OverlayLine *line, const ClassOrvanoGraphic *graphic, int32_
         line->setVisible(false);
         return;
     }
-    // The line stands one sample before the first zoom point.
-    const int32_t sample = static_cast<int32_t>(std::max<int64_t>(
-        static_cast<int64_t>(graphic->pointZoom1()) - 1, std::numeric_limits<int32_t>::min()));
+    // The line stands one sample before the first zoom point. A first point on
+    // sample 0 of the whole trace has no sample before it on the picture: its
+    // line stands on the point itself, so that an armed zoom always shows.
+    const int32_t first = graphic->pointZoom1();
+    int32_t sample = static_cast<int32_t>(
+        std::max<int64_t>(static_cast<int64_t>(first) - 1, std::numeric_limits<int32_t>::min()));
+    if (first == 0 && graphic->allSamples2())
+        sample = 0;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     const bool shown =
         graphic->sample2GraphicLine(sample, numberOfSamples, pictureWidth, pictureHeight, x1, y1, x2, y2);

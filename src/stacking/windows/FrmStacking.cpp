@@ -24,7 +24,10 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -33,6 +36,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -683,7 +687,10 @@ void FrmStacking::setCaptionOfCmdResumeStacking() {
 void FrmStacking::highlightEntryRow(const classFileToStacking *entry) {
     if (!entry || !gridFiles)
         return;
-    const int16_t row = gridFiles->getRow(0, entry->name);
+    int16_t row = -1;
+    for (int i = 1; i <= m_list.count(); ++i)
+        if (m_list.entry(i) == entry)
+            row = static_cast<int16_t>(i);
     if (row < 1)
         return;
     gridFiles->hightlightRow(row);
@@ -697,6 +704,25 @@ void FrmStacking::initializeFilesGrid() {
         2, m_language.seleziona(QStringLiteral("Shown"), QStringLiteral("Visualizzato")), 0, 1000);
     gridFiles->initializeColumn(1, m_language.seleziona(QStringLiteral("Used"), QStringLiteral("Usato")), 0,
                                 1000);
+    // The two narrow columns take the room their longest text needs in the
+    // platform's font, out of the file column.
+    const QFontMetrics metrics(grdStackingFiles->font());
+    const QStringList texts[] = {
+        {m_language.seleziona(QStringLiteral("Used"), QStringLiteral("Usato")),
+         m_language.seleziona(QStringLiteral("Partly"), QStringLiteral("Parzialmente"))},
+        {m_language.seleziona(QStringLiteral("Shown"), QStringLiteral("Visualizzato"))}};
+    int taken = 0;
+    for (int column : {1, 2}) {
+        int need = 0;
+        for (const QString &text : texts[column - 1])
+            need = std::max(need, (metrics.horizontalAdvance(text) + 16) * 15);
+        if (need > grdStackingFiles->colWidth(column)) {
+            taken += need - grdStackingFiles->colWidth(column);
+            grdStackingFiles->setColWidth(column, need);
+        }
+    }
+    if (taken > 0)
+        grdStackingFiles->setColWidth(0, std::max(1500, grdStackingFiles->colWidth(0) - taken));
 }
 
 void FrmStacking::updateGridFiles() {
@@ -710,7 +736,10 @@ void FrmStacking::updateGridFiles() {
     for (int i = 1; i <= m_list.count(); ++i) {
         const classFileToStacking *e = m_list.entry(i);
         const auto row = static_cast<int16_t>(i);
-        gridFiles->printOnCell(row, 0, e->name);
+        // Recordings of one series share their folder: the name tells them
+        // apart, the whole path shows under the pointer.
+        gridFiles->printOnCell(row, 0, QFileInfo(e->name).fileName());
+        grdStackingFiles->setCellToolTip(row, 0, QDir::toNativeSeparators(e->name));
         const int16_t state = e->stateOfUsedChannels();
         gridFiles->printOnCell(row, 1, state == 1 ? yes : (state == 0 ? partly : no));
         gridFiles->printOnCell(row, 2, e->shown ? yes : no);
@@ -748,6 +777,11 @@ void FrmStacking::showFileToStacking(classFileToStacking *entry) {
         return;
     }
     const ClassFileOrvano &r = *lFileOrvanoOriginal;
+    // The view's per-channel levels bound its group scrolling: they follow the
+    // recording shown, also when the list was emptied and refilled with
+    // recordings of another channel count.
+    if (lGraphicOrvano2 && lGraphicOrvano2->getNumberOfChannels() != r.numerocanali())
+        lGraphicOrvano2->initArrays(r.numerocanali());
     for (StackingView *view : {m_original, m_processed})
         for (StackingView::Kind kind : {StackingView::timeLabels, StackingView::channelLabels}) {
             view->xLabels(kind)->clear();
@@ -816,7 +850,10 @@ void FrmStacking::cmdRemoveStackingFile_Click() {
     const int row = grdStackingFiles->row();
     if (m_list.isEmpty() || row <= 0)
         return;
-    const QString name = grdStackingFiles->textMatrix(row, 0);
+    // Row i shows entry i; its cell holds the file's name without the folder.
+    if (row > m_list.count())
+        return;
+    const QString name = m_list.entry(row)->name;
     removeFileFromStackingFileList(name);
     if (removedFileDialog())
         removedFileDialog()(name, static_cast<int16_t>(m_language.lingua()));
@@ -832,8 +869,9 @@ void FrmStacking::gridFiles_modifyCell(int fromRow, int toRow, int column) {
     auto t = trace("gridFiles_modifyCell");
     if (fromRow != toRow || !isLoaded())
         return;
-    classFileToStacking *entry =
-        m_list.fileNameToClassFileToStacking(grdStackingFiles->textMatrix(fromRow, 0));
+    if (fromRow < 1 || fromRow > m_list.count())
+        return;
+    classFileToStacking *entry = m_list.entry(fromRow);
     if (!entry)
         return;
     if (column == 1) {

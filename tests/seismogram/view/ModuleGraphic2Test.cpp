@@ -1,5 +1,6 @@
 #include "ModuleGraphic2.h"
 
+#include "../renderer/RendererTestBench.h"
 #include "ClassFileOrvano.h"
 #include "ClassGraficaOrvano.h"
 #include "ClassOrvanoGraphic.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using seismotest::makeRecording;
@@ -201,6 +203,46 @@ TEST_F(ModuleGraphic2Test, ChannelsAlongYFillAboveTheirZeroLine) {
     EXPECT_EQ(pixel(pb, 20, 12), black); // the trace, second pass
 }
 
+TEST_F(ModuleGraphic2Test, AnOverlappedRecordingIsDrawnAsTheRendererDrawsIt) {
+    // Two channels, each with two interleaved traces of different shapes.
+    constexpr int kW = 400, kH = 300, kSteps = 200;
+    for (bool onX : {true, false}) {
+        SCOPED_TRACE(onX);
+        renderertest::Bench bench(kW, kH);
+        bench.renderer.setVisualizzazioneGriglia(false);
+        bench.renderer.setBlackArea(0);
+        bench.renderer.setCanaliSuAsseX(onX);
+        bench.load(
+            2, kSteps,
+            [](int c, int i) {
+                const int step = i / 2;
+                return i % 2 == 0 ? static_cast<int32_t>(std::lround(900 * c * std::sin(step / 9.0)))
+                                  : static_cast<int32_t>(std::lround(400 * std::cos(step / 23.0)) + 150);
+            },
+            true);
+        bench.renderer.disegna();
+
+        PictureBox pb;
+        preparePicture(pb, kW, kH);
+        ClassOrvanoGraphic v;
+        v.initArrays(2);
+        v.initializeGlobalParameters(false, onX, true, false, 0);
+        ModuleGraphic2::setRange(&bench.recording, &v);
+        ModuleGraphic2::drawWaveform2(&bench.recording, &v, &pb);
+
+        int traced = 0, differing = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const bool renderer = !bench.isWhite(x, y);
+                const bool view = pixel(pb, x, y) != white;
+                traced += renderer ? 1 : 0;
+                differing += renderer != view ? 1 : 0;
+            }
+        EXPECT_GT(traced, 2 * kSteps);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST_F(ModuleGraphic2Test, WiggleFillsOnlyClosedLobesOnItsSide) {
     PictureBox pb;
     preparePicture(pb, 40, 40);
@@ -333,6 +375,26 @@ TEST_F(ModuleGraphic2Test, ZoomLineStandsOneSampleBeforeTheFirstPoint) {
     EXPECT_EQ(line.y1(), 20); // left where it was
     // The line lies above the image: nothing was drawn into it.
     EXPECT_EQ(pixel(pb, 50, 20), white);
+}
+
+TEST_F(ModuleGraphic2Test, AZoomArmedOnTheFirstRowShowsItsLine) {
+    PictureBox pb;
+    preparePicture(pb, 100, 100);
+    OverlayLine line(&pb);
+    for (bool onX : {true, false}) {
+        ClassOrvanoGraphic v;
+        v.initializeGlobalParameters(true, onX, true, false, 0);
+        // A click on the top row (channels on X) or the left column: sample 0.
+        v.setZoom(v.getSample(1000, 0, 0, 100, 200));
+        ASSERT_EQ(v.pointZoom1(), 0);
+        ModuleGraphic2::placeLineZoom2(&line, &v, 1000, 100, 200);
+        EXPECT_TRUE(line.isVisible()) << onX;
+        EXPECT_EQ(onX ? line.y1() : line.x1(), 0) << onX;
+        // Zoomed from sample 0: no line stands in the zoomed view.
+        v.setZoom(500);
+        ModuleGraphic2::placeLineZoom2(&line, &v, 1000, 100, 200);
+        EXPECT_FALSE(line.isVisible()) << onX;
+    }
 }
 
 TEST_F(ModuleGraphic2Test, ImagesHideAtMinusOne) {

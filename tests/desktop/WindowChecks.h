@@ -1,0 +1,107 @@
+#pragma once
+// The checks every window of the desktop suite goes through: its frame on the
+// screen, each caption painted whole inside its control, its title whole in
+// the title bar, and a screenshot for the build's artefacts.
+
+#include "DesktopFixture.h"
+
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QRegularExpression>
+
+namespace desktop {
+
+// Dispatches events until `condition` holds; false when `limitMs` ran out.
+template <class F> bool waitUntil(F condition, int limitMs = 30000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > limitMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+inline QString captionOf(QWidget *control) {
+    QString text;
+    if (auto *label = qobject_cast<QLabel *>(control)) {
+        if (label->wordWrap() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text()))
+            return QString();
+        text = label->text();
+    } else if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+        text = button->text();
+    } else if (auto *box = qobject_cast<QGroupBox *>(control)) {
+        text = box->title();
+    }
+    text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return text.trimmed();
+}
+
+// Every caption the window shows is painted whole within its control's shown
+// part: no glyph left of it, right of it, or under a control lying over it.
+inline void expectCaptionsFit(QWidget *window, const QString &name) {
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        if (!control->isVisible() || control->window() != window)
+            continue;
+        const QString caption = captionOf(control);
+        if (caption.isEmpty())
+            continue;
+        const QRect shown = control->visibleRegion().boundingRect();
+        if (shown.isEmpty())
+            continue;
+        bool painted = false;
+        for (const painted::TextItem &item : painted::paintedTexts(control)) {
+            if (item.text.trimmed().isEmpty() || !caption.contains(item.text.trimmed()))
+                continue;
+            painted = true;
+            // Half a pixel of anti-aliasing at either end is still inside.
+            const bool whole = item.glyphLeft >= shown.left() - 0.5 && item.glyphRight <= shown.right() + 1.5;
+            EXPECT_TRUE(whole) << name.toStdString() << ": \"" << caption.toStdString() << "\" of "
+                               << control->metaObject()->className() << " painted from " << item.glyphLeft
+                               << " to " << item.glyphRight << " in " << shown.left() << ".."
+                               << shown.right() + 1 << " (width " << control->width() << ")";
+        }
+        EXPECT_TRUE(painted || qobject_cast<QGroupBox *>(control))
+            << name.toStdString() << ": \"" << caption.toStdString() << "\" not painted";
+    }
+}
+
+// The title, in the title bar's bold font, fits beside the bar's icon and
+// buttons: the window manager shows it whole.
+inline void expectTitleFits(QWidget *window, const QString &name) {
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int need = QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 100;
+    // A window may still take its size from the window manager.
+    waitUntil([&] { return need <= window->frameGeometry().width(); }, 5000);
+    EXPECT_LE(need, window->frameGeometry().width())
+        << name.toStdString() << ": title \"" << window->windowTitle().toStdString() << "\" in a frame "
+        << window->frameGeometry().width() << " wide";
+}
+
+// The frame lies on the screen, title bar included.
+inline void expectFrameOnScreen(QWidget *window, const QString &name) {
+    const QRect frame = window->frameGeometry();
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(frame)) << name.toStdString() << " framed at " << frame.x() << ","
+                                        << frame.y() << " " << frame.width() << "x" << frame.height();
+}
+
+// All of the above for a framed window, and its screenshot as `name`.
+inline void checkWindow(QWidget *window, const QString &name) {
+    waitForFrame(window);
+    // The captions are fitted once the window has shown and set its texts.
+    QApplication::processEvents();
+    expectFrameOnScreen(window, name);
+    expectTitleFits(window, name);
+    expectCaptionsFit(window, name);
+    screenshot(window, name);
+}
+
+inline QString inLanguage(const QString &name, int language) {
+    return name + (language == 1 ? QStringLiteral("-italian") : QStringLiteral("-english"));
+}
+
+} // namespace desktop
