@@ -11,6 +11,18 @@ class QIODevice;
 
 namespace TextFile {
 
+// Why a file cannot be written at `path`, looked at before anything is written.
+enum class Refusal {
+    None,
+    BadName,  // no name
+    Folder,   // the folder is missing, is no folder, or takes no files
+    ReadOnly, // the file is a folder, or is read-only: by its rights for this user, or
+              // because they deny its owner writing (read-only for every user, root too)
+};
+Refusal refusalOf(const QString &path);
+// The reason of a refusal in a few words, naming the folder or the file.
+QString refusalText(Refusal refusal, const QString &path);
+
 bool readBytes(const QString &path, QByteArray &out);
 bool readText(const QString &path, QString &out);
 bool writeBytes(const QString &path, const QByteArray &bytes);
@@ -18,7 +30,8 @@ bool writeText(const QString &path, const QString &text);
 
 // Writes a whole file through a temporary file beside `path`: `body` fills the
 // temporary file and, when it returns true and every byte was written, the
-// temporary file is renamed over `path`. Otherwise it is removed, an old file of
+// temporary file is renamed over `path`. A target that refusalOf refuses is
+// not touched. Otherwise it is removed, an old file of
 // that name stays byte for byte as it was and no new file appears; `error` (when
 // given) then holds the reason. Exceptions from the body pass on to the caller,
 // after the temporary file is gone. A replaced file keeps its rights; a new one
@@ -34,8 +47,8 @@ bool writeAtomically(const QString &path, const std::function<bool(QIODevice &)>
 // file cannot be opened or the system refuses.
 bool flushToDisk(const QString &path);
 
-// A name typed by the user that becomes part of a path: no path separator, no
-// "..", no characters a file system cannot hold, not empty or only blanks.
+// A name typed by the user that becomes part of a path: no path separator, not
+// "." or "..", no characters a file system cannot hold, not empty or only blanks.
 bool isSafeFileName(const QString &name);
 
 } // namespace TextFile
