@@ -25,15 +25,16 @@ QString refusalText(Refusal refusal, const QString &path);
 
 bool readBytes(const QString &path, QByteArray &out);
 bool readText(const QString &path, QString &out);
+// Whole-file writes; false, with nothing touched, for a target that refusalOf refuses.
 bool writeBytes(const QString &path, const QByteArray &bytes);
 bool writeText(const QString &path, const QString &text);
 
 // Writes a whole file through a temporary file beside `path`: `body` fills the
 // temporary file and, when it returns true and every byte was written, the
-// temporary file is renamed over `path`. A target that refusalOf refuses is
-// not touched. Otherwise it is removed, an old file of
+// temporary file is renamed over `path`. Otherwise it is removed, an old file of
 // that name stays byte for byte as it was and no new file appears; `error` (when
-// given) then holds the reason. Exceptions from the body pass on to the caller,
+// given) then holds the reason. A target that refusalOf refuses is not touched
+// at all, and the reason names it. Exceptions from the body pass on to the caller,
 // after the temporary file is gone. A replaced file keeps its rights; a new one
 // gets the usual rights of a user's file.
 //
