@@ -9,6 +9,7 @@
 #include "ClassFileOrvano.h"
 #include "DialogService.h"
 #include "ModuleError.h"
+#include "ModuleFileOrvano.h"
 #include "ModuleOrvaUtilities.h"
 #include "ModuleSeriale.h"
 #include "ModuleStrings.h"
@@ -206,11 +207,12 @@ int32_t callAcquisition(ClassSystem &system, ClassConfiguration &configuration,
     }
 
     if (saveRecording && code == resultOk) {
-        // A recording that could not be written is no success: the write has
-        // reported why, and the caller must not take a missing file for a new one.
+        // A recording that could not be written is no success: the user is told
+        // which path failed, and the caller must not take a missing file for a new one.
         // The recording exists nowhere else: it reaches the disk before the next shot.
         recording.setFlushOnWrite(true);
         if (!recording.crea() || !recording.Scrivi()) {
+            ModuleFileOrvano::showWriteFailure(recording, language);
             code = resultCommunicationError;
         } else {
             ModuleSeriale::conversioneAutomatica(recording.Nome(),

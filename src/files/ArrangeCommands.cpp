@@ -155,11 +155,10 @@ bool differenceOverflows(const ClassFileOrvano &a, const ClassFileOrvano &b) {
     return false;
 }
 
-// Creates the file and writes the recording whole; a failure has been reported
-// by the recording and leaves no file behind.
-bool writeRecording(ClassFileOrvano &out, const QString &fullName) {
-    out.setNome(fullName);
-    return out.crea() && out.Scrivi();
+// Creates the file and writes the recording whole; a failure leaves no file
+// behind and is told with the path that could not be written.
+bool writeRecording(ClassFileOrvano &out, const QString &fullName, int16_t language) {
+    return ModuleFileOrvano::writeRecording(out, fullName, language);
 }
 
 QStringList written(const QString &fullName) {
@@ -252,14 +251,18 @@ QStringList downholePair(PairOperation operation, const QStringList &selected, c
     if (name.isEmpty())
         return {};
     bool done = false;
+    bool ran = false;
     {
         WaitCursor busy;
         r.clear();
-        trace.step(1, [&] {
+        ran = trace.step(1, [&] {
             done = invert ? ModuleElaborazioniFormeDOnda::invertAndSum(selected[0], selected[1], name)
                           : ModuleElaborazioniFormeDOnda::overlap(selected[0], selected[1], name);
         });
     }
+    // Without a run-time error, a false result is a file that could not be written.
+    if (ran && !done)
+        ModuleOrva::showMessageErrorOfUnwritableFile(name, language);
     if (!done)
         return {};
     showDone(title, language);
@@ -330,7 +333,7 @@ QStringList interlace(const QStringList &selected, const QString &folder, int16_
         copySamples(out, static_cast<int16_t>(2 * c - 1), first, c);
         copySamples(out, static_cast<int16_t>(2 * c), second, c);
     }
-    if (!writeRecording(out, name))
+    if (!writeRecording(out, name, language))
         return {};
     busy.reset();
     showDone(tr3("Interlace", "Interlaccia", language), language);
@@ -406,7 +409,7 @@ QStringList walkaway(const QStringList &selected, const QString &folder, int16_t
             k0 = static_cast<int16_t>(k0 + source->numerocanali());
         }
     });
-    if (!filled || !writeRecording(out, name))
+    if (!filled || !writeRecording(out, name, language))
         return {};
     busy.reset();
     showDone(QStringLiteral("Work Away"), language);
@@ -474,7 +477,7 @@ QStringList downholeArrangement(DownholeMode mode, const QStringList &selected, 
             copyChannel(out, j, *r[static_cast<size_t>(j - 1)], c, true);
             copySamples(out, j, *r[static_cast<size_t>(j - 1)], c);
         }
-        if (!writeRecording(out, name))
+        if (!writeRecording(out, name, language))
             return names;
         names << ModuleOrva::EstraiNomefile(name);
     }

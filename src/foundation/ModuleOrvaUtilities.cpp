@@ -6,12 +6,14 @@
 #include "ModuleError.h"
 #include "ModuleStrings.h"
 #include "TextFile.h"
+#include "Vb.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
+#include <cmath>
 #include <limits>
 
 namespace ModuleOrva {
@@ -104,8 +106,9 @@ bool doesExistFolder(const QString &path) {
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
-void showMessageErrorOfClassFile(int16_t code, int language) {
-    ModuleError::Trace trace(kObject, QStringLiteral("showMessageErrorOfClassFile"));
+namespace {
+
+void showClassFileMessage(int16_t code, int language, const QString &path) {
     QString english, italian;
     switch (code) {
     case 1:
@@ -127,8 +130,34 @@ void showMessageErrorOfClassFile(int16_t code, int language) {
     default:
         return;
     }
-    Dialogs::msgBox(ModuleStrings::getString3(english, italian, language), Dialogs::vbCritical,
+    QString text = ModuleStrings::getString3(english, italian, language);
+    if (!path.isEmpty())
+        text += QStringLiteral("\r\n") + QDir::toNativeSeparators(path);
+    Dialogs::msgBox(text, Dialogs::vbCritical,
                     ModuleStrings::getString3(QStringLiteral("Error"), QStringLiteral("Errore"), language));
+}
+
+} // namespace
+
+void showMessageErrorOfClassFile(int16_t code, int language) {
+    ModuleError::Trace trace(kObject, QStringLiteral("showMessageErrorOfClassFile"));
+    showClassFileMessage(code, language, QString());
+}
+
+void showMessageErrorOfUnwritableFile(const QString &fileName, int language) {
+    ModuleError::Trace trace(kObject, QStringLiteral("showMessageErrorOfUnwritableFile"));
+    switch (TextFile::refusalOf(fileName)) {
+    case TextFile::Refusal::BadName:
+        showClassFileMessage(2, language, fileName);
+        break;
+    case TextFile::Refusal::Folder:
+        showClassFileMessage(1, language, QFileInfo(fileName).absolutePath());
+        break;
+    case TextFile::Refusal::ReadOnly:
+    case TextFile::Refusal::None:
+        showClassFileMessage(-1, language, fileName);
+        break;
+    }
 }
 
 void showMessageErrorOfUnreadableFile(const QString &fileName, int language) {
@@ -156,6 +185,16 @@ void openFrmFileManagement(bool areEnabledElaborations, const QString &folder, Q
     ModuleError::Trace trace(kObject, QStringLiteral("openFrmFileManagement"));
     const FileManagementOpener &opener = fileManagementOpener();
     nomefile = opener ? opener(areEnabledElaborations, folder, language) : QString();
+}
+
+int32_t clngWithinRange(double v) {
+    if (std::isnan(v))
+        return 0;
+    if (v >= 2147483647.0)
+        return std::numeric_limits<int32_t>::max();
+    if (v <= -2147483648.0)
+        return std::numeric_limits<int32_t>::min();
+    return Vb::clng(v);
 }
 
 void setValueWithinRange(int32_t &value) {

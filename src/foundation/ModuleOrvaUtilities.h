@@ -43,6 +43,12 @@ void showMessageErrorOfClassFile(int16_t code, int language);
 // but its content is not what was expected.
 void showMessageErrorOfUnreadableFile(const QString &fileName, int language);
 
+// The box of showMessageErrorOfClassFile for a file that could not be written,
+// with the path on a line of its own: the path message naming the folder when
+// the folder is missing or takes no files, the access message naming the file
+// when it is read-only or the write failed otherwise.
+void showMessageErrorOfUnwritableFile(const QString &fileName, int language);
+
 // The file-management window: opened modally on the folder (with its Arrange menu
 // when areEnabledElaborations), it puts the chosen recordings into nomefile,
 // full names joined by CR LF in list order, or the empty text when nothing was
@@ -58,5 +64,8 @@ void openFrmFileManagement(bool areEnabledElaborations, const QString &folder, Q
 // value, any other the smallest. Values of other types are left as they are.
 void setValueWithinRange(int32_t &value);
 template <typename T> void setValueWithinRange(T &) {}
+// CLng for a value that stands for a sample: rounded half to even, but a value
+// beyond the 32-bit range takes the nearest end of it (NaN gives 0).
+int32_t clngWithinRange(double v);
 
 } // namespace ModuleOrva

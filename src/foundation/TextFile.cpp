@@ -2,17 +2,20 @@
 
 #include "Vb.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
 
-#include <filesystem>
-#include <system_error>
-
 #ifdef Q_OS_WIN
+#include <filesystem>
 #include <io.h>
+#include <system_error>
 #else
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -36,6 +39,8 @@ bool readText(const QString &path, QString &out) {
 }
 
 bool writeBytes(const QString &path, const QByteArray &bytes) {
+    if (refusalOf(path) != Refusal::None)
+        return false;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
@@ -75,7 +80,58 @@ bool syncFolder(const QString &folder) {
 #endif
 }
 
+// Replaces the target in one step. The names go through Qt's file-name encoding:
+// a conversion of our own would fail on names outside ASCII.
+bool replaceFile(const QString &from, const QString &to, QString &why) {
+#ifdef Q_OS_WIN
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(from.toStdWString()),
+                            std::filesystem::path(to.toStdWString()), ec);
+    if (ec)
+        why = QString::fromStdString(ec.message());
+    return !ec;
+#else
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    why = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+#endif
+}
+
 } // namespace
+
+Refusal refusalOf(const QString &path) {
+    if (path.trimmed().isEmpty())
+        return Refusal::BadName;
+    const QFileInfo target(path);
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.isDir() || !folder.isWritable())
+        return Refusal::Folder;
+    if (target.isDir())
+        return Refusal::ReadOnly;
+    if (target.exists() || target.isSymLink()) {
+        // Rights that deny the owner writing make a read-only file for everyone, as
+        // the read-only mark does on the instrument's laptop: the administrator too.
+        if (!target.isWritable() || !(target.permissions() & QFileDevice::WriteOwner))
+            return Refusal::ReadOnly;
+    }
+    return Refusal::None;
+}
+
+QString refusalText(Refusal refusal, const QString &path) {
+    switch (refusal) {
+    case Refusal::None:
+        return QString();
+    case Refusal::BadName:
+        return QStringLiteral("no file name");
+    case Refusal::Folder:
+        return QStringLiteral("the folder %1 cannot be written")
+            .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+    case Refusal::ReadOnly:
+        return QStringLiteral("the file %1 is read-only").arg(QDir::toNativeSeparators(path));
+    }
+    return QString();
+}
 
 bool writeAtomically(const QString &path, const std::function<bool(QIODevice &)> &body, bool flushToDisk,
                      QString *error) {
@@ -84,8 +140,8 @@ bool writeAtomically(const QString &path, const std::function<bool(QIODevice &)>
             *error = why;
         return false;
     };
-    if (path.isEmpty())
-        return fail(QStringLiteral("no file name"));
+    if (const Refusal refusal = refusalOf(path); refusal != Refusal::None)
+        return fail(refusalText(refusal, path));
     const QFileInfo target(path);
     // Beside the target, so that the rename never crosses file systems; the guard
     // removes the temporary file on every path but success.
@@ -103,11 +159,9 @@ bool writeAtomically(const QString &path, const std::function<bool(QIODevice &)>
     out.setPermissions(target.exists() ? QFile::permissions(target.absoluteFilePath())
                                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                              QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(out.fileName().toStdWString()),
-                            std::filesystem::path(target.absoluteFilePath().toStdWString()), ec);
-    if (ec)
-        return fail(QString::fromStdString(ec.message()));
+    QString why;
+    if (!replaceFile(out.fileName(), target.absoluteFilePath(), why))
+        return fail(why);
     out.setAutoRemove(false);
     if (flushToDisk && !syncFolder(target.absolutePath()))
         return fail(QStringLiteral("the folder could not be flushed to disk"));
@@ -125,7 +179,8 @@ bool flushToDisk(const QString &path) {
 }
 
 bool isSafeFileName(const QString &name) {
-    if (name.trimmed().isEmpty() || name == QLatin1String(".") || name.contains(QLatin1String("..")))
+    // "shot..2.orv" is a name like any other; only "." and ".." lead elsewhere.
+    if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
     static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
     for (QChar c : name) {

@@ -11,8 +11,21 @@ class QIODevice;
 
 namespace TextFile {
 
+// Why a file cannot be written at `path`, looked at before anything is written.
+enum class Refusal {
+    None,
+    BadName,  // no name
+    Folder,   // the folder is missing, is no folder, or takes no files
+    ReadOnly, // the file is a folder, or is read-only: by its rights for this user, or
+              // because they deny its owner writing (read-only for every user, root too)
+};
+Refusal refusalOf(const QString &path);
+// The reason of a refusal in a few words, naming the folder or the file.
+QString refusalText(Refusal refusal, const QString &path);
+
 bool readBytes(const QString &path, QByteArray &out);
 bool readText(const QString &path, QString &out);
+// Whole-file writes; false, with nothing touched, for a target that refusalOf refuses.
 bool writeBytes(const QString &path, const QByteArray &bytes);
 bool writeText(const QString &path, const QString &text);
 
@@ -20,7 +33,8 @@ bool writeText(const QString &path, const QString &text);
 // temporary file and, when it returns true and every byte was written, the
 // temporary file is renamed over `path`. Otherwise it is removed, an old file of
 // that name stays byte for byte as it was and no new file appears; `error` (when
-// given) then holds the reason. Exceptions from the body pass on to the caller,
+// given) then holds the reason. A target that refusalOf refuses is not touched
+// at all, and the reason names it. Exceptions from the body pass on to the caller,
 // after the temporary file is gone. A replaced file keeps its rights; a new one
 // gets the usual rights of a user's file.
 //
@@ -34,8 +48,8 @@ bool writeAtomically(const QString &path, const std::function<bool(QIODevice &)>
 // file cannot be opened or the system refuses.
 bool flushToDisk(const QString &path);
 
-// A name typed by the user that becomes part of a path: no path separator, no
-// "..", no characters a file system cannot hold, not empty or only blanks.
+// A name typed by the user that becomes part of a path: no path separator, not
+// "." or "..", no characters a file system cannot hold, not empty or only blanks.
 bool isSafeFileName(const QString &name);
 
 } // namespace TextFile

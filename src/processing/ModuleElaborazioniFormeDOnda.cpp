@@ -217,8 +217,11 @@ QString joinRecordings(const QStringList &names, const QString &folder, int16_t 
         }
         written = writeRecording(joined, name);
     }
-    if (!written)
+    if (!written) {
+        if (showMessages)
+            ModuleFileOrvano::showWriteFailure(joined, language);
         return QString();
+    }
     if (showMessages)
         Dialogs::msgBox(
             ModuleStrings::getString3(QStringLiteral("Done."), QStringLiteral("Fatto."), language),

@@ -1,6 +1,7 @@
 #include "ClassFileOrvano.h"
 
 #include "ModuleError.h"
+#include "ModuleOrvaUtilities.h"
 #include "TextFile.h"
 #include "Vb.h"
 
@@ -425,20 +426,19 @@ bool ClassFileOrvano::crea() {
     // the whole new file in place through a temporary file, so that a failed
     // write leaves an old file as it was and no empty new one behind.
     bool ok = false;
+    m_failureShown = false;
     guarded("crea", [&] {
         m_createPending = false;
-        if (m_file.nome().isEmpty())
-            return;
-        const QFileInfo info(m_file.nome());
-        if (info.exists()) {
-            ok = true;
+        m_lastError.clear();
+        // A file that could be written: a name, a folder that takes files, and no
+        // read-only file of that name.
+        if (const TextFile::Refusal refusal = TextFile::refusalOf(m_file.nome());
+            refusal != TextFile::Refusal::None) {
+            m_lastError = QStringLiteral("The recording %1 cannot be created: %2")
+                              .arg(m_file.nome(), TextFile::refusalText(refusal, m_file.nome()));
             return;
         }
-        // A file that could be created: its folder exists and takes new files.
-        const QFileInfo folder(info.absolutePath());
-        if (!folder.isDir() || !folder.isWritable())
-            return;
-        m_createPending = true;
+        m_createPending = !QFileInfo::exists(m_file.nome());
         ok = true;
     });
     return ok;
@@ -621,14 +621,14 @@ bool ClassFileOrvano::readSamplesFromFile() {
 bool ClassFileOrvano::Scrivi() {
     bool ok = false;
     m_lastError.clear();
-    guarded("Scrivi", [&] { ok = writeFile(true); });
+    m_failureShown = !guarded("Scrivi", [&] { ok = writeFile(true); });
     return ok;
 }
 
 bool ClassFileOrvano::ScriviHeader() {
     bool ok = false;
     m_lastError.clear();
-    guarded("ScriviHeader", [&] { ok = writeFile(false); });
+    m_failureShown = !guarded("ScriviHeader", [&] { ok = writeFile(false); });
     return ok;
 }
 
@@ -636,6 +636,13 @@ bool ClassFileOrvano::writeFile(bool withSamples) {
     m_lastError.clear();
     if (!esiste() && !m_createPending)
         return false;
+    // A target that cannot be written is the user's matter, not a fault of the
+    // program: the caller tells which path, and nothing is touched.
+    if (const TextFile::Refusal refusal = TextFile::refusalOf(m_nome); refusal != TextFile::Refusal::None) {
+        m_lastError = QStringLiteral("The recording %1 could not be saved: %2")
+                          .arg(m_nome, TextFile::refusalText(refusal, m_nome));
+        return false;
+    }
     QString composed;
     QByteArray head;
     try {
@@ -984,7 +991,9 @@ void ClassFileOrvano::computeShiftedWaveform(int trace, int16_t first, int16_t l
         scratch.clear();
         for (int64_t j = p0; j < n; j += step) {
             const int64_t k = j - s * step;
-            scratch.push_back(k >= 0 && k < n ? src[static_cast<size_t>(k)] : Vb::clng(m + double(j % 2)));
+            // The fill beside a zero line at the top of the range stays at the top.
+            scratch.push_back(k >= 0 && k < n ? src[static_cast<size_t>(k)]
+                                              : ModuleOrva::clngWithinRange(m + double(j % 2)));
         }
         std::span<int32_t> dest = m_samples.channel(c);
         size_t i = 0;
@@ -1046,6 +1055,12 @@ void ClassFileOrvano::resetShift() {
                 if (m_channels.at(static_cast<size_t>(c)).shift[trace] != 0)
                     resetSample0(c, trace);
     });
+}
+
+void ClassFileOrvano::keepSamplesAsUnshifted() {
+    for (Channel &c : m_channels)
+        c.shift[0] = c.shift[1] = 0;
+    takeOriginal();
 }
 
 // ---- Copies ----------------------------------------------------------------

@@ -110,7 +110,8 @@ public:
     bool esiste() const;
     // Prepares the file for the next write: an existing file stays as it is until
     // a write replaces it whole; a new one appears only with a write that
-    // succeeds. False when the name is empty or its folder takes no new files.
+    // succeeds. False (see lastError) when the name is empty, its folder takes no
+    // files or the file is read-only.
     bool crea();
     // Whole file: header, then samples. False for a missing file, an invalid
     // header, no channels, or a header that cannot be held (the error is reported
@@ -129,8 +130,11 @@ public:
     // prepared it. The new content goes to a temporary file that replaces the old
     // one only when complete; a failure leaves the old file byte for byte as it
     // was (and no new file), is reported through the central error handler and
-    // gives false. A missing file that crea did not prepare gives false with
-    // nothing reported. The header-only write keeps the file's samples.
+    // gives false. A missing file that crea did not prepare, and a target that
+    // TextFile::refusalOf refuses (read-only, folder that takes no files), give
+    // false with nothing shown: the caller names the path
+    // (ModuleOrva::showMessageErrorOfUnwritableFile). The header-only write
+    // keeps the file's samples.
     bool Scrivi();
     bool ScriviHeader();
     // On: each write reaches the disk (file, then folder) before it returns, for
@@ -139,6 +143,9 @@ public:
     bool flushOnWrite() const { return m_flushOnWrite; }
     // The reason of the last failed read or write (empty after a success).
     QString lastError() const { return m_lastError; }
+    // The last failed crea or write went through the error handler's box (the
+    // user has seen why); false for the failures a caller must tell.
+    bool lastFailureShown() const { return m_failureShown; }
 
     // The whole header as one text (no padding).
     QString header() const;
@@ -240,6 +247,9 @@ public:
                           bool doFromOriginal);
     void resetShiftChannel(int16_t channel, bool overlappedWaveform);
     void resetShift();
+    // The samples as they are become the unshifted ones, every shift 0: what a
+    // save has just written is the recording's own from then on.
+    void keepSamplesAsUnshifted();
     // The accumulated shift of a channel's trace (0 first, 1 second).
     int32_t shiftOf(int16_t channel, int trace) const;
 
@@ -339,6 +349,7 @@ private:
     bool m_samplesWhole = false;
     QString m_lastHeader;
     QString m_lastError;
+    bool m_failureShown = false;
     std::vector<Channel> m_channels; // 0 .. numerocanali
     SampleTable m_samples;
     SampleTable m_original;

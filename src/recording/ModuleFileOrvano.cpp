@@ -1,7 +1,9 @@
 #include "ModuleFileOrvano.h"
 
+#include "ClassFileOrvano.h"
 #include "ModuleError.h"
 #include "ModuleFormSave.h"
+#include "ModuleOrvaUtilities.h"
 #include "RecordingSettings.h"
 #include "Vb.h"
 
@@ -33,6 +35,19 @@ QString getFileNameToSave(int16_t channels, const QString &tag, int32_t sps, dou
                                                           QStringLiteral(".orv"), false, language, true);
     });
     return result;
+}
+
+bool writeRecording(ClassFileOrvano &recording, const QString &fullName, int language) {
+    recording.setNome(fullName);
+    if (recording.crea() && recording.Scrivi())
+        return true;
+    showWriteFailure(recording, language);
+    return false;
+}
+
+void showWriteFailure(const ClassFileOrvano &recording, int language) {
+    if (!recording.lastFailureShown())
+        ModuleOrva::showMessageErrorOfUnwritableFile(recording.Nome(), language);
 }
 
 } // namespace ModuleFileOrvano

@@ -1,11 +1,23 @@
 #pragma once
-// Automatic names of the recording files.
+// Automatic names of the recording files, and the write of a new recording
+// that tells the user which path failed.
 
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
 
+class ClassFileOrvano;
+
 namespace ModuleFileOrvano {
+
+// Writes the recording whole under fullName (Nome, crea, Scrivi). A failure
+// that the error handler has not shown already gets the message that names the
+// path (the folder, or the read-only file); an old file of that name stays as
+// it was. True when written.
+bool writeRecording(ClassFileOrvano &recording, const QString &fullName, int language);
+// The message of a failed crea or write of the recording, unless the error
+// handler has shown it already.
+void showWriteFailure(const ClassFileOrvano &recording, int language);
 
 // "YYYY-MM-DD_HH-MM-SS_<sps 00000>_<length in 1/100 s 00000>_<channels 000>_<tag>.orv"
 // in the folder. With askUser True and the setting "File name required" on, the

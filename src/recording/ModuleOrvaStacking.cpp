@@ -149,8 +149,10 @@ QString Stacking(const QString &fileNames, const QString &folder, bool isAverage
         return QString();
 
     result.setNome(fullName);
-    if (!result.crea() || !result.Scrivi())
+    if (!result.crea() || !result.Scrivi()) {
+        ModuleFileOrvano::showWriteFailure(result, language);
         return QString();
+    }
     return EstraiNomefile(fullName);
 }
 

@@ -157,8 +157,10 @@ bool StackingList::saveResultingFile() {
     if (name.isEmpty())
         return false;
     result.setNome(name);
-    if (!result.crea() || !result.Scrivi())
+    if (!result.crea() || !result.Scrivi()) {
+        ModuleFileOrvano::showWriteFailure(result, language);
         return false;
+    }
     if (!m_newFile.isEmpty())
         m_newFile += QStringLiteral("\r\n");
     m_newFile += name;

@@ -78,7 +78,8 @@ public:
     // the name to newFile. An automatic name that a file already has moves on to
     // the next free second, so that no save replaces another. True when saved,
     // and when there is nothing to save; false when the user cancelled the name
-    // or the file could not be written (nothing changes then).
+    // or the file could not be written (nothing changes then; the message names
+    // the folder or the file that refused it).
     bool saveResultingFile();
     // Full names of the results saved, joined by CR LF, in the order saved.
     QString newFile() const { return m_newFile; }

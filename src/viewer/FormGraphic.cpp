@@ -20,6 +20,7 @@
 #include "PictureBox.h"
 #include "TraceOperations.h"
 #include "Vb.h"
+#include "ViewerFileCommands.h"
 #include "ViewerLayout.h"
 #include "ViewerWorkspace.h"
 
@@ -1404,7 +1405,7 @@ int FormGraphic::askToSave() {
                                     QStringLiteral("Il sismogramma è cambiato.\r\nVuoi salvarlo?")),
             language());
         if (answer == Dialogs::vbYes)
-            return rec->Scrivi() ? 0 : 1; // a failed write keeps the window and its changes
+            return saveShownRecording(false) ? 0 : 1; // a failed write keeps the window and its changes
         if (answer == Dialogs::vbCancel)
             return 1;
     }
@@ -1414,11 +1415,21 @@ int FormGraphic::askToSave() {
                                     QStringLiteral("Le proprietà sono cambiate.\r\nVuoi salvarle?")),
             language());
         if (answer == Dialogs::vbYes)
-            return rec->ScriviHeader() ? 0 : 1;
+            return saveShownRecording(true) ? 0 : 1;
         if (answer == Dialogs::vbCancel)
             return 1;
     }
     return 0;
+}
+
+bool FormGraphic::saveShownRecording(bool headerOnly) {
+    ClassFileOrvano *rec = recording();
+    const bool written = ViewerFileCommands::saveRecording(*rec, headerOnly, language());
+    if (written && rec->Nome() != m_nomefile) {
+        m_nomefile = rec->Nome();
+        setWindowTitle(m_nomefile);
+    }
+    return written;
 }
 
 void FormGraphic::RiapriFile(const QString &fileName) {
@@ -1767,7 +1778,7 @@ void FormGraphic::mnuInvert_Click() {
     bool written = false;
     t.step(1, [&] {
         const TraceOperations::Inversion before = TraceOperations::invertChannel(*rec, ch16(m_popupChannel));
-        written = rec->Scrivi();
+        written = saveShownRecording(false);
         // The file keeps its old content when it cannot be written, and so does the window.
         if (!written)
             TraceOperations::undoInversion(*rec, before);

@@ -327,6 +327,9 @@ private slots:
     void chkChannel_Click(int Index);
 
 private:
+    // Save of the shown recording (ViewerFileCommands::saveRecording); a file
+    // written anew under another name becomes the window's file.
+    bool saveShownRecording(bool headerOnly);
     void buildControls();
     void buildMenus();
     void Form_Load();

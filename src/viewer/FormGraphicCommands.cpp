@@ -43,7 +43,7 @@ void FormGraphic::mnuFileSalvaOrvano_Click() {
     run("mnuFileSalvaOrvano_Click", [&] {
         // A recording that was not read whole is never written back.
         if (hasRecording() && m_fileReadable)
-            recording()->Scrivi();
+            saveShownRecording(false);
     });
 }
 

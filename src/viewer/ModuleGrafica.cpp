@@ -129,12 +129,14 @@ QList<FormGraphic *> openWaveformInChildForm(const QString &fileNames, const QSt
 int getChannelWithGreaterAmplitude(const ClassFileOrvano &recording) {
     ModuleError::Trace trace(kObject, QStringLiteral("getChannelWithGreaterAmplitude"));
     int best = 0;
-    int32_t bestAmplitude = 0;
+    // Bands of 32-bit samples reach 2^32: the best so far is kept wider, rounded
+    // as before.
+    double bestAmplitude = 0;
     for (int16_t c = 2; c <= recording.numerocanali(); ++c) {
         const double band = recording.Banda(c);
         if (band > bestAmplitude) {
             best = c;
-            bestAmplitude = Vb::clng(band);
+            bestAmplitude = Vb::round(band);
         }
     }
     return best;

@@ -6,6 +6,7 @@
 #include "ModuleError.h"
 #include "ModuleFileOrvano.h"
 #include "ModuleFormSave.h"
+#include "ModuleOrvaUtilities.h"
 #include "RecordingDateTime.h"
 #include "RecordingSettings.h"
 #include "Vb.h"
@@ -35,9 +36,8 @@ int32_t shownSample(const ClassFileOrvano &source, int16_t channel, int32_t s) {
     return source.isInterleaved() ? source.campione(channel, 2 * s) : source.campione(channel, s);
 }
 
-bool writeRecording(ClassFileOrvano &recording, const QString &name) {
-    recording.setNome(name);
-    return recording.crea() && recording.Scrivi();
+bool writeRecording(ClassFileOrvano &recording, const QString &name, int language) {
+    return ModuleFileOrvano::writeRecording(recording, name, language);
 }
 
 } // namespace
@@ -144,7 +144,9 @@ void buildProcessedRecording(const ClassFileOrvano &source, const ProcessedView 
             double v = shownSample(source, i, s) * scale;
             if (clip)
                 v = std::clamp(v, m - 0.4 * w, m + 0.4 * w);
-            out[static_cast<size_t>(s - first)] = Vb::clng(v);
+            // A sample far from a narrow band is beyond the 32-bit range once
+            // scaled: it takes the end of the range it passed.
+            out[static_cast<size_t>(s - first)] = ModuleOrva::clngWithinRange(v);
         }
     }
 }
@@ -161,7 +163,7 @@ QString saveProcessedFile(const ClassFileOrvano &source, const ProcessedView &vi
         return {};
     ClassFileOrvano processed;
     buildProcessedRecording(source, view, pictureWidth, now, processed);
-    return writeRecording(processed, name) ? name : QString();
+    return writeRecording(processed, name, language) ? name : QString();
 }
 
 QString saveProcessedFile(ClassGraficaOrvano *renderer, int32_t pictureWidth, int language) {
@@ -202,7 +204,7 @@ QString saveReflectedWaveform(const ClassFileOrvano &recording, int language) {
                 v == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -v;
         }
     }
-    return writeRecording(reflected, name) ? name : QString();
+    return writeRecording(reflected, name, language) ? name : QString();
 }
 
 } // namespace ModuleGrafica

@@ -113,8 +113,10 @@ Outcome editProperties(ClassFileOrvano &recording, int language, const HeaderEdi
     if (name.isEmpty())
         return {};
     reassigned.setNome(name);
-    if (!reassigned.crea() || !reassigned.Scrivi())
+    if (!reassigned.crea() || !reassigned.Scrivi()) {
+        ModuleFileOrvano::showWriteFailure(reassigned, language);
         return {};
+    }
     return {Outcome::Reassigned, name};
 }
 

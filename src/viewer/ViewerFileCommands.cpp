@@ -1,7 +1,15 @@
 #include "ViewerFileCommands.h"
 
+#include "ClassFileOrvano.h"
+#include "DialogService.h"
 #include "ModuleError.h"
+#include "ModuleFileOrvano.h"
+#include "ModuleFormSave.h"
 #include "ModuleOrvaUtilities.h"
+#include "ModuleStrings.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -9,6 +17,41 @@ namespace ViewerFileCommands {
 
 namespace {
 const QString kObject = QStringLiteral("Module - ViewerFileCommands");
+}
+
+bool saveRecording(ClassFileOrvano &recording, bool headerOnly, int language) {
+    ModuleError::Trace t(kObject, QStringLiteral("saveRecording"));
+    const QString name = recording.Nome();
+    if (!QFileInfo::exists(name)) {
+        Dialogs::msgBox(
+            ModuleStrings::getString3(
+                QStringLiteral("The file %1 no longer exists.\r\nChoose where to save the waveform.")
+                    .arg(QDir::toNativeSeparators(name)),
+                QStringLiteral("Il file %1 non esiste più.\r\nScegli dove salvare il sismogramma.")
+                    .arg(QDir::toNativeSeparators(name)),
+                language),
+            Dialogs::vbOKOnly | Dialogs::vbExclamation,
+            ModuleStrings::getString3(QStringLiteral("Save"), QStringLiteral("Salva"), language));
+        const QString chosen =
+            ModuleFormSave::selectFileNameToSave(name, QStringLiteral("*.orv"), QStringLiteral(".orv"), false,
+                                                 static_cast<int16_t>(language), true);
+        if (chosen.isEmpty())
+            return false;
+        if (!ModuleFileOrvano::writeRecording(recording, chosen, language)) {
+            recording.setNome(name);
+            return false;
+        }
+        recording.keepSamplesAsUnshifted();
+        return true;
+    }
+    const bool written = headerOnly ? recording.ScriviHeader() : recording.Scrivi();
+    if (!written) {
+        ModuleFileOrvano::showWriteFailure(recording, language);
+        return false;
+    }
+    if (!headerOnly)
+        recording.keepSamplesAsUnshifted();
+    return true;
 }
 
 Services &services() {

@@ -9,7 +9,18 @@
 #include <functional>
 #include <vector>
 
+class ClassFileOrvano;
+
 namespace ViewerFileCommands {
+
+// Save of a viewer window: the recording over its own file, whole or its header
+// alone. A file that has gone since the window read it is said so, and the save
+// dialog offers to write the recording anew, whole (its samples are nowhere
+// else); the recording then bears the chosen name. A file that cannot be written
+// gets the message that names its path and stays as it was. After a whole write
+// the written samples are the unshifted ones. True when written; false when the
+// write failed or the user cancelled the save dialog.
+bool saveRecording(ClassFileOrvano &recording, bool headerOnly, int language);
 
 enum class ExportFormat { Csv, Saf, Seg2, Segy };
 

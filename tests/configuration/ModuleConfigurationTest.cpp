@@ -3,8 +3,10 @@
 #include "ConfigurationTestHelpers.h"
 #include "TestSupport.h"
 #include "Vb.h"
+#include "WriteTargets.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -573,6 +575,35 @@ TEST_F(ModuleConfigurationTest, WriteFailureIsReportedAndLeavesNoFile) {
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_TRUE(dialogs.shown()[0].text.startsWith(QStringLiteral("The configuration could not be saved:")));
     EXPECT_TRUE(QFileInfo(configFile(QStringLiteral("Busy"))).isDir());
+}
+
+TEST_F(ModuleConfigurationTest, AReadOnlyConfigurationIsNotReplaced) {
+    StructConfiguration record = mc.caricaConfigurazione(QStringLiteral("Locked"));
+    ASSERT_EQ(mc.SaveConfigurazione(false, record, record, 0), ModuleConfiguration::SaveResult::Saved);
+    const QString file = configFile(QStringLiteral("Locked"));
+    ASSERT_TRUE(testsupport::WriteTargets::makeReadOnly(file));
+    const QByteArray before = readAll(file);
+    record.sps = 250;
+    EXPECT_EQ(mc.SaveConfigurazione(false, record, record, 0), ModuleConfiguration::SaveResult::Failed);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text,
+              QStringLiteral("The configuration could not be saved:\r\n") + QDir::toNativeSeparators(file));
+    EXPECT_EQ(readAll(file), before);
+}
+
+TEST_F(ModuleConfigurationTest, ConfigurationsLiveInAProgramFolderOutsideAscii) {
+    const testsupport::WriteTargets targets(home.path());
+    const QByteArray previous = qgetenv("ORVANO_HOME");
+    qputenv("ORVANO_HOME", QFile::encodeName(targets.nonAsciiFolder()));
+    ModuleConfiguration other;
+    other.initializeConfigurationsPath();
+    StructConfiguration record = other.caricaConfigurazione(QStringLiteral("tiro ü 2 ñ"));
+    record.sps = 500;
+    EXPECT_EQ(other.SaveConfigurazione(false, record, record, 0), ModuleConfiguration::SaveResult::Saved);
+    EXPECT_EQ(other.caricaConfigurazione(QStringLiteral("tiro ü 2 ñ")).sps, 500);
+    EXPECT_TRUE(other.configurationsPath().startsWith(targets.nonAsciiFolder()));
+    qputenv("ORVANO_HOME", previous);
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(ModuleConfigurationTest, SaveQuestionClosedCountsAsCancel) {

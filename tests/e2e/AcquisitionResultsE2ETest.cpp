@@ -6,7 +6,9 @@
 #include "CommandFrames.h"
 #include "FormPolling.h"
 #include "FrmBars2.h"
+#include "WriteTargets.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -227,6 +229,27 @@ TEST_F(Results, LostConnectionEndsTheSeriesAndKeepsWhatWasSaved) {
     const QStringList log = bench.logRecords();
     ASSERT_EQ(log.size(), 2);
     EXPECT_TRUE(log[1].contains(QStringLiteral("   05   ") + names[1])) << log[1].toStdString();
+}
+
+// The shot is written under a name outside ASCII; a folder that cannot be
+// written is named, and the acquisition does not count as a success.
+TEST_F(Results, TheShotIsWrittenOutsideAsciiOrTheFolderIsNamed) {
+    start();
+    const testsupport::WriteTargets targets(bench.workFolder());
+    EXPECT_EQ(bench.acquire(0, true, -1, -1, targets.nonAsciiFile()), 0);
+    EXPECT_EQ(bench.recording->Nome(), targets.nonAsciiFile());
+    ClassFileOrvano shot;
+    shot.setNome(targets.nonAsciiFile());
+    ASSERT_TRUE(shot.leggi());
+    EXPECT_EQ(shot.NumeroCampioni(), 250);
+
+    bench.dialogs.clear();
+    const QStringList before = targets.snapshot();
+    EXPECT_EQ(bench.acquire(1, true, -1, -1, targets.blockedFile()), 5);
+    EXPECT_TRUE(bench.dialogs.messageTexts().contains(QStringLiteral("Impossibile trovare il perscorso\r\n") +
+                                                      QDir::toNativeSeparators(targets.blockedFolder())))
+        << bench.dialogs.messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(targets.snapshot(), before);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "ArrangeCommands.h"
 #include "FileManagementFixture.h"
+#include "WriteTargets.h"
 
 #include <QDir>
 #include <QFile>
@@ -259,6 +260,61 @@ TEST_F(ArrangeCommandsTest, CancelledPreviewOrNameWritesNothingSilently) {
     EXPECT_EQ(recordingsInFolder(), before);
     for (const auto &d : dialogs.shown())
         EXPECT_EQ(d.kind, testsupport::ShownDialog::SaveFile);
+}
+
+// Every builder, run on two recordings of one shape into `folder`.
+std::vector<std::pair<const char *, std::function<QStringList(const QStringList &, const QString &)>>>
+everyBuilder() {
+    return {
+        {"interlace", [](const QStringList &s,
+                         const QString &f) { return interlace(s, f, 0, answering(kInOrder, false)); }},
+        {"walkaway", [](const QStringList &s,
+                        const QString &f) { return walkaway(s, f, 0, answering(kInOrder, false)); }},
+        {"invert and sum",
+         [](const QStringList &s, const QString &f) {
+             return downholePair(PairOperation::InvertAndSum, s, f, 0);
+         }},
+        {"overlap", [](const QStringList &s,
+                       const QString &f) { return downholePair(PairOperation::Overlap, s, f, 0); }},
+        {"downhole arrangement",
+         [](const QStringList &s, const QString &f) {
+             return downholeArrangement(DownholeMode::TopDown, s, f, 0);
+         }},
+        {"concat", [](const QStringList &s, const QString &f) { return concat(s, f, 0, false); }},
+    };
+}
+
+TEST_F(ArrangeCommandsTest, EveryBuilderWritesIntoAFolderOutsideAscii) {
+    const testsupport::WriteTargets targets(home.path());
+    const auto any = [](int c, int j) { return c * 100 + j; };
+    const QString a = write(QStringLiteral("Università/prima ü.orv"), 2, 10, 1000, any);
+    const QString b = write(QStringLiteral("Università/seconda ñ.orv"), 2, 10, 1000, any);
+    for (const auto &[command, run] : everyBuilder()) {
+        dialogs.clear();
+        const QStringList written = run({a, b}, targets.nonAsciiFolder());
+        ASSERT_FALSE(written.isEmpty())
+            << command << ": " << dialogs.messageTexts().join(QLatin1Char('|')).toStdString();
+        for (const QString &name : written)
+            EXPECT_TRUE(readBack(targets.nonAsciiFolder() + QLatin1Char('/') + name)) << command;
+        ASSERT_FALSE(dialogs.messageTexts().isEmpty());
+        EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("Done.")) << command;
+    }
+}
+
+TEST_F(ArrangeCommandsTest, EveryBuilderNamesTheFolderThatCannotBeWritten) {
+    const testsupport::WriteTargets targets(home.path());
+    const auto any = [](int c, int j) { return c * 100 + j; };
+    const QString a = write(QStringLiteral("a.orv"), 2, 10, 1000, any);
+    const QString b = write(QStringLiteral("b.orv"), 2, 10, 1000, any);
+    const QString blocked = targets.blockedFolder();
+    const QStringList before = targets.snapshot();
+    for (const auto &[command, run] : everyBuilder()) {
+        dialogs.clear();
+        EXPECT_TRUE(run({a, b}, blocked).isEmpty()) << command;
+        expectOneBox(QStringLiteral("Can not find the path\r\n") + QDir::toNativeSeparators(blocked),
+                     Dialogs::vbCritical, QStringLiteral("Error"));
+        EXPECT_EQ(targets.snapshot(), before) << command;
+    }
 }
 
 TEST_F(ArrangeCommandsTest, SourcesThatCannotBeReadGetTheFileErrorBox) {

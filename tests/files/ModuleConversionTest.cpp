@@ -1,8 +1,10 @@
 #include "ModuleConversion.h"
 #include "RecordingFixture.h"
 #include "TestSupport.h"
+#include "WriteTargets.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -145,6 +147,48 @@ TEST_F(ConversionCommand, UnwritableTargetFailsAndLeavesNoFile) {
     m_dialogs.answerFile(target);
     EXPECT_EQ(ConversioneToCsv(orv, 0, true), ConversionFailed);
     EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+TEST_F(ConversionCommand, EveryExportWritesOutsideAsciiOrNamesThePathThatRefusesIt) {
+    const testsupport::WriteTargets targets(m_dir.path());
+    const QString orv = recording(QStringLiteral("Università/tiro ü 2 ñ.orv"));
+    const std::vector<std::pair<const char *, std::function<int16_t(bool)>>> exports = {
+        {"csv", [&](bool ask) { return ConversioneToCsv(orv, 0, ask); }},
+        {"saf", [&](bool ask) { return convertToSaf(orv, true, 0, ask); }},
+        {"seg2", [&](bool ask) { return convertToSeg2(orv, QStringLiteral("dat"), ask, 0); }},
+        {"segy", [&](bool ask) { return convertToSegy(orv, QStringLiteral("sgy"), ask, 0); }},
+    };
+    for (const auto &[format, run] : exports) {
+        m_dialogs.clear();
+        EXPECT_EQ(run(false), ConversionDone) << format;
+        EXPECT_TRUE(m_dialogs.shown().empty()) << format;
+    }
+    EXPECT_EQ(QDir(targets.nonAsciiFolder()).entryList(QDir::Files).size(), 5);
+
+    const QString readOnly = file(QStringLiteral("ro.out"));
+    {
+        QFile f(readOnly);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    ASSERT_TRUE(testsupport::WriteTargets::makeReadOnly(readOnly));
+    const struct {
+        QString target, named;
+    } refused[] = {{readOnly, readOnly},
+                   {targets.blockedFile(QStringLiteral("x.out")), targets.blockedFolder()}};
+    const QStringList before = targets.snapshot();
+    for (const auto &[format, run] : exports) {
+        for (const auto &r : refused) {
+            m_dialogs.clear();
+            m_dialogs.answerFile(r.target);
+            EXPECT_EQ(run(true), ConversionFailed) << format;
+            ASSERT_EQ(m_dialogs.messageTexts().size(), 1) << format;
+            EXPECT_TRUE(m_dialogs.messageTexts()[0].endsWith(QLatin1String("\r\n") +
+                                                             QDir::toNativeSeparators(r.named)))
+                << format << " " << m_dialogs.messageTexts()[0].toStdString();
+        }
+    }
+    EXPECT_EQ(targets.snapshot(), before);
 }
 
 TEST_F(ConversionCommand, RunTimeErrorWhileWritingAsksAndIgnoreMeansFailed) {

@@ -3,6 +3,8 @@
 #include "Clock.h"
 #include "ModuleError.h"
 #include "TestSupport.h"
+#include "TextFile.h"
+#include "WriteTargets.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,6 +130,38 @@ TEST_F(ModuleOrvaUtilitiesTest, MessagesOfTheAccessCodes) {
     for (int16_t code : {0, 4, -2})
         ModuleOrva::showMessageErrorOfClassFile(code, 0);
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(ModuleOrvaUtilitiesTest, UnwritableFileBoxNamesTheFolderOrTheFile) {
+    const testsupport::WriteTargets targets(home.path());
+    const QString readOnly = home.file(QStringLiteral("ro.orv"));
+    putBytes(readOnly, "x");
+    ASSERT_TRUE(testsupport::WriteTargets::makeReadOnly(readOnly));
+    const QString blocked = targets.blockedFile();
+    const struct {
+        QString path;
+        int language;
+        QString text;
+    } cases[] = {
+        {blocked, 0,
+         QStringLiteral("Can not find the path\r\n") + QDir::toNativeSeparators(targets.blockedFolder())},
+        {blocked, 1,
+         QStringLiteral("Impossibile trovare il perscorso\r\n") +
+             QDir::toNativeSeparators(targets.blockedFolder())},
+        {readOnly, 0, QStringLiteral("File access error\r\n") + QDir::toNativeSeparators(readOnly)},
+        {readOnly, 1, QStringLiteral("Errore di accesso al file\r\n") + QDir::toNativeSeparators(readOnly)},
+        // A path that could be written: the write failed otherwise, and the box names the file.
+        {home.file(QStringLiteral("free.orv")), 0,
+         QStringLiteral("File access error\r\n") +
+             QDir::toNativeSeparators(home.file(QStringLiteral("free.orv")))},
+    };
+    for (const auto &c : cases) {
+        dialogs.clear();
+        ModuleOrva::showMessageErrorOfUnwritableFile(c.path, c.language);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].text, c.text);
+        EXPECT_EQ(dialogs.shown()[0].buttons, Dialogs::vbCritical);
+    }
 }
 
 TEST_F(ModuleOrvaUtilitiesTest, SetValueWithinRange) {

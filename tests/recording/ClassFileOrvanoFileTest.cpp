@@ -3,11 +3,15 @@
 
 #include "RecordingFixture.h"
 
+#include "ModuleFileOrvano.h"
 #include "TextFile.h"
 #include "Vb.h"
+#include "WriteTargets.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <limits>
 
 namespace {
 
@@ -632,4 +636,96 @@ TEST_F(ClassFileOrvanoFile, ImpostaNomeJoinsFolderAndName) {
     EXPECT_EQ(r.Nome(), QStringLiteral("/data/a.orv"));
     r.ImpostaNome(QStringLiteral("/data/"), QStringLiteral("a.orv"));
     EXPECT_EQ(r.Nome(), QStringLiteral("/data/a.orv"));
+}
+
+// ---- Targets that refuse the write -------------------------------------------
+
+TEST_F(ClassFileOrvanoFile, ARecordingIsWrittenUnderNamesOutsideAscii) {
+    const testsupport::WriteTargets targets(home.path());
+    ClassFileOrvano w;
+    fillRecording(w, 2, 50);
+    ASSERT_TRUE(ModuleFileOrvano::writeRecording(w, targets.nonAsciiFile(), 0));
+    ClassFileOrvano back;
+    back.setNome(targets.nonAsciiFile());
+    ASSERT_TRUE(back.leggi());
+    EXPECT_EQ(back.getChannelSamples(2), w.getChannelSamples(2));
+    // The header-only save and the acquisition's flushed write too.
+    back.setNote(QStringLiteral("ü"));
+    EXPECT_TRUE(back.ScriviHeader());
+    back.setFlushOnWrite(true);
+    EXPECT_TRUE(back.Scrivi());
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(ClassFileOrvanoFile, ARefusedTargetIsLeftAsItWasAndTheMessageNamesIt) {
+    const testsupport::WriteTargets targets(home.path());
+    const QString readOnly = path(QStringLiteral("ro.orv"));
+    {
+        ClassFileOrvano first;
+        fillRecording(first, 2, 10);
+        ASSERT_TRUE(ModuleFileOrvano::writeRecording(first, readOnly, 0));
+    }
+    ASSERT_TRUE(testsupport::WriteTargets::makeReadOnly(readOnly));
+    const QStringList before = targets.snapshot();
+
+    // The read-only recording opened for work: the save changes nothing and
+    // shows no error box; the caller's message names the file.
+    ClassFileOrvano r;
+    r.setNome(readOnly);
+    ASSERT_TRUE(r.leggi());
+    r.setNote(QStringLiteral("changed"));
+    EXPECT_FALSE(r.Scrivi());
+    EXPECT_FALSE(r.ScriviHeader());
+    EXPECT_FALSE(r.lastFailureShown());
+    EXPECT_TRUE(r.lastError().contains(readOnly));
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(targets.snapshot(), before);
+
+    const struct {
+        QString target;
+        QString named;
+    } cases[] = {{readOnly, readOnly}, {targets.blockedFile(), targets.blockedFolder()}};
+    for (const auto &c : cases) {
+        dialogs.clear();
+        ClassFileOrvano w;
+        fillRecording(w, 1, 5);
+        EXPECT_FALSE(ModuleFileOrvano::writeRecording(w, c.target, 1));
+        ASSERT_EQ(dialogs.shown().size(), 1u) << c.target.toStdString();
+        EXPECT_TRUE(dialogs.shown()[0].text.endsWith(QDir::toNativeSeparators(c.named)))
+            << dialogs.shown()[0].text.toStdString();
+        EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Errore"));
+    }
+    EXPECT_EQ(targets.snapshot(), before);
+}
+
+TEST_F(ClassFileOrvanoFile, WhatASaveWroteBecomesTheUnshiftedSamples) {
+    ClassFileOrvano w;
+    fillRecording(w, 2, 20);
+    ASSERT_TRUE(ModuleFileOrvano::writeRecording(w, path(QStringLiteral("s.orv")), 0));
+    w.shiftDownChannel(1, 3, false, true);
+    ASSERT_TRUE(w.waveformModified());
+    const std::vector<int32_t> shifted = w.getChannelSamples(1);
+    ASSERT_TRUE(w.Scrivi());
+    w.keepSamplesAsUnshifted();
+    EXPECT_FALSE(w.waveformModified());
+    EXPECT_EQ(w.shiftOf(1, 0), 0);
+    // A reset now goes back to what the file holds.
+    w.resetShift();
+    EXPECT_EQ(w.getChannelSamples(1), shifted);
+    std::vector<int32_t> original(w.originalChannelSamples(1).begin(), w.originalChannelSamples(1).end());
+    EXPECT_EQ(original, shifted);
+}
+
+TEST_F(ClassFileOrvanoFile, AShiftBesideAZeroLineAtTheTopOfTheRangeFillsAtTheTop) {
+    ClassFileOrvano w;
+    fillRecording(w, 1, 6);
+    w.setChannelSamples(1, std::vector<int32_t>(6, std::numeric_limits<int32_t>::max()));
+    w.setOffset(1, QString()); // the zero line is the channel's mean
+    w.keepSamplesAsUnshifted();
+    w.calcola_riferimenti();
+    w.shiftDownChannel(1, 2, false, true);
+    EXPECT_EQ(w.getChannelSamples(1), std::vector<int32_t>(6, std::numeric_limits<int32_t>::max()));
+    w.shiftUpChannel(1, 4, false, true);
+    EXPECT_EQ(w.getChannelSamples(1), std::vector<int32_t>(6, std::numeric_limits<int32_t>::max()));
+    EXPECT_TRUE(dialogs.shown().empty());
 }

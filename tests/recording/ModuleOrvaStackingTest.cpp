@@ -1,6 +1,7 @@
 #include "ModuleOrvaStacking.h"
 
 #include "RecordingFixture.h"
+#include "WriteTargets.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -92,6 +93,22 @@ TEST_F(StackingTest, AutomaticNameInTheFolderGiven) {
     const QString name = ModuleOrva::Stacking(a, home.path(), false, QString(), 0);
     EXPECT_EQ(name, QStringLiteral("2024-05-02_10-11-12_00500_00000_002_StckSm.orv"));
     EXPECT_TRUE(QFileInfo::exists(path(name))) << orvFiles().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(StackingTest, ResultOutsideAsciiOrAFolderThatCannotBeWrittenNamed) {
+    const testsupport::WriteTargets targets(home.path());
+    const QString a = write(QStringLiteral("a.orv"), {{1, 2}, {3, 4}}, 500);
+    const QString b = write(QStringLiteral("b.orv"), {{1, 2}, {3, 4}}, 500);
+    EXPECT_EQ(ModuleOrva::Stacking(list({a, b}), home.path(), true, targets.nonAsciiFile(), 0),
+              QFileInfo(targets.nonAsciiFile()).fileName());
+    EXPECT_TRUE(QFileInfo::exists(targets.nonAsciiFile()));
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    const QStringList before = targets.snapshot();
+    EXPECT_EQ(ModuleOrva::Stacking(list({a, b}), targets.blockedFolder(), false, QString(), 1), QString());
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("Impossibile trovare il perscorso\r\n") +
+                                                  QDir::toNativeSeparators(targets.blockedFolder())});
+    EXPECT_EQ(targets.snapshot(), before);
 }
 
 TEST_F(StackingTest, DifferentPretriggersLeaveItEmpty) {

@@ -1,6 +1,9 @@
 #include "StackingList.h"
 
 #include "StackingFixture.h"
+#include "WriteTargets.h"
+
+#include <QDir>
 
 #include <QFileInfo>
 
@@ -157,6 +160,28 @@ TEST_F(StackingListTest, CancelledOrFailedSaveChangesNothing) {
     EXPECT_FALSE(list.saveResultingFile());
     EXPECT_TRUE(list.isProcessedChanged());
     EXPECT_EQ(list.newFile(), path(QStringLiteral("mine.orv")));
+}
+
+TEST_F(StackingListTest, SavesIntoAWorkFolderOutsideAsciiOrNamesTheFolderThatRefusesIt) {
+    const testsupport::WriteTargets targets(home.path());
+    list.setWorkFolder(targets.nonAsciiFolder());
+    list.addStackingFile(write(QStringLiteral("a.orv"), {{1, 2}}));
+    list.stack();
+    ASSERT_TRUE(list.saveResultingFile());
+    EXPECT_EQ(QFileInfo(list.newFile()).absolutePath(), targets.nonAsciiFolder());
+    EXPECT_TRUE(QFileInfo::exists(list.newFile()));
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    const QString saved = list.newFile();
+    list.setWorkFolder(targets.blockedFolder());
+    list.stack();
+    const QStringList before = targets.snapshot();
+    EXPECT_FALSE(list.saveResultingFile());
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("Can not find the path\r\n") +
+                                                  QDir::toNativeSeparators(targets.blockedFolder())});
+    EXPECT_TRUE(list.isProcessedChanged());
+    EXPECT_EQ(list.newFile(), saved);
+    EXPECT_EQ(targets.snapshot(), before);
 }
 
 // A fake acquisition: shot n writes a recording of the given shape, or returns

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -111,6 +112,56 @@ TEST_F(FormGraphicCommandsTest, ExportOfAChangedRecordingAsksToSaveFirst) {
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("a.saf"))));
     EXPECT_EQ(fileBytes(file), saved);
     EXPECT_EQ(dialogs.messageTexts().last(), QStringLiteral("Done."));
+}
+
+TEST_F(FormGraphicCommandsTest, ASavedShiftIsNotAskedForAgainAndResetKeepsWhatWasSaved) {
+    FormGraphic *w = openChild(write(QStringLiteral("a.orv")));
+    ASSERT_NE(w, nullptr);
+    w->recording()->shiftDownChannel(1, 3, false, true);
+    const std::vector<int32_t> shifted = w->recording()->getChannelSamples(1);
+    w->mnuFileSalvaOrvano->trigger();
+    w->recording()->resetShift();
+    EXPECT_EQ(w->recording()->getChannelSamples(1), shifted);
+    QTest::keyClick(w->graSample, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(FormGraphic::openWindows().isEmpty());
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(readBack(path(QStringLiteral("a.orv")))->getChannelSamples(1), shifted);
+}
+
+TEST_F(FormGraphicCommandsTest, AVanishedFileIsSaidGoneAndWrittenAnewBySaveAndByTheClosingQuestion) {
+    FormGraphic *w = openChild(write(QStringLiteral("a.orv")));
+    ASSERT_NE(w, nullptr);
+    w->recording()->setPeak(2, QStringLiteral(" 77"));
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("a.orv"))));
+    dialogs.answerFile(path(QStringLiteral("b.orv")));
+    w->mnuFileSalvaOrvano->trigger();
+    ASSERT_EQ(dialogs.messageTexts().size(), 1);
+    EXPECT_TRUE(dialogs.messageTexts()[0].startsWith(QStringLiteral("The file ")))
+        << dialogs.messageTexts()[0].toStdString();
+    EXPECT_EQ(readBack(path(QStringLiteral("b.orv")))->peak(2), QStringLiteral(" 77"));
+    EXPECT_EQ(w->nomefile(), path(QStringLiteral("b.orv")));
+    EXPECT_EQ(w->windowTitle(), path(QStringLiteral("b.orv")));
+
+    // Gone again: Yes to the closing question offers the dialog; cancelled, the window stays.
+    w->recording()->setPeak(2, QStringLiteral(" 88"));
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("b.orv"))));
+    dialogs.clear();
+    dialogs.answerMessage(Dialogs::vbYes);
+    QTest::keyClick(w->graSample, Qt::Key_Escape);
+    settle();
+    ASSERT_EQ(FormGraphic::openWindows().size(), 1);
+    ASSERT_EQ(dialogs.messageTexts().size(), 2);
+    EXPECT_EQ(dialogs.messageTexts()[0], QStringLiteral("The header is changed.\r\nDo you want save it?"));
+    EXPECT_TRUE(dialogs.messageTexts()[1].startsWith(QStringLiteral("The file ")));
+    EXPECT_EQ(dialogs.shown().back().kind, testsupport::ShownDialog::SaveFile);
+    // Chosen this time: the window closes and the file holds its changes.
+    dialogs.answerMessage(Dialogs::vbYes);
+    dialogs.answerFile(path(QStringLiteral("c.orv")));
+    QTest::keyClick(w->graSample, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(FormGraphic::openWindows().isEmpty());
+    EXPECT_EQ(readBack(path(QStringLiteral("c.orv")))->peak(2), QStringLiteral(" 88"));
 }
 
 TEST_F(FormGraphicCommandsTest, ReloadDropsTheChangesWithoutAQuestion) {

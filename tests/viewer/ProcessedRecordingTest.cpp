@@ -2,10 +2,12 @@
 
 #include "ClassFileOrvano.h"
 #include "ViewerToolsFixture.h"
+#include "WriteTargets.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -215,6 +217,69 @@ TEST_F(ProcessedRecordingTest, FailedWriteIsReportedAndLeavesTheOldFileWhole) {
     EXPECT_EQ(dialogs.messageTexts().size(), 1);
     EXPECT_EQ(fileBytes(target), QByteArray("old content"));
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{QStringLiteral("b_Reflected.orv")});
+}
+
+TEST_F(ProcessedRecordingTest, SavesGoBesideASourceOutsideAsciiOrNameTheFolderThatRefusesThem) {
+    const testsupport::WriteTargets targets(home.path());
+    ClassFileOrvano source;
+    makeRecording(source, 2, 100);
+    source.setNome(targets.nonAsciiFile());
+    ASSERT_TRUE(source.crea() && source.Scrivi());
+    const QString processed =
+        ModuleGrafica::saveProcessedFile(source, viewOf(source, 0, 100, 1, 2, 1000.0), 200, 0, kNow);
+    EXPECT_EQ(QFileInfo(processed).absolutePath(), targets.nonAsciiFolder());
+    EXPECT_TRUE(QFileInfo::exists(processed));
+    const QString reflected = ModuleGrafica::saveReflectedWaveform(source, 0);
+    EXPECT_EQ(reflected, targets.nonAsciiFolder() + QStringLiteral("/tiro ü 2 ñ_Reflected.orv"));
+    EXPECT_TRUE(QFileInfo::exists(reflected));
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    // The same recording seen as if its folder had become a file.
+    source.setNome(targets.blockedFile());
+    const QStringList before = targets.snapshot();
+    const QString expected =
+        QStringLiteral("Can not find the path\r\n") + QDir::toNativeSeparators(targets.blockedFolder());
+    EXPECT_TRUE(ModuleGrafica::saveProcessedFile(source, viewOf(source, 0, 100, 1, 2, 1000.0), 200, 0, kNow)
+                    .isEmpty());
+    EXPECT_TRUE(ModuleGrafica::saveReflectedWaveform(source, 0).isEmpty());
+    EXPECT_EQ(dialogs.messageTexts(), QStringList({expected, expected}));
+    EXPECT_EQ(targets.snapshot(), before);
+}
+
+TEST_F(ProcessedRecordingTest, AReadOnlyReflectedFileIsNotReplaced) {
+    ClassFileOrvano shown;
+    makeRecording(shown, 1, 4);
+    shown.setNome(path(QStringLiteral("b.orv")));
+    const QString target = path(QStringLiteral("b_Reflected.orv"));
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old content");
+    }
+    ASSERT_TRUE(testsupport::WriteTargets::makeReadOnly(target));
+    EXPECT_TRUE(ModuleGrafica::saveReflectedWaveform(shown, 1).isEmpty());
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("Errore di accesso al file\r\n") +
+                                                  QDir::toNativeSeparators(target)});
+    EXPECT_EQ(fileBytes(target), QByteArray("old content"));
+}
+
+TEST_F(ProcessedRecordingTest, SamplesAtTheEndsOfTheRangeSaveWithoutOverflow) {
+    // A flat channel at the top of the range has the narrowest band (2): scaled,
+    // it is far beyond 32 bits and takes the end of the range. A one-sample
+    // recording saves its one sample.
+    ClassFileOrvano source;
+    makeRecording(source, 2, 1);
+    source.setChannelSamples(1, std::vector<int32_t>{std::numeric_limits<int32_t>::max()});
+    source.setChannelSamples(2, std::vector<int32_t>{std::numeric_limits<int32_t>::min()});
+    source.calcola_riferimenti();
+    ProcessedView view = viewOf(source, 0, 1, 1, 2, 0.0);
+    for (int16_t c = 1; c <= 2; ++c)
+        view.band[static_cast<size_t>(c)] = source.Banda(c);
+    ClassFileOrvano out;
+    ModuleGrafica::buildProcessedRecording(source, view, 400, kNow, out);
+    EXPECT_EQ(out.getChannelSamples(1), std::vector<int32_t>{std::numeric_limits<int32_t>::max()});
+    EXPECT_EQ(out.getChannelSamples(2), std::vector<int32_t>{std::numeric_limits<int32_t>::min()});
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 } // namespace

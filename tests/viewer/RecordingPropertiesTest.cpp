@@ -4,6 +4,7 @@
 #include "FormSetupHeader.h"
 #include "ViewerToolsFixture.h"
 #include "WhenShown.h"
+#include "WriteTargets.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -144,6 +145,33 @@ TEST_F(RecordingPropertiesTest, CancelledNameOfAReassignmentWritesNothing) {
     });
     EXPECT_EQ(o.kind, Outcome::Unchanged);
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{QStringLiteral("shown.orv")});
+}
+
+TEST_F(RecordingPropertiesTest, AReassignmentGoesBesideASourceOutsideAsciiOrNamesTheFolder) {
+    const testsupport::WriteTargets targets(home.path());
+    ClassFileOrvano r;
+    shownRecording(r, 2);
+    const auto mirror = [](FormSetupHeader *f) {
+        f->cmdSpecchia->click();
+        f->cmdOk->click();
+    };
+    // The recording written again in a folder outside ASCII, as the window holds it.
+    r.setNome(targets.nonAsciiFile());
+    ASSERT_TRUE(r.crea() && r.Scrivi());
+    const Outcome o = edit(r, mirror);
+    ASSERT_EQ(o.kind, Outcome::Reassigned);
+    EXPECT_EQ(QFileInfo(o.fileName).absolutePath(), targets.nonAsciiFolder());
+    EXPECT_TRUE(QFileInfo::exists(o.fileName));
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    // Its folder gone and a file of that name in its place.
+    r.setNome(targets.blockedFile());
+    const QStringList before = targets.snapshot();
+    const Outcome refused = edit(r, mirror);
+    EXPECT_EQ(refused.kind, Outcome::Unchanged);
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("Can not find the path\r\n") +
+                                                  QDir::toNativeSeparators(targets.blockedFolder())});
+    EXPECT_EQ(targets.snapshot(), before);
 }
 
 } // namespace

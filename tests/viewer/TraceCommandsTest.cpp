@@ -6,7 +6,9 @@
 
 #include "TraceOperations.h"
 #include "Vb.h"
+#include "WriteTargets.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -186,6 +188,23 @@ TEST_F(TraceCommandsTest, InvertThatCannotWriteKeepsTheWindowAndTheFile) {
     ASSERT_EQ(dialogs.shown().size(), 1u);
     ASSERT_EQ(FormGraphic::openWindows().size(), 1);
     EXPECT_EQ(FormGraphic::openWindows()[0], w);
+    EXPECT_EQ(w->recording()->getChannelSamples(2), samples);
+    EXPECT_EQ(w->recording()->invertito(2), QStringLiteral("No"));
+    EXPECT_EQ(fileBytes(file), before);
+}
+
+TEST_F(TraceCommandsTest, InvertOfAReadOnlyFileNamesItAndChangesNothing) {
+    const QString file = write(QStringLiteral("a.orv"));
+    ASSERT_TRUE(testsupport::WriteTargets::makeReadOnly(file));
+    const QByteArray before = fileBytes(file);
+    FormGraphic *w = openChild(file);
+    ASSERT_NE(w, nullptr);
+    const auto samples = w->recording()->getChannelSamples(2);
+    popupOn(w, 2, 0.5, QStringLiteral("mnuInvert"));
+    settle();
+    EXPECT_EQ(dialogs.messageTexts(),
+              QStringList{QStringLiteral("File access error\r\n") + QDir::toNativeSeparators(file)});
+    ASSERT_EQ(FormGraphic::openWindows().size(), 1);
     EXPECT_EQ(w->recording()->getChannelSamples(2), samples);
     EXPECT_EQ(w->recording()->invertito(2), QStringLiteral("No"));
     EXPECT_EQ(fileBytes(file), before);

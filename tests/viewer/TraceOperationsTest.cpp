@@ -134,6 +134,10 @@ TEST(ModuleGraficaChoice, ChannelWithTheGreatestAmplitude) {
         {{{0, 900, "0"}, {0, 10, "0"}}, 2},             // channel 1 is never chosen
         {{{0, 9, "0"}}, 0},                             // one channel
         {{{0, 1, "0"}, {0, 30, "0"}, {0, 30, "0"}}, 2}, // ties keep the lower channel
+        // Bands beyond the 32-bit range: 2^32 - 2, then 2^32.
+        {{{0, 0, "0"}, {0, 5, "0"}, {0, 2147483647, "0"}}, 3},
+        {{{0, 0, "0"}, {0, 2147483647, "0"}, {-2147483647 - 1, 0, "0"}}, 3},
+        {{{0, 0, "0"}, {-2147483647 - 1, 0, "0"}, {0, 2147483647, "0"}}, 2},
     };
     for (const Case &c : cases) {
         ClassFileOrvano r;

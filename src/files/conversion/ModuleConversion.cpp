@@ -4,6 +4,7 @@
 #include "DialogService.h"
 #include "ModuleError.h"
 #include "ModuleFormSave.h"
+#include "ModuleOrvaUtilities.h"
 #include "Seg2Writer.h"
 #include "SegyWriter.h"
 #include "TextExport.h"
@@ -56,7 +57,12 @@ int16_t convert(const Conversion &c, const QString &recordingPath, int16_t langu
     // was written, and the result says so.
     if (!trace.step(1, [&] { written = c.writer(recording, target); }))
         return ConversionFailed;
-    return written ? ConversionDone : ConversionFailed;
+    if (!written) {
+        // The result message says that the conversion failed; this one says where.
+        ModuleOrva::showMessageErrorOfUnwritableFile(target, language);
+        return ConversionFailed;
+    }
+    return ConversionDone;
 }
 
 } // namespace

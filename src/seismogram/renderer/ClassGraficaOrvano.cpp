@@ -247,8 +247,9 @@ void ClassGraficaOrvano::setPointZoom2(int32_t value) {
     const int32_t n = sampleCount();
     if (m_pointZoom2 < n)
         m_pointZoom2 = static_cast<int32_t>(std::min<int64_t>(need, n));
+    // A recording shorter than that starts its window at its first sample.
     if (m_pointZoom2 < need)
-        setPointZoom1(toLong(static_cast<int64_t>(m_pointZoom2) - 2));
+        setPointZoom1(toLong(std::max<int64_t>(static_cast<int64_t>(m_pointZoom2) - 2, 0)));
 }
 
 void ClassGraficaOrvano::setSelectedPoint(int channel) {

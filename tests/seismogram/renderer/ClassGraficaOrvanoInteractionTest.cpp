@@ -95,6 +95,17 @@ TEST(ClassGraficaOrvanoZoom, ANarrowZoomIsWidened) {
     EXPECT_EQ(b.renderer.pointZoom2(), 152);
 }
 
+TEST(ClassGraficaOrvanoZoom, AZoomOfAOneSampleRecordingStartsAtItsSample) {
+    Shown b(400, 500);
+    b.load(1, 1, band1000());
+    for (int32_t end : {0, 1}) {
+        b.renderer.setPointZoom1(0);
+        b.renderer.setPointZoom2(end);
+        EXPECT_EQ(b.renderer.pointZoom1(), 0) << end;
+        EXPECT_EQ(b.renderer.pointZoom2(), 1) << end;
+    }
+}
+
 TEST(ClassGraficaOrvanoReadings, RightClickReadsChannelTimeSampleAndAmplitude) {
     struct Case {
         bool onX;
