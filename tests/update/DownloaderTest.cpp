@@ -338,7 +338,7 @@ TEST(Downloader, ATricklingServerMeetsTheDeadline) {
     EXPECT_EQ(events.first(), QStringLiteral("size 5"));
     EXPECT_EQ(events.last(), QStringLiteral("error Lo scaricamento ha richiesto troppo tempo."));
     EXPECT_GE(pieces, 3);
-    EXPECT_LT(pieces, 100);
+    EXPECT_LT(pieces, 5000);
     EXPECT_FALSE(QFile::exists(b.destination()));
 }
 

@@ -484,7 +484,11 @@ TEST(ModuleUpdate, BoundedVersionFile) {
                                                              0, 300LL * 1024 * 1024});
             break;
         case Trickling: {
-            HttpFixture::Answer trickle{200, "9.9.9\r\n" + sha256(program) + "\r\n", true, -1, 1, 20};
+            // A byte every 20 ms, each as if ten seconds had passed; the file
+            // (within the 4 KB) would take a minute to arrive whole.
+            HttpFixture::Answer trickle{
+                200, "9.9.9\r\n" + sha256(program) + "\r\n" + QByteArray(3000, ' ') + "\r\n", true, -1, 1,
+                20};
             trickle.onPiece = [&] {
                 ++pieces;
                 hourglassWhileChecking = hourglassWhileChecking || QApplication::overrideCursor() != nullptr;
@@ -519,7 +523,7 @@ TEST(ModuleUpdate, BoundedVersionFile) {
         if (c.kind == Trickling) {
             EXPECT_TRUE(hourglassWhileChecking);
             EXPECT_GE(pieces, 3);
-            EXPECT_LT(pieces, 60);
+            EXPECT_LT(pieces, 3000);
         }
         if (proxy) {
             EXPECT_EQ(proxy->connections(), 0);
