@@ -9,7 +9,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(build-essential cmake ninja-build pkg-config ccache git
           qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
           qt6-multimedia-dev
-          libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev
+          libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev libsodium-dev minisign openssl
           python3 python3-numpy python3-scipy python3-segyio
           fonts-dejavu-core xvfb xauth x11-utils openbox qt6-translations-l10n)
 

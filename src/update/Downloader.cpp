@@ -1,21 +1,41 @@
 #include "Downloader.h"
 
+#include "Clock.h"
+#include "ModuleError.h"
 #include "ModuleStrings.h"
 #include "Vb.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QStorageInfo>
 #include <QTimer>
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
 
 QString text(const char *english, const char *italian, int language) {
     return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), language);
+}
+
+// A count of KB for the events, which carry 32 bits; the limits keep real
+// downloads far below, and an unlimited one saturates instead of overflowing.
+int32_t eventKilobytes(double kilobytes) {
+    return static_cast<int32_t>(
+        std::min(kilobytes, static_cast<double>(std::numeric_limits<int32_t>::max())));
+}
+
+qint64 systemFreeSpace(const QString &folder) {
+    const QStorageInfo storage(folder);
+    return storage.isValid() ? storage.bytesAvailable() : -1;
 }
 
 } // namespace
@@ -30,10 +50,24 @@ void Downloader::AbortDownload() {
     m_abort = true;
 }
 
+bool Downloader::isAllowedAddress(const QUrl &url) {
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return !url.host().isEmpty();
+    if (scheme != QLatin1String("http"))
+        return false;
+    const QString host = url.host().toLower();
+    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+}
+
+bool Downloader::pastDeadline() const {
+    return m_rules.deadlineSeconds > 0 && Clock::monotonic() >= m_deadline;
+}
+
 template <typename Ready> void Downloader::waitFor(Ready ready, bool abortable) {
-    while (m_request && !ready() && !m_request->isFinished() && !(abortable && m_abort)) {
+    while (m_request && !ready() && !m_request->isFinished() && !(abortable && m_abort) && !pastDeadline()) {
         // Woken by the reply's progress, or after a short while to look at the
-        // abort flag a dispatched Cancel may have set.
+        // abort flag a dispatched Cancel may have set, and at the clock.
         QEventLoop loop;
         connect(m_request, &QNetworkReply::readyRead, &loop, &QEventLoop::quit);
         connect(m_request, &QNetworkReply::metaDataChanged, &loop, &QEventLoop::quit);
@@ -60,86 +94,118 @@ void Downloader::Clean() {
 void Downloader::DownloadFile(const QString &URL, const QString &Destination, int language,
                               int32_t BufferSize) {
     m_truncated = false;
-    if (URL.isEmpty()) {
+    m_aborted = false;
+    // A refused address touches nothing and reaches no one.
+    if (URL.isEmpty() || !QUrl(URL).isValid() || !isAllowedAddress(QUrl(URL))) {
         emit DownloadError(text("Url not valid.", "Url non valido.", language));
         return;
     }
+    QString failure;
+    try {
+        failure = run(URL, Destination, language, BufferSize);
+    } catch (...) {
+        int number = 0;
+        ModuleError::describeException(std::current_exception(), number, failure);
+        if (failure.isEmpty())
+            failure = text("Error during download.", "Errore durante lo scaricamento.", language);
+    }
+    Clean();
+    if (m_aborted || !failure.isEmpty())
+        QFile::remove(Destination);
+    if (!failure.isEmpty())
+        emit DownloadError(failure);
+    else if (m_aborted)
+        emit AbortCompleted();
+    else
+        emit DownloadCompleted();
+}
+
+QString Downloader::run(const QString &URL, const QString &Destination, int language, int32_t BufferSize) {
+    const QString duringDownload =
+        text("Error during download.", "Errore durante lo scaricamento.", language);
+    const QString tooLong =
+        text("The download took too long.", "Lo scaricamento ha richiesto troppo tempo.", language);
+    const QString tooLarge =
+        text("Requested file is too large.", "Il file richiesto è troppo grande.", language);
+
     if (QFileInfo::exists(Destination))
         QFile::remove(Destination);
+    m_deadline = Clock::monotonic() + m_rules.deadlineSeconds;
 
     m_internet = std::make_unique<QNetworkAccessManager>();
-    const QUrl url(URL);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        Clean();
-        emit DownloadError(text("Can't open requested file.\r\nCheck your Internet connection.",
-                                "Non posso aprire il file richiesto.\r\nVerificare la connessione Internet.",
-                                language));
-        return;
-    }
-    QNetworkRequest request(url);
+    QNetworkRequest request{QUrl(URL)};
     request.setHeader(QNetworkRequest::UserAgentHeader,
                       QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     // The body as the server stores it: its length is the Content-Length.
     request.setRawHeader("Accept-Encoding", "identity");
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(kTransferTimeoutMs);
+    if (!m_rules.trustedCertificates.isEmpty()) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(m_rules.trustedCertificates);
+        request.setSslConfiguration(tls);
+    }
     m_request = m_internet->get(request);
+    const int32_t size = BufferSize > 0 ? BufferSize : 4096;
+    // The reply holds no more than a few pieces: a server that sends more than
+    // asked for waits in its own buffers, not in this program's memory.
+    m_request->setReadBufferSize(std::max<qint64>(4 * static_cast<qint64>(size), 64 * 1024));
 
-    // The server's answer is awaited whole (up to the transfer time-out); a
-    // Cancel meanwhile is carried out before the first piece.
+    // The server's answer is awaited whole (up to the transfer time-out or the
+    // deadline); a Cancel meanwhile is carried out before the first piece.
     waitFor([this] { return m_request->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid(); },
             false);
+    if (pastDeadline())
+        return tooLong;
     const QVariant statusValue =
         m_request ? m_request->attribute(QNetworkRequest::HttpStatusCodeAttribute) : QVariant();
-    if (!statusValue.isValid()) {
-        Clean();
-        emit DownloadError(text("Can't open requested file.\r\nCheck your Internet connection.",
-                                "Non posso aprire il file richiesto.\r\nVerificare la connessione Internet.",
-                                language));
-        return;
-    }
+    if (!statusValue.isValid())
+        return text("Can't open requested file.\r\nCheck your Internet connection.",
+                    "Non posso aprire il file richiesto.\r\nVerificare la connessione Internet.", language);
     const int status = statusValue.toInt();
-    if (status != 200) {
-        Clean();
-        if (status == 404)
-            emit DownloadError(text("Requested file don't exists on the server.",
-                                    "Il file richiesto non esiste sul server.", language));
-        else
-            emit DownloadError(
-                text("Can't download requested file. Server error code:",
-                     "Non posso scaricare il file richiesto. Codice di errore del server:", language) +
-                QString::number(status));
-        return;
-    }
+    if (status == 404)
+        return text("Requested file don't exists on the server.", "Il file richiesto non esiste sul server.",
+                    language);
+    if (status != 200)
+        return text("Can't download requested file. Server error code:",
+                    "Non posso scaricare il file richiesto. Codice di errore del server:", language) +
+               QString::number(status);
+
+    // The announced length is judged before a byte of the body is stored.
     const QVariant lengthValue = m_request->header(QNetworkRequest::ContentLengthHeader);
-    const qint64 contentLength = lengthValue.isValid() ? lengthValue.toLongLong() : -1;
-    emit SizeCalculated(contentLength > 0 ? Vb::clng(static_cast<double>(contentLength) / 1024.0) : 0);
+    bool lengthOk = false;
+    const qint64 contentLength = lengthValue.isValid() ? lengthValue.toLongLong(&lengthOk) : -1;
+    if (lengthValue.isValid() && (!lengthOk || contentLength < 0))
+        return duringDownload;
+    if (m_rules.maximumBytes >= 0 && contentLength > m_rules.maximumBytes)
+        return tooLarge;
+    const QString folder = QFileInfo(Destination).absolutePath();
+    const qint64 freeBytes = m_rules.freeSpace ? m_rules.freeSpace(folder) : systemFreeSpace(folder);
+    if (contentLength > 0 && freeBytes >= 0 && contentLength > freeBytes)
+        return text("Not enough free space on the disk for the requested file.",
+                    "Spazio libero su disco insufficiente per il file richiesto.", language);
+    emit SizeCalculated(contentLength > 0 ? eventKilobytes(Vb::round(contentLength / 1024.0, 0)) : 0);
 
     m_file.setFileName(Destination);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const QString reason = m_file.errorString();
-        Clean();
-        emit DownloadError(reason);
-        return;
-    }
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QDir::toNativeSeparators(Destination) + QStringLiteral(": ") + m_file.errorString();
     m_fileOpen = true;
 
-    const int32_t size = BufferSize > 0 ? BufferSize : 4096;
     std::vector<char> buffer(static_cast<size_t>(size));
-    int32_t kilobytes = 0;
+    double kilobytes = 0;
     qint64 received = 0;
     for (;;) {
         if (m_abort) {
-            Clean();
-            QFile::remove(Destination);
-            emit AbortCompleted();
-            return;
+            m_aborted = true;
+            return {};
         }
         waitFor([&] { return m_request->bytesAvailable() >= size; }, true);
         if (m_abort)
             continue;
+        if (pastDeadline())
+            return tooLong;
         qint64 n = m_request ? m_request->read(buffer.data(), size) : -1;
         // A finished reply says -1 at the end of its body: that is the end of the file.
         if (n < 0 && m_request && m_request->isFinished() && m_request->error() == QNetworkReply::NoError)
@@ -149,25 +215,20 @@ void Downloader::DownloadFile(const QString &URL, const QString &Destination, in
         const bool shortBody = n == 0 && !failed && contentLength >= 0 && received != contentLength;
         if (failed || shortBody) {
             m_truncated = contentLength < 0 || received != contentLength;
-            Clean();
-            QFile::remove(Destination);
-            emit DownloadError(text("Error during download.", "Errore durante lo scaricamento.", language));
-            return;
+            return duringDownload;
         }
-        if (n == 0) {
-            Clean();
-            emit DownloadCompleted();
-            return;
-        }
+        if (n == 0)
+            return {};
+        // Never more than announced, nor more than allowed.
+        if (contentLength >= 0 && received + n > contentLength)
+            return duringDownload;
+        if (m_rules.maximumBytes >= 0 && received + n > m_rules.maximumBytes)
+            return tooLarge;
         received += n;
-        kilobytes = Vb::clng(kilobytes + static_cast<double>(n) / 1024.0);
-        emit ChunkDownloaded(kilobytes);
+        kilobytes = Vb::round(kilobytes + static_cast<double>(n) / 1024.0, 0);
+        emit ChunkDownloaded(eventKilobytes(kilobytes));
         QCoreApplication::processEvents();
-        if (m_file.write(buffer.data(), n) != n) {
-            const QString reason = m_file.errorString();
-            Clean();
-            emit DownloadError(reason);
-            return;
-        }
+        if (m_file.write(buffer.data(), n) != n || !m_file.flush())
+            return QDir::toNativeSeparators(Destination) + QStringLiteral(": ") + m_file.errorString();
     }
 }

@@ -66,13 +66,23 @@ void FrmUpdateExe::DownloadFile(const QString &URL, const QString &Destination, 
     m_silent = ActivateSilentMode;
     m_totalSize = 0;
     ModuleUpdate::downloadStatus() = 2;
-    ModuleUpdate::downloadTruncated() = false;
+    ModuleUpdate::downloadCancelled() = false;
     if (!m_silent) {
         show();
         setWindowTitle(QStringLiteral("Downloading - 0%"));
     }
     QPointer<FrmUpdateExe> self(this);
+    // Whatever way the download ends, the window no longer counts it as
+    // running: Close and Esc then shut it.
+    struct RunningGuard {
+        QPointer<FrmUpdateExe> window;
+        ~RunningGuard() {
+            if (window)
+                window->m_running = false;
+        }
+    } runningGuard{self};
     MyDownloader = new Downloader(this);
+    MyDownloader->setRules(m_rules);
     connect(MyDownloader, &Downloader::SizeCalculated, this, &FrmUpdateExe::MyDownloader_SizeCalculated);
     connect(MyDownloader, &Downloader::ChunkDownloaded, this, &FrmUpdateExe::MyDownloader_ChunkDownloaded);
     connect(MyDownloader, &Downloader::DownloadCompleted, this,
@@ -82,8 +92,6 @@ void FrmUpdateExe::DownloadFile(const QString &URL, const QString &Destination, 
     Downloader *downloader = MyDownloader;
     m_running = true;
     downloader->DownloadFile(URL, Destination, language, 4096);
-    if (self)
-        m_running = false;
 }
 
 void FrmUpdateExe::UnloadMe() {
@@ -119,12 +127,12 @@ void FrmUpdateExe::MyDownloader_DownloadCompleted() {
 
 void FrmUpdateExe::MyDownloader_AbortCompleted() {
     ModuleUpdate::downloadStatus() = 1;
+    ModuleUpdate::downloadCancelled() = true;
     UnloadMe();
 }
 
 void FrmUpdateExe::MyDownloader_DownloadError(const QString &Error) {
     ModuleUpdate::downloadStatus() = 1;
-    ModuleUpdate::downloadTruncated() = MyDownloader && MyDownloader->wasTruncated();
     if (m_silent) {
         UnloadMe();
         return;

@@ -5,12 +5,13 @@
 // and a Cancel button. The outcome goes to ModuleUpdate::downloadStatus().
 // The window's own texts are English only.
 
+#include "Downloader.h"
+
 #include <QDialog>
 #include <QString>
 #include <cstdint>
 #include <memory>
 
-class Downloader;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -27,6 +28,8 @@ public:
     void DownloadFile(const QString &URL, const QString &Destination, bool ActivateSilentMode, int language);
     // Releases the downloader and unloads the window.
     void UnloadMe();
+    // What the next download may take (size, deadline, trusted certificates).
+    void setRules(Downloader::Rules rules) { m_rules = std::move(rules); }
 
     QLabel *Label1;
     QLabel *LblDown;
@@ -52,6 +55,7 @@ protected:
 
 private:
     Downloader *MyDownloader = nullptr;
+    Downloader::Rules m_rules;
     QString m_url;
     QString m_destination;
     bool m_silent = false;

@@ -6,7 +6,9 @@
 #include "ModuleError.h"
 #include "ModuleStrings.h"
 #include "ProgramFolder.h"
+#include "ReleaseSignature.h"
 #include "TextFile.h"
+#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -25,6 +27,12 @@ namespace {
 const QString kObject = QStringLiteral("Module - ModuleUpdate");
 const QString kVersionFile = QStringLiteral("UPDATES1.TXT");
 const QString kExecutableFile = QStringLiteral("ORVANO1.DAT");
+const QString kSignatureSuffix = QStringLiteral(".minisig");
+
+// The public half of the project's release key (minisign key ID
+// 7E1F80918DF532FF). The secret half never enters the repository; whoever
+// publishes a release signs ORVANO1.DAT with it (see the README).
+const char kProjectPublicKey[] = "RWT/MvWNkYAffnXnhNkprsge5rBu6HL8ZHcyAlwYnEU0eCMIuxb18EwQ";
 
 QPointer<FrmUpdateExe> g_window;
 bool g_updateRunning = false;
@@ -33,10 +41,21 @@ QString pick(const char *english, const char *italian, int language) {
     return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), language);
 }
 
+Downloader::Rules rules(qint64 maximumBytes, double deadlineSeconds) {
+    Downloader::Rules r;
+    r.maximumBytes = maximumBytes;
+    r.deadlineSeconds = deadlineSeconds;
+    r.freeSpace = environment().freeSpace;
+    r.trustedCertificates = environment().trustedCertificates;
+    return r;
+}
+
 // One download through a new progress window; returns once it has ended.
-void fetch(const QString &url, const QString &destination, bool silent, int language) {
+void fetch(const QString &url, const QString &destination, bool silent, int language,
+           const Downloader::Rules &rules) {
     auto *window = new FrmUpdateExe(environment().owner);
     g_window = window;
+    window->setRules(rules);
     window->DownloadFile(url, destination, silent, language);
     // The window reports before it returns; a window destroyed under its own
     // download counts as a failed one.
@@ -142,9 +161,13 @@ int32_t &downloadStatus() {
     return status;
 }
 
-bool &downloadTruncated() {
-    static bool truncated = false;
-    return truncated;
+bool &downloadCancelled() {
+    static bool cancelled = false;
+    return cancelled;
+}
+
+QByteArray projectPublicKey() {
+    return QByteArray(kProjectPublicKey);
 }
 
 Environment &environment() {
@@ -218,7 +241,8 @@ ProgramVersion GetCurrentExeVersion() {
 int CheckForUpdates(int language) {
     ModuleError::Trace trace(kObject, QStringLiteral("CheckForUpdates"));
     const QString path = programFolder() + QLatin1Char('/') + kVersionFile;
-    fetch(baseAddress() + kVersionFile, path, true, language);
+    fetch(baseAddress() + kVersionFile, path, true, language,
+          rules(kVersionFileMaximumBytes, kVersionFileDeadlineSeconds));
     if (downloadStatus() != 0) {
         Dialogs::msgBox(
             pick("Can't download updates file", "Non posso scaricare il file aggiornato", language),
@@ -244,6 +268,7 @@ void UpdateExecutable(int language) {
     const QString executable = executablePath();
     const QString folder = QFileInfo(executable).absolutePath();
     const QString download = folder + QLatin1Char('/') + kExecutableFile;
+    const QString signaturePath = download + kSignatureSuffix;
     auto updateFailed = [language] {
         Dialogs::msgBox(pick("Update failed", "Aggiornamento non riuscito", language), Dialogs::vbCritical,
                         QStringLiteral("Orvano"));
@@ -254,14 +279,23 @@ void UpdateExecutable(int language) {
         updateFailed();
         return;
     }
-    fetch(baseAddress() + kExecutableFile, download, false, language);
+    // The signature first: without it the executable is not worth fetching.
+    fetch(baseAddress() + kExecutableFile + kSignatureSuffix, signaturePath, true, language,
+          rules(kSignatureMaximumBytes, kVersionFileDeadlineSeconds));
+    QByteArray signature;
+    const bool haveSignature = downloadStatus() == 0 && TextFile::readBytes(signaturePath, signature);
+    QFile::remove(signaturePath);
+    if (!haveSignature) {
+        updateFailed();
+        return;
+    }
+    fetch(baseAddress() + kExecutableFile, download, false, language,
+          rules(kExecutableMaximumBytes, kExecutableDeadlineSeconds));
     if (downloadStatus() != 0) {
-        // A cancellation needs no box and other failures show in the progress
-        // window; a transfer cut short is a failed update.
-        if (downloadTruncated()) {
-            QFile::remove(download);
+        // The progress window shows why; a cancellation needs no box.
+        QFile::remove(download);
+        if (!downloadCancelled())
             updateFailed();
-        }
         return;
     }
     if (!QFileInfo::exists(download)) {
@@ -269,7 +303,10 @@ void UpdateExecutable(int language) {
                         Dialogs::vbExclamation);
         return;
     }
-    if (checksumOf(download) != expected || !replaceExecutable(executable, download)) {
+    const QByteArray publicKey =
+        environment().publicKey.isEmpty() ? projectPublicKey() : environment().publicKey;
+    if (checksumOf(download) != expected || !ReleaseSignature::verifyFile(download, signature, publicKey) ||
+        !replaceExecutable(executable, download)) {
         QFile::remove(download);
         updateFailed();
         return;
@@ -289,9 +326,12 @@ void runUpdateCommand(int language) {
         Running() { g_updateRunning = true; }
         ~Running() { g_updateRunning = false; }
     } running;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int result = CheckForUpdates(language);
-    QApplication::restoreOverrideCursor();
+    int result = 2;
+    {
+        // The hourglass goes, however the check ends.
+        WaitCursor busy;
+        result = CheckForUpdates(language);
+    }
     if (result == 0)
         UpdateExecutable(language);
     else if (result == 1)

@@ -2,10 +2,18 @@
 // The program's own update: asks the update server whether a newer version
 // exists ("UPDATES1.TXT": the version on its first line, the SHA-256 of the new
 // executable on its second) and replaces the running executable with the
-// download ("ORVANO1.DAT") once its length and checksum are right. Nothing
-// downloaded runs unchecked, and a failure leaves the program's folder as it was.
+// download ("ORVANO1.DAT") once its length and checksum are right and its
+// signature ("ORVANO1.DAT.minisig") proves that the project released it.
+// Nothing downloaded runs unchecked, and a failure leaves the program's folder
+// as it was.
+//
+// The project's public key is kProjectPublicKey in ModuleUpdate.cpp; the README
+// says how a release is signed with the matching secret key.
 
+#include <QByteArray>
+#include <QList>
 #include <QPointer>
+#include <QSslCertificate>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -25,8 +33,8 @@ struct ProgramVersion {
 
 // The state of the last download: 2 running, 0 completed, 1 failed or cancelled.
 int32_t &downloadStatus();
-// Whether the last failed download was cut short (a body shorter than announced).
-bool &downloadTruncated();
+// Whether the last download ended because the user cancelled it.
+bool &downloadCancelled();
 
 // "major.minor[.revision[.anything]]"; (0, 0, 0) when the text is no version.
 ProgramVersion ParseVersion(const QString &text);
@@ -60,6 +68,13 @@ struct Environment {
     // start the executable at the given path, close the main window. Unset:
     // only the executable is started.
     std::function<void(const QString &executablePath)> finish;
+    // The key releases must be signed with; empty: the project's. Only tests
+    // set it: no setting or file of the program can.
+    QByteArray publicKey;
+    // Bytes free in a folder; unset: what the file system says.
+    std::function<qint64(const QString &folder)> freeSpace;
+    // Certificates trusted besides the system's (a test's own https server).
+    QList<QSslCertificate> trustedCertificates;
 };
 Environment &environment();
 
@@ -67,6 +82,17 @@ Environment &environment();
 // else the project's update server.
 QString baseAddress();
 QString defaultBaseAddress();
+
+// The public key of the project's releases, in minisign's form.
+QByteArray projectPublicKey();
+
+// What each file of the update may take: the version file and the signature at
+// most 4 KB within 30 s, the executable at most 512 MB within 10 minutes.
+constexpr qint64 kVersionFileMaximumBytes = 4096;
+constexpr qint64 kSignatureMaximumBytes = 4096;
+constexpr qint64 kExecutableMaximumBytes = 512LL * 1024 * 1024;
+constexpr double kVersionFileDeadlineSeconds = 30;
+constexpr double kExecutableDeadlineSeconds = 600;
 
 // The progress window of the last download, while it exists.
 FrmUpdateExe *progressWindow();

@@ -7,6 +7,7 @@
 #include "FormMain.h"
 #include "FormSetupInstrument.h"
 #include "HttpFixture.h"
+#include "MinisignKeys.h"
 #include "ModuleOrva.h"
 #include "ModuleSeriale.h"
 #include "ModuleUpdate.h"
@@ -140,6 +141,7 @@ struct UpdateServer {
         e.baseAddress = server.url(QStringLiteral("/SOFTWARE/ORVANO/"));
         e.executablePath = folder + QStringLiteral("/orvano");
         e.currentVersion = ModuleUpdate::ProgramVersion{1, 3, 66};
+        e.publicKey = keys.publicKey();
         TextFile::writeBytes(e.executablePath, "#!/bin/sh\nexit 0\n");
         QFile::setPermissions(e.executablePath, QFile::permissions(e.executablePath) | QFile::ExeOwner);
     }
@@ -148,7 +150,9 @@ struct UpdateServer {
                      version + "\r\n" +
                          QCryptographicHash::hash(program, QCryptographicHash::Sha256).toHex() + "\r\n");
         server.serve(QStringLiteral("/SOFTWARE/ORVANO/ORVANO1.DAT"), program);
+        server.serve(QStringLiteral("/SOFTWARE/ORVANO/ORVANO1.DAT.minisig"), keys.sign(program));
     }
+    testsupport::MinisignKeys keys;
     testsupport::HttpFixture server;
 };
 

@@ -1,11 +1,17 @@
 #include "Downloader.h"
 
 #include "HttpFixture.h"
+#include "TestSupport.h"
 #include "TextFile.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,9 +40,12 @@ struct Recorder {
 };
 
 struct Bench {
+    explicit Bench(testsupport::HttpFixture::Transport transport = testsupport::HttpFixture::Plain)
+        : server(transport) {}
     QString destination() const { return dir.filePath(QStringLiteral("file.dat")); }
-    QStringList download(const QString &url, int language = 0) {
+    QStringList download(const QString &url, int language = 0, const Downloader::Rules &rules = {}) {
         Downloader d;
+        d.setRules(rules);
         Recorder r(d);
         d.DownloadFile(url, destination(), language, 4096);
         return r.events;
@@ -158,6 +167,178 @@ TEST(Downloader, AbortBeforeTheCallStopsBeforeTheFirstPiece) {
     d.AbortDownload();
     d.DownloadFile(b.server.url(QStringLiteral("/f")), b.destination(), 0, 4096);
     EXPECT_EQ(r.events, (QStringList{"size 10", "aborted"}));
+    EXPECT_FALSE(QFile::exists(b.destination()));
+}
+
+TEST(Downloader, OnlyHttpsLeavesThisMachine) {
+    const struct {
+        const char *url;
+        bool allowed;
+    } cases[] = {
+        {"https://update.orvano.example/SOFTWARE/ORVANO/ORVANO1.DAT", true},
+        {"HTTPS://10.1.1.1:8443/f", true},
+        {"http://127.0.0.1:8080/f", true},
+        {"http://127.3.4.5/f", true},
+        {"http://localhost/f", true},
+        {"http://[::1]:8080/f", true},
+        {"http://update.orvano.example/SOFTWARE/ORVANO/", false},
+        {"http://10.1.1.1:8080/f", false},
+        {"http://localhost.orvano.example/f", false},
+        {"http://[::ffff:10.1.1.1]/f", false},
+        {"ftp://127.0.0.1/f", false},
+        {"file:///etc/passwd", false},
+        {"https:///f", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Downloader::isAllowedAddress(QUrl(QString::fromLatin1(c.url))), c.allowed) << c.url;
+}
+
+TEST(Downloader, PlainHttpToAnotherHostReachesNoOne) {
+    // Every request of the process goes through the fixture as its proxy: a
+    // connection the downloader made, to whatever host, would reach it.
+    testsupport::HttpFixture proxy;
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.port()));
+    const QString url = QStringLiteral("http://update.orvano.example/SOFTWARE/ORVANO/ORVANO1.DAT");
+    Bench b;
+    ASSERT_TRUE(TextFile::writeBytes(b.destination(), "old"));
+    const QStringList events = b.download(url, 1);
+    const int connectionsOfTheDownload = proxy.connections();
+    // The same address asked for directly does reach the proxy.
+    QNetworkAccessManager control;
+    QNetworkReply *reply = control.get(QNetworkRequest(QUrl(url)));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    EXPECT_TRUE(reply->isFinished());
+    reply->deleteLater();
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+
+    EXPECT_EQ(events, QStringList{"error Url non valido."});
+    EXPECT_EQ(connectionsOfTheDownload, 0);
+    EXPECT_EQ(proxy.requests(), QStringList{url});
+    EXPECT_EQ(b.local(), QByteArray("old"));
+}
+
+TEST(Downloader, HttpsWithATrustedCertificateOnly) {
+    Bench b(testsupport::HttpFixture::Tls);
+    const QByteArray body = bytes(10000);
+    b.server.serve(QStringLiteral("/f"), body);
+    Downloader::Rules trusting;
+    trusting.trustedCertificates = {testsupport::HttpFixture::certificate()};
+    EXPECT_EQ(b.download(b.server.url(QStringLiteral("/f")), 0, trusting),
+              (QStringList{"size 10", "chunk 4", "chunk 8", "chunk 10", "completed"}));
+    EXPECT_EQ(b.local(), body);
+    // A certificate nobody vouches for: no file.
+    EXPECT_EQ(b.download(b.server.url(QStringLiteral("/f"))),
+              QStringList{"error Can't open requested file.\r\nCheck your Internet connection."});
+    EXPECT_FALSE(QFile::exists(b.destination()));
+}
+
+TEST(Downloader, SizeLimitsAndFreeSpace) {
+    using Answer = testsupport::HttpFixture::Answer;
+    const qint64 huge = 3000000000000LL;
+    const struct {
+        const char *name;
+        Answer answer;
+        qint64 maximumBytes;
+        qint64 freeBytes;
+        QStringList events; // the whole list, or its first and last when `ends`
+        bool ends = false;
+    } cases[] = {
+        {"announced beyond the limit",
+         Answer{200, bytes(100), true, huge},
+         512LL << 20,
+         -1,
+         {"error Requested file is too large."}},
+        {"announced beyond the free space",
+         Answer{200, bytes(9000)},
+         -1,
+         8999,
+         {"error Not enough free space on the disk for the requested file."}},
+        {"announced just within both",
+         Answer{200, bytes(9000)},
+         9000,
+         9000,
+         {"size 9", "chunk 4", "chunk 8", "chunk 9", "completed"}},
+        // Without a limit 3e12 bytes are 2.9e9 KB, more than the event carries.
+        {"announced far beyond the event's range",
+         Answer{200, bytes(100), true, huge},
+         -1,
+         huge,
+         {"size 2147483647", "error Error during download."},
+         true},
+        {"unannounced body growing beyond the limit",
+         Answer{200, QByteArray(), false, -1, 0, 0, 300000000},
+         4096,
+         -1,
+         {"size 0", "chunk 4", "error Requested file is too large."}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Bench b;
+        b.server.serve(QStringLiteral("/f"), c.answer);
+        Downloader::Rules rules;
+        rules.maximumBytes = c.maximumBytes;
+        QString askedFolder;
+        if (c.freeBytes >= 0)
+            rules.freeSpace = [&](const QString &folder) {
+                askedFolder = folder;
+                return c.freeBytes;
+            };
+        const QStringList events = b.download(b.server.url(QStringLiteral("/f")), 0, rules);
+        if (c.ends) {
+            EXPECT_EQ((QStringList{events.value(0), events.value(events.size() - 1)}), c.events);
+        } else {
+            EXPECT_EQ(events, c.events);
+        }
+        EXPECT_EQ(QFile::exists(b.destination()), c.events.last() == QStringLiteral("completed"));
+        if (c.freeBytes >= 0) {
+            EXPECT_EQ(askedFolder, b.dir.path());
+        }
+        // The 300 MB body went no further than a few buffers.
+        EXPECT_LT(b.server.bodyBytesSent(), 64LL << 20);
+    }
+}
+
+TEST(Downloader, AFailedWriteLeavesNoFileAndSaysWhere) {
+    if (!testsupport::FileSizeLimit::available())
+        GTEST_SKIP() << "the system cannot limit file sizes";
+    Bench b;
+    b.server.serve(QStringLiteral("/f"), bytes(50000));
+    QStringList events;
+    {
+        testsupport::FileSizeLimit full(8000);
+        events = b.download(b.server.url(QStringLiteral("/f")));
+    }
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_TRUE(events.last().startsWith(QStringLiteral("error ") + b.destination() + QStringLiteral(": ")))
+        << events.last().toStdString();
+    EXPECT_FALSE(QFile::exists(b.destination()));
+}
+
+TEST(Downloader, ATricklingServerMeetsTheDeadline) {
+    testsupport::AdvancingMonotonicClock clock;
+    Bench b;
+    int pieces = 0;
+    // One byte every 20 ms, each as if ten seconds had passed: within the
+    // inactivity time-out, but never done.
+    testsupport::HttpFixture::Answer trickle{200, bytes(5000), true, -1, 1, 20};
+    trickle.onPiece = [&] {
+        ++pieces;
+        clock.advance(10);
+    };
+    b.server.serve(QStringLiteral("/f"), trickle);
+    Downloader::Rules rules;
+    rules.deadlineSeconds = 30;
+    const QStringList events = b.download(b.server.url(QStringLiteral("/f")), 1, rules);
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.first(), QStringLiteral("size 5"));
+    EXPECT_EQ(events.last(), QStringLiteral("error Lo scaricamento ha richiesto troppo tempo."));
+    EXPECT_GE(pieces, 3);
+    EXPECT_LT(pieces, 5000);
     EXPECT_FALSE(QFile::exists(b.destination()));
 }
 

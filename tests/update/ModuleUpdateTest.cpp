@@ -3,17 +3,23 @@
 #include "DialogService.h"
 #include "FrmUpdateExe.h"
 #include "HttpFixture.h"
+#include "MinisignKeys.h"
+#include "ReleaseSignature.h"
 #include "TestSupport.h"
 #include "TextFile.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
+#include <QNetworkProxy>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -21,6 +27,8 @@ using ModuleUpdate::ProgramVersion;
 
 const QString kVersionPath = QStringLiteral("/SOFTWARE/ORVANO/UPDATES1.TXT");
 const QString kExecutablePath = QStringLiteral("/SOFTWARE/ORVANO/ORVANO1.DAT");
+const QString kSignaturePath = QStringLiteral("/SOFTWARE/ORVANO/ORVANO1.DAT.minisig");
+using testsupport::HttpFixture;
 
 QByteArray sha256(const QByteArray &bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
@@ -42,7 +50,7 @@ std::map<QString, QByteArray> snapshot(const QString &folder) {
 }
 
 struct Bench {
-    Bench() {
+    explicit Bench(HttpFixture::Transport transport = HttpFixture::Plain) : server(transport) {
         QDir().mkpath(app());
         ModuleUpdate::Environment &e = ModuleUpdate::environment();
         e = ModuleUpdate::Environment{};
@@ -50,6 +58,9 @@ struct Bench {
         e.executablePath = executable();
         e.currentVersion = ProgramVersion{1, 3, 66};
         e.finish = [this](const QString &path) { finished << path; };
+        e.publicKey = keys.publicKey();
+        if (transport == HttpFixture::Tls)
+            e.trustedCertificates = {HttpFixture::certificate()};
         TextFile::writeBytes(executable(), "old program");
         QFile::setPermissions(executable(), QFile::permissions(executable()) | QFile::ExeOwner);
     }
@@ -66,16 +77,33 @@ struct Bench {
         TextFile::readBytes(path, b);
         return b;
     }
-    void offer(const QByteArray &version, const QByteArray &program, const QByteArray &sum) {
+    // The version file, the executable and (unless told otherwise) the
+    // executable's signature by the test's key.
+    void offer(const QByteArray &version, const QByteArray &program, const QByteArray &sum,
+               std::optional<QByteArray> signature = std::nullopt) {
         server.serve(kVersionPath, version + "\r\n" + sum + "\r\n");
         server.serve(kExecutablePath, program);
+        server.serve(kSignaturePath, signature ? *signature : keys.sign(program));
     }
     int check(int language = 0) { return ModuleUpdate::CheckForUpdates(language); }
+    // What every way out must leave: no hourglass, and a progress window (if
+    // one is still open with its error) that its close box shuts.
+    void expectNothingHangingAround() {
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_FALSE(ModuleUpdate::isUpdateRunning());
+        QPointer<FrmUpdateExe> w = ModuleUpdate::progressWindow();
+        if (w && w->isVisible()) {
+            w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(w.isNull() || !w->isVisible());
+        }
+    }
 
     testsupport::TempProgramFolder home;
     QTemporaryDir appDir;
     testsupport::ScriptedDialogs dialogs;
-    testsupport::HttpFixture server;
+    testsupport::MinisignKeys keys;
+    HttpFixture server;
     QStringList finished;
 };
 
@@ -147,19 +175,110 @@ TEST(ModuleUpdate, UpToDate) {
 }
 
 TEST(ModuleUpdate, GoodUpdateReplacesTheExecutableAndKeepsTheOldOne) {
+    const struct {
+        HttpFixture::Transport transport;
+        bool legacySignature;
+        const char *name;
+    } cases[] = {{HttpFixture::Tls, false, "https, hashed signature"},
+                 {HttpFixture::Tls, true, "https, legacy signature"},
+                 {HttpFixture::Plain, false, "http on loopback"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Bench b(c.transport);
+        TextFile::writeBytes(b.executable() + QStringLiteral(".old"), "older program");
+        const QByteArray program = QByteArray("new program ") + QByteArray(9000, 'n');
+        b.offer("1.3.67", program, sha256(program).toUpper(), b.keys.sign(program, c.legacySignature));
+        ModuleUpdate::runUpdateCommand(0);
+        EXPECT_TRUE(b.dialogs.shown().empty())
+            << b.dialogs.messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(b.server.requests(), (QStringList{kVersionPath, kSignaturePath, kExecutablePath}));
+        EXPECT_EQ(b.read(b.executable()), program);
+        EXPECT_EQ(b.read(b.executable() + QStringLiteral(".old")), QByteArray("old program"));
+        EXPECT_TRUE(QFile::permissions(b.executable()) & QFile::ExeOwner);
+        EXPECT_EQ(snapshot(b.app()).size(), 2u); // nothing else left behind
+        EXPECT_EQ(b.finished, QStringList{b.executable()});
+        b.expectNothingHangingAround();
+    }
+}
+
+TEST(ModuleUpdate, ProjectKeyIsBuiltIn) {
+    EXPECT_TRUE(ReleaseSignature::parsePublicKey(ModuleUpdate::projectPublicKey()));
+    // Without a key of the test's own, only the project's signature counts.
     Bench b;
-    TextFile::writeBytes(b.executable() + QStringLiteral(".old"), "older program");
-    const QByteArray program = QByteArray("new program ") + QByteArray(9000, 'n');
-    b.offer("1.3.67", program, sha256(program).toUpper());
+    ModuleUpdate::environment().publicKey.clear();
+    const QByteArray program(3000, 'k');
+    b.offer("1.3.67", program, sha256(program));
+    const auto before = snapshot(b.app());
     ModuleUpdate::runUpdateCommand(0);
-    EXPECT_TRUE(b.dialogs.shown().empty()) << b.dialogs.messageTexts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(b.server.requests(), (QStringList{kVersionPath, kExecutablePath}));
-    EXPECT_EQ(b.read(b.executable()), program);
-    EXPECT_EQ(b.read(b.executable() + QStringLiteral(".old")), QByteArray("old program"));
-    EXPECT_TRUE(QFile::permissions(b.executable()) & QFile::ExeOwner);
-    EXPECT_EQ(snapshot(b.app()).size(), 2u); // nothing else left behind
-    EXPECT_EQ(b.finished, QStringList{b.executable()});
-    EXPECT_FALSE(ModuleUpdate::isUpdateRunning());
+    EXPECT_EQ(snapshot(b.app()), before);
+    EXPECT_EQ(b.dialogs.messageTexts(), QStringList{"Update failed"});
+    EXPECT_TRUE(b.finished.isEmpty());
+}
+
+TEST(ModuleUpdate, OnlyASignatureOfTheProjectInstalls) {
+    enum Kind {
+        AnotherKey,
+        AnotherFile,
+        Missing,
+        Damaged,
+        TrustedCommentAltered,
+        UntrustedCommentBroken,
+        Empty
+    };
+    const struct {
+        Kind kind;
+        const char *name;
+    } cases[] = {{AnotherKey, "signature by another key"},
+                 {AnotherFile, "signature of another file"},
+                 {Missing, "signature missing"},
+                 {Damaged, "signature damaged"},
+                 {TrustedCommentAltered, "trusted comment altered"},
+                 {UntrustedCommentBroken, "untrusted comment line broken"},
+                 {Empty, "empty signature file"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Bench b(HttpFixture::Tls);
+        TextFile::writeBytes(b.executable() + QStringLiteral(".old"), "older program");
+        const QByteArray program = QByteArray("#!/bin/sh\necho installed\n") + QByteArray(7000, 'x');
+        const QByteArray genuine = b.keys.sign(program);
+        QList<QByteArray> lines = genuine.split('\n');
+        QByteArray signature;
+        switch (c.kind) {
+        case AnotherKey:
+            signature = testsupport::MinisignKeys().sign(program);
+            break;
+        case AnotherFile:
+            signature = b.keys.sign(program + "\nrm -rf ~\n");
+            break;
+        case Missing:
+        case Empty:
+            break;
+        case Damaged:
+            lines[1][30] = lines[1][30] == 'Q' ? 'R' : 'Q';
+            signature = lines.join('\n');
+            break;
+        case TrustedCommentAltered:
+            lines[2] += " version:9.9.9";
+            signature = lines.join('\n');
+            break;
+        case UntrustedCommentBroken:
+            lines[0] = "signature from minisign secret key";
+            signature = lines.join('\n');
+            break;
+        }
+        b.offer("1.3.67", program, sha256(program), signature);
+        if (c.kind == Missing)
+            b.server.serve(kSignaturePath, HttpFixture::Answer{404, "not found"});
+        const auto before = snapshot(b.app());
+        ModuleUpdate::runUpdateCommand(0);
+        EXPECT_EQ(snapshot(b.app()), before);
+        EXPECT_EQ(b.dialogs.messageTexts(), QStringList{"Update failed"});
+        EXPECT_EQ(b.dialogs.shown().back().buttons, Dialogs::vbCritical);
+        EXPECT_TRUE(b.finished.isEmpty());
+        // Without a signature the executable is not even fetched.
+        EXPECT_EQ(b.server.requests().contains(kExecutablePath), c.kind != Missing);
+        b.expectNothingHangingAround();
+    }
 }
 
 TEST(ModuleUpdate, FailuresLeaveTheFolderAsItWas) {
@@ -183,11 +302,12 @@ TEST(ModuleUpdate, FailuresLeaveTheFolderAsItWas) {
             b.offer("1.3.67", program, sha256("another program"));
             break;
         case NoSum:
+            b.offer("1.3.67", program, sha256(program));
             b.server.serve(kVersionPath, "1.3.67\r\n");
-            b.server.serve(kExecutablePath, program);
             break;
         case CutShort:
-            // The sum of what arrives: only the length tells the transfer was cut.
+            // The sum and signature of what arrives: only the length tells the
+            // transfer was cut.
             b.offer("1.3.67", program, sha256(program));
             b.server.serve(kExecutablePath, testsupport::HttpFixture::Answer{200, program, true, 10000});
             break;
@@ -211,6 +331,7 @@ TEST(ModuleUpdate, FailuresLeaveTheFolderAsItWas) {
         EXPECT_EQ(b.dialogs.shown().back().buttons, Dialogs::vbCritical);
         EXPECT_EQ(b.server.requests().contains(kExecutablePath), c.executableAsked);
         EXPECT_TRUE(b.finished.isEmpty());
+        b.expectNothingHangingAround();
     }
 }
 
@@ -221,16 +342,19 @@ TEST(ModuleUpdate, ItalianFailure) {
     EXPECT_EQ(b.dialogs.messageTexts(), QStringList{"Aggiornamento non riuscito"});
 }
 
-TEST(ModuleUpdate, MissingExecutableOnTheServerShowsOnlyInTheProgressWindow) {
+TEST(ModuleUpdate, MissingExecutableOnTheServerIsAFailedUpdateWithItsReasonInTheProgressWindow) {
     Bench b;
     b.server.serve(kVersionPath, "9.0\r\n" + sha256("x") + "\r\n");
+    b.server.serve(kSignaturePath, b.keys.sign("x"));
     const auto before = snapshot(b.app());
     ModuleUpdate::runUpdateCommand(0);
-    EXPECT_TRUE(b.dialogs.shown().empty());
+    EXPECT_EQ(b.dialogs.messageTexts(), QStringList{"Update failed"});
     EXPECT_EQ(snapshot(b.app()), before);
     FrmUpdateExe *w = ModuleUpdate::progressWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->LblStatus->text(), QStringLiteral("Error:\nRequested file don't exists on the server."));
+    b.expectNothingHangingAround();
 }
 
 TEST(ModuleUpdate, ClosingTheProgressWindowCancelsAndASecondCommandIsIgnored) {
@@ -262,6 +386,7 @@ TEST(ModuleUpdate, ClosingTheProgressWindowCancelsAndASecondCommandIsIgnored) {
     EXPECT_TRUE(b.dialogs.shown().empty());
     EXPECT_EQ(snapshot(b.app()), before);
     EXPECT_TRUE(b.finished.isEmpty());
+    b.expectNothingHangingAround();
 }
 
 TEST(ModuleUpdate, AddressFromTheSettingsFile) {
@@ -273,6 +398,139 @@ TEST(ModuleUpdate, AddressFromTheSettingsFile) {
     TextFile::writeBytes(home.file(QStringLiteral("update.ini")),
                          "Address=http://10.1.1.1:8080/SOFTWARE/ORVANO\r\n");
     EXPECT_EQ(ModuleUpdate::baseAddress(), QStringLiteral("http://10.1.1.1:8080/SOFTWARE/ORVANO/"));
+}
+
+TEST(ModuleUpdate, BoundedDownloadsOfTheExecutable) {
+    enum Kind { Huge, BeyondFreeSpace, Trickling };
+    const struct {
+        Kind kind;
+        const char *name;
+        const char *reason;
+    } cases[] = {
+        {Huge, "Content-Length 3e12", "Error:\nRequested file is too large."},
+        {BeyondFreeSpace, "body larger than the free space",
+         "Error:\nNot enough free space on the disk for the requested file."},
+        {Trickling, "trickling server", "Error:\nThe download took too long."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::AdvancingMonotonicClock clock;
+        Bench b(HttpFixture::Tls);
+        TextFile::writeBytes(b.executable() + QStringLiteral(".old"), "older program");
+        const QByteArray program(20000, 'b');
+        b.offer("1.3.67", program, sha256(program));
+        int pieces = 0;
+        switch (c.kind) {
+        case Huge:
+            b.server.serve(kExecutablePath, HttpFixture::Answer{200, program, true, 3000000000000LL});
+            break;
+        case BeyondFreeSpace:
+            ModuleUpdate::environment().freeSpace = [&](const QString &folder) -> qint64 {
+                return folder == b.app() ? 19999 : 1LL << 40;
+            };
+            break;
+        case Trickling: {
+            // Ten bytes every 20 ms, each piece as if a minute had passed: the
+            // inactivity time-out never comes, the overall deadline does.
+            HttpFixture::Answer trickle{200, program, true, -1, 10, 20};
+            trickle.onPiece = [&] {
+                ++pieces;
+                clock.advance(60);
+            };
+            b.server.serve(kExecutablePath, trickle);
+            break;
+        }
+        }
+        const auto before = snapshot(b.app());
+        ModuleUpdate::runUpdateCommand(0);
+        EXPECT_EQ(snapshot(b.app()), before);
+        EXPECT_EQ(b.dialogs.messageTexts(), QStringList{"Update failed"});
+        EXPECT_TRUE(b.server.requests().contains(kExecutablePath));
+        EXPECT_TRUE(b.finished.isEmpty());
+        if (c.kind == Trickling) {
+            EXPECT_GE(pieces, 10);
+            EXPECT_LT(pieces, 1000);
+        }
+        QPointer<FrmUpdateExe> w = ModuleUpdate::progressWindow();
+        ASSERT_FALSE(w.isNull());
+        EXPECT_EQ(w->LblStatus->text(), QString::fromLatin1(c.reason));
+        b.expectNothingHangingAround();
+    }
+}
+
+TEST(ModuleUpdate, BoundedVersionFile) {
+    enum Kind { HugeAnnounced, HugeUnannounced, Trickling, UntrustedCertificate, PlainHttpElsewhere };
+    const struct {
+        Kind kind;
+        const char *name;
+    } cases[] = {{HugeAnnounced, "300 MB version file"},
+                 {HugeUnannounced, "300 MB version file without a length"},
+                 {Trickling, "trickling version file"},
+                 {UntrustedCertificate, "https server nobody vouches for"},
+                 {PlainHttpElsewhere, "plain http to another host"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::AdvancingMonotonicClock clock;
+        Bench b(HttpFixture::Tls);
+        const QByteArray program(2000, 'v');
+        b.offer("1.3.67", program, sha256(program));
+        bool hourglassWhileChecking = false;
+        int pieces = 0;
+        std::unique_ptr<HttpFixture> proxy;
+        switch (c.kind) {
+        case HugeAnnounced:
+        case HugeUnannounced:
+            b.server.serve(kVersionPath, HttpFixture::Answer{200, "9.9.9\r\n", c.kind == HugeAnnounced, -1, 0,
+                                                             0, 300LL * 1024 * 1024});
+            break;
+        case Trickling: {
+            // A byte every 20 ms, each as if ten seconds had passed; the file
+            // (within the 4 KB) would take a minute to arrive whole.
+            HttpFixture::Answer trickle{
+                200, "9.9.9\r\n" + sha256(program) + "\r\n" + QByteArray(3000, ' ') + "\r\n", true, -1, 1,
+                20};
+            trickle.onPiece = [&] {
+                ++pieces;
+                hourglassWhileChecking = hourglassWhileChecking || QApplication::overrideCursor() != nullptr;
+                clock.advance(10);
+            };
+            b.server.serve(kVersionPath, trickle);
+            break;
+        }
+        case UntrustedCertificate:
+            ModuleUpdate::environment().trustedCertificates.clear();
+            break;
+        case PlainHttpElsewhere:
+            // Any connection, to any host, would reach this proxy.
+            proxy = std::make_unique<HttpFixture>();
+            QNetworkProxy::setApplicationProxy(
+                QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy->port()));
+            ModuleUpdate::environment().baseAddress =
+                QStringLiteral("http://update.orvano.example/SOFTWARE/ORVANO/");
+            break;
+        }
+        const auto home = snapshot(b.home.path());
+        const auto before = snapshot(b.app());
+        ModuleUpdate::runUpdateCommand(0);
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        EXPECT_EQ(b.dialogs.messageTexts(), QStringList{"Can't download updates file"});
+        EXPECT_EQ(snapshot(b.app()), before);
+        // No partial version file stays either.
+        EXPECT_EQ(snapshot(b.home.path()), home);
+        EXPECT_FALSE(b.server.requests().contains(kExecutablePath));
+        // The body was never taken whole.
+        EXPECT_LT(b.server.bodyBytesSent(), 64LL << 20);
+        if (c.kind == Trickling) {
+            EXPECT_TRUE(hourglassWhileChecking);
+            EXPECT_GE(pieces, 3);
+            EXPECT_LT(pieces, 3000);
+        }
+        if (proxy) {
+            EXPECT_EQ(proxy->connections(), 0);
+            EXPECT_EQ(b.server.connections(), 0);
+        }
+        b.expectNothingHangingAround();
+    }
 }
 
 } // namespace
