@@ -49,8 +49,8 @@ void ClassReport::initialize(std::shared_ptr<ClassFileOrvano> fileOrvanoOriginal
 
 void ClassReport::initializeVelocitySpectrum(const ModuleElaborazioniFormeDOnda::VelocitySpectrum &spectrum,
                                              double lowestEnergy, double highestEnergy, double lowestTime,
-                                             double highestTime, double lowestVelocity, double highestVelocity,
-                                             double velocityStep) {
+                                             double highestTime, double lowestVelocity,
+                                             double highestVelocity, double velocityStep) {
     ModuleError::Trace t(kObject, QStringLiteral("initializeVelocitySpectrum"));
     m_spectrum = spectrum;
     m_lowestEnergy = lowestEnergy;

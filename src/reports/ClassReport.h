@@ -48,8 +48,9 @@ public:
     void initializeDepth(std::shared_ptr<ClassFileOrvano> fileOrvano,
                          std::shared_ptr<ClassOrvanoGraphic> graphicOrvano,
                          std::shared_ptr<ClassGraphic> graphicLayerByTime,
-                         std::shared_ptr<ClassGraphic> graphicDepth, std::shared_ptr<ClassGraphic> graphicLayer,
-                         const TextTable &layerTable, const QString &note);
+                         std::shared_ptr<ClassGraphic> graphicDepth,
+                         std::shared_ptr<ClassGraphic> graphicLayer, const TextTable &layerTable,
+                         const QString &note);
 
     std::shared_ptr<ClassFileOrvano> fileOrvanoOriginal() const { return m_fileOrvanoOriginal; }
     std::shared_ptr<ClassFileOrvano> fileOrvanoProcessed() const { return m_fileOrvanoProcessed; }

@@ -19,8 +19,8 @@
 #include "PictureBox.h"
 #include "ProgramFolder.h"
 #include "ReportGeometry.h"
-#include "VelocitySpectrumPlot.h"
 #include "Vb.h"
+#include "VelocitySpectrumPlot.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -53,8 +53,8 @@ QString tr3(const char *english, const char *italian, int16_t language) {
 }
 
 [[noreturn]] void missing(const QString &what) {
-    throw ModuleError::RuntimeError(91,
-                                    QStringLiteral("Object variable or With block variable not set: ") + what);
+    throw ModuleError::RuntimeError(91, QStringLiteral("Object variable or With block variable not set: ") +
+                                            what);
 }
 
 // A bound of a grid or label loop as a 16-bit whole number, halves to even,
@@ -262,10 +262,9 @@ public:
         ClassGraphic &layerByTime = *m_report.graphicLayerByTime();
         ClassGraphic &depth = *m_report.graphicDepth();
         ClassGraphic &layer = *m_report.graphicLayer();
-        const ModuleGraphic2::SampleLine sampleLine = [&view](int32_t s, int32_t n, double w, double h,
-                                                               double &x1, double &y1, double &x2, double &y2) {
-            return view.sample2GraphicLine(s, n, w, h, x1, y1, x2, y2);
-        };
+        const ModuleGraphic2::SampleLine sampleLine =
+            [&view](int32_t s, int32_t n, double w, double h, double &x1, double &y1, double &x2,
+                    double &y2) { return view.sample2GraphicLine(s, n, w, h, x1, y1, x2, y2); };
 
         timeLabels(stacked, view);
 
@@ -287,8 +286,8 @@ public:
         m_canvas->setFillStyle(PictureBox::vbFSSolid);
         m_canvas->setFillColor(QColor(128, 128, 128));
         for (int i = 0; i + 2 < count; i += 4)
-            m_canvas->box(xs[static_cast<size_t>(i)], ys[static_cast<size_t>(i)], xs[static_cast<size_t>(i + 2)],
-                          ys[static_cast<size_t>(i + 2)], false);
+            m_canvas->box(xs[static_cast<size_t>(i)], ys[static_cast<size_t>(i)],
+                          xs[static_cast<size_t>(i + 2)], ys[static_cast<size_t>(i + 2)], false);
         m_canvas->setFillStyle(PictureBox::vbFSTransparent);
         m_canvas->setDrawStyle(PictureBox::vbDot);
         double gx1, gy1, gx2, gy2;
@@ -340,8 +339,8 @@ public:
         labels.setGraphicScale(0, m_canvas->scaleHeight());
         const int64_t deepest = int16Bound(depth.getHighestValueY());
         for (int64_t d = 10; d <= deepest; d += 10)
-            labels.addOnPicturebox(static_cast<double>(d), QString::number(d) + QStringLiteral("m"), false, false,
-                                   true, true, false, false);
+            labels.addOnPicturebox(static_cast<double>(d), QString::number(d) + QStringLiteral("m"), false,
+                                   false, true, true, false, false);
         labels.setValueScale(depth.getValueRangeY1(), depth.getValueRangeY2());
         labels.drawOnPicturebox(false);
         place(267, 40, 10, 140);
@@ -369,8 +368,9 @@ public:
             setFont(m_canvas, 12, false, true);
             text(m_report.esecutore(), 0, 0, m_canvas->scaleWidth() / 2, m_canvas->scaleHeight() / 2);
             setFont(m_canvas, 12, false, false);
-            text(tr3("Page", "Pagina", m_language) + QStringLiteral(" %1/%2").arg(i).arg(m_pdf->getPageCount()), 1,
-                 0, 257, m_canvas->scaleHeight() / 2);
+            text(tr3("Page", "Pagina", m_language) +
+                     QStringLiteral(" %1/%2").arg(i).arg(m_pdf->getPageCount()),
+                 1, 0, 257, m_canvas->scaleHeight() / 2);
             m_pdf->selectImage(m_pdf->loadImage(m_canvas->image()));
             m_pdf->goToPage(i);
             m_pdf->drawImage(20, 20, 257, 10);
@@ -457,17 +457,20 @@ void buildPLOV(ReportBuilder &b, const QString &path) {
         setPictureDimensions(55.75, 140, canvas);
         ModuleGraphic2::drawVelocitySpectra(spectrum, r.lowestEnergy(), r.highestEnergy(), r.lowestTime(),
                                             r.highestTime(), velocityOf(r.lowestVelocity()),
-                                            velocityOf(r.highestVelocity()), velocityOf(r.velocityStep()), canvas);
-        ModuleGraphic2::drawVelocityGrid(spectrum, r.lowestTime(), r.highestTime(), velocityOf(r.lowestVelocity()),
-                                         velocityOf(r.highestVelocity()), canvas);
+                                            velocityOf(r.highestVelocity()), velocityOf(r.velocityStep()),
+                                            canvas);
+        ModuleGraphic2::drawVelocityGrid(spectrum, r.lowestTime(), r.highestTime(),
+                                         velocityOf(r.lowestVelocity()), velocityOf(r.highestVelocity()),
+                                         canvas);
         canvas->setForeColor(Qt::black);
         drawNmoOnSpectrum(nmos, processed, view, canvas, r.lowestVelocity(), r.highestVelocity());
         b.place(160.5, 40, 55.75, 140);
 
         setPictureDimensions(55.75, 140, canvas);
         canvas->cls();
-        ModuleGraphic2::drawVelocityGrid(spectrum, r.lowestTime(), r.highestTime(), velocityOf(r.lowestVelocity()),
-                                         velocityOf(r.highestVelocity()), canvas);
+        ModuleGraphic2::drawVelocityGrid(spectrum, r.lowestTime(), r.highestTime(),
+                                         velocityOf(r.lowestVelocity()), velocityOf(r.highestVelocity()),
+                                         canvas);
         drawNmoOnSpectrum(nmos, processed, view, canvas, r.lowestVelocity(), r.highestVelocity());
         b.place(221.25, 40, 55.75, 140);
     }

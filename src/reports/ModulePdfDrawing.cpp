@@ -82,7 +82,9 @@ void drawTextBox(const QString &text, PictureBox *picture, double x, double widt
     if (text.isEmpty())
         return;
     const float limit = static_cast<float>(width);
-    auto tooWide = [&](const QString &piece) { return static_cast<float>(picture->textWidth(piece)) > limit; };
+    auto tooWide = [&](const QString &piece) {
+        return static_cast<float>(picture->textWidth(piece)) > limit;
+    };
     double position = y;
     for (const QString &line : text.split(QStringLiteral("\r\n"))) {
         qsizetype printed = 0;
@@ -153,10 +155,12 @@ void drawTableOfGeometry(const ClassFileOrvano &recording, double width, double 
     ModuleError::Trace t(kObject, QStringLiteral("drawTableOfGeometry"));
     const int n = recording.numerocanali();
     if (n < 1)
-        throw ModuleError::RuntimeError(9, QStringLiteral("Subscript out of range: a recording without channels"));
+        throw ModuleError::RuntimeError(
+            9, QStringLiteral("Subscript out of range: a recording without channels"));
     TextTable table(static_cast<size_t>(n) + 1, std::vector<QString>(8));
-    table[0] = {tr3("Channel", "Canale", language), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"),
-                tr3("Shot", "Scoppio", language), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
+    table[0] = {
+        tr3("Channel", "Canale", language), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"),
+        tr3("Shot", "Scoppio", language),   QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
     const bool cmp = recording.isCmpStackingType();
     for (int i = 1; i <= n; ++i) {
         const auto ch = static_cast<int16_t>(i);

@@ -125,8 +125,8 @@ int32_t PdfWriter::saveToFile(const QString &fileName) {
         fail(QStringLiteral("no page format"));
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("cannot write \"%1\": %2").arg(QFileInfo(fileName).absoluteFilePath(),
-                                                            file.errorString()));
+        fail(QStringLiteral("cannot write \"%1\": %2")
+                 .arg(QFileInfo(fileName).absoluteFilePath(), file.errorString()));
     {
         QPdfWriter pdf(&file);
         pdf.setResolution(kResolution);
@@ -134,7 +134,8 @@ int32_t PdfWriter::saveToFile(const QString &fileName) {
         pdf.setTitle(QFileInfo(fileName).completeBaseName());
         pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(kPageHeightMm, kPageWidthMm), QPageSize::Millimeter,
                                                 QStringLiteral("A4"), QPageSize::ExactMatch),
-                                      QPageLayout::Landscape, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+                                      QPageLayout::Landscape, QMarginsF(0, 0, 0, 0),
+                                      QPageLayout::Millimeter));
         QPainter painter;
         if (!painter.begin(&pdf))
             fail(QStringLiteral("cannot start the document \"%1\"").arg(fileName));
@@ -152,7 +153,7 @@ int32_t PdfWriter::saveToFile(const QString &fileName) {
         painter.end();
     }
     if (file.error() != QFileDevice::NoError || !file.commit())
-        fail(QStringLiteral("cannot write \"%1\": %2").arg(QFileInfo(fileName).absoluteFilePath(),
-                                                            file.errorString()));
+        fail(QStringLiteral("cannot write \"%1\": %2")
+                 .arg(QFileInfo(fileName).absoluteFilePath(), file.errorString()));
     return 0;
 }
