@@ -73,7 +73,11 @@ void drawTextBox(const QString &text, PictureBox *picture, double x, double widt
 // Resizes and clears the canvas and draws the table ruled, each text centred in
 // its cell; rows are at most 15 mm high. An empty table is run-time error 9.
 void drawGrid(double width, double height, const TextTable &table, PictureBox *picture);
-// The table of channels and shots with their coordinates, drawn with drawGrid.
+// The table of channels and shots with their coordinates: a heading row, then
+// one row per channel (channel, X, Y, Z, shot, X, Y, Z). A CMP gather gives
+// every trace its own shot; another recording has its one shot on row 1.
+TextTable geometryTable(const ClassFileOrvano &recording, int16_t language);
+// That table, drawn with drawGrid.
 void drawTableOfGeometry(const ClassFileOrvano &recording, double width, double height, PictureBox *picture,
                          int16_t language);
 // The geometry strip: receivers above a scale bar, shots below it.

@@ -150,17 +150,14 @@ void drawGrid(double width, double height, const TextTable &table, PictureBox *p
                                                   5 + r * rowHeight + rowHeight / 2);
 }
 
-void drawTableOfGeometry(const ClassFileOrvano &recording, double width, double height, PictureBox *picture,
-                         int16_t language) {
-    ModuleError::Trace t(kObject, QStringLiteral("drawTableOfGeometry"));
+TextTable geometryTable(const ClassFileOrvano &recording, int16_t language) {
     const int n = recording.numerocanali();
     if (n < 1)
-        throw ModuleError::RuntimeError(
-            9, QStringLiteral("Subscript out of range: a recording without channels"));
+        throw ModuleError::RuntimeError(9,
+                                        QStringLiteral("Subscript out of range: a recording without channels"));
     TextTable table(static_cast<size_t>(n) + 1, std::vector<QString>(8));
-    table[0] = {
-        tr3("Channel", "Canale", language), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"),
-        tr3("Shot", "Scoppio", language),   QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
+    table[0] = {tr3("Channel", "Canale", language), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"),
+                tr3("Shot", "Scoppio", language), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
     const bool cmp = recording.isCmpStackingType();
     for (int i = 1; i <= n; ++i) {
         const auto ch = static_cast<int16_t>(i);
@@ -182,7 +179,13 @@ void drawTableOfGeometry(const ClassFileOrvano &recording, double width, double 
         table[1][6] = recording.shotY();
         table[1][7] = recording.shotZ();
     }
-    drawGrid(width, height, table, picture);
+    return table;
+}
+
+void drawTableOfGeometry(const ClassFileOrvano &recording, double width, double height, PictureBox *picture,
+                         int16_t language) {
+    ModuleError::Trace t(kObject, QStringLiteral("drawTableOfGeometry"));
+    drawGrid(width, height, geometryTable(recording, language), picture);
 }
 
 void drawGeometryOfCmp(const ClassFileOrvano &recording, double width, double height, PictureBox *picture) {
