@@ -39,8 +39,8 @@ inline const NmoList &defaultPicks() {
 }
 
 // A recording of hyperbolic reflections at the picks: channel c at offset
-// x(c) from its own shot. A CMP gather has its midpoint at 1027.5 and every
-// trace its own shot; a shot record has one shot at 1000.
+// x(c) from its own shot. A CMP gather has its midpoint at 27.5 and every
+// trace its own shot; a shot record has one shot at 0.
 inline std::shared_ptr<ClassFileOrvano> makeSection(int channels, int32_t samples, int32_t sps, bool cmp,
                                                     const NmoList &picks = defaultPicks()) {
     auto r = std::make_shared<ClassFileOrvano>();
@@ -50,7 +50,7 @@ inline std::shared_ptr<ClassFileOrvano> makeSection(int channels, int32_t sample
         r->setTypeAsAcquisition();
     r->setSps(sps);
     r->initialize(static_cast<int16_t>(channels), samples);
-    r->setShotX(QStringLiteral("1000"));
+    r->setShotX(QStringLiteral("0"));
     r->setShotY(QStringLiteral("0"));
     r->setShotZ(QStringLiteral("0"));
     for (int c = 1; c <= channels; ++c) {
@@ -59,14 +59,14 @@ inline std::shared_ptr<ClassFileOrvano> makeSection(int channels, int32_t sample
         double offset = 0;
         if (cmp) {
             offset = 5.0 * c;
-            const double receiver = 1027.5 + offset / 2, shot = 1027.5 - offset / 2;
+            const double receiver = 27.5 + offset / 2, shot = 27.5 - offset / 2;
             r->setCoordinataX(ch, QString::number(receiver));
             r->setChannelShotX(ch, QString::number(shot));
             r->setChannelShotY(ch, QStringLiteral("0"));
             r->setChannelShotZ(ch, QStringLiteral("0"));
         } else {
             offset = 5.0 * c;
-            r->setCoordinataX(ch, QString::number(1000 + offset));
+            r->setCoordinataX(ch, QString::number(offset));
         }
         r->setCoordinataY(ch, QStringLiteral("0"));
         r->setCoordinataZ(ch, QStringLiteral("0"));
@@ -125,12 +125,16 @@ inline DepthCharts makeDepthCharts(const NmoList &picks, double length, bool use
         highestVelocity = std::max(highestVelocity, v);
     }
     const double deepest = std::max(top * 1.2, 10.0);
+    std::vector<double> reflectors;
+    double z = 0;
+    for (int i = 1; i <= layers; ++i)
+        reflectors.push_back(z += ModuleReflection::getLayerDepth(i, picks, length, useIntervalVelocity));
     for (int k = 0; k <= 200; ++k) {
-        const double z = deepest * k / 200;
+        const double depth = deepest * k / 200;
         double a = 0;
-        for (const ClassNormalMoveOut &p : picks)
-            a += std::exp(-std::pow((z - p.time0() * p.velocity() / 2) / 3, 2));
-        d.depth->addPoint(a, z);
+        for (double r : reflectors)
+            a += std::exp(-std::pow((depth - r) / 3, 2));
+        d.depth->addPoint(a, depth);
     }
     d.layerByTime->setValueRanges(0, highestVelocity + 500, 0, length);
     d.layer->setValueRanges(0, highestVelocity + 500, 0, deepest);
