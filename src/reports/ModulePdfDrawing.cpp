@@ -153,11 +153,12 @@ void drawGrid(double width, double height, const TextTable &table, PictureBox *p
 TextTable geometryTable(const ClassFileOrvano &recording, int16_t language) {
     const int n = recording.numerocanali();
     if (n < 1)
-        throw ModuleError::RuntimeError(9,
-                                        QStringLiteral("Subscript out of range: a recording without channels"));
+        throw ModuleError::RuntimeError(
+            9, QStringLiteral("Subscript out of range: a recording without channels"));
     TextTable table(static_cast<size_t>(n) + 1, std::vector<QString>(8));
-    table[0] = {tr3("Channel", "Canale", language), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"),
-                tr3("Shot", "Scoppio", language), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
+    table[0] = {
+        tr3("Channel", "Canale", language), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"),
+        tr3("Shot", "Scoppio", language),   QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
     const bool cmp = recording.isCmpStackingType();
     for (int i = 1; i <= n; ++i) {
         const auto ch = static_cast<int16_t>(i);

@@ -106,9 +106,14 @@ void optimizeToScale(double lowest, double highest, double &returnFirstValue, do
     // From there a width of (range) / 0.9 always holds it, so the steps of 10
     // are few for any range the map can show; the bound only keeps a
     // nonsense coordinate from stalling the page.
-    for (int guard = 0; !checkScale(lowest, highest, start, start + width) && guard < 1000000; ++guard) {
+    int guard = 0;
+    for (; !checkScale(lowest, highest, start, start + width) && guard < 1000000; ++guard) {
         width += 10;
         start = calcScaleX1(lowest, width);
+    }
+    if (!checkScale(lowest, highest, start, start + width)) {
+        start = lowest;
+        width = highest - lowest;
     }
     returnFirstValue = start;
     returnLastValue = start + width;

@@ -40,9 +40,9 @@ void fillFull(ClassReport &r) {
 }
 
 QStringList headerTexts(const ClassReport &r) {
-    return {r.address(),   r.altitude(),    r.caption(),   r.city(),     r.coordinate(), r.customer(),
-            r.surveyDate(), r.esecutore(),  r.latitude(),  r.locality(), r.longitude(),  r.initialNote(),
-            r.finalNote(), r.photo(),       r.sensor(),    r.weather()};
+    return {r.address(),    r.altitude(),  r.caption(),  r.city(),     r.coordinate(), r.customer(),
+            r.surveyDate(), r.esecutore(), r.latitude(), r.locality(), r.longitude(),  r.initialNote(),
+            r.finalNote(),  r.photo(),     r.sensor(),   r.weather()};
 }
 
 ClassReport read(const QString &text) {
@@ -91,7 +91,8 @@ TEST_F(ReportTest, ReaderTakesKnownKeysOnlyAndBuildsNotesLineByLine) {
         {"the last single value wins", QStringLiteral("City=A\r\nCity=B\r\n"),
          [](const ClassReport &r) { EXPECT_EQ(r.city(), QStringLiteral("B")); }},
         {"leading empty note lines are dropped, inner and last ones kept",
-         QStringLiteral("Final note=\r\nFinal note=\r\nFinal note=X\r\nFinal note=\r\nFinal note=Y\r\nFinal note=\r\n"),
+         QStringLiteral(
+             "Final note=\r\nFinal note=\r\nFinal note=X\r\nFinal note=\r\nFinal note=Y\r\nFinal note=\r\n"),
          [](const ClassReport &r) { EXPECT_EQ(r.finalNote(), QStringLiteral("X\r\n\r\nY\r\n")); }},
         {"a value stops at its second =", QStringLiteral("Address=a=b\r\n"),
          [](const ClassReport &r) { EXPECT_EQ(r.address(), QStringLiteral("a")); }},
@@ -199,7 +200,8 @@ TEST_F(ReportTest, TheWorkFolderKeepsTheHeaderFile) {
 
     ClassReport loaded;
     loaded.setCity(QStringLiteral("kept when the file is empty"));
-    ASSERT_TRUE(TextFile::writeText(ReportHeader::headerFilePath(ReportHeader::Kind::Zul, folder), QString()));
+    ASSERT_TRUE(
+        TextFile::writeText(ReportHeader::headerFilePath(ReportHeader::Kind::Zul, folder), QString()));
     ReportHeader::load(ReportHeader::Kind::Zul, folder, loaded);
     EXPECT_EQ(loaded.city(), QStringLiteral("kept when the file is empty"));
     ReportHeader::load(ReportHeader::Kind::Plov, folder + QStringLiteral("/missing"), loaded);

@@ -76,7 +76,8 @@ inline std::shared_ptr<ClassFileOrvano> makeSection(int channels, int32_t sample
             const double centre = t * sps;
             for (int32_t j = 0; j < samples; ++j) {
                 const double u = (j - centre) / (0.004 * sps);
-                s[static_cast<size_t>(j)] += static_cast<int32_t>(100000 * (1 - 2 * u * u) * std::exp(-u * u));
+                s[static_cast<size_t>(j)] +=
+                    static_cast<int32_t>(100000 * (1 - 2 * u * u) * std::exp(-u * u));
             }
         }
     }
@@ -118,8 +119,9 @@ inline DepthCharts makeDepthCharts(const NmoList &picks, double length, bool use
         d.layerByTime->addPoint(0, bottomTime);
         d.layer->addPoint(v, top);
         d.layer->addPoint(v, top + thickness);
-        d.table.push_back({QString::number(i), QString::number(bottomTime * 1000), QString::number(std::lround(v)),
-                           QString::number(thickness, 'f', 1), QString::number(top + thickness, 'f', 1)});
+        d.table.push_back({QString::number(i), QString::number(bottomTime * 1000),
+                           QString::number(std::lround(v)), QString::number(thickness, 'f', 1),
+                           QString::number(top + thickness, 'f', 1)});
         top += thickness;
         topTime = bottomTime;
         highestVelocity = std::max(highestVelocity, v);
@@ -143,8 +145,8 @@ inline DepthCharts makeDepthCharts(const NmoList &picks, double length, bool use
 }
 
 // A spectrum of 491 velocities (100..5000 m/s) x 500 ms peaking at the picks.
-inline ModuleElaborazioniFormeDOnda::VelocitySpectrum makeSpectrum(const NmoList &picks, int32_t lengthMs = 500,
-                                                                  int32_t step = 10) {
+inline ModuleElaborazioniFormeDOnda::VelocitySpectrum
+makeSpectrum(const NmoList &picks, int32_t lengthMs = 500, int32_t step = 10) {
     ModuleElaborazioniFormeDOnda::VelocitySpectrum s(5000, lengthMs, 100, step, 1);
     for (size_t vi = 0; vi < s.velocities().size(); ++vi)
         for (size_t ti = 0; ti < s.times().size(); ++ti) {
@@ -187,13 +189,16 @@ inline std::shared_ptr<ClassReport> makeReport(const Analysis &a) {
         for (const ClassNormalMoveOut &p : defaultPicks())
             for (int32_t j = 0; j < a.samples; ++j) {
                 const double u = (j - p.time0() * a.sps) / (0.004 * a.sps);
-                s[static_cast<size_t>(j)] += static_cast<int32_t>(100000 * (1 - 2 * u * u) * std::exp(-u * u));
+                s[static_cast<size_t>(j)] +=
+                    static_cast<int32_t>(100000 * (1 - 2 * u * u) * std::exp(-u * u));
             }
         stacked->calcola_riferimenti();
     }
-    DepthCharts charts = makeDepthCharts(picks.empty() ? defaultPicks() : picks, stacked->getTimeLen(), a.plov);
+    DepthCharts charts =
+        makeDepthCharts(picks.empty() ? defaultPicks() : picks, stacked->getTimeLen(), a.plov);
     report->initializeDepth(stacked, makeView(*stacked), charts.layerByTime, charts.depth, charts.layer,
-                            charts.table, a.plov ? QString() : QStringLiteral("Vs = 1.1 * Vp (formula note)"));
+                            charts.table,
+                            a.plov ? QString() : QStringLiteral("Vs = 1.1 * Vp (formula note)"));
     report->setEsecutore(QStringLiteral("Geo Survey Ltd"));
     report->setCustomer(QStringLiteral("Town council"));
     report->setLocality(QStringLiteral("North quarry"));
@@ -285,7 +290,8 @@ inline QByteArray makeGif(int width, int height) {
 }
 
 // A photo file of that pixel size in the format ("bmp", "gif", "jpg").
-inline QString writePhoto(const QString &folder, const QString &name, const char *format, int width, int height) {
+inline QString writePhoto(const QString &folder, const QString &name, const char *format, int width,
+                          int height) {
     const QString path = folder + QLatin1Char('/') + name;
     if (QByteArray(format) == "gif") {
         QFile f(path);
@@ -296,7 +302,8 @@ inline QString writePhoto(const QString &folder, const QString &name, const char
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb((x * 255) / std::max(1, width - 1), (y * 255) / std::max(1, height - 1), 96));
+            image.setPixel(x, y,
+                           qRgb((x * 255) / std::max(1, width - 1), (y * 255) / std::max(1, height - 1), 96));
     return image.save(path, format) ? path : QString();
 }
 

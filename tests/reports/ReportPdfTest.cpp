@@ -30,7 +30,10 @@ Boxes plovBoxes(bool photo, bool spectrum, QSizeF photoSize = {}) {
         b[1].push_back({135, 170, 80, 10});
     }
     b[2] = {{20, 30, 257, 150}};
-    b[3] = {{39, 40, 55.75, 140}, {99.75, 40, 55.75, 140}, {39, 30, 55.75, 10}, {99.75, 30, 55.75, 10},
+    b[3] = {{39, 40, 55.75, 140},
+            {99.75, 40, 55.75, 140},
+            {39, 30, 55.75, 10},
+            {99.75, 30, 55.75, 10},
             {20, 40, 14, 140}};
     if (spectrum) {
         b[3].push_back({160.5, 40, 55.75, 140});
@@ -38,9 +41,8 @@ Boxes plovBoxes(bool photo, bool spectrum, QSizeF photoSize = {}) {
     }
     b[3].push_back({160.5, 30, 55.75, 10});
     b[3].push_back({221.25, 30, 55.75, 10});
-    b[4] = {{20, 40, 14, 140}, {38, 40, 48, 140},  {90, 30, 48, 10},   {90, 40, 48, 140},
-            {142, 40, 17, 140}, {163, 40, 48, 140}, {215, 30, 48, 10}, {215, 40, 48, 140},
-            {267, 40, 10, 140}};
+    b[4] = {{20, 40, 14, 140},  {38, 40, 48, 140}, {90, 30, 48, 10},   {90, 40, 48, 140}, {142, 40, 17, 140},
+            {163, 40, 48, 140}, {215, 30, 48, 10}, {215, 40, 48, 140}, {267, 40, 10, 140}};
     b[5] = {{20, 30, 257, 115}, {20, 150, 257, 20}};
     for (auto &page : b) {
         page.push_back({20, 20, 257, 10});
@@ -219,8 +221,9 @@ TEST_F(ReportPdf, PlovReportsInBothLanguagesWithAndWithoutTheirData) {
                         expectedPageTextLeft(text), 0.6)
                 << text.toStdString();
         }
-        checkFromOutside(file, boxes,
-                         {{QStringLiteral("spectrum_page"), 4}, {QStringLiteral("spectrum_present"), c.spectrum}});
+        checkFromOutside(
+            file, boxes,
+            {{QStringLiteral("spectrum_page"), 4}, {QStringLiteral("spectrum_present"), c.spectrum}});
     }
     EXPECT_TRUE(dialogs.shown().empty());
 }
@@ -283,7 +286,8 @@ TEST_F(ReportPdf, PhotosAreFittedIntoTheirBoxWithoutEnlarging) {
         const QString photo = writePhoto(home.path(), QString::fromUtf8(c.file), c.format, c.width, c.height);
         ASSERT_FALSE(photo.isEmpty());
         CurrentReport::get()->setPhoto(photo);
-        ASSERT_TRUE(ModulePdf::createPLOVReport(pdf(QStringLiteral("photo.pdf")), canvas.get(), holder.get(), 0));
+        ASSERT_TRUE(
+            ModulePdf::createPLOVReport(pdf(QStringLiteral("photo.pdf")), canvas.get(), holder.get(), 0));
         const auto &placement = placed.pages[1][2];
         EXPECT_NEAR(placement.box.x(), 135, 1e-9);
         EXPECT_NEAR(placement.box.y(), 85, 1e-9);
@@ -326,8 +330,8 @@ TEST_F(ReportPdf, MissingInputsGiveTheErrorBoxAndNoPdf) {
          }},
         {"no depth chart", false,
          [](ClassReport &r) {
-             r.initializeDepth(r.fileOrvanoStacked(), r.graphicOrvanoStacked(), r.graphicLayerByTime(), nullptr,
-                               r.graphicLayer(), r.layersTable(), r.note2());
+             r.initializeDepth(r.fileOrvanoStacked(), r.graphicOrvanoStacked(), r.graphicLayerByTime(),
+                               nullptr, r.graphicLayer(), r.layersTable(), r.note2());
          }},
         {"no layer table", false,
          [](ClassReport &r) {
@@ -335,7 +339,9 @@ TEST_F(ReportPdf, MissingInputsGiveTheErrorBoxAndNoPdf) {
                                r.graphicDepth(), r.graphicLayer(), {}, r.note2());
          }},
         {"no processed recording", true,
-         [](ClassReport &r) { r.initialize(r.fileOrvanoOriginal(), nullptr, r.graphicOrvano(), {}, r.nmos()); }},
+         [](ClassReport &r) {
+             r.initialize(r.fileOrvanoOriginal(), nullptr, r.graphicOrvano(), {}, r.nmos());
+         }},
         {"an unreadable photo", true,
          [](ClassReport &r) { r.setPhoto(QStringLiteral("/nonexistent/photo.jpg")); }},
         {"a recording without samples", false,
