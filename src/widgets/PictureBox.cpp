@@ -160,6 +160,10 @@ QString PictureBox::mapFontFamily(const QString &name) {
         return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     if (n == QLatin1String("courier new") || n == QLatin1String("courier"))
         return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    // The metric-compatible serif keeps the widths, and so the wrapping, of the
+    // pages laid out for this font.
+    if (n == QLatin1String("times new roman") && QFontDatabase::hasFamily(QStringLiteral("Liberation Serif")))
+        return QStringLiteral("Liberation Serif");
     return name;
 }
 
@@ -199,6 +203,11 @@ void PictureBox::syncImageSize() const {
     }
     QImage next(want, QImage::Format_RGB32);
     next.fill(m_backColor);
+    if (m_twipsPerPixel != twipsPerPixel) {
+        const int dotsPerMeter = static_cast<int>(std::lround(1440.0 / m_twipsPerPixel / 0.0254));
+        next.setDotsPerMeterX(dotsPerMeter);
+        next.setDotsPerMeterY(dotsPerMeter);
+    }
     if (!m_image.isNull()) {
         QPainter p(&next);
         p.drawImage(0, 0, m_image);
@@ -242,6 +251,19 @@ void PictureBox::setPixelSize(int width, int height) {
     syncImageSize();
 }
 
+void PictureBox::setPixelDensity(double dotsPerInch) {
+    if (!(dotsPerInch > 0))
+        return;
+    m_twipsPerPixel = 1440.0 / dotsPerInch;
+    // The image takes the density at once, so that fonts measure at it.
+    syncImageSize();
+    if (!m_image.isNull()) {
+        const int dotsPerMeter = static_cast<int>(std::lround(dotsPerInch / 0.0254));
+        m_image.setDotsPerMeterX(dotsPerMeter);
+        m_image.setDotsPerMeterY(dotsPerMeter);
+    }
+}
+
 void PictureBox::setBorderStyle(int style) {
     m_borderStyle = style;
     const int m = style ? 2 : 0;
@@ -270,21 +292,21 @@ double PictureBox::unitsPerPixelX() const {
     case vbUser:
         return pixelWidth() > 0 ? m_userWidth / pixelWidth() : m_userWidth;
     case vbTwips:
-        return twipsPerPixel;
+        return m_twipsPerPixel;
     case vbPoints:
-        return twipsPerPixel / 20.0;
+        return m_twipsPerPixel / 20.0;
     case vbPixels:
         return 1.0;
     case vbCharacters:
-        return twipsPerPixel / 120.0;
+        return m_twipsPerPixel / 120.0;
     case vbInches:
-        return twipsPerPixel / 1440.0;
+        return m_twipsPerPixel / 1440.0;
     case vbMillimeters:
-        return twipsPerPixel * 25.4 / 1440.0;
+        return m_twipsPerPixel * 25.4 / 1440.0;
     case vbCentimeters:
-        return twipsPerPixel * 2.54 / 1440.0;
+        return m_twipsPerPixel * 2.54 / 1440.0;
     default:
-        return twipsPerPixel;
+        return m_twipsPerPixel;
     }
 }
 
@@ -293,7 +315,7 @@ double PictureBox::unitsPerPixelY() const {
     case vbUser:
         return pixelHeight() > 0 ? m_userHeight / pixelHeight() : m_userHeight;
     case vbCharacters:
-        return twipsPerPixel / 240.0;
+        return m_twipsPerPixel / 240.0;
     default:
         return unitsPerPixelX();
     }

@@ -116,6 +116,13 @@ public:
     int pixelHeight() const;
     // Resizes the widget so that its drawing area has this many pixels.
     void setPixelSize(int width, int height);
+    // Dots per inch of the image: what the physical scales (twips, points,
+    // millimetres...) and font sizes map to. The screen's 96 (15 twips a pixel)
+    // unless set; a page canvas takes a print density.
+    void setPixelDensity(double dotsPerInch);
+    double pixelDensity() const {
+        return 1440.0 / m_twipsPerPixel;
+    }
 
     // --- Properties -----------------------------------------------------------
     bool autoRedraw() const {
@@ -336,6 +343,7 @@ private:
     int m_drawStyle = vbSolid;
     bool m_fontTransparent = true;
     int m_scaleMode = vbTwips;
+    double m_twipsPerPixel = twipsPerPixel;
     double m_userLeft = 0, m_userTop = 0, m_userWidth = 1, m_userHeight = 1;
     double m_currentX = 0, m_currentY = 0;
     bool m_pressed = false;

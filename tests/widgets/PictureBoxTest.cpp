@@ -1,6 +1,7 @@
 #include "PictureBox.h"
 #include "VbColor.h"
 
+#include <QFontDatabase>
 #include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -163,6 +164,36 @@ TEST_F(PictureBoxTest, FontNamesOfTheWindowsMapToDefaultFamilies) {
               PictureBox::mapFontFamily(QStringLiteral("Microsoft Sans Serif")));
     EXPECT_NE(PictureBox::mapFontFamily(QStringLiteral("Courier New")), QString());
     EXPECT_EQ(PictureBox::mapFontFamily(QStringLiteral("Arial")), QStringLiteral("Arial"));
+}
+
+TEST_F(PictureBoxTest, TimesNewRomanTakesTheMetricCompatibleSerifWhenInstalled) {
+    const QString serif = PictureBox::mapFontFamily(QStringLiteral("Times New Roman"));
+    if (QFontDatabase::hasFamily(QStringLiteral("Liberation Serif")))
+        EXPECT_EQ(serif, QStringLiteral("Liberation Serif"));
+    else
+        EXPECT_EQ(serif, QStringLiteral("Times New Roman"));
+}
+
+TEST_F(PictureBoxTest, APrintDensityScalesUnitsAndFonts) {
+    PictureBox screen, page;
+    for (PictureBox *b : {&screen, &page}) {
+        b->setFontName(QStringLiteral("Times New Roman"));
+        b->setFontSize(12);
+        b->setScaleMode(PictureBox::vbMillimeters);
+    }
+    page.setPixelDensity(200);
+    EXPECT_DOUBLE_EQ(page.pixelDensity(), 200);
+    EXPECT_DOUBLE_EQ(screen.pixelDensity(), 96);
+    screen.setPixelSize(96, 96);
+    page.setPixelSize(200, 200);
+    // One inch either way.
+    EXPECT_NEAR(screen.scaleWidth(), 25.4, 1e-9);
+    EXPECT_NEAR(page.scaleWidth(), 25.4, 1e-9);
+    EXPECT_NEAR(page.toPixelX(25.4), 200, 1e-9);
+    // The same text is as long on paper at either density (within a pixel of the screen).
+    const QString text = QStringLiteral("Survey information");
+    EXPECT_NEAR(page.textWidth(text), screen.textWidth(text), 25.4 / 96 * 2);
+    EXPECT_NEAR(page.textHeight(text), screen.textHeight(text), 25.4 / 96 * 2);
 }
 
 TEST_F(PictureBoxTest, FloodFillStopsAtItsBorder) {

@@ -1,0 +1,158 @@
+#!/usr/bin/python3
+"""Checks a report PDF from outside: page count and A4 landscape size
+(pdfinfo), structure (qpdf --check), every image of every page at its box in
+millimetres (pypdf, to 0.1 pt), no lossy image (pdfimages -list), no text
+(pdftotext), and pixel probes of the rendered pages (pdftoppm): dark marks in
+the header and footer bands, and the spectrum's columns coloured or white.
+
+usage: check_report_pdf.py report.pdf spec.json
+spec: {"pages": n, "boxes": [[[x, y, w, h], ...] per page],
+       "spectrum_page": p, "spectrum_present": true|false}
+"""
+import json
+import subprocess
+import sys
+
+import numpy as np
+from pypdf import PdfReader
+
+MM = 72.0 / 25.4
+failures = []
+
+
+def fail(msg):
+    failures.append(msg)
+
+
+def run(*args):
+    return subprocess.run(args, capture_output=True, text=True)
+
+
+def mat_mul(a, b):
+    # PDF matrices [a b c d e f]: row vector times matrix.
+    return [a[0] * b[0] + a[1] * b[2], a[0] * b[1] + a[1] * b[3],
+            a[2] * b[0] + a[3] * b[2], a[2] * b[1] + a[3] * b[3],
+            a[4] * b[0] + a[5] * b[2] + b[4], a[4] * b[1] + a[5] * b[3] + b[5]]
+
+
+def image_boxes(page):
+    """The boxes (x, y, w, h in mm from the top left) where the page draws images."""
+    from pypdf.generic import ContentStream
+    height = float(page.mediabox.height)
+    xobjects = page["/Resources"].get("/XObject", {})
+    content = ContentStream(page.get_contents(), page.pdf)
+    ctm = [1, 0, 0, 1, 0, 0]
+    stack = []
+    boxes = []
+    for operands, op in content.operations:
+        if op == b"q":
+            stack.append(ctm)
+        elif op == b"Q":
+            ctm = stack.pop()
+        elif op == b"cm":
+            ctm = mat_mul([float(v) for v in operands], ctm)
+        elif op == b"Do":
+            obj = xobjects[operands[0]].get_object()
+            if obj.get("/Subtype") != "/Image":
+                continue
+            xs = [ctm[0] * u + ctm[2] * v + ctm[4] for u, v in ((0, 0), (1, 0), (0, 1), (1, 1))]
+            ys = [ctm[1] * u + ctm[3] * v + ctm[5] for u, v in ((0, 0), (1, 0), (0, 1), (1, 1))]
+            boxes.append((min(xs), height - max(ys), max(xs) - min(xs), max(ys) - min(ys)))
+    return boxes
+
+
+def render(pdf, page, dpi):
+    out = run("pdftoppm", "-r", str(dpi), "-f", str(page), "-l", str(page), "-singlefile", pdf, pdf + ".probe")
+    if out.returncode != 0:
+        fail("pdftoppm: " + out.stderr)
+        return None
+    with open(pdf + ".probe.ppm", "rb") as f:
+        data = f.read()
+    parts = data.split(maxsplit=4)
+    w, h = int(parts[1]), int(parts[2])
+    return np.frombuffer(parts[4][: w * h * 3], dtype=np.uint8).reshape(h, w, 3)
+
+
+def region(img, dpi, x, y, w, h):
+    k = dpi / 25.4
+    return img[int(round(y * k)): int(round((y + h) * k)), int(round(x * k)): int(round((x + w) * k))]
+
+
+def main():
+    pdf, spec_file = sys.argv[1], sys.argv[2]
+    spec = json.load(open(spec_file))
+
+    info = run("pdfinfo", pdf)
+    if info.returncode != 0:
+        fail("pdfinfo: " + info.stderr)
+    lines = dict(l.split(":", 1) for l in info.stdout.splitlines() if ":" in l)
+    if int(lines.get("Pages", "0")) != spec["pages"]:
+        fail("pages: %s, expected %d" % (lines.get("Pages"), spec["pages"]))
+    size = lines.get("Page size", "")
+    w_pt, h_pt = [float(v) for v in size.split()[0:3:2]]
+    if abs(w_pt - 297 * MM) > 0.5 or abs(h_pt - 210 * MM) > 0.5:
+        fail("page size: " + size)
+
+    check = run("qpdf", "--check", pdf)
+    if check.returncode != 0:
+        fail("qpdf --check: " + check.stdout + check.stderr)
+
+    reader = PdfReader(pdf)
+    for i, page in enumerate(reader.pages):
+        found = image_boxes(page)
+        expected = spec["boxes"][i]
+        if len(found) != len(expected):
+            fail("page %d: %d images, expected %d" % (i + 1, len(found), len(expected)))
+            continue
+        for j, (f, e) in enumerate(zip(found, expected)):
+            e_pt = [v * MM for v in e]
+            if any(abs(a - b) > 0.1 for a, b in zip(f, e_pt)):
+                fail("page %d image %d at %s pt, expected %s" % (i + 1, j + 1, [round(v, 3) for v in f],
+                                                                 [round(v, 3) for v in e_pt]))
+
+    images = run("pdfimages", "-list", pdf)
+    rows = [l.split() for l in images.stdout.splitlines()[2:] if l.strip()]
+    for r in rows:
+        if r[8] in ("jpeg", "jpx", "jbig2", "ccitt"):
+            fail("a lossy image on page %s: %s" % (r[0], r[8]))
+    per_page = {}
+    for r in rows:
+        per_page[int(r[0])] = per_page.get(int(r[0]), 0) + 1
+    for i, expected in enumerate(spec["boxes"]):
+        if per_page.get(i + 1, 0) != len(expected):
+            fail("pdfimages lists %d images on page %d, expected %d" % (per_page.get(i + 1, 0), i + 1,
+                                                                       len(expected)))
+
+    text = run("pdftotext", pdf, "-")
+    if text.stdout.strip():
+        fail("the pages hold text: %r" % text.stdout[:80])
+
+    dpi = 50
+    for p in range(1, spec["pages"] + 1):
+        img = render(pdf, p, dpi)
+        if img is None:
+            continue
+        header = region(img, dpi, 20, 20, 257, 10)
+        footer = region(img, dpi, 20, 180, 257, 10)
+        if header.min() > 100:
+            fail("page %d: nothing printed in the header band" % p)
+        if footer.min() > 100:
+            fail("page %d: nothing printed in the footer band" % p)
+        if region(img, dpi, 0, 0, 297, 19).min() < 250 or region(img, dpi, 0, 191, 297, 19).min() < 250:
+            fail("page %d: marks outside the bands" % p)
+        if p == spec.get("spectrum_page"):
+            spectrum = region(img, dpi, 161, 41, 54, 138)
+            coloured = np.abs(spectrum.astype(int) - spectrum.mean(axis=2, keepdims=True)).max()
+            if spec.get("spectrum_present"):
+                if coloured < 60:
+                    fail("page %d: the spectrum is not coloured" % p)
+            elif spectrum.min() < 250 or region(img, dpi, 222, 41, 54, 138).min() < 250:
+                fail("page %d: the missing spectrum's place is not white" % p)
+
+    if failures:
+        print("\n".join(failures))
+        sys.exit(1)
+    print("ok")
+
+
+main()
