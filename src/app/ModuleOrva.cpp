@@ -50,7 +50,9 @@ struct SettingsFile {
         lookup(key, v);
         return v;
     }
-    int number(const QString &key) { return Vb::cint(Vb::val(text(key))); }
+    // A value no setting can hold (beyond the 16-bit range, or not a number) reads
+    // as the setting's default: one damaged line must not stop the start-up.
+    int number(const QString &key, int fallback) { return Vb::cintOr(Vb::val(text(key)), fallback); }
 };
 
 // Basic's conversion of a text to a boolean: "True"/"False" or a number.
@@ -127,10 +129,10 @@ void readIni(State &s) {
     if (ini.exists) {
         QString v;
         const bool hasVersion = ini.lookup(QStringLiteral("Version"), v);
-        const int version = hasVersion ? Vb::cint(Vb::val(v)) : 0;
+        const int version = hasVersion ? Vb::cintOr(Vb::val(v), 0) : 0;
         const QString xAxis = ini.text(QStringLiteral("Canali su asse X"));
         if (version >= 1) {
-            s.settingChannelsOnXAxis = Vb::cint(Vb::val(xAxis)) != 0;
+            s.settingChannelsOnXAxis = Vb::cintOr(Vb::val(xAxis), s.settingChannelsOnXAxis ? 1 : 0) != 0;
         } else {
             bool ok = false;
             const bool b = textToBoolean(xAxis, ok);
@@ -138,9 +140,9 @@ void readIni(State &s) {
                 s.settingChannelsOnXAxis = b;
         }
         if (ini.lookup(QStringLiteral("File name required"), v))
-            s.settingFileNameRequired = Vb::cint(Vb::val(v));
+            s.settingFileNameRequired = Vb::cintOr(Vb::val(v), s.settingFileNameRequired);
         if (ini.lookup(QStringLiteral("Language"), v)) {
-            int lang = Vb::cint(Vb::val(v));
+            int lang = Vb::cintOr(Vb::val(v), 0);
             if (lang < 0 || lang > 1)
                 lang = 0;
             s.settingLanguage = lang;
@@ -154,27 +156,27 @@ void readIni(State &s) {
             s.settingCommunicationPort = v;
         else
             s.settingCommunicationPort =
-                QStringLiteral("Com") + QString::number(ini.number(QStringLiteral("Serial")) + 1);
+                QStringLiteral("Com") + QString::number(ini.number(QStringLiteral("Serial"), 0) + 1);
         s.settingBoosterEnabled = false;
         if (ini.lookup(QStringLiteral("Booster enabled"), v))
-            s.settingBoosterEnabled = Vb::cint(Vb::val(v)) == 1;
+            s.settingBoosterEnabled = Vb::cintOr(Vb::val(v), 0) == 1;
         s.settingAudioFile = ini.text(QStringLiteral("Audio file"));
         s.settingSeg2Extension = ini.text(QStringLiteral("SEG2 Extension File"));
         s.settingSegyExtension = ini.text(QStringLiteral("SEGY Extension File"));
-        s.settingSeg2AutomaticConversion = ini.number(QStringLiteral("SEG2 Automatic Conversion"));
-        s.settingSegyAutomaticConversion = ini.number(QStringLiteral("SEGY Automatic Conversion"));
-        s.settingBlackArea = ini.number(QStringLiteral("Black area"));
-        s.settingHeadUnitArmBuzzer = ini.number(QStringLiteral("Head Unit Arm Buzzer"));
-        s.settingCutMode = ini.number(QStringLiteral("Cut mode"));
-        s.settingDraw = ini.number(QStringLiteral("Draw"));
-        s.settingGpsSerialPort = ini.number(QStringLiteral("GPS Serial Port"));
-        s.settingNoiseMonitorScale = ini.number(QStringLiteral("Noise monitor scale"));
-        s.settingAutomaticComSearch = ini.number(QStringLiteral("Ricerca automatica porta com"));
-        s.settingSoundOfThePc = ini.number(QStringLiteral("Sound of the PC"));
-        s.settingShowLabel = ini.number(QStringLiteral("Show label"));
-        s.settingShowPick = ini.number(QStringLiteral("Show pick"));
-        s.settingShowPreview = ini.number(QStringLiteral("Show preview"));
-        s.settingWindow = ini.number(QStringLiteral("Window"));
+        s.settingSeg2AutomaticConversion = ini.number(QStringLiteral("SEG2 Automatic Conversion"), s.settingSeg2AutomaticConversion);
+        s.settingSegyAutomaticConversion = ini.number(QStringLiteral("SEGY Automatic Conversion"), s.settingSegyAutomaticConversion);
+        s.settingBlackArea = ini.number(QStringLiteral("Black area"), s.settingBlackArea);
+        s.settingHeadUnitArmBuzzer = ini.number(QStringLiteral("Head Unit Arm Buzzer"), s.settingHeadUnitArmBuzzer);
+        s.settingCutMode = ini.number(QStringLiteral("Cut mode"), s.settingCutMode);
+        s.settingDraw = ini.number(QStringLiteral("Draw"), s.settingDraw);
+        s.settingGpsSerialPort = ini.number(QStringLiteral("GPS Serial Port"), s.settingGpsSerialPort);
+        s.settingNoiseMonitorScale = ini.number(QStringLiteral("Noise monitor scale"), s.settingNoiseMonitorScale);
+        s.settingAutomaticComSearch = ini.number(QStringLiteral("Ricerca automatica porta com"), s.settingAutomaticComSearch);
+        s.settingSoundOfThePc = ini.number(QStringLiteral("Sound of the PC"), s.settingSoundOfThePc);
+        s.settingShowLabel = ini.number(QStringLiteral("Show label"), s.settingShowLabel);
+        s.settingShowPick = ini.number(QStringLiteral("Show pick"), s.settingShowPick);
+        s.settingShowPreview = ini.number(QStringLiteral("Show preview"), s.settingShowPreview);
+        s.settingWindow = ini.number(QStringLiteral("Window"), s.settingWindow);
     }
     if (!languageFound) {
         s.settingLanguage = 0;
@@ -254,7 +256,7 @@ void chooseTransport(State &s) {
         s.link.communicationPortType = 1;
     } else {
         s.link.communicationPortType = 2;
-        s.link.serialPortNumber = Vb::cint(Vb::val(s.settingCommunicationPort.mid(3)));
+        s.link.serialPortNumber = Vb::cintOr(Vb::val(s.settingCommunicationPort.mid(3)), 1);
     }
 }
 

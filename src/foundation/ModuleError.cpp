@@ -2,8 +2,10 @@
 
 #include "DialogService.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <exception>
 #include <new>
 
 namespace ModuleError {
@@ -15,6 +17,51 @@ std::array<QString, kSlots> g_callStack;
 int g_depth = 0;
 bool g_runningInIde = false;
 std::function<void()> g_abort;
+// The statement number of the step that last began, per nesting depth. The push
+// itself is statement 20, so a procedure that has run no step yet shows 20.
+constexpr int kPushLine = 20;
+std::array<int, kSlots> g_lines{};
+bool g_raisedPending = false;
+RaisedAt g_raised;
+
+QString traceText(int depth) {
+    QString out;
+    for (int i = 0; i < depth; ++i)
+        out += QStringLiteral(" %1) ").arg(i + 1) + g_callStack[i] + QStringLiteral("\r\n");
+    return out;
+}
+
+QString boxText(const QString &objectText, const QString &procedureName, int number,
+                const QString &description, int line, const QString &callStack) {
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("There was a runtime error.") + crlf + QStringLiteral("Number: ") +
+           QString::number(number) + crlf + QStringLiteral("Description: ") + description + crlf +
+           QStringLiteral("Module: ") + objectText + crlf + QStringLiteral("Routine: ") + procedureName +
+           crlf + QStringLiteral("Line: ") + QString::number(line) + crlf + QStringLiteral("Call stack: ") +
+           crlf + callStack;
+}
+
+int showBox(const QString &objectText, const QString &procedureName, int number, const QString &description,
+            int line, const QString &callStack) {
+    if (g_runningInIde)
+        return Dialogs::vbRetry;
+    return Dialogs::msgBox(boxText(objectText, procedureName, number, description, line, callStack),
+                           Dialogs::vbAbortRetryIgnore | Dialogs::vbCritical | Dialogs::vbDefaultButton1,
+                           runtimeErrorTitle());
+}
+
+// Asks the handler about the exception being handled. `object`, `procedure` and
+// `line` name the guarded step that caught it; the box names where it was raised
+// when a traced procedure recorded that on its way out.
+int askHandler(const QString &object, const QString &procedure, int line) {
+    int number = 0;
+    QString description;
+    describeException(std::current_exception(), number, description);
+    RaisedAt at;
+    if (takeRaisedAt(at))
+        return showBox(at.objectText, at.procedureName, number, description, at.line, at.callStack);
+    return showBox(object, procedure, number, description, line, getCallStack());
+}
 } // namespace
 
 RuntimeError::RuntimeError(int number, const QString &description)
@@ -22,6 +69,7 @@ RuntimeError::RuntimeError(int number, const QString &description)
 
 void pushFunction(const QString &objectText, const QString &procedureName) {
     g_callStack[g_depth] = procedureName + QStringLiteral(" (") + objectText + QStringLiteral(")");
+    g_lines[g_depth] = kPushLine;
     if (g_depth < kMaxDepth)
         ++g_depth;
 }
@@ -39,13 +87,19 @@ void resetForTests() {
     g_depth = 0;
     for (auto &s : g_callStack)
         s.clear();
+    g_raisedPending = false;
+}
+
+bool takeRaisedAt(RaisedAt &out) {
+    if (!g_raisedPending)
+        return false;
+    out = std::move(g_raised);
+    g_raisedPending = false;
+    return true;
 }
 
 QString getCallStack() {
-    QString out;
-    for (int i = 0; i < g_depth; ++i)
-        out += QStringLiteral(" %1) ").arg(i + 1) + g_callStack[i] + QStringLiteral("\r\n");
-    return out;
+    return traceText(g_depth);
 }
 
 QString runtimeErrorTitle() {
@@ -57,21 +111,12 @@ QString runtimeErrorTitle() {
 
 QString runtimeErrorMessage(const QString &objectText, const QString &procedureName, int number,
                             const QString &description, int line) {
-    const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("There was a runtime error.") + crlf + QStringLiteral("Number: ") +
-           QString::number(number) + crlf + QStringLiteral("Description: ") + description + crlf +
-           QStringLiteral("Module: ") + objectText + crlf + QStringLiteral("Routine: ") + procedureName +
-           crlf + QStringLiteral("Line: ") + QString::number(line) + crlf + QStringLiteral("Call stack: ") +
-           crlf + getCallStack();
+    return boxText(objectText, procedureName, number, description, line, getCallStack());
 }
 
 int showRuntimeError(const QString &objectText, const QString &procedureName, int number,
                      const QString &description, int line) {
-    if (g_runningInIde)
-        return Dialogs::vbRetry;
-    return Dialogs::msgBox(runtimeErrorMessage(objectText, procedureName, number, description, line),
-                           Dialogs::vbAbortRetryIgnore | Dialogs::vbCritical | Dialogs::vbDefaultButton1,
-                           runtimeErrorTitle());
+    return showBox(objectText, procedureName, number, description, line, getCallStack());
 }
 
 void setRunningInIde() {
@@ -119,13 +164,11 @@ void describeException(std::exception_ptr e, int &number, QString &description) 
 
 bool dispatchGuarded(const std::function<bool()> &deliver, const QString &where) {
     for (;;) {
+        g_raisedPending = false;
         try {
             return deliver();
         } catch (...) {
-            int number = 0;
-            QString description;
-            describeException(std::current_exception(), number, description);
-            const int answer = showRuntimeError(where, QStringLiteral("event"), number, description, 0);
+            const int answer = askHandler(where, QStringLiteral("event"), 0);
             if (answer == Dialogs::vbRetry)
                 continue;
             if (answer == Dialogs::vbIgnore)
@@ -137,24 +180,38 @@ bool dispatchGuarded(const std::function<bool()> &deliver, const QString &where)
 }
 
 Trace::Trace(const QString &objectText, const QString &procedureName)
-    : m_object(objectText), m_procedure(procedureName) {
+    : m_object(objectText), m_procedure(procedureName), m_uncaught(std::uncaught_exceptions()) {
+    // A record left by an error that some plain catch swallowed must not name
+    // the next error: a procedure that starts means that error is over.
+    g_raisedPending = false;
     pushFunction(objectText, procedureName);
+    m_depth = g_depth;
 }
 
 Trace::~Trace() {
+    // Left by an exception: the innermost procedure records where it was raised,
+    // while its entry is still on the trace.
+    if (!g_raisedPending && std::uncaught_exceptions() > m_uncaught && m_depth == g_depth) {
+        const int slot = std::max(0, g_depth - 1);
+        g_raised.objectText = m_object;
+        g_raised.procedureName = m_procedure;
+        g_raised.line = g_lines[slot];
+        g_raised.callStack = getCallStack();
+        g_raisedPending = true;
+    }
     popFunction();
 }
 
 bool Trace::step(int line, const std::function<void()> &body) {
     for (;;) {
+        if (m_depth == g_depth && m_depth > 0)
+            g_lines[static_cast<size_t>(m_depth - 1)] = line;
+        g_raisedPending = false;
         try {
             body();
             return true;
         } catch (...) {
-            int number = 0;
-            QString description;
-            describeException(std::current_exception(), number, description);
-            const int answer = showRuntimeError(m_object, m_procedure, number, description, line);
+            const int answer = askHandler(m_object, m_procedure, line);
             if (answer == Dialogs::vbRetry)
                 continue;
             if (answer == Dialogs::vbIgnore)

@@ -202,6 +202,10 @@ bool HvAnalysis::RefreshHVWindow(SignalWindow &window) {
             parameters.length = length;
             parameters.samplingRate = sps;
             parameters.taperCorrection = correction;
+            // Output frequencies below the first non-zero bin are interpolated from
+            // the 0 Hz bin: halving it alone would make the ratio there depend on
+            // the amplitude scale of the components.
+            parameters.halveZeroBin = false;
             Dsp::fftModulus(plan.amplitude[c], plan.transform->execute(), parameters);
         }
         // The horizontal spectrum from the unsmoothed components.

@@ -144,6 +144,7 @@ TEST(HvAnalysis, SmoothingOnlyTheNeededBinsGivesTheFullComputation) {
         p.length = length;
         p.samplingRate = 200;
         p.taperCorrection = correction;
+        p.halveZeroBin = false;
         amplitude[c].resize(static_cast<size_t>(length / 2));
         Dsp::fftModulus(amplitude[c], z, p);
     }
