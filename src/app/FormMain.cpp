@@ -471,7 +471,7 @@ void FormMain::Form_Load() {
         ini.legge();
         controlEventsEnabled = false;
         ChkNascondiCanaliDisabilitati->setChecked(
-            Vb::cintOr(Vb::val(ini.valore(QStringLiteral("Hide disabled channels"))), 0) != 0);
+            ModuleOrva::settingNumber(ini.valore(QStringLiteral("Hide disabled channels")), 0) != 0);
         controlEventsEnabled = true;
     }
     TextWorksFolder->setText(ModuleOrva::getWorkFolderFromFile());

@@ -50,9 +50,7 @@ struct SettingsFile {
         lookup(key, v);
         return v;
     }
-    // A value no setting can hold (beyond the 16-bit range, or not a number) reads
-    // as the setting's default: one damaged line must not stop the start-up.
-    int number(const QString &key, int fallback) { return Vb::cintOr(Vb::val(text(key)), fallback); }
+    int number(const QString &key, int fallback) { return settingNumber(text(key), fallback); }
 };
 
 // Basic's conversion of a text to a boolean: "True"/"False" or a number.
@@ -122,6 +120,12 @@ void selectLanguage(State &s, int language) {
         g_languageChooser(s, language);
 }
 
+int settingNumber(const QString &text, int fallback) {
+    const double v = Vb::val(text);
+    // CInt's range, rounded half to even at the ends.
+    return v > -32768.5 && v < 32767.5 ? Vb::cint(v) : fallback;
+}
+
 void readIni(State &s) {
     ModuleError::Trace trace(kObject, QStringLiteral("readIni"));
     SettingsFile ini(iniPath());
@@ -129,10 +133,10 @@ void readIni(State &s) {
     if (ini.exists) {
         QString v;
         const bool hasVersion = ini.lookup(QStringLiteral("Version"), v);
-        const int version = hasVersion ? Vb::cintOr(Vb::val(v), 0) : 0;
+        const int version = hasVersion ? settingNumber(v, 0) : 0;
         const QString xAxis = ini.text(QStringLiteral("Canali su asse X"));
         if (version >= 1) {
-            s.settingChannelsOnXAxis = Vb::cintOr(Vb::val(xAxis), s.settingChannelsOnXAxis ? 1 : 0) != 0;
+            s.settingChannelsOnXAxis = settingNumber(xAxis, s.settingChannelsOnXAxis ? 1 : 0) != 0;
         } else {
             bool ok = false;
             const bool b = textToBoolean(xAxis, ok);
@@ -140,9 +144,9 @@ void readIni(State &s) {
                 s.settingChannelsOnXAxis = b;
         }
         if (ini.lookup(QStringLiteral("File name required"), v))
-            s.settingFileNameRequired = Vb::cintOr(Vb::val(v), s.settingFileNameRequired);
+            s.settingFileNameRequired = settingNumber(v, s.settingFileNameRequired);
         if (ini.lookup(QStringLiteral("Language"), v)) {
-            int lang = Vb::cintOr(Vb::val(v), 0);
+            int lang = settingNumber(v, 0);
             if (lang < 0 || lang > 1)
                 lang = 0;
             s.settingLanguage = lang;
@@ -159,7 +163,7 @@ void readIni(State &s) {
                 QStringLiteral("Com") + QString::number(ini.number(QStringLiteral("Serial"), 0) + 1);
         s.settingBoosterEnabled = false;
         if (ini.lookup(QStringLiteral("Booster enabled"), v))
-            s.settingBoosterEnabled = Vb::cintOr(Vb::val(v), 0) == 1;
+            s.settingBoosterEnabled = settingNumber(v, 0) == 1;
         s.settingAudioFile = ini.text(QStringLiteral("Audio file"));
         s.settingSeg2Extension = ini.text(QStringLiteral("SEG2 Extension File"));
         s.settingSegyExtension = ini.text(QStringLiteral("SEGY Extension File"));
@@ -256,7 +260,7 @@ void chooseTransport(State &s) {
         s.link.communicationPortType = 1;
     } else {
         s.link.communicationPortType = 2;
-        s.link.serialPortNumber = Vb::cintOr(Vb::val(s.settingCommunicationPort.mid(3)), 1);
+        s.link.serialPortNumber = settingNumber(s.settingCommunicationPort.mid(3), 1);
     }
 }
 

@@ -21,8 +21,29 @@ std::function<void()> g_abort;
 // itself is statement 20, so a procedure that has run no step yet shows 20.
 constexpr int kPushLine = 20;
 std::array<int, kSlots> g_lines{};
+// Where a run-time error was raised: the innermost traced procedure, its last
+// numbered step that began, and the trace text as it stood then. A procedure that
+// an error leaves records it on its way out, before the trace drops it, so that
+// the box of the guarded step that catches the error further out still names it.
+struct RaisedAt {
+    QString objectText;
+    QString procedureName;
+    int line = 0;
+    QString callStack;
+};
 bool g_raisedPending = false;
 RaisedAt g_raised;
+// The exceptions in flight when the procedure at each depth started: one that
+// leaves with more was left by an error.
+std::array<int, kSlots> g_uncaughtAtPush{};
+
+bool takeRaisedAt(RaisedAt &out) {
+    if (!g_raisedPending)
+        return false;
+    out = std::move(g_raised);
+    g_raisedPending = false;
+    return true;
+}
 
 QString traceText(int depth) {
     QString out;
@@ -88,14 +109,6 @@ void resetForTests() {
     for (auto &s : g_callStack)
         s.clear();
     g_raisedPending = false;
-}
-
-bool takeRaisedAt(RaisedAt &out) {
-    if (!g_raisedPending)
-        return false;
-    out = std::move(g_raised);
-    g_raisedPending = false;
-    return true;
 }
 
 QString getCallStack() {
@@ -180,19 +193,21 @@ bool dispatchGuarded(const std::function<bool()> &deliver, const QString &where)
 }
 
 Trace::Trace(const QString &objectText, const QString &procedureName)
-    : m_object(objectText), m_procedure(procedureName), m_uncaught(std::uncaught_exceptions()) {
+    : m_object(objectText), m_procedure(procedureName) {
     // A record left by an error that some plain catch swallowed must not name
     // the next error: a procedure that starts means that error is over.
     g_raisedPending = false;
     pushFunction(objectText, procedureName);
-    m_depth = g_depth;
+    if (g_depth > 0)
+        g_uncaughtAtPush[static_cast<size_t>(g_depth - 1)] = std::uncaught_exceptions();
 }
 
 Trace::~Trace() {
-    // Left by an exception: the innermost procedure records where it was raised,
+    // Procedures end in the reverse order of their start: this one is the
+    // innermost. Left by an exception, it records where the error was raised,
     // while its entry is still on the trace.
-    if (!g_raisedPending && std::uncaught_exceptions() > m_uncaught && m_depth == g_depth) {
-        const int slot = std::max(0, g_depth - 1);
+    const int slot = std::max(0, g_depth - 1);
+    if (!g_raisedPending && g_depth > 0 && std::uncaught_exceptions() > g_uncaughtAtPush[static_cast<size_t>(slot)]) {
         g_raised.objectText = m_object;
         g_raised.procedureName = m_procedure;
         g_raised.line = g_lines[slot];
@@ -204,8 +219,9 @@ Trace::~Trace() {
 
 bool Trace::step(int line, const std::function<void()> &body) {
     for (;;) {
-        if (m_depth == g_depth && m_depth > 0)
-            g_lines[static_cast<size_t>(m_depth - 1)] = line;
+        // The procedure of a step is the innermost one while the step begins.
+        if (g_depth > 0)
+            g_lines[static_cast<size_t>(g_depth - 1)] = line;
         g_raisedPending = false;
         try {
             body();

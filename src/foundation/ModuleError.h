@@ -38,19 +38,6 @@ QString runtimeErrorMessage(const QString &objectText, const QString &procedureN
 // Shows the box (through the dialog service) and returns 3 Abort, 4 Retry, 5 Ignore.
 int showRuntimeError(const QString &objectText, const QString &procedureName, int number,
                      const QString &description, int line);
-
-// Where a run-time error was raised: the innermost traced procedure, its last
-// numbered step that began, and the trace text as it stood then. A procedure that
-// an error leaves records it on its way out, before the trace drops it, so the box
-// of the guarded step that catches the error further out still names it.
-struct RaisedAt {
-    QString objectText;
-    QString procedureName;
-    int line = 0;
-    QString callStack;
-};
-// Takes the record of the error being handled, if a traced procedure was left by it.
-bool takeRaisedAt(RaisedAt &out);
 void setRunningInIde();
 bool runningInIde();
 
@@ -83,8 +70,6 @@ public:
 private:
     QString m_object;
     QString m_procedure;
-    int m_depth = 0;
-    int m_uncaught = 0;
 };
 
 } // namespace ModuleError

@@ -117,16 +117,6 @@ int16_t cint(double v) {
     return static_cast<int16_t>(r);
 }
 
-int16_t cintOr(double v, int16_t fallback) {
-    const double r = roundHalfEven(v);
-    return r >= -32768.0 && r <= 32767.0 ? static_cast<int16_t>(r) : fallback;
-}
-
-int32_t clngOr(double v, int32_t fallback) {
-    const double r = roundHalfEven(v);
-    return r >= -2147483648.0 && r <= 2147483647.0 ? static_cast<int32_t>(r) : fallback;
-}
-
 int32_t clng(double v) {
     const double r = roundHalfEven(v);
     if (!(r >= -2147483648.0 && r <= 2147483647.0))

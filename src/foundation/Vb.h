@@ -13,10 +13,6 @@ namespace Vb {
 // (or NaN) throws ModuleError::RuntimeError 6 "Overflow".
 int16_t cint(double v);
 int32_t clng(double v);
-// The same, giving the fallback where they would overflow: for values read from
-// files, where one out-of-range field reads as its default.
-int16_t cintOr(double v, int16_t fallback);
-int32_t clngOr(double v, int32_t fallback);
 // Half-to-even rounding to a number of decimals (Basic's Round).
 double round(double v, int decimals = 0);
 // Int: floor. Fix: truncation toward zero.

@@ -164,7 +164,7 @@ void fftModulus(std::span<double> out, std::span<const Complex> spectrum, const 
     // transform itself and amplitudes are nowhere near the limits of a double.
     for (int32_t k = 0; k < half; ++k) {
         const double re = spectrum[k].real(), im = spectrum[k].imag();
-        out[k] = std::sqrt(re * re + im * im) * (k == 0 && parameters.halveZeroBin ? scale / 2.0 : scale);
+        out[k] = std::sqrt(re * re + im * im) * (k == 0 ? scale / 2.0 : scale);
     }
 }
 

@@ -27,9 +27,6 @@ struct FftParameters {
     int32_t mode = 3;
     double reference = -1.0;
     double taperCorrection = 1.0;
-    // The one-sided amplitude halves the 0 Hz bin. A ratio of two spectra that is
-    // interpolated between 0 Hz and the first bin needs every bin on one scale.
-    bool halveZeroBin = true;
 };
 
 // Tapers samples in place with a Tukey (tapered-cosine) window whose cosine part
@@ -72,8 +69,7 @@ private:
 // The frequency in hertz of each of the first length / 2 bins: k * rate / length.
 void fftFrequencies(std::span<double> out, const FftParameters &parameters);
 // The amplitude of each of the first length / 2 bins of a spectrum: the one-sided
-// amplitude |X(k)| * 2 / length (|X(0)| / length at DC unless halveZeroBin is
-// false), times the taper correction.
+// amplitude |X(k)| * 2 / length (|X(0)| / length at DC), times the taper correction.
 void fftModulus(std::span<double> out, std::span<const Complex> spectrum, const FftParameters &parameters);
 void fftModulus(std::span<double> out, std::span<const ::Complex> spectrum, const FftParameters &parameters);
 

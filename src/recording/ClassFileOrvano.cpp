@@ -341,10 +341,20 @@ bool ClassFileOrvano::parseHeaderText(const QString &text) {
                        !m_numeroCampioni.isEmpty() && !top.value(QStringLiteral("numero canali")).isEmpty();
 
     // A count that is not a 16-bit number, or a negative one, cannot describe a
-    // recording: the error goes to the caller and the channels stay empty.
-    const int16_t count = top.contains(QStringLiteral("numero canali"))
-                              ? Vb::cint(Vb::val(top.value(QStringLiteral("numero canali"))))
-                              : int16_t(0);
+    // recording: the header is refused and the channels stay empty.
+    m_headerProblem.clear();
+    int16_t count = 0;
+    if (top.contains(QStringLiteral("numero canali"))) {
+        const QString stated = top.value(QStringLiteral("numero canali"));
+        const double v = Vb::val(stated);
+        if (!(v > -32768.5 && v < 32767.5))
+            m_headerProblem = QStringLiteral("The recording states %1 channels: Overflow.").arg(stated.trimmed());
+        else if ((count = Vb::cint(v)) < 0)
+            m_headerProblem =
+                QStringLiteral("The recording states a negative number of channels (%1).").arg(count);
+        if (!m_headerProblem.isEmpty())
+            count = 0;
+    }
     applyChannelCount(count);
 
     static const QHash<QString, QString> empty;
@@ -370,7 +380,83 @@ bool ClassFileOrvano::parseHeaderText(const QString &text) {
         c.channelShotY = b.value(QStringLiteral("Channel shot Y"));
         c.channelShotZ = b.value(QStringLiteral("Channel shot Z"));
     }
+    if (m_headerProblem.isEmpty())
+        m_headerProblem = unusableValue();
     return valid;
+}
+
+namespace {
+// No real recording holds a coordinate, a distance, a delay or a pick beyond this
+// (metres, seconds, samples): such a value comes from a damaged file, and would
+// overflow the arithmetic of every command that uses it.
+constexpr double kLargestValue = 1e9;
+constexpr double kHighestRate = 1e6;
+
+bool usable(const QString &text) {
+    return std::abs(Vb::val(text)) <= kLargestValue;
+}
+} // namespace
+
+QString ClassFileOrvano::unusableValue() {
+    const double samples = Vb::val(m_numeroCampioni);
+    if (samples < -0.5)
+        return QStringLiteral("The recording states a negative number of samples (%1).")
+            .arg(m_numeroCampioni.trimmed());
+    if (!(samples < 2147483647.5) || (isInterleaved() && samples >= 1073741823.5))
+        return QStringLiteral("The recording states %1 samples: Overflow.").arg(m_numeroCampioni.trimmed());
+    const qint64 held = qint64(Vb::clng(samples)) * (isInterleaved() ? 2 : 1);
+    if (m_numerocanali * held > kMaxHeldValues)
+        return QStringLiteral("The recording states %1 channels of %2 samples: more than the program can hold.")
+            .arg(m_numerocanali)
+            .arg(held);
+    const double rate = Vb::val(m_sps);
+    if (!(rate >= 0.5 && rate <= kHighestRate) || Vb::clng(rate) < 1)
+        return QStringLiteral("The recording states a sampling rate of %1.").arg(m_sps.trimmed());
+    for (const QString *field : {&m_shotX, &m_shotY, &m_shotZ, &m_pretrigger, &m_qvOffset})
+        if (!usable(*field))
+            return QStringLiteral("The recording states a value of %1.").arg(field->trimmed());
+    for (int n = 1; n <= m_numerocanali; ++n) {
+        Channel &c = m_channels[static_cast<size_t>(n)];
+        for (const QString *field : {&c.coordinataX, &c.coordinataY, &c.coordinataZ, &c.ritardo, &c.offset,
+                                     &c.channelShotX, &c.channelShotY, &c.channelShotZ, &c.guadagno,
+                                     &c.intervallo})
+            if (!usable(*field))
+                return QStringLiteral("Channel %1 states a value of %2.").arg(n).arg(field->trimmed());
+        // A pick no recording can hold reads as no pick.
+        if (!usable(c.peak))
+            c.peak.clear();
+    }
+    return {};
+}
+
+bool ClassFileOrvano::fileHoldsStatedSamples() {
+    const int32_t m = heldCountFromHeader();
+    const qint64 needed = kHeaderSize + qint64(4) * m_numerocanali * m;
+    if (QFileInfo(m_file.nome()).size() >= needed)
+        return true;
+    m_lastError = QStringLiteral("The recording %1 ends before its last sample.").arg(m_file.nome());
+    return false;
+}
+
+bool ClassFileOrvano::readWholeSamples() {
+    m_samplesWhole = false;
+    m_lastError.clear();
+    if (!m_headerOk || m_numerocanali <= 0) {
+        m_lastError = QStringLiteral("The recording %1 has no channels.").arg(m_file.nome());
+        return false;
+    }
+    // The file's size is looked at before anything is dimensioned: a header may
+    // state far more samples than its file holds.
+    if (!fileHoldsStatedSamples())
+        return false;
+    inizializzaCampioni();
+    if (!samplesDimensioned() || !LeggiCampioni())
+        return false;
+    if (!m_samplesWhole) {
+        m_lastError = QStringLiteral("The recording %1 ends before its last sample.").arg(m_file.nome());
+        return false;
+    }
+    return true;
 }
 
 bool ClassFileOrvano::headerModificato() const {
@@ -520,6 +606,10 @@ bool ClassFileOrvano::readHeader() {
             QStringLiteral("The file %1 does not hold a valid recording header.").arg(m_file.nome());
         return false;
     }
+    if (!m_headerProblem.isEmpty()) {
+        m_lastError = m_headerProblem;
+        return false;
+    }
     m_headerOk = true;
     return true;
 }
@@ -549,7 +639,9 @@ bool ClassFileOrvano::leggi() {
         takeOriginal();
         const int32_t m = heldCountFromHeader();
         checkHeldSize(m_numerocanali, m);
-        // Every value is set by the read below (0 where the file ends early).
+        if (!fileHoldsStatedSamples())
+            return;
+        // Every value is set by the read below.
         m_samples = SampleTable::uninitialized(m_numerocanali, m);
         ok = readSamplesFromFile();
     });
