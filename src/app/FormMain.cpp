@@ -1499,7 +1499,7 @@ void FormMain::CmdAuto_Click() {
         for (const ChannelPtr &ch : configuration.channels())
             enabled.push_back(ch->enabling());
         std::vector<AutomaticGain::Peaks> peaks;
-        for (int16_t k = 1; k <= shot->numerocanali(); ++k)
+        for (int k = 1; k <= shot->numerocanali(); ++k)
             peaks.push_back({shot->getLowestSampleOfChannel(k), shot->getHighestSampleOfChannel(k)});
         const AutomaticGain::Outcome outcome =
             AutomaticGain::computeRows(configuration.automaticGain(), enabled, peaks, m_state.gainTable);

@@ -483,7 +483,7 @@ void ClassFileOrvano::disegna() {
 void ClassFileOrvano::disegnaPrimoArrivo() {
     guarded("disegnaPrimoArrivo", [&] {
         const int16_t count = Vb::cint(Vb::val(m_numeroCanaliText));
-        for (int16_t c = 1; c <= count; ++c)
+        for (int c = 1; c <= count; ++c)
             emit primoArrivo(c);
     });
 }
@@ -898,7 +898,7 @@ int16_t ClassFileOrvano::getXPositionOfShot() const {
         const double sx = Vb::val(m_shotX);
         bool atOrBeforeAll = true;
         bool atOrBeyondAll = true;
-        for (int16_t c = 1; c <= m_numerocanali; ++c) {
+        for (int c = 1; c <= m_numerocanali; ++c) {
             const double x = Vb::val(CoordinataX(c));
             if (sx > x)
                 atOrBeforeAll = false;
@@ -1010,7 +1010,7 @@ double ClassFileOrvano::getHighestSampleOfChannel(int16_t channelIndex) const {
 }
 
 bool ClassFileOrvano::waveformModified() const {
-    for (int16_t c = 1; c <= m_numerocanali && static_cast<size_t>(c) < m_channels.size(); ++c)
+    for (int c = 1; c <= m_numerocanali && static_cast<size_t>(c) < m_channels.size(); ++c)
         if (m_channels[static_cast<size_t>(c)].shift[0] != 0 ||
             m_channels[static_cast<size_t>(c)].shift[1] != 0)
             return true;
@@ -1049,7 +1049,7 @@ void ClassFileOrvano::shiftSample0(int trace, int32_t change, int16_t first, int
                                    bool fromOriginal) {
     if (trace == 1 && !isOverlappedType())
         return;
-    for (int16_t c = first; c <= last; ++c) {
+    for (int c = first; c <= last; ++c) {
         int32_t &s = m_channels.at(static_cast<size_t>(c)).shift[trace];
         const int64_t sum = int64_t(s) + change;
         if (sum > std::numeric_limits<int32_t>::max() || sum < std::numeric_limits<int32_t>::min())
@@ -1069,7 +1069,7 @@ void ClassFileOrvano::computeShiftedWaveform(int trace, int16_t first, int16_t l
     detachOriginal();
     const int64_t n = m_samples.sampleCount();
     std::vector<int32_t> scratch;
-    for (int16_t c = first; c <= last; ++c) {
+    for (int c = first; c <= last; ++c) {
         const int64_t s = m_channels.at(static_cast<size_t>(c)).shift[trace];
         const double m = ValoreMedio(c);
         std::span<const int32_t> src = fromOriginal ? original().channel(c) : m_samples.channel(c);
@@ -1134,7 +1134,7 @@ void ClassFileOrvano::resetShiftChannel(int16_t channel, bool overlappedWaveform
 void ClassFileOrvano::resetShift() {
     guarded("resetShift", [&] {
         for (int trace = 0; trace < 2; ++trace)
-            for (int16_t c = 1; c <= m_numerocanali; ++c)
+            for (int c = 1; c <= m_numerocanali; ++c)
                 if (m_channels.at(static_cast<size_t>(c)).shift[trace] != 0)
                     resetSample0(c, trace);
     });
@@ -1210,13 +1210,13 @@ void ClassFileOrvano::checkChannelsError(const std::vector<bool> &channelSelecte
     guarded("checkChannelsError", [&] {
         const int32_t held = heldSampleCount();
         if (Vb::val(m_numeroCampioni) != static_cast<double>(held)) {
-            for (int16_t c = 1; c <= m_numerocanali; ++c)
+            for (int c = 1; c <= m_numerocanali; ++c)
                 m_channels.at(static_cast<size_t>(c)).errorCodes = QStringLiteral("A");
             return;
         }
         const int32_t rate = sps();
         const int16_t runLength = Vb::cint(rate / 100.0);
-        for (int16_t c = 1; c <= m_numerocanali; ++c) {
+        for (int c = 1; c <= m_numerocanali; ++c) {
             Channel &ch = m_channels.at(static_cast<size_t>(c));
             const double offsetLimit = m_mode24Bit == QLatin1String("1") ? 100000.0 : 2000.0;
             ch.errorCodes.clear();
@@ -1272,7 +1272,7 @@ void ClassFileOrvano::setChannelsErrorForQv(const std::vector<bool> &channelSele
         throw ModuleError::RuntimeError(11, QStringLiteral("Division by zero"));
     std::vector<double> deviation(static_cast<size_t>(m_numerocanali) + 1, 0.0);
     std::vector<double> list(1, 0.0); // entry 0 spare
-    for (int16_t c = 1; c <= m_numerocanali; ++c) {
+    for (int c = 1; c <= m_numerocanali; ++c) {
         if (!channelSelected[static_cast<size_t>(c)])
             continue;
         const double m = ValoreMedio(c);
@@ -1308,7 +1308,7 @@ void ClassFileOrvano::setChannelsErrorForQv(const std::vector<bool> &channelSele
     m_qvDeviation.assign(static_cast<size_t>(m_numerocanali) + 1, 0.0);
     m_qvDifference.assign(static_cast<size_t>(m_numerocanali) + 1, 0.0);
     m_qvMiddleValue = std::floor(median);
-    for (int16_t c = 1; c <= m_numerocanali; ++c) {
+    for (int c = 1; c <= m_numerocanali; ++c) {
         if (!channelSelected[static_cast<size_t>(c)])
             continue;
         const double dev = deviation[static_cast<size_t>(c)];
@@ -1378,7 +1378,7 @@ void ClassFileOrvano::applyDinamicGain(int16_t sensibility) {
     guarded("applyDinamicGain", [&] {
         const int32_t n = std::min(NumeroCampioni(), heldSampleCount());
         detachOriginal();
-        for (int16_t c = 1; c <= m_numerocanali; ++c) {
+        for (int c = 1; c <= m_numerocanali; ++c) {
             std::span<int32_t> s = m_samples.channel(c);
             std::vector<double> peaks(1, 0.0); // numbered from 1
             int32_t previous = 0;
@@ -1440,7 +1440,7 @@ SampleTable ClassFileOrvano::applyInstantaneousGainControl(int32_t samplesNumber
         const int64_t half = Vb::clng(std::max(samplesNumber, 2) / 2.0);
         std::vector<std::vector<double>> gained(static_cast<size_t>(m_numerocanali) + 1);
         double largest = -30000, smallest = 30000;
-        for (int16_t c = 1; c <= m_numerocanali; ++c) {
+        for (int c = 1; c <= m_numerocanali; ++c) {
             std::span<const int32_t> s = m_samples.channel(c);
             std::vector<double> &g = gained[static_cast<size_t>(c)];
             g.resize(static_cast<size_t>(n));
@@ -1480,7 +1480,7 @@ SampleTable ClassFileOrvano::applyInstantaneousGainControl(int32_t samplesNumber
         const double top = std::max(std::abs(largest), std::abs(smallest));
         const double k = top == 0 ? 1.0 : 2147483647.0 / top;
         result = SampleTable(m_samples.channelCount(), static_cast<int32_t>(n));
-        for (int16_t c = 1; c <= m_numerocanali; ++c) {
+        for (int c = 1; c <= m_numerocanali; ++c) {
             std::span<int32_t> out = result.channel(c);
             const std::vector<double> &g = gained[static_cast<size_t>(c)];
             for (int64_t j = 0; j < n; ++j)
@@ -1546,7 +1546,7 @@ std::vector<double> ClassFileOrvano::stackingChannels() const {
         if (m_samples.isEmpty())
             subscriptError();
         result.assign(static_cast<size_t>(m_samples.sampleCount()), 0.0);
-        for (int16_t c = 1; c <= m_numerocanali; ++c) {
+        for (int c = 1; c <= m_numerocanali; ++c) {
             std::span<const int32_t> s = m_samples.channel(c);
             for (size_t j = 0; j < s.size(); ++j)
                 result[j] += s[j];
@@ -1557,7 +1557,7 @@ std::vector<double> ClassFileOrvano::stackingChannels() const {
 
 void ClassFileOrvano::autoPicking() {
     guarded("autoPicking", [&] {
-        for (int16_t c = 1; c <= m_numerocanali; ++c) {
+        for (int c = 1; c <= m_numerocanali; ++c) {
             std::span<const int32_t> s = m_samples.channel(c);
             for (size_t j = 1; j < s.size(); ++j) {
                 if (s[j - 1] < 0 && s[j] >= 0) {
@@ -1572,11 +1572,11 @@ void ClassFileOrvano::autoPicking() {
 std::vector<int16_t> ClassFileOrvano::orderChannelsByCoordinates() const {
     std::vector<int16_t> order(static_cast<size_t>(std::max<int16_t>(m_numerocanali, 0)) + 1, 0);
     guarded("orderChannelsByCoordinates", [&] {
-        for (int16_t i = 1; i <= m_numerocanali; ++i)
+        for (int i = 1; i <= m_numerocanali; ++i)
             order[static_cast<size_t>(i)] = i;
-        for (int16_t i = 1; i <= m_numerocanali; ++i) {
+        for (int i = 1; i <= m_numerocanali; ++i) {
             double d = getDistance(order[static_cast<size_t>(i)]);
-            for (int16_t j = i + 1; j <= m_numerocanali; ++j) {
+            for (int j = i + 1; j <= m_numerocanali; ++j) {
                 const double e = getDistance(order[static_cast<size_t>(j)]);
                 if (d > e) {
                     std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(j)]);
@@ -1630,10 +1630,10 @@ double channelMeanInTenths(std::span<const int32_t> samples, int64_t n) {
 void ClassFileOrvano::calcola_riferimenti() {
     guarded("calcola_riferimenti", [&] {
         const int32_t n = heldSampleCount();
-        for (int16_t c = 1; c <= m_numerocanali; ++c)
+        for (int c = 1; c <= m_numerocanali; ++c)
             m_channels.at(static_cast<size_t>(c)).channelMean = channelMeanInTenths(m_samples.channel(c), n);
         const std::vector<double> band = CalcolaRiferimenti(0, n - 1);
-        for (int16_t c = 1; c <= m_numerocanali; ++c)
+        for (int c = 1; c <= m_numerocanali; ++c)
             m_channels.at(static_cast<size_t>(c)).banda = band[static_cast<size_t>(c)];
     });
 }
@@ -1641,7 +1641,7 @@ void ClassFileOrvano::calcola_riferimenti() {
 std::vector<double> ClassFileOrvano::CalcolaRiferimenti(int32_t first, int32_t last) {
     std::vector<double> result(static_cast<size_t>(m_numerocanali) + 1, 0.0);
     const bool whole = first == 0 && last == heldSampleCount() - 1;
-    for (int16_t c = 1; c <= m_numerocanali; ++c) {
+    for (int c = 1; c <= m_numerocanali; ++c) {
         double band = 1.0, highest = -32768, lowest = 32767;
         const double z = ValoreMedio(c);
         if (last >= first) {

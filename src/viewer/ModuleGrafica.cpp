@@ -130,7 +130,7 @@ int getChannelWithGreaterAmplitude(const ClassFileOrvano &recording) {
     ModuleError::Trace trace(kObject, QStringLiteral("getChannelWithGreaterAmplitude"));
     int best = 0;
     int32_t bestAmplitude = 0;
-    for (int16_t c = 2; c <= recording.numerocanali(); ++c) {
+    for (int c = 2; c <= recording.numerocanali(); ++c) {
         const double band = recording.Banda(c);
         if (band > bestAmplitude) {
             best = c;
