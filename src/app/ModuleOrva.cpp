@@ -167,15 +167,20 @@ void readIni(State &s) {
         s.settingAudioFile = ini.text(QStringLiteral("Audio file"));
         s.settingSeg2Extension = ini.text(QStringLiteral("SEG2 Extension File"));
         s.settingSegyExtension = ini.text(QStringLiteral("SEGY Extension File"));
-        s.settingSeg2AutomaticConversion = ini.number(QStringLiteral("SEG2 Automatic Conversion"), s.settingSeg2AutomaticConversion);
-        s.settingSegyAutomaticConversion = ini.number(QStringLiteral("SEGY Automatic Conversion"), s.settingSegyAutomaticConversion);
+        s.settingSeg2AutomaticConversion =
+            ini.number(QStringLiteral("SEG2 Automatic Conversion"), s.settingSeg2AutomaticConversion);
+        s.settingSegyAutomaticConversion =
+            ini.number(QStringLiteral("SEGY Automatic Conversion"), s.settingSegyAutomaticConversion);
         s.settingBlackArea = ini.number(QStringLiteral("Black area"), s.settingBlackArea);
-        s.settingHeadUnitArmBuzzer = ini.number(QStringLiteral("Head Unit Arm Buzzer"), s.settingHeadUnitArmBuzzer);
+        s.settingHeadUnitArmBuzzer =
+            ini.number(QStringLiteral("Head Unit Arm Buzzer"), s.settingHeadUnitArmBuzzer);
         s.settingCutMode = ini.number(QStringLiteral("Cut mode"), s.settingCutMode);
         s.settingDraw = ini.number(QStringLiteral("Draw"), s.settingDraw);
         s.settingGpsSerialPort = ini.number(QStringLiteral("GPS Serial Port"), s.settingGpsSerialPort);
-        s.settingNoiseMonitorScale = ini.number(QStringLiteral("Noise monitor scale"), s.settingNoiseMonitorScale);
-        s.settingAutomaticComSearch = ini.number(QStringLiteral("Ricerca automatica porta com"), s.settingAutomaticComSearch);
+        s.settingNoiseMonitorScale =
+            ini.number(QStringLiteral("Noise monitor scale"), s.settingNoiseMonitorScale);
+        s.settingAutomaticComSearch =
+            ini.number(QStringLiteral("Ricerca automatica porta com"), s.settingAutomaticComSearch);
         s.settingSoundOfThePc = ini.number(QStringLiteral("Sound of the PC"), s.settingSoundOfThePc);
         s.settingShowLabel = ini.number(QStringLiteral("Show label"), s.settingShowLabel);
         s.settingShowPick = ini.number(QStringLiteral("Show pick"), s.settingShowPick);

@@ -335,13 +335,11 @@ StructConfiguration ModuleConfiguration::caricaConfigurazione(const QString &nam
                 if (rate.toDouble() == wanted)
                     r.sps = rate.toInt();
         }
-        if (r.version < 3)
-        {
+        if (r.version < 3) {
             int16_t index = 0;
             number16(value("Len"), index);
             r.len = v2ConfigurationLen(index);
-        }
-        else
+        } else
             r.len = value("Len");
 
         read16(40, r.automaticGain, "AutomaticGain");

@@ -207,7 +207,8 @@ Trace::~Trace() {
     // innermost. Left by an exception, it records where the error was raised,
     // while its entry is still on the trace.
     const int slot = std::max(0, g_depth - 1);
-    if (!g_raisedPending && g_depth > 0 && std::uncaught_exceptions() > g_uncaughtAtPush[static_cast<size_t>(slot)]) {
+    if (!g_raisedPending && g_depth > 0 &&
+        std::uncaught_exceptions() > g_uncaughtAtPush[static_cast<size_t>(slot)]) {
         g_raised.objectText = m_object;
         g_raised.procedureName = m_procedure;
         g_raised.line = g_lines[slot];

@@ -348,7 +348,8 @@ bool ClassFileOrvano::parseHeaderText(const QString &text) {
         const QString stated = top.value(QStringLiteral("numero canali"));
         const double v = Vb::val(stated);
         if (!(v > -32768.5 && v < 32767.5))
-            m_headerProblem = QStringLiteral("The recording states %1 channels: Overflow.").arg(stated.trimmed());
+            m_headerProblem =
+                QStringLiteral("The recording states %1 channels: Overflow.").arg(stated.trimmed());
         else if ((count = Vb::cint(v)) < 0)
             m_headerProblem =
                 QStringLiteral("The recording states a negative number of channels (%1).").arg(count);
@@ -406,7 +407,8 @@ QString ClassFileOrvano::unusableValue() {
         return QStringLiteral("The recording states %1 samples: Overflow.").arg(m_numeroCampioni.trimmed());
     const qint64 held = qint64(Vb::clng(samples)) * (isInterleaved() ? 2 : 1);
     if (m_numerocanali * held > kMaxHeldValues)
-        return QStringLiteral("The recording states %1 channels of %2 samples: more than the program can hold.")
+        return QStringLiteral(
+                   "The recording states %1 channels of %2 samples: more than the program can hold.")
             .arg(m_numerocanali)
             .arg(held);
     const double rate = Vb::val(m_sps);
@@ -417,9 +419,9 @@ QString ClassFileOrvano::unusableValue() {
             return QStringLiteral("The recording states a value of %1.").arg(field->trimmed());
     for (int n = 1; n <= m_numerocanali; ++n) {
         Channel &c = m_channels[static_cast<size_t>(n)];
-        for (const QString *field : {&c.coordinataX, &c.coordinataY, &c.coordinataZ, &c.ritardo, &c.offset,
-                                     &c.channelShotX, &c.channelShotY, &c.channelShotZ, &c.guadagno,
-                                     &c.intervallo})
+        for (const QString *field :
+             {&c.coordinataX, &c.coordinataY, &c.coordinataZ, &c.ritardo, &c.offset, &c.channelShotX,
+              &c.channelShotY, &c.channelShotZ, &c.guadagno, &c.intervallo})
             if (!usable(*field))
                 return QStringLiteral("Channel %1 states a value of %2.").arg(n).arg(field->trimmed());
         // A pick no recording can hold reads as no pick.

@@ -56,13 +56,14 @@ static bool parseDate(const char *p, qsizetype n, int64_t &seconds, int64_t &hou
         return false;
     const int year = digits(p, 4), month = digits(p + 5, 2), day = digits(p + 8, 2);
     const int hour = digits(p + 11, 2), minute = digits(p + 14, 2), second = digits(p + 17, 2);
-    if (year < 0 || month < 0 || day < 0 || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
-        second > 59)
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+        second < 0 || second > 59)
         return false;
     const QDate date(year, month, day);
     if (!date.isValid())
         return false;
-    const int64_t local = (date.toJulianDay() - kUnixEpochJulianDay) * 86400 + hour * 3600 + minute * 60 + second;
+    const int64_t local =
+        (date.toJulianDay() - kUnixEpochJulianDay) * 86400 + hour * 3600 + minute * 60 + second;
     const int64_t key = (date.toJulianDay() * 24) + hour;
     if (key != hourKey) {
         hourOffset = QDateTime(date, QTime(hour, 0, 0)).offsetFromUtc();
@@ -173,7 +174,8 @@ void Tail::restart(const QString &fileName, int64_t oldest) {
                 if (valueEnd > at && chunk[valueEnd - 1] == '\r')
                     --valueEnd;
                 int64_t seconds = 0;
-                if (parseDate(chunk.constData() + at + 9, valueEnd - at - 9, seconds, m_hourKey, m_hourOffset) &&
+                if (parseDate(chunk.constData() + at + 9, valueEnd - at - 9, seconds, m_hourKey,
+                              m_hourOffset) &&
                     seconds < oldest) {
                     start = from + lineStart;
                     found = true;
@@ -206,8 +208,8 @@ const std::vector<Record> &Tail::refresh(const QString &fileName, int64_t oldest
     }
     const qint64 size = file.size();
     QByteArray signature;
-    if (size < m_offset ||
-        !readBytesAt(file, m_offset - m_lastBytes.size(), m_offset, signature) || signature != m_lastBytes) {
+    if (size < m_offset || !readBytesAt(file, m_offset - m_lastBytes.size(), m_offset, signature) ||
+        signature != m_lastBytes) {
         // Reset, or another log in its place.
         restart(fileName, oldest);
         return m_shown;

@@ -57,9 +57,9 @@ private:
 
     QString m_fileName;
     int64_t m_oldest = std::numeric_limits<int64_t>::max();
-    qint64 m_offset = 0;      // the end of the last whole line read
-    QByteArray m_lastBytes;   // the bytes before m_offset, to tell a replaced file
-    Pending m_pending;        // the record still open at m_offset
+    qint64 m_offset = 0;    // the end of the last whole line read
+    QByteArray m_lastBytes; // the bytes before m_offset, to tell a replaced file
+    Pending m_pending;      // the record still open at m_offset
     std::vector<Record> m_records;
     std::vector<Record> m_shown; // m_records with the open record and any unended last line
     // Local time to UTC: the offset of the last hour looked up.

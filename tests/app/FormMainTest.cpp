@@ -161,10 +161,10 @@ TEST_F(FormMainTest, OutOfRangeSettingsReadAsTheirDefaults) {
         start(s)->close();
     }
     QString ini = read("orvano.ini");
-    for (const auto &[from, to] : {std::pair{"Hide disabled channels=0", "Hide disabled channels=999999"},
-                                   std::pair{"Draw=1", "Draw=1e308"},
-                                   std::pair{"Noise monitor scale=5", "Noise monitor scale=-70000"},
-                                   std::pair{"Communication port=Com1", "Communication port=Com99999999"}}) {
+    for (const auto &[from, to] :
+         {std::pair{"Hide disabled channels=0", "Hide disabled channels=999999"},
+          std::pair{"Draw=1", "Draw=1e308"}, std::pair{"Noise monitor scale=5", "Noise monitor scale=-70000"},
+          std::pair{"Communication port=Com1", "Communication port=Com99999999"}}) {
         ASSERT_TRUE(ini.contains(QString::fromLatin1(from))) << from;
         ini.replace(QString::fromLatin1(from), QString::fromLatin1(to));
     }
@@ -178,7 +178,8 @@ TEST_F(FormMainTest, OutOfRangeSettingsReadAsTheirDefaults) {
     EXPECT_EQ(s.settingNoiseMonitorScale, 5);
     EXPECT_EQ(w->CboGainconfiguration->currentText(), QStringLiteral("Default"));
     w->close();
-    EXPECT_TRUE(read("orvano.ini").contains(QStringLiteral("\r\nWorkFolder=") + QDir::cleanPath(home.path())));
+    EXPECT_TRUE(
+        read("orvano.ini").contains(QStringLiteral("\r\nWorkFolder=") + QDir::cleanPath(home.path())));
     EXPECT_TRUE(read("orvano.ini").contains(QStringLiteral("\r\nDraw=1\r\n")));
     EXPECT_EQ(read("work.ini"), QStringLiteral("Version=1.0\r\nConfiguration=Default\r\n"));
 }

@@ -126,10 +126,10 @@ TEST_F(ModuleErrorTest, BoxNamesWhereTheErrorWasRaised) {
     dialogs.answerMessage(Dialogs::vbIgnore);
     EXPECT_FALSE(outer.step(70, [] { openRecording(); }));
     ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_TRUE(dialogs.shown()[0].text.endsWith(
-        QStringLiteral("Module: Class - ClassFileOrvano\r\nRoutine: leggiHeader\r\nLine: 40\r\nCall stack: \r\n"
-                       " 1) Main (Module - ModuleOrva)\r\n 2) apriFile (Form - FormGraphic)\r\n"
-                       " 3) leggiHeader (Class - ClassFileOrvano)\r\n")))
+    EXPECT_TRUE(dialogs.shown()[0].text.endsWith(QStringLiteral(
+        "Module: Class - ClassFileOrvano\r\nRoutine: leggiHeader\r\nLine: 40\r\nCall stack: \r\n"
+        " 1) Main (Module - ModuleOrva)\r\n 2) apriFile (Form - FormGraphic)\r\n"
+        " 3) leggiHeader (Class - ClassFileOrvano)\r\n")))
         << dialogs.shown()[0].text.toStdString();
     EXPECT_EQ(callStackDepth(), 1);
 
