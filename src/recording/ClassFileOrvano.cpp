@@ -268,6 +268,11 @@ QString ClassFileOrvano::composeHeader(bool compact) const {
     return h;
 }
 
+bool ClassFileOrvano::headerFits() const {
+    return Vb::toCp1252(composeHeader(false)).size() <= kHeaderSize ||
+           Vb::toCp1252(composeHeader(true)).size() <= kHeaderSize;
+}
+
 QByteArray ClassFileOrvano::composeHeaderBytes(QString &composed) const {
     composed = composeHeader(false);
     QByteArray bytes = Vb::toCp1252(composed);

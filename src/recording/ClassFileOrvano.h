@@ -149,6 +149,9 @@ public:
 
     // The whole header as one text (no padding).
     QString header() const;
+    // The header can be written in the file's 50000 bytes (in its compact form if
+    // need be): false for more channels than a header can describe.
+    bool headerFits() const;
     void setHeader(const QString &text);
     bool headerModificato() const;
     void initialize(int16_t numberOfChannels, int32_t numberOfSamples);

@@ -420,7 +420,7 @@ TEST_F(ClassFileOrvanoFile, ReadingRules) {
                                    "canale=2\r\ndescrizione=second block\r\noffset x=99\r\n"
                                    "canale=4\r\nabilitato=False\r\nnote=two\r\n"
                                    "stray line without equals\r\nsps=1\nx=2\r\n");
-    writeRaw(path(QStringLiteral("r.orv")), text);
+    writeRaw(path(QStringLiteral("r.orv")), text, QByteArray(4 * 3 * 4, '\0'));
     ClassFileOrvano r;
     r.setNome(path(QStringLiteral("r.orv")));
     ASSERT_TRUE(r.leggi());
@@ -618,7 +618,8 @@ TEST_F(ClassFileOrvanoFile, SpsTextIsKeptUntilSetAgain) {
     writeRaw(path(QStringLiteral("p.orv")),
              QStringLiteral("tipo=Acquisizione  \r\ndata=1\r\nora=1\r\nsps=500.7\r\n"
                             "numero campioni=1\r\nnumero canali=1\r\n"
-                            "QVOffset= 2.5\r\n"));
+                            "QVOffset= 2.5\r\n"),
+             le32({0}));
     ClassFileOrvano r;
     r.setNome(path(QStringLiteral("p.orv")));
     ASSERT_TRUE(r.leggi());

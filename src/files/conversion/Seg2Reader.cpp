@@ -441,6 +441,13 @@ bool importSeg2(const QString &seg2Path, const QString &recordingPath, Seg2Probl
     if (!recording)
         return false;
 
+    // So many traces that no recording header can describe them: told here, in
+    // the user's language, rather than as a failed write.
+    if (!recording->headerFits()) {
+        why = problem("it holds more traces than a recording can describe.",
+                      "contiene più tracce di quante una registrazione ne possa descrivere.");
+        return false;
+    }
     // The recording writes itself through a temporary file: a failed write leaves
     // an existing file as it was and creates none.
     recording->setNome(recordingPath);
