@@ -41,7 +41,7 @@ void showMessageOverlapped(const QString &path, int16_t language) {
                         "con altre registrazioni.",
                         language)
                         .arg(path),
-                    Dialogs::vbCritical);
+                    Dialogs::vbCritical, tr3("Error", "Errore", language));
 }
 
 // The headers of the recordings, in the order given; false (after the

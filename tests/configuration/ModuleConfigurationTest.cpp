@@ -473,11 +473,10 @@ TEST_F(ModuleConfigurationTest, VersionTwoGroupReplacesEveryValueAndMissingKeysG
     EXPECT_EQ(ModuleConfiguration::getNumberOfEnabledChannels(r), 1);
 }
 
-TEST_F(ModuleConfigurationTest, GroupNumberBeyondSixteenBitsIsReportedOnceAndPackedValuesStay) {
+TEST_F(ModuleConfigurationTest, GroupNumberBeyondSixteenBitsKeepsThePackedValuesWithoutABox) {
     writeConfig(QStringLiteral("P"), "Version=1\r\nChannel=99999\r\nChannel=Geo       12X\r\n");
-    dialogs.answerMessage(Dialogs::vbIgnore);
     const StructConfiguration r = mc.caricaConfigurazione(QStringLiteral("P"));
-    EXPECT_EQ(dialogs.messageTexts().size(), 1);
+    EXPECT_TRUE(dialogs.shown().empty());
     ASSERT_EQ(r.numberOfChannels, 2);
     EXPECT_EQ(r.channels[2].description, QStringLiteral("Geo"));
     EXPECT_EQ(r.channels[2].gain, 12);
