@@ -11,12 +11,14 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -28,6 +30,22 @@ const QString kQvTag = QStringLiteral("Acquisizione QV");
 // The largest sample table the program agrees to hold: 2^28 values (1 GiB), and
 // the unshifted copy beside it.
 constexpr qint64 kMaxHeldValues = qint64(1) << 28;
+
+// No real recording holds a coordinate, a distance or a delay beyond this (metres,
+// seconds), nor a sampling rate beyond a megahertz: such a value comes from a
+// damaged file, and would overflow the arithmetic of every command that uses it.
+constexpr double kLargestValue = 1e9;
+constexpr double kHighestRate = 1e6;
+
+bool usable(const QString &text) {
+    return std::abs(Vb::val(text)) <= kLargestValue;
+}
+
+// A pick is a sample position: it must be a 32-bit number.
+bool usablePick(const QString &text) {
+    const double v = Vb::val(text);
+    return v > -2147483648.5 && v < 2147483647.5;
+}
 
 [[noreturn]] void subscriptError() {
     throw ModuleError::RuntimeError(9, QStringLiteral("Subscript out of range"));
@@ -361,6 +379,13 @@ bool ClassFileOrvano::parseHeaderText(const QString &text) {
         if (!m_headerProblem.isEmpty())
             count = 0;
     }
+    // Checked before anything is announced: the listeners of a header that will be
+    // refused never see its values.
+    if (m_headerProblem.isEmpty())
+        m_headerProblem = unusableValue(count, blocks);
+    std::optional<QSignalBlocker> quiet;
+    if (!m_headerProblem.isEmpty())
+        quiet.emplace(this);
     applyChannelCount(count);
 
     static const QHash<QString, QString> empty;
@@ -378,6 +403,9 @@ bool ClassFileOrvano::parseHeaderText(const QString &text) {
         QString pick = b.value(QStringLiteral("pick"));
         if (pick.isEmpty())
             pick = b.value(QStringLiteral("peak"));
+        // A pick no recording can hold reads as no pick.
+        if (!usablePick(pick))
+            pick.clear();
         setPeak(static_cast<int16_t>(n), pick);
         c.abilitato = decodeEnabled(b.value(QStringLiteral("abilitato")));
         c.invertito = b.value(QStringLiteral("invertito"));
@@ -386,24 +414,11 @@ bool ClassFileOrvano::parseHeaderText(const QString &text) {
         c.channelShotY = b.value(QStringLiteral("Channel shot Y"));
         c.channelShotZ = b.value(QStringLiteral("Channel shot Z"));
     }
-    if (m_headerProblem.isEmpty())
-        m_headerProblem = unusableValue();
     return valid;
 }
 
-namespace {
-// No real recording holds a coordinate, a distance, a delay or a pick beyond this
-// (metres, seconds, samples): such a value comes from a damaged file, and would
-// overflow the arithmetic of every command that uses it.
-constexpr double kLargestValue = 1e9;
-constexpr double kHighestRate = 1e6;
-
-bool usable(const QString &text) {
-    return std::abs(Vb::val(text)) <= kLargestValue;
-}
-} // namespace
-
-QString ClassFileOrvano::unusableValue() {
+QString ClassFileOrvano::unusableValue(int16_t count,
+                                       const std::map<long long, QHash<QString, QString>> &blocks) {
     const double samples = Vb::val(m_numeroCampioni);
     if (samples < -0.5)
         return QStringLiteral("The recording states a negative number of samples (%1).")
@@ -411,10 +426,10 @@ QString ClassFileOrvano::unusableValue() {
     if (!(samples < 2147483647.5) || (isInterleaved() && samples >= 1073741823.5))
         return QStringLiteral("The recording states %1 samples: Overflow.").arg(m_numeroCampioni.trimmed());
     const qint64 held = qint64(Vb::clng(samples)) * (isInterleaved() ? 2 : 1);
-    if (m_numerocanali * held > kMaxHeldValues)
+    if (count * held > kMaxHeldValues)
         return QStringLiteral(
                    "The recording states %1 channels of %2 samples: more than the program can hold.")
-            .arg(m_numerocanali)
+            .arg(count)
             .arg(held);
     const double rate = Vb::val(m_sps);
     if (!(rate >= 0.5 && rate <= kHighestRate) || Vb::clng(rate) < 1)
@@ -422,16 +437,18 @@ QString ClassFileOrvano::unusableValue() {
     for (const QString *field : {&m_shotX, &m_shotY, &m_shotZ, &m_pretrigger, &m_qvOffset})
         if (!usable(*field))
             return QStringLiteral("The recording states a value of %1.").arg(field->trimmed());
-    for (int n = 1; n <= m_numerocanali; ++n) {
-        Channel &c = m_channels[static_cast<size_t>(n)];
-        for (const QString *field :
-             {&c.coordinataX, &c.coordinataY, &c.coordinataZ, &c.ritardo, &c.offset, &c.channelShotX,
-              &c.channelShotY, &c.channelShotZ, &c.guadagno, &c.intervallo})
-            if (!usable(*field))
-                return QStringLiteral("Channel %1 states a value of %2.").arg(n).arg(field->trimmed());
-        // A pick no recording can hold reads as no pick.
-        if (!usable(c.peak))
-            c.peak.clear();
+    static const char *const channelKeys[] = {
+        "coordinata x",   "coordinata y",   "coordinata z",   "ritardo",  "offset x",
+        "Channel shot X", "Channel shot Y", "Channel shot Z", "guadagno", "intervallo"};
+    for (int n = 1; n <= count; ++n) {
+        const auto it = blocks.find(n);
+        if (it == blocks.end())
+            continue;
+        for (const char *key : channelKeys) {
+            const QString value = it->second.value(QString::fromLatin1(key));
+            if (!usable(value))
+                return QStringLiteral("Channel %1 states a value of %2.").arg(n).arg(value.trimmed());
+        }
     }
     return {};
 }

@@ -16,11 +16,13 @@
 #include "SampleTable.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <vector>
 
@@ -320,8 +322,9 @@ private:
     // Parses a header text into the fields; true when the header is valid.
     bool parseHeaderText(const QString &text);
     bool readSamplesFromFile();
-    // The first value of the header no recording can hold, as a reason (empty when none).
-    QString unusableValue();
+    // The first value of a header being read that no recording can hold, as a
+    // reason (empty when none): its top-level fields and its channel blocks.
+    QString unusableValue(int16_t count, const std::map<long long, QHash<QString, QString>> &blocks);
     // False, with lastError() set, when the file is shorter than its header states.
     bool fileHoldsStatedSamples();
     void checkHeldSize(int channels, qint64 samples) const;

@@ -6,10 +6,12 @@
 // records every box); a refused file gets a message in the user's language (the
 // commands run in Italian) and no file is written or changed.
 
+#include "AppWindows.h"
 #include "ArrangeCommands.h"
 #include "BatteryLog.h"
 #include "ClassCommunication.h"
 #include "ClassConfiguration.h"
+#include "ClassFileOrvano.h"
 #include "ClassSystem.h"
 #include "FormDiagnostic.h"
 #include "FormFileManagement.h"
@@ -137,9 +139,10 @@ protected:
         const QString folder = home.file(QStringLiteral("run%1").arg(++runs));
         QDir().mkpath(folder);
         EXPECT_TRUE(QFile::copy(source(e), folder + QLatin1Char('/') + e.name));
-        if (withPartner)
+        if (withPartner) {
             EXPECT_TRUE(QFile::copy(files->filePath(QStringLiteral("partner/good.orv")),
                                     folder + QStringLiteral("/good.orv")));
+        }
         return folder;
     }
 
@@ -215,8 +218,9 @@ TEST_F(DamagedInput, RecordingsThroughTheViewerPreviewConversionsArrangementsAnd
         ModuleConversion::convertToSaf(path, true, kItalian, false);
         ModuleConversion::convertToSeg2(path, QStringLiteral("dat"), false, kItalian);
         ModuleConversion::convertToSegy(path, QStringLiteral("sgy"), false, kItalian);
-        if (e.expect == QLatin1String("refuse"))
+        if (e.expect == QLatin1String("refuse")) {
             EXPECT_EQ(snapshot(folder), before) << e.name.toStdString() << ": a file was written";
+        }
         expectNoRuntimeBox(e);
     }
 }
@@ -309,8 +313,9 @@ TEST_F(DamagedInput, HvFilesAreRefusedAndThePlotScalesStayFinite) {
         a.setSamplingRate(100);
         ASSERT_TRUE(a.InitializeSettings(ModuleHV::defaultSettings()));
         const bool read = HvFiles::ReadHVFile(a, source(e));
-        if (e.expect == QLatin1String("refuse"))
+        if (e.expect == QLatin1String("refuse")) {
             EXPECT_FALSE(read) << e.name.toStdString();
+        }
         a.RefreshHVAverages();
         HvPlotState state;
         HvPlotScale::compute(state, a, true, 600, 400);
@@ -322,8 +327,9 @@ TEST_F(DamagedInput, HvFilesAreRefusedAndThePlotScalesStayFinite) {
         a.setSamplingRate(100);
         ASSERT_TRUE(a.InitializeSettings(ModuleHV::defaultSettings()));
         const HvFiles::WindowsLoad load = HvFiles::ReadHVWindowsFile(a, source(e));
-        if (e.expect == QLatin1String("refuse"))
+        if (e.expect == QLatin1String("refuse")) {
             EXPECT_FALSE(load.ok) << e.name.toStdString();
+        }
         a.RefreshHVAverages();
         HvPlotState state;
         HvPlotScale::compute(state, a, false, 600, 400);

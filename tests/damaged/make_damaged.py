@@ -71,7 +71,7 @@ def orv_files(rng):
     out.append(("channels_negative.orv", recording(top={"numero canali": "-3"}, rng=rng), "refuse"))
     out.append(("samples_beyond_file.orv",
                 recording(top={"numero campioni": "250000000"}, sample_bytes=b"\1" * 12000, rng=rng), "refuse"))
-    for i, value in enumerate(["-5", "1e300", "2147483648", "nan"]):
+    for i, value in enumerate(["-5", "1e300", "2147483648", "1e999"]):
         out.append(("samples_%d.orv" % i, recording(top={"numero campioni": value}, sample_bytes=b"", rng=rng),
                     "refuse"))
     for i, value in enumerate(["0", "0.5", "1e308", "-1000", "1e999"]):
@@ -179,10 +179,12 @@ def startup_files(rng):
 
 def hv_files(rng):
     out = []
-    for i, (f, hv) in enumerate([("inf", "2"), ("1", "inf"), ("1e308", "2"), ("1", "1e308"), ("nan", "1"),
-                                 ("-1e308", "2")]):
+    # A line whose frequency or ratio is not above 0 is skipped, as the format has it.
+    for i, (f, hv, expect) in enumerate([("inf", "2", "refuse"), ("1", "inf", "refuse"), ("1e308", "2", "refuse"),
+                                         ("1", "1e308", "refuse"), ("nan", "1", "refuse"),
+                                         ("-1e308", "2", "usable"), ("2", "-1e308", "usable")]):
         text = "# GEOPSY output version\r\n1\t2\t1\t3\r\n%s\t%s\t1\t3\r\n" % (f, hv)
-        out.append(("avg%d.hv" % i, text.encode(), "refuse"))
+        out.append(("avg%d.hv" % i, text.encode(), expect))
     return out
 
 
