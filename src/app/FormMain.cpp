@@ -411,15 +411,17 @@ void FormMain::buildMenus() {
 }
 
 void FormMain::showEvent(QShowEvent *event) {
-    if (!m_loaded)
+    if (!m_loadStarted)
         Form_Load();
     QMainWindow::showEvent(event);
 }
 
 void FormMain::Form_Load() {
-    if (m_loaded)
+    // Loaded once; a load that an error cut short leaves m_loaded false, so that
+    // closing never writes the settings of a window that never read them.
+    if (m_loadStarted)
         return;
-    m_loaded = true;
+    m_loadStarted = true;
     ModuleError::Trace t(kObject, QStringLiteral("Form_Load"));
     channelEventsEnabled = true;
     if (!m_language)
@@ -469,7 +471,7 @@ void FormMain::Form_Load() {
         ini.legge();
         controlEventsEnabled = false;
         ChkNascondiCanaliDisabilitati->setChecked(
-            Vb::cint(Vb::val(ini.valore(QStringLiteral("Hide disabled channels")))) != 0);
+            ModuleOrva::settingNumber(ini.valore(QStringLiteral("Hide disabled channels")), 0) != 0);
         controlEventsEnabled = true;
     }
     TextWorksFolder->setText(ModuleOrva::getWorkFolderFromFile());
@@ -513,6 +515,7 @@ void FormMain::Form_Load() {
             QTimer::singleShot(0, this, [this] { ModuleOrva::showRecordingsLog(language()); });
         return false;
     });
+    m_loaded = true;
 }
 
 void FormMain::SetLingua() {
@@ -589,7 +592,7 @@ bool FormMain::eventFilter(QObject *watched, QEvent *event) {
 
 void FormMain::resizeEvent(QResizeEvent *event) {
     QMainWindow::resizeEvent(event);
-    if (!m_loaded || !m_position || !m_position->resizeEvent() || !m_controls)
+    if (!m_loadStarted || !m_position || !m_position->resizeEvent() || !m_controls)
         return;
     if (windowState() & Qt::WindowMinimized)
         return;
@@ -606,7 +609,7 @@ void FormMain::resizeEvent(QResizeEvent *event) {
 
 void FormMain::changeEvent(QEvent *event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && m_loaded) {
+    if (event->type() == QEvent::ActivationChange && m_loadStarted) {
         // The poll talks to the instrument and waits: it runs after the
         // activation has been delivered to every window, never inside it.
         if (isActiveWindow())
@@ -1496,7 +1499,7 @@ void FormMain::CmdAuto_Click() {
         for (const ChannelPtr &ch : configuration.channels())
             enabled.push_back(ch->enabling());
         std::vector<AutomaticGain::Peaks> peaks;
-        for (int16_t k = 1; k <= shot->numerocanali(); ++k)
+        for (int k = 1; k <= shot->numerocanali(); ++k)
             peaks.push_back({shot->getLowestSampleOfChannel(k), shot->getHighestSampleOfChannel(k)});
         const AutomaticGain::Outcome outcome =
             AutomaticGain::computeRows(configuration.automaticGain(), enabled, peaks, m_state.gainTable);

@@ -220,6 +220,7 @@ private:
     bool controlEventsEnabled = false;
     bool channelEventsEnabled = false;
     bool m_loaded = false;
+    bool m_loadStarted = false;
     bool m_unloaded = false;
     int initialWidth = 0;
     int initialHeight = 0;

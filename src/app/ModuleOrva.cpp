@@ -50,7 +50,7 @@ struct SettingsFile {
         lookup(key, v);
         return v;
     }
-    int number(const QString &key) { return Vb::cint(Vb::val(text(key))); }
+    int number(const QString &key, int fallback) { return settingNumber(text(key), fallback); }
 };
 
 // Basic's conversion of a text to a boolean: "True"/"False" or a number.
@@ -120,6 +120,12 @@ void selectLanguage(State &s, int language) {
         g_languageChooser(s, language);
 }
 
+int settingNumber(const QString &text, int fallback) {
+    const double v = Vb::val(text);
+    // CInt's range, rounded half to even at the ends.
+    return v > -32768.5 && v < 32767.5 ? Vb::cint(v) : fallback;
+}
+
 void readIni(State &s) {
     ModuleError::Trace trace(kObject, QStringLiteral("readIni"));
     SettingsFile ini(iniPath());
@@ -127,10 +133,10 @@ void readIni(State &s) {
     if (ini.exists) {
         QString v;
         const bool hasVersion = ini.lookup(QStringLiteral("Version"), v);
-        const int version = hasVersion ? Vb::cint(Vb::val(v)) : 0;
+        const int version = hasVersion ? settingNumber(v, 0) : 0;
         const QString xAxis = ini.text(QStringLiteral("Canali su asse X"));
         if (version >= 1) {
-            s.settingChannelsOnXAxis = Vb::cint(Vb::val(xAxis)) != 0;
+            s.settingChannelsOnXAxis = settingNumber(xAxis, s.settingChannelsOnXAxis ? 1 : 0) != 0;
         } else {
             bool ok = false;
             const bool b = textToBoolean(xAxis, ok);
@@ -138,9 +144,9 @@ void readIni(State &s) {
                 s.settingChannelsOnXAxis = b;
         }
         if (ini.lookup(QStringLiteral("File name required"), v))
-            s.settingFileNameRequired = Vb::cint(Vb::val(v));
+            s.settingFileNameRequired = settingNumber(v, s.settingFileNameRequired);
         if (ini.lookup(QStringLiteral("Language"), v)) {
-            int lang = Vb::cint(Vb::val(v));
+            int lang = settingNumber(v, 0);
             if (lang < 0 || lang > 1)
                 lang = 0;
             s.settingLanguage = lang;
@@ -154,27 +160,32 @@ void readIni(State &s) {
             s.settingCommunicationPort = v;
         else
             s.settingCommunicationPort =
-                QStringLiteral("Com") + QString::number(ini.number(QStringLiteral("Serial")) + 1);
+                QStringLiteral("Com") + QString::number(ini.number(QStringLiteral("Serial"), 0) + 1);
         s.settingBoosterEnabled = false;
         if (ini.lookup(QStringLiteral("Booster enabled"), v))
-            s.settingBoosterEnabled = Vb::cint(Vb::val(v)) == 1;
+            s.settingBoosterEnabled = settingNumber(v, 0) == 1;
         s.settingAudioFile = ini.text(QStringLiteral("Audio file"));
         s.settingSeg2Extension = ini.text(QStringLiteral("SEG2 Extension File"));
         s.settingSegyExtension = ini.text(QStringLiteral("SEGY Extension File"));
-        s.settingSeg2AutomaticConversion = ini.number(QStringLiteral("SEG2 Automatic Conversion"));
-        s.settingSegyAutomaticConversion = ini.number(QStringLiteral("SEGY Automatic Conversion"));
-        s.settingBlackArea = ini.number(QStringLiteral("Black area"));
-        s.settingHeadUnitArmBuzzer = ini.number(QStringLiteral("Head Unit Arm Buzzer"));
-        s.settingCutMode = ini.number(QStringLiteral("Cut mode"));
-        s.settingDraw = ini.number(QStringLiteral("Draw"));
-        s.settingGpsSerialPort = ini.number(QStringLiteral("GPS Serial Port"));
-        s.settingNoiseMonitorScale = ini.number(QStringLiteral("Noise monitor scale"));
-        s.settingAutomaticComSearch = ini.number(QStringLiteral("Ricerca automatica porta com"));
-        s.settingSoundOfThePc = ini.number(QStringLiteral("Sound of the PC"));
-        s.settingShowLabel = ini.number(QStringLiteral("Show label"));
-        s.settingShowPick = ini.number(QStringLiteral("Show pick"));
-        s.settingShowPreview = ini.number(QStringLiteral("Show preview"));
-        s.settingWindow = ini.number(QStringLiteral("Window"));
+        s.settingSeg2AutomaticConversion =
+            ini.number(QStringLiteral("SEG2 Automatic Conversion"), s.settingSeg2AutomaticConversion);
+        s.settingSegyAutomaticConversion =
+            ini.number(QStringLiteral("SEGY Automatic Conversion"), s.settingSegyAutomaticConversion);
+        s.settingBlackArea = ini.number(QStringLiteral("Black area"), s.settingBlackArea);
+        s.settingHeadUnitArmBuzzer =
+            ini.number(QStringLiteral("Head Unit Arm Buzzer"), s.settingHeadUnitArmBuzzer);
+        s.settingCutMode = ini.number(QStringLiteral("Cut mode"), s.settingCutMode);
+        s.settingDraw = ini.number(QStringLiteral("Draw"), s.settingDraw);
+        s.settingGpsSerialPort = ini.number(QStringLiteral("GPS Serial Port"), s.settingGpsSerialPort);
+        s.settingNoiseMonitorScale =
+            ini.number(QStringLiteral("Noise monitor scale"), s.settingNoiseMonitorScale);
+        s.settingAutomaticComSearch =
+            ini.number(QStringLiteral("Ricerca automatica porta com"), s.settingAutomaticComSearch);
+        s.settingSoundOfThePc = ini.number(QStringLiteral("Sound of the PC"), s.settingSoundOfThePc);
+        s.settingShowLabel = ini.number(QStringLiteral("Show label"), s.settingShowLabel);
+        s.settingShowPick = ini.number(QStringLiteral("Show pick"), s.settingShowPick);
+        s.settingShowPreview = ini.number(QStringLiteral("Show preview"), s.settingShowPreview);
+        s.settingWindow = ini.number(QStringLiteral("Window"), s.settingWindow);
     }
     if (!languageFound) {
         s.settingLanguage = 0;
@@ -254,7 +265,7 @@ void chooseTransport(State &s) {
         s.link.communicationPortType = 1;
     } else {
         s.link.communicationPortType = 2;
-        s.link.serialPortNumber = Vb::cint(Vb::val(s.settingCommunicationPort.mid(3)));
+        s.link.serialPortNumber = settingNumber(s.settingCommunicationPort.mid(3), 1);
     }
 }
 

@@ -84,6 +84,10 @@ void selectLanguage(State &s, int language);
 // Reads "orvano.ini" of the program folder over the settings; decides
 // startupLanguage, asking for the language when the file has none.
 void readIni(State &s);
+// A whole-number setting as read from a settings file (CInt of its leading
+// number); a value no setting can hold (beyond 16 bits, or not a number) reads as
+// the fallback, the setting's default: one damaged line must not stop the start-up.
+int settingNumber(const QString &text, int fallback);
 
 // Writes "orvano.ini" (27 lines) and, when asked, "work.ini". False when a file
 // could not be written (the old file is then left as it was).

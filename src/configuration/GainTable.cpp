@@ -5,6 +5,7 @@
 #include "Vb.h"
 
 #include <QStringList>
+#include <cmath>
 
 namespace {
 
@@ -93,24 +94,29 @@ void GainTable::initializeGainsTable(const QString &folder) {
         return;
     }
 
-    m_rows = {};
     // Lines end in CR LF; a table edited by hand with bare LF line ends reads the same.
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString &l : lines)
         if (l.endsWith(QLatin1Char('\r')))
             l.chop(1);
-    // A missing line is a subscript error; with Ignore the field keeps 0 and
-    // reading goes on with the next value.
-    auto lineAt = [&](int index) -> const QString & {
+    // A value that is missing (a table cut short) or that no field can hold takes
+    // the row's default: a damaged table must not ask at every start.
+    auto number = [&](int index, double fallback) {
         if (index >= lines.size())
-            subscriptOutOfRange();
-        return lines.at(index);
+            return fallback;
+        const double v = Vb::val(lines.at(index));
+        return std::isfinite(v) ? v : fallback;
+    };
+    auto number16 = [&](int index, int16_t fallback) {
+        const double v = number(index, fallback);
+        return v > -32768.5 && v < 32767.5 ? Vb::cint(v) : fallback;
     };
     for (int i = 0; i < kRows; ++i) {
         GainTableRow &r = m_rows[static_cast<size_t>(i)];
-        t.step(30, [&] { r.gainDb = Vb::cint(Vb::val(lineAt(4 * i))); });
-        t.step(40, [&] { r.linearFactor = Vb::val(lineAt(4 * i + 1)); });
-        t.step(50, [&] { r.gainCode1 = Vb::cint(Vb::val(lineAt(4 * i + 2))); });
-        t.step(60, [&] { r.gainCode2 = Vb::cint(Vb::val(lineAt(4 * i + 3))); });
+        const DefaultRow &d = kDefaults[i];
+        r.gainDb = number16(4 * i, d.db);
+        r.linearFactor = number(4 * i + 1, d.factor);
+        r.gainCode1 = number16(4 * i + 2, d.code1);
+        r.gainCode2 = number16(4 * i + 3, d.code2);
     }
 }

@@ -30,9 +30,15 @@ QString tr3(const char *english, const char *italian, int language) {
                                      language == 1 ? 1 : 0);
 }
 
-// The numbers of the file: a 16-bit field takes the nearest integer, halves to even.
-int16_t number16(const QString &text) {
-    return Vb::cint(Vb::val(text));
+// The numbers of the file: a 16-bit field takes the nearest integer, halves to
+// even. A value no such field can hold leaves the field as it was (its default):
+// a damaged line must not stop the loading, nor ask at every start.
+bool number16(const QString &text, int16_t &field) {
+    const double v = Vb::val(text);
+    if (!(v > -32768.5 && v < 32767.5))
+        return false;
+    field = Vb::cint(v);
+    return true;
 }
 
 QString caretToComma(const QString &text) {
@@ -317,11 +323,7 @@ StructConfiguration ModuleConfiguration::caricaConfigurazione(const QString &nam
         t.step(10, [&] { text = file.legge(); });
         file.creaElementi(text);
         auto value = [&](const char *key) { return file.valore(QString::fromLatin1(key)); };
-        // A number that does not fit its field goes to the error box; with Ignore
-        // the field keeps the value it started with.
-        auto read16 = [&](int line, int16_t &field, const char *key) {
-            t.step(line, [&] { field = number16(value(key)); });
-        };
+        auto read16 = [&](int, int16_t &field, const char *key) { number16(value(key), field); };
 
         read16(20, r.version, "Version");
         sps = value("Sps");
@@ -333,9 +335,11 @@ StructConfiguration ModuleConfiguration::caricaConfigurazione(const QString &nam
                 if (rate.toDouble() == wanted)
                     r.sps = rate.toInt();
         }
-        if (r.version < 3)
-            t.step(30, [&] { r.len = v2ConfigurationLen(number16(value("Len"))); });
-        else
+        if (r.version < 3) {
+            int16_t index = 0;
+            number16(value("Len"), index);
+            r.len = v2ConfigurationLen(index);
+        } else
             r.len = value("Len");
 
         read16(40, r.automaticGain, "AutomaticGain");
@@ -367,8 +371,7 @@ StructConfiguration ModuleConfiguration::caricaConfigurazione(const QString &nam
         m = file.voce(QStringLiteral("Channel"));
         int blocks = m;
         if (m > StructConfiguration::kMaxChannels) {
-            // At most 255 channels: the blocks beyond are reported and left out.
-            t.step(160, [] { subscriptOutOfRange(); });
+            // At most 255 channels: the blocks beyond are left out.
             blocks = StructConfiguration::kMaxChannels;
         }
         const QString channelKey = QStringLiteral("Channel");
@@ -384,8 +387,8 @@ StructConfiguration ModuleConfiguration::caricaConfigurazione(const QString &nam
                 const QString &val = row[1];
                 if (key == channelKey) {
                     // A channel number that does not fit leaves its values unplaced.
-                    c = 0;
-                    t.step(170, [&] { c = number16(val); });
+                    int16_t n = 0;
+                    c = number16(val, n) ? n : 0;
                     continue;
                 }
                 if (c < 1 || c > blocks)
@@ -394,7 +397,7 @@ StructConfiguration ModuleConfiguration::caricaConfigurazione(const QString &nam
                 if (key == QLatin1String("Description"))
                     ch.description = caretToComma(val).trimmed();
                 else if (key == QLatin1String("Gain"))
-                    t.step(180, [&] { ch.gain = number16(val); });
+                    number16(val, ch.gain);
                 else if (key == QLatin1String("Enabled"))
                     ch.enabled = val;
                 else if (key == QLatin1String("Location X"))
@@ -409,14 +412,16 @@ StructConfiguration ModuleConfiguration::caricaConfigurazione(const QString &nam
                     ch.spacing = caretToComma(val).trimmed();
             }
         } else {
-            // A group number beyond 16 bits makes the grouped lookup fail: reported
-            // once, and the packed values are kept.
+            // A group number beyond 16 bits makes the grouped lookup fail: the
+            // packed values are kept.
             bool groupsReadable = false;
-            if (blocks > 0)
-                t.step(195, [&] {
+            if (blocks > 0) {
+                try {
                     file.valore(channelKey, channelKey, 1, false);
                     groupsReadable = true;
-                });
+                } catch (const ModuleError::RuntimeError &) {
+                }
+            }
             for (int n = 1; n <= blocks; ++n) {
                 r.numberOfChannels = static_cast<int16_t>(n);
                 ModuleChannel::AggiungiCanale(r);
@@ -424,7 +429,7 @@ StructConfiguration ModuleConfiguration::caricaConfigurazione(const QString &nam
                 // The oldest files hold each channel in one line, by character positions.
                 const QString packed = file.valore(channelKey, channelKey, n, true);
                 ch.description = caretToComma(Vb::mid(packed, 1, 10)).trimmed();
-                t.step(190, [&] { ch.gain = number16(Vb::mid(packed, 11, 2)); });
+                number16(Vb::mid(packed, 11, 2), ch.gain);
                 ch.enabled = Vb::mid(packed, 13, 1);
                 ch.spacing = caretToComma(Vb::mid(packed, 14, 3)).trimmed();
                 // Files with numbered "Channel=" groups hold the values by key. Only
@@ -436,7 +441,7 @@ StructConfiguration ModuleConfiguration::caricaConfigurazione(const QString &nam
                     };
                     ch.description = caretToComma(grouped("Description")).trimmed();
                     ch.gain = 0;
-                    t.step(200, [&] { ch.gain = number16(grouped("Gain")); });
+                    number16(grouped("Gain"), ch.gain);
                     ch.enabled = grouped("Enabled");
                     ch.locationX = grouped("Location X");
                     ch.locationY = grouped("Location Y");
@@ -462,7 +467,9 @@ StructConfiguration ModuleConfiguration::caricaConfigurazione(const QString &nam
     if (r.version < 2) {
         // Before version 2 the rate was stored as its position in the table plus 3.
         int position = 0;
-        t.step(210, [&] { position = number16(sps) - 3; });
+        int16_t stored = 0;
+        if (number16(sps, stored))
+            position = stored - 3;
         r.sps = rateAt(position);
     }
     return r;
@@ -645,7 +652,7 @@ void ModuleConfiguration::copyStructConfiguration2ClassConfiguration(const Struc
         const StructChannel &e = r.channels[static_cast<size_t>(i)];
         auto channel = std::make_shared<classChannelOrvano>();
         int16_t id = 0;
-        t.step(10, [&] { id = number16(e.id); });
+        number16(e.id, id);
         channel->init(id, e.enabled == QLatin1String("X"), e.gain, e.locationX, e.locationY, e.locationZ,
                       e.description, 0, QString());
         channel->setChannelVersion(e.version);
@@ -713,7 +720,7 @@ ModuleConfiguration::getConfigurationFromFileOrvano(const ClassFileOrvano &recor
     ModuleError::Trace t(kObject, QStringLiteral("getConfigurationFromFileOrvano"));
     auto c = std::make_unique<ClassConfiguration>();
     c->setShotCoordinateX(recording.shotX());
-    for (int16_t n = 1; n <= recording.numerocanali(); ++n) {
+    for (int n = 1; n <= recording.numerocanali(); ++n) {
         auto channel = std::make_shared<classChannelOrvano>();
         channel->init(n, recording.abilitato(n), 0, recording.CoordinataX(n), QString(), QString(),
                       recording.Descrizione(n), 0, QString());

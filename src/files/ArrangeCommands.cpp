@@ -32,8 +32,21 @@ void showDone(const QString &title, int16_t language) {
     Dialogs::msgBox(tr3("Done.", "Fatto.", language), Dialogs::vbInformation, title);
 }
 
+// An overlapped recording holds two traces per channel: the commands that combine
+// recordings refuse it rather than mix its traces.
+void showMessageOverlapped(const QString &path, int16_t language) {
+    Dialogs::msgBox(tr3("%1 is an overlapped recording: its two traces cannot be combined with other "
+                        "recordings.",
+                        "%1 è una registrazione sovrapposta: le sue due tracce non possono essere combinate "
+                        "con altre registrazioni.",
+                        language)
+                        .arg(path),
+                    Dialogs::vbCritical, tr3("Error", "Errore", language));
+}
+
 // The headers of the recordings, in the order given; false (after the
-// file-error box) when one cannot be read.
+// file-error box) when one cannot be read, and after a box of its own for an
+// overlapped recording, whose two traces every arrangement would mix.
 bool readHeaders(const QStringList &paths, Recordings &out, int16_t language) {
     std::optional<WaitCursor> busy(std::in_place);
     for (const QString &path : paths) {
@@ -44,14 +57,19 @@ bool readHeaders(const QStringList &paths, Recordings &out, int16_t language) {
             ModuleOrva::showMessageErrorOfUnreadableFile(path, language);
             return false;
         }
+        if (r->isInterleaved()) {
+            busy.reset();
+            showMessageOverlapped(path, language);
+            return false;
+        }
         out.push_back(std::move(r));
     }
     return true;
 }
 
+// Every sample the header states, or the file-error box.
 bool readSamples(ClassFileOrvano &r, int16_t language) {
-    r.inizializzaCampioni();
-    if (r.samplesDimensioned() && r.LeggiCampioni())
+    if (r.readWholeSamples())
         return true;
     ModuleOrva::showMessageErrorOfUnreadableFile(r.Nome(), language);
     return false;
@@ -126,10 +144,10 @@ const Axis kAxes[] = {{&ClassFileOrvano::CoordinataX, &ClassFileOrvano::setCoord
 void recomputeCoordinates(ClassFileOrvano &out, const std::function<QStringList(const QStringList &)> &rule) {
     for (const Axis &axis : kAxes) {
         QStringList values;
-        for (int16_t k = 1; k <= out.numerocanali(); ++k)
+        for (int k = 1; k <= out.numerocanali(); ++k)
             values << (out.*axis.get)(k);
         const QStringList moved = rule(values);
-        for (int16_t k = 1; k <= out.numerocanali(); ++k)
+        for (int k = 1; k <= out.numerocanali(); ++k)
             (out.*axis.set)(k, moved[k - 1]);
     }
 }
@@ -142,7 +160,7 @@ QString coordinateText(double v) {
 
 bool differenceOverflows(const ClassFileOrvano &a, const ClassFileOrvano &b) {
     const size_t n = static_cast<size_t>(std::max(a.NumeroCampioni(), 0));
-    for (int16_t c = 1; c <= a.numerocanali(); ++c) {
+    for (int c = 1; c <= a.numerocanali(); ++c) {
         const std::span<const int32_t> x = a.channelSamples(c);
         const std::span<const int32_t> y = b.channelSamples(c);
         const size_t m = std::min({n, x.size(), y.size()});
@@ -323,13 +341,13 @@ QStringList interlace(const QStringList &selected, const QString &folder, int16_
     if (!out.samplesDimensioned())
         return {};
     const int16_t channels = r[0]->numerocanali();
-    for (int16_t c = 1; c <= channels; ++c) {
+    for (int c = 1; c <= channels; ++c) {
         copyChannel(out, static_cast<int16_t>(2 * c - 1), first, c, false);
         copyChannel(out, static_cast<int16_t>(2 * c), second, c, false);
     }
     if (answer.ricalcolaCoordinate)
         recomputeCoordinates(out, interlacedCoordinates);
-    for (int16_t c = 1; c <= channels; ++c) {
+    for (int c = 1; c <= channels; ++c) {
         copySamples(out, static_cast<int16_t>(2 * c - 1), first, c);
         copySamples(out, static_cast<int16_t>(2 * c), second, c);
     }
@@ -354,6 +372,13 @@ QStringList walkaway(const QStringList &selected, const QString &folder, int16_t
         return {};
     }
     const int total = r[0]->numerocanali() + r[1]->numerocanali();
+    if (total > std::numeric_limits<int16_t>::max()) {
+        Dialogs::msgBox(tr3("The number of the channels has reached the maximum.",
+                            "Il numero di canali ha raggiunto il massimo.", language),
+                        Dialogs::vbCritical,
+                        tr3("Error! Merge not possible.", "Errore! Elaborazione non possibile", language));
+        return {};
+    }
     const MergeOrder answer = askOrder(preview, QStringLiteral("5"), selected, total, language);
     const std::vector<int> order = parseOrder(answer.ordineFile);
     if (order.empty())
@@ -374,9 +399,9 @@ QStringList walkaway(const QStringList &selected, const QString &folder, int16_t
         return {};
 
     std::optional<WaitCursor> busy(std::in_place);
-    int16_t k = 1;
+    int k = 1;
     for (const ClassFileOrvano *source : {&p, &q})
-        for (int16_t c = 1; c <= source->numerocanali(); ++c)
+        for (int c = 1; c <= source->numerocanali(); ++c)
             copyChannel(out, k++, *source, c, true);
     if (answer.ricalcolaCoordinate)
         recomputeCoordinates(
@@ -394,10 +419,10 @@ QStringList walkaway(const QStringList &selected, const QString &folder, int16_t
         return {};
     // A shorter recording goes on at its channel's zero line.
     bool filled = trace.step(1, [&] {
-        int16_t k0 = 0;
+        int k0 = 0;
         for (const ClassFileOrvano *source : {&p, &q}) {
             const size_t own = static_cast<size_t>(std::max(source->NumeroCampioni(), 0));
-            for (int16_t c = 1; c <= source->numerocanali(); ++c) {
+            for (int c = 1; c <= source->numerocanali(); ++c) {
                 const std::span<const int32_t> from = source->channelSamples(c);
                 const std::span<int32_t> to = out.channelSamples(static_cast<int16_t>(k0 + c));
                 const size_t n = std::min({own, from.size(), to.size()});
@@ -406,7 +431,7 @@ QStringList walkaway(const QStringList &selected, const QString &folder, int16_t
                     std::fill(to.begin() + static_cast<std::ptrdiff_t>(n), to.end(),
                               Vb::clng(source->ValoreMedio(c)));
             }
-            k0 = static_cast<int16_t>(k0 + source->numerocanali());
+            k0 += source->numerocanali();
         }
     });
     if (!filled || !writeRecording(out, name, language))
@@ -456,7 +481,7 @@ QStringList downholeArrangement(DownholeMode mode, const QStringList &selected, 
     // Date and time of the selected entry that stands highest in the list.
     const ClassFileOrvano &dated = downTop ? *r.back() : *r.front();
     QStringList names;
-    for (int16_t c = 1; c <= reference.numerocanali(); ++c) {
+    for (int c = 1; c <= reference.numerocanali(); ++c) {
         ClassFileOrvano out;
         out.setHeader(reference.header());
         out.setPretrigger(QString());
@@ -473,7 +498,7 @@ QStringList downholeArrangement(DownholeMode mode, const QStringList &selected, 
         out.inizializzaCampioni();
         if (!out.samplesDimensioned())
             return names;
-        for (int16_t j = 1; j <= depths; ++j) {
+        for (int j = 1; j <= depths; ++j) {
             copyChannel(out, j, *r[static_cast<size_t>(j - 1)], c, true);
             copySamples(out, j, *r[static_cast<size_t>(j - 1)], c);
         }
@@ -489,6 +514,13 @@ QStringList downholeArrangement(DownholeMode mode, const QStringList &selected, 
 QStringList concat(const QStringList &selected, const QString &folder, int16_t language, bool detrend) {
     ModuleError::Trace trace(kObject, detrend ? QStringLiteral("mnuDetrendAndConcat_Click")
                                               : QStringLiteral("mnuArrangeConcat_Click"));
+    // Every source whole and of one trace per channel before the joining starts:
+    // a file cut short would be joined with zeros for its missing samples.
+    {
+        Recordings r;
+        if (!readHeaders(selected, r, language) || !readAllSamples(r, language))
+            return {};
+    }
     const QString name =
         detrend ? ModuleElaborazioniFormeDOnda::detrendAndConcat(selected, folder, language, QString(), true)
                 : ModuleElaborazioniFormeDOnda::concat(selected, folder, language, QString(), true);

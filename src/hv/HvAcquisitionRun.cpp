@@ -87,7 +87,7 @@ SignalWindow HvAcquisitionRun::signalWindowOf(const ClassFileOrvano &recording) 
     const QTime time = QTime::fromString(recording.ora().trimmed(), QStringLiteral("H:m:s"));
     w.StartTime = date.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char(' ') +
                   time.toString(QStringLiteral("HH:mm:ss"));
-    for (int16_t c = 1; c <= 3; ++c) {
+    for (int c = 1; c <= 3; ++c) {
         const auto samplesOf = recording.channelSamples(c);
         std::vector<double> &component = w.Signal[static_cast<size_t>(c - 1)];
         component.assign(samplesOf.begin(), samplesOf.begin() + w.SamplesCount);

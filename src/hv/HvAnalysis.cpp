@@ -203,6 +203,11 @@ bool HvAnalysis::RefreshHVWindow(SignalWindow &window) {
             parameters.samplingRate = sps;
             parameters.taperCorrection = correction;
             Dsp::fftModulus(plan.amplitude[c], plan.transform->execute(), parameters);
+            // The one-sided amplitude halves the 0 Hz bin; output frequencies below
+            // the first non-zero bin are interpolated from it, so the ratio there
+            // would depend on the amplitude scale of the components: every bin is
+            // taken on one scale here.
+            plan.amplitude[c][0] *= 2.0;
         }
         // The horizontal spectrum from the unsmoothed components.
         Dsp::quadraticMean(plan.horizontal, plan.amplitude[1], plan.amplitude[2]);

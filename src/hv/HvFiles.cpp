@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -17,6 +18,11 @@ namespace HvFiles {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+// Beyond these no measurement goes: a sample or an amplitude of 10^15 counts, a
+// frequency of 10 kHz, a ratio of a million.
+constexpr double kLargestSample = 1e15;
+constexpr double kLargestFrequency = 1e4;
+constexpr double kLargestRatio = 1e6;
 
 QString stamp(const QDateTime &moment) {
     return moment.toString(QStringLiteral("yyyyMMdd_HHmmss"));
@@ -171,6 +177,11 @@ bool ReadHVFile(HvAnalysis &analysis, const QString &path) {
             const std::optional<double> hv = ModuleHV::StringToDoubleChecked(fields.at(1));
             if (!f || !hv)
                 return false;
+            // Values no H/V curve holds (infinite, or beyond any measurable
+            // frequency or ratio) make the file unusable: the plot's scales would
+            // overflow on them.
+            if (!std::isfinite(*f) || !std::isfinite(*hv) || *f > kLargestFrequency || *hv > kLargestRatio)
+                return false;
             if (!(*f > 0.0) || !(*hv > 0.0))
                 continue;
             frequencies.push_back(ModuleHV::StringToDouble(fields.at(0)));
@@ -222,6 +233,23 @@ QByteArray encodeWindowsFile(const HvAnalysis &analysis) {
     return out;
 }
 
+namespace {
+// What no recording or spectrum holds: the averages and the plot's scales of
+// such a window would overflow.
+bool usableValues(const SignalWindow &w) {
+    const auto within = [](const std::vector<double> &values, double limit) {
+        return std::all_of(values.begin(), values.end(), [&](double v) { return std::abs(v) <= limit; });
+    };
+    for (const std::vector<double> &component : w.Signal)
+        if (!within(component, kLargestSample))
+            return false;
+    for (const std::vector<double> *spectrum : {&w.SpectrumH, &w.SpectrumH1, &w.SpectrumH2, &w.SpectrumV})
+        if (!within(*spectrum, kLargestSample))
+            return false;
+    return within(w.HVRatio, kLargestRatio);
+}
+} // namespace
+
 bool decodeWindowsFile(const QByteArray &bytes, WindowsFile &out) {
     Reader r(bytes);
     int16_t rate = 0;
@@ -266,6 +294,8 @@ bool decodeWindowsFile(const QByteArray &bytes, WindowsFile &out) {
              {&w.SpectrumH, &w.SpectrumH1, &w.SpectrumH2, &w.SpectrumV, &w.HVRatio})
             if (!r.array(out.points, *spectrum))
                 return false;
+        if (!usableValues(w))
+            return false;
         int16_t selected = 0;
         if (!r.int16(selected))
             return false;

@@ -68,7 +68,7 @@ int32_t recognizeSystem(ClassCommunication &link, ClassSystem &system, ClassEven
         result = link.poweronMaster(system.getMasterVersionValue());
         if (result == ClassCommunication::resultOk) {
             if (recognizeBoosters) {
-                for (int16_t id = 1; id <= 8; ++id) {
+                for (int id = 1; id <= 8; ++id) {
                     QString version;
                     if (link.getBoosterVersion(id, version) == ClassCommunication::resultOk) {
                         auto booster = std::make_shared<ClassBooster>();
@@ -85,7 +85,7 @@ int32_t recognizeSystem(ClassCommunication &link, ClassSystem &system, ClassEven
             if (channelsToRecognize) {
                 ids = *channelsToRecognize;
             } else {
-                for (int16_t id = 1; id <= 255; ++id)
+                for (int id = 1; id <= 255; ++id)
                     ids.push_back(id);
             }
             bool series = true;
@@ -128,7 +128,7 @@ int32_t connectMaster(ClassCommunication &link, int32_t baudrateChoice, bool aut
 int16_t searchSerialPort(ClassCommunication &link) {
     ModuleError::Trace trace(kObject, QStringLiteral("searchSerialPort"));
     const int16_t before = link.serialPortNumber();
-    for (int16_t n = 1; n <= 16; ++n) {
+    for (int n = 1; n <= 16; ++n) {
         link.setSerialPortNumber(n);
         QString answer;
         if (link.getMasterVersion(answer) == ClassCommunication::resultOk)

@@ -56,8 +56,7 @@ void requirePerChannel(size_t size, int16_t channels) {
 }
 
 void readSamples(ClassFileOrvano &r) {
-    r.inizializzaCampioni();
-    if (!r.samplesDimensioned() || !r.LeggiCampioni())
+    if (!r.readWholeSamples())
         cannotRead(r, r.Nome());
 }
 
@@ -85,7 +84,7 @@ std::unique_ptr<ClassFileOrvano> combinedHeader(const ClassFileOrvano &a, const 
 }
 
 void finishCombined(ClassFileOrvano &c, const ClassFileOrvano &b) {
-    for (int16_t ch = 1; ch <= c.numerocanali(); ++ch)
+    for (int ch = 1; ch <= c.numerocanali(); ++ch)
         c.setOffset(ch, QString());
     c.setData(b.Data());
     c.setOra(b.ora());
@@ -110,7 +109,7 @@ bool combineRecordings(const QString &firstFile, const QString &secondFile, cons
     finishCombined(*c, *b);
     c->inizializzaCampioni();
     const size_t n = static_cast<size_t>(std::max(c->NumeroCampioni(), 0));
-    for (int16_t ch = 1; ch <= c->numerocanali(); ++ch) {
+    for (int ch = 1; ch <= c->numerocanali(); ++ch) {
         if (ch > b->numerocanali())
             throw ModuleError::RuntimeError(9, QStringLiteral("Subscript out of range"));
         c->setChannelSamples(ch, combine(a->channelSamples(ch), b->channelSamples(ch), n));
@@ -204,7 +203,7 @@ QString joinRecordings(const QStringList &names, const QString &folder, int16_t 
     bool written = false;
     {
         WaitCursor busy;
-        for (int16_t ch = 1; ch <= joined.numerocanali(); ++ch) {
+        for (int ch = 1; ch <= joined.numerocanali(); ++ch) {
             std::vector<int32_t> out;
             out.reserve(static_cast<size_t>(total));
             for (const auto &s : sources) {
@@ -253,7 +252,7 @@ bool detrending2(ClassFileOrvano &recording, double degree, ClassElaborationProg
     const int16_t channels = recording.numerocanali();
     bool result = true;
     start(progress, channels);
-    for (int16_t c = 1; c <= channels; ++c) {
+    for (int c = 1; c <= channels; ++c) {
         std::vector<int32_t> samples = recording.getChannelSamples(c);
         const std::vector<double> y(samples.begin(), samples.end());
         std::vector<double> trend;
@@ -279,7 +278,7 @@ void filters2(ClassFileOrvano &recording, bool lowPassOn, bool highPassOn, bool 
     const ModuleFiltri::FilterSettings settings{
         lowPassOn, highPassOn, zeroPhase, lowPassFrequency, lowPassOrder, highPassFrequency, highPassOrder};
     start(progress, channels);
-    for (int16_t c = 1; c <= channels; ++c) {
+    for (int c = 1; c <= channels; ++c) {
         std::vector<int32_t> s = recording.getChannelSamples(c);
         const size_t n = headerCount(recording, s.size());
         ModuleFiltri::apply_filter(std::span<int32_t>(s.data(), n), settings, recording.sps());
@@ -303,7 +302,7 @@ void iagc2(ClassFileOrvano &recording, double timeWindow, std::span<const double
 
     start(progress, channels);
     recording.setCampioni(recording.applyInstantaneousGainControl(length, 1.0));
-    for (int16_t c = 1; c <= channels; ++c) {
+    for (int c = 1; c <= channels; ++c) {
         std::vector<int32_t> s = recording.getChannelSamples(c);
         const size_t n = headerCount(recording, s.size());
         scaleToAmplitude(std::span<int32_t>(s.data(), n), recording.ValoreMedio(c),
@@ -320,7 +319,7 @@ void muting2(ClassFileOrvano &recording, std::span<const int32_t> muteIndexes,
     const int16_t channels = recording.numerocanali();
     requirePerChannel(muteIndexes.size(), channels);
     start(progress, channels);
-    for (int16_t c = 1; c <= channels; ++c) {
+    for (int c = 1; c <= channels; ++c) {
         recording.applyMuting(c, muteIndexes[static_cast<size_t>(c)]);
         step(progress, c, channels);
     }
@@ -331,7 +330,7 @@ void deconvolution(ClassFileOrvano &recording, double filterLength, double lag, 
                    int32_t windowLength) {
     ModuleError::Trace trace(kObject, QStringLiteral("deconvolution"));
     const DeconvolutionParameters p{filterLength, lag, noiseFactor, windowLength};
-    for (int16_t c = 1; c <= recording.numerocanali(); ++c) {
+    for (int c = 1; c <= recording.numerocanali(); ++c) {
         const std::vector<double> x = recording.getChannelSamplesAsDouble(c);
         if (x.empty())
             continue;
@@ -341,7 +340,7 @@ void deconvolution(ClassFileOrvano &recording, double filterLength, double lag, 
 
 void autoCorrelation(ClassFileOrvano &recording) {
     ModuleError::Trace trace(kObject, QStringLiteral("autoCorrelation"));
-    for (int16_t c = 1; c <= recording.numerocanali(); ++c) {
+    for (int c = 1; c <= recording.numerocanali(); ++c) {
         const std::vector<double> x = recording.getChannelSamplesAsDouble(c);
         if (x.empty())
             continue;
@@ -353,7 +352,7 @@ std::vector<SpectrumChart> computeFFT(const ClassFileOrvano &recording) {
     ModuleError::Trace trace(kObject, QStringLiteral("computeFFT"));
     const int16_t channels = recording.numerocanali();
     std::vector<SpectrumChart> charts(static_cast<size_t>(std::max<int16_t>(channels, 0)));
-    for (int16_t c = 1; c <= channels; ++c) {
+    for (int c = 1; c <= channels; ++c) {
         const std::vector<double> x = recording.getChannelSamplesAsDouble(c);
         charts[static_cast<size_t>(c - 1)] = channelSpectrum(x, recording.sps());
     }
@@ -388,7 +387,7 @@ QString detrendAndConcat(const QStringList &fileNames, const QString &folder, in
 
 void calcola_riflessione2(ClassFileOrvano &recording) {
     ModuleError::Trace trace(kObject, QStringLiteral("calcola_riflessione2"));
-    for (int16_t c = 1; c <= recording.numerocanali(); ++c) {
+    for (int c = 1; c <= recording.numerocanali(); ++c) {
         std::vector<int32_t> s = recording.getChannelSamples(c);
         const size_t n = headerCount(recording, s.size());
         reflectInPlace(std::span<int32_t>(s.data(), n));
@@ -404,7 +403,7 @@ void nmoCorrection(ClassFileOrvano &recording, const std::vector<ClassNormalMove
     const double total = segments * channels + 1.0;
     start(progress, total);
     double count = 0;
-    for (int16_t c = 1; c <= channels; ++c) {
+    for (int c = 1; c <= channels; ++c) {
         std::vector<int32_t> s = recording.getChannelSamples(c);
         nmoCorrectTrace(s, nmos, recording.distanza(c), recording.sps(), recording.NumeroCampioni());
         recording.setChannelSamples(c, s);
@@ -427,7 +426,7 @@ int32_t velocitySpectra2(const ClassFileOrvano &recording, int32_t mode, bool ab
     ModuleError::Trace trace(kObject, QStringLiteral("velocitySpectra2"));
     std::vector<std::span<const int32_t>> channels;
     std::vector<double> offsets;
-    for (int16_t c = 1; c <= recording.numerocanali(); ++c) {
+    for (int c = 1; c <= recording.numerocanali(); ++c) {
         channels.push_back(recording.channelSamples(c));
         offsets.push_back(recording.distanza(c));
     }
@@ -459,7 +458,7 @@ int32_t staticCorrection2(ClassFileOrvano &recording, double datum, double right
     const int16_t channels = recording.numerocanali();
     const double shotX = Vb::val(recording.shotX());
     start(progress, channels);
-    for (int16_t c = 1; c <= channels; ++c) {
+    for (int c = 1; c <= channels; ++c) {
         const StaticLayerSet &set = (!within || Vb::val(recording.CoordinataX(c)) >= shotX) ? right : left;
         const double ts = shotCorrectionTime(shotElevation(recording, c), datum, set, shotDepth);
         const double tc = receiverCorrectionTime(Vb::val(recording.CoordinataZ(c)), datum, set);

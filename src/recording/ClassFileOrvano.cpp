@@ -12,12 +12,14 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -29,6 +31,22 @@ const QString kQvTag = QStringLiteral("Acquisizione QV");
 // The largest sample table the program agrees to hold: 2^28 values (1 GiB), and
 // the unshifted copy beside it.
 constexpr qint64 kMaxHeldValues = qint64(1) << 28;
+
+// No real recording holds a coordinate, a distance or a delay beyond this (metres,
+// seconds), nor a sampling rate beyond a megahertz: such a value comes from a
+// damaged file, and would overflow the arithmetic of every command that uses it.
+constexpr double kLargestValue = 1e9;
+constexpr double kHighestRate = 1e6;
+
+bool usable(const QString &text) {
+    return std::abs(Vb::val(text)) <= kLargestValue;
+}
+
+// A pick is a sample position: it must be a 32-bit number.
+bool usablePick(const QString &text) {
+    const double v = Vb::val(text);
+    return v > -2147483648.5 && v < 2147483647.5;
+}
 
 [[noreturn]] void subscriptError() {
     throw ModuleError::RuntimeError(9, QStringLiteral("Subscript out of range"));
@@ -269,6 +287,11 @@ QString ClassFileOrvano::composeHeader(bool compact) const {
     return h;
 }
 
+bool ClassFileOrvano::headerFits() const {
+    return Vb::toCp1252(composeHeader(false)).size() <= kHeaderSize ||
+           Vb::toCp1252(composeHeader(true)).size() <= kHeaderSize;
+}
+
 QByteArray ClassFileOrvano::composeHeaderBytes(QString &composed) const {
     composed = composeHeader(false);
     QByteArray bytes = Vb::toCp1252(composed);
@@ -342,10 +365,28 @@ bool ClassFileOrvano::parseHeaderText(const QString &text) {
                        !m_numeroCampioni.isEmpty() && !top.value(QStringLiteral("numero canali")).isEmpty();
 
     // A count that is not a 16-bit number, or a negative one, cannot describe a
-    // recording: the error goes to the caller and the channels stay empty.
-    const int16_t count = top.contains(QStringLiteral("numero canali"))
-                              ? Vb::cint(Vb::val(top.value(QStringLiteral("numero canali"))))
-                              : int16_t(0);
+    // recording: the header is refused and the channels stay empty.
+    m_headerProblem.clear();
+    int16_t count = 0;
+    if (top.contains(QStringLiteral("numero canali"))) {
+        const QString stated = top.value(QStringLiteral("numero canali"));
+        const double v = Vb::val(stated);
+        if (!(v > -32768.5 && v < 32767.5))
+            m_headerProblem =
+                QStringLiteral("The recording states %1 channels: Overflow.").arg(stated.trimmed());
+        else if ((count = Vb::cint(v)) < 0)
+            m_headerProblem =
+                QStringLiteral("The recording states a negative number of channels (%1).").arg(count);
+        if (!m_headerProblem.isEmpty())
+            count = 0;
+    }
+    // Checked before anything is announced: the listeners of a header that will be
+    // refused never see its values.
+    if (m_headerProblem.isEmpty())
+        m_headerProblem = unusableValue(count, blocks);
+    std::optional<QSignalBlocker> quiet;
+    if (!m_headerProblem.isEmpty())
+        quiet.emplace(this);
     applyChannelCount(count);
 
     static const QHash<QString, QString> empty;
@@ -363,6 +404,9 @@ bool ClassFileOrvano::parseHeaderText(const QString &text) {
         QString pick = b.value(QStringLiteral("pick"));
         if (pick.isEmpty())
             pick = b.value(QStringLiteral("peak"));
+        // A pick no recording can hold reads as no pick.
+        if (!usablePick(pick))
+            pick.clear();
         setPeak(static_cast<int16_t>(n), pick);
         c.abilitato = decodeEnabled(b.value(QStringLiteral("abilitato")));
         c.invertito = b.value(QStringLiteral("invertito"));
@@ -372,6 +416,72 @@ bool ClassFileOrvano::parseHeaderText(const QString &text) {
         c.channelShotZ = b.value(QStringLiteral("Channel shot Z"));
     }
     return valid;
+}
+
+QString ClassFileOrvano::unusableValue(int16_t count,
+                                       const std::map<long long, QHash<QString, QString>> &blocks) {
+    const double samples = Vb::val(m_numeroCampioni);
+    if (samples < -0.5)
+        return QStringLiteral("The recording states a negative number of samples (%1).")
+            .arg(m_numeroCampioni.trimmed());
+    if (!(samples < 2147483647.5) || (isInterleaved() && samples >= 1073741823.5))
+        return QStringLiteral("The recording states %1 samples: Overflow.").arg(m_numeroCampioni.trimmed());
+    const qint64 held = qint64(Vb::clng(samples)) * (isInterleaved() ? 2 : 1);
+    if (count * held > kMaxHeldValues)
+        return QStringLiteral(
+                   "The recording states %1 channels of %2 samples: more than the program can hold.")
+            .arg(count)
+            .arg(held);
+    const double rate = Vb::val(m_sps);
+    if (!(rate >= 0.5 && rate <= kHighestRate) || Vb::clng(rate) < 1)
+        return QStringLiteral("The recording states a sampling rate of %1.").arg(m_sps.trimmed());
+    for (const QString *field : {&m_shotX, &m_shotY, &m_shotZ, &m_pretrigger, &m_qvOffset})
+        if (!usable(*field))
+            return QStringLiteral("The recording states a value of %1.").arg(field->trimmed());
+    static const char *const channelKeys[] = {
+        "coordinata x",   "coordinata y",   "coordinata z",   "ritardo",  "offset x",
+        "Channel shot X", "Channel shot Y", "Channel shot Z", "guadagno", "intervallo"};
+    for (int n = 1; n <= count; ++n) {
+        const auto it = blocks.find(n);
+        if (it == blocks.end())
+            continue;
+        for (const char *key : channelKeys) {
+            const QString value = it->second.value(QString::fromLatin1(key));
+            if (!usable(value))
+                return QStringLiteral("Channel %1 states a value of %2.").arg(n).arg(value.trimmed());
+        }
+    }
+    return {};
+}
+
+bool ClassFileOrvano::fileHoldsStatedSamples() {
+    const int32_t m = heldCountFromHeader();
+    const qint64 needed = kHeaderSize + qint64(4) * m_numerocanali * m;
+    if (QFileInfo(m_file.nome()).size() >= needed)
+        return true;
+    m_lastError = QStringLiteral("The recording %1 ends before its last sample.").arg(m_file.nome());
+    return false;
+}
+
+bool ClassFileOrvano::readWholeSamples() {
+    m_samplesWhole = false;
+    m_lastError.clear();
+    if (!m_headerOk || m_numerocanali <= 0) {
+        m_lastError = QStringLiteral("The recording %1 has no channels.").arg(m_file.nome());
+        return false;
+    }
+    // The file's size is looked at before anything is dimensioned: a header may
+    // state far more samples than its file holds.
+    if (!fileHoldsStatedSamples())
+        return false;
+    inizializzaCampioni();
+    if (!samplesDimensioned() || !LeggiCampioni())
+        return false;
+    if (!m_samplesWhole) {
+        m_lastError = QStringLiteral("The recording %1 ends before its last sample.").arg(m_file.nome());
+        return false;
+    }
+    return true;
 }
 
 bool ClassFileOrvano::headerModificato() const {
@@ -398,7 +508,7 @@ void ClassFileOrvano::disegna() {
 void ClassFileOrvano::disegnaPrimoArrivo() {
     guarded("disegnaPrimoArrivo", [&] {
         const int16_t count = Vb::cint(Vb::val(m_numeroCanaliText));
-        for (int16_t c = 1; c <= count; ++c)
+        for (int c = 1; c <= count; ++c)
             emit primoArrivo(c);
     });
 }
@@ -520,6 +630,10 @@ bool ClassFileOrvano::readHeader() {
             QStringLiteral("The file %1 does not hold a valid recording header.").arg(m_file.nome());
         return false;
     }
+    if (!m_headerProblem.isEmpty()) {
+        m_lastError = m_headerProblem;
+        return false;
+    }
     m_headerOk = true;
     return true;
 }
@@ -549,7 +663,9 @@ bool ClassFileOrvano::leggi() {
         takeOriginal();
         const int32_t m = heldCountFromHeader();
         checkHeldSize(m_numerocanali, m);
-        // Every value is set by the read below (0 where the file ends early).
+        if (!fileHoldsStatedSamples())
+            return;
+        // Every value is set by the read below.
         m_samples = SampleTable::uninitialized(m_numerocanali, m);
         ok = readSamplesFromFile();
     });
@@ -813,7 +929,7 @@ int16_t ClassFileOrvano::getXPositionOfShot() const {
         const double sx = Vb::val(m_shotX);
         bool atOrBeforeAll = true;
         bool atOrBeyondAll = true;
-        for (int16_t c = 1; c <= m_numerocanali; ++c) {
+        for (int c = 1; c <= m_numerocanali; ++c) {
             const double x = Vb::val(CoordinataX(c));
             if (sx > x)
                 atOrBeforeAll = false;
@@ -925,7 +1041,7 @@ double ClassFileOrvano::getHighestSampleOfChannel(int16_t channelIndex) const {
 }
 
 bool ClassFileOrvano::waveformModified() const {
-    for (int16_t c = 1; c <= m_numerocanali && static_cast<size_t>(c) < m_channels.size(); ++c)
+    for (int c = 1; c <= m_numerocanali && static_cast<size_t>(c) < m_channels.size(); ++c)
         if (m_channels[static_cast<size_t>(c)].shift[0] != 0 ||
             m_channels[static_cast<size_t>(c)].shift[1] != 0)
             return true;
@@ -964,7 +1080,7 @@ void ClassFileOrvano::shiftSample0(int trace, int32_t change, int16_t first, int
                                    bool fromOriginal) {
     if (trace == 1 && !isOverlappedType())
         return;
-    for (int16_t c = first; c <= last; ++c) {
+    for (int c = first; c <= last; ++c) {
         int32_t &s = m_channels.at(static_cast<size_t>(c)).shift[trace];
         const int64_t sum = int64_t(s) + change;
         if (sum > std::numeric_limits<int32_t>::max() || sum < std::numeric_limits<int32_t>::min())
@@ -984,7 +1100,7 @@ void ClassFileOrvano::computeShiftedWaveform(int trace, int16_t first, int16_t l
     detachOriginal();
     const int64_t n = m_samples.sampleCount();
     std::vector<int32_t> scratch;
-    for (int16_t c = first; c <= last; ++c) {
+    for (int c = first; c <= last; ++c) {
         const int64_t s = m_channels.at(static_cast<size_t>(c)).shift[trace];
         const double m = ValoreMedio(c);
         std::span<const int32_t> src = fromOriginal ? original().channel(c) : m_samples.channel(c);
@@ -1051,7 +1167,7 @@ void ClassFileOrvano::resetShiftChannel(int16_t channel, bool overlappedWaveform
 void ClassFileOrvano::resetShift() {
     guarded("resetShift", [&] {
         for (int trace = 0; trace < 2; ++trace)
-            for (int16_t c = 1; c <= m_numerocanali; ++c)
+            for (int c = 1; c <= m_numerocanali; ++c)
                 if (m_channels.at(static_cast<size_t>(c)).shift[trace] != 0)
                     resetSample0(c, trace);
     });
@@ -1133,13 +1249,13 @@ void ClassFileOrvano::checkChannelsError(const std::vector<bool> &channelSelecte
     guarded("checkChannelsError", [&] {
         const int32_t held = heldSampleCount();
         if (Vb::val(m_numeroCampioni) != static_cast<double>(held)) {
-            for (int16_t c = 1; c <= m_numerocanali; ++c)
+            for (int c = 1; c <= m_numerocanali; ++c)
                 m_channels.at(static_cast<size_t>(c)).errorCodes = QStringLiteral("A");
             return;
         }
         const int32_t rate = sps();
         const int16_t runLength = Vb::cint(rate / 100.0);
-        for (int16_t c = 1; c <= m_numerocanali; ++c) {
+        for (int c = 1; c <= m_numerocanali; ++c) {
             Channel &ch = m_channels.at(static_cast<size_t>(c));
             const double offsetLimit = m_mode24Bit == QLatin1String("1") ? 100000.0 : 2000.0;
             ch.errorCodes.clear();
@@ -1195,7 +1311,7 @@ void ClassFileOrvano::setChannelsErrorForQv(const std::vector<bool> &channelSele
         throw ModuleError::RuntimeError(11, QStringLiteral("Division by zero"));
     std::vector<double> deviation(static_cast<size_t>(m_numerocanali) + 1, 0.0);
     std::vector<double> list(1, 0.0); // entry 0 spare
-    for (int16_t c = 1; c <= m_numerocanali; ++c) {
+    for (int c = 1; c <= m_numerocanali; ++c) {
         if (!channelSelected[static_cast<size_t>(c)])
             continue;
         const double m = ValoreMedio(c);
@@ -1231,7 +1347,7 @@ void ClassFileOrvano::setChannelsErrorForQv(const std::vector<bool> &channelSele
     m_qvDeviation.assign(static_cast<size_t>(m_numerocanali) + 1, 0.0);
     m_qvDifference.assign(static_cast<size_t>(m_numerocanali) + 1, 0.0);
     m_qvMiddleValue = std::floor(median);
-    for (int16_t c = 1; c <= m_numerocanali; ++c) {
+    for (int c = 1; c <= m_numerocanali; ++c) {
         if (!channelSelected[static_cast<size_t>(c)])
             continue;
         const double dev = deviation[static_cast<size_t>(c)];
@@ -1301,7 +1417,7 @@ void ClassFileOrvano::applyDinamicGain(int16_t sensibility) {
     guarded("applyDinamicGain", [&] {
         const int32_t n = std::min(NumeroCampioni(), heldSampleCount());
         detachOriginal();
-        for (int16_t c = 1; c <= m_numerocanali; ++c) {
+        for (int c = 1; c <= m_numerocanali; ++c) {
             std::span<int32_t> s = m_samples.channel(c);
             std::vector<double> peaks(1, 0.0); // numbered from 1
             int32_t previous = 0;
@@ -1363,7 +1479,7 @@ SampleTable ClassFileOrvano::applyInstantaneousGainControl(int32_t samplesNumber
         const int64_t half = Vb::clng(std::max(samplesNumber, 2) / 2.0);
         std::vector<std::vector<double>> gained(static_cast<size_t>(m_numerocanali) + 1);
         double largest = -30000, smallest = 30000;
-        for (int16_t c = 1; c <= m_numerocanali; ++c) {
+        for (int c = 1; c <= m_numerocanali; ++c) {
             std::span<const int32_t> s = m_samples.channel(c);
             std::vector<double> &g = gained[static_cast<size_t>(c)];
             g.resize(static_cast<size_t>(n));
@@ -1403,7 +1519,7 @@ SampleTable ClassFileOrvano::applyInstantaneousGainControl(int32_t samplesNumber
         const double top = std::max(std::abs(largest), std::abs(smallest));
         const double k = top == 0 ? 1.0 : 2147483647.0 / top;
         result = SampleTable(m_samples.channelCount(), static_cast<int32_t>(n));
-        for (int16_t c = 1; c <= m_numerocanali; ++c) {
+        for (int c = 1; c <= m_numerocanali; ++c) {
             std::span<int32_t> out = result.channel(c);
             const std::vector<double> &g = gained[static_cast<size_t>(c)];
             for (int64_t j = 0; j < n; ++j)
@@ -1469,7 +1585,7 @@ std::vector<double> ClassFileOrvano::stackingChannels() const {
         if (m_samples.isEmpty())
             subscriptError();
         result.assign(static_cast<size_t>(m_samples.sampleCount()), 0.0);
-        for (int16_t c = 1; c <= m_numerocanali; ++c) {
+        for (int c = 1; c <= m_numerocanali; ++c) {
             std::span<const int32_t> s = m_samples.channel(c);
             for (size_t j = 0; j < s.size(); ++j)
                 result[j] += s[j];
@@ -1480,7 +1596,7 @@ std::vector<double> ClassFileOrvano::stackingChannels() const {
 
 void ClassFileOrvano::autoPicking() {
     guarded("autoPicking", [&] {
-        for (int16_t c = 1; c <= m_numerocanali; ++c) {
+        for (int c = 1; c <= m_numerocanali; ++c) {
             std::span<const int32_t> s = m_samples.channel(c);
             for (size_t j = 1; j < s.size(); ++j) {
                 if (s[j - 1] < 0 && s[j] >= 0) {
@@ -1495,11 +1611,11 @@ void ClassFileOrvano::autoPicking() {
 std::vector<int16_t> ClassFileOrvano::orderChannelsByCoordinates() const {
     std::vector<int16_t> order(static_cast<size_t>(std::max<int16_t>(m_numerocanali, 0)) + 1, 0);
     guarded("orderChannelsByCoordinates", [&] {
-        for (int16_t i = 1; i <= m_numerocanali; ++i)
+        for (int i = 1; i <= m_numerocanali; ++i)
             order[static_cast<size_t>(i)] = i;
-        for (int16_t i = 1; i <= m_numerocanali; ++i) {
+        for (int i = 1; i <= m_numerocanali; ++i) {
             double d = getDistance(order[static_cast<size_t>(i)]);
-            for (int16_t j = i + 1; j <= m_numerocanali; ++j) {
+            for (int j = i + 1; j <= m_numerocanali; ++j) {
                 const double e = getDistance(order[static_cast<size_t>(j)]);
                 if (d > e) {
                     std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(j)]);
@@ -1553,10 +1669,10 @@ double channelMeanInTenths(std::span<const int32_t> samples, int64_t n) {
 void ClassFileOrvano::calcola_riferimenti() {
     guarded("calcola_riferimenti", [&] {
         const int32_t n = heldSampleCount();
-        for (int16_t c = 1; c <= m_numerocanali; ++c)
+        for (int c = 1; c <= m_numerocanali; ++c)
             m_channels.at(static_cast<size_t>(c)).channelMean = channelMeanInTenths(m_samples.channel(c), n);
         const std::vector<double> band = CalcolaRiferimenti(0, n - 1);
-        for (int16_t c = 1; c <= m_numerocanali; ++c)
+        for (int c = 1; c <= m_numerocanali; ++c)
             m_channels.at(static_cast<size_t>(c)).banda = band[static_cast<size_t>(c)];
     });
 }
@@ -1564,7 +1680,7 @@ void ClassFileOrvano::calcola_riferimenti() {
 std::vector<double> ClassFileOrvano::CalcolaRiferimenti(int32_t first, int32_t last) {
     std::vector<double> result(static_cast<size_t>(m_numerocanali) + 1, 0.0);
     const bool whole = first == 0 && last == heldSampleCount() - 1;
-    for (int16_t c = 1; c <= m_numerocanali; ++c) {
+    for (int c = 1; c <= m_numerocanali; ++c) {
         double band = 1.0, highest = -32768, lowest = 32767;
         const double z = ValoreMedio(c);
         if (last >= first) {

@@ -16,11 +16,13 @@
 #include "SampleTable.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <vector>
 
@@ -114,13 +116,20 @@ public:
     // files or the file is read-only.
     bool crea();
     // Whole file: header, then samples. False for a missing file, an invalid
-    // header, no channels, or a header that cannot be held (the error is reported
-    // through the central error handler; see lastError()).
+    // header (one that states values no recording holds included), no channels,
+    // or a file that ends before its last sample (nothing is dimensioned then);
+    // see lastError().
     bool leggi();
     bool LeggiHeader();
     // The samples into the table as the caller dimensioned it. A file that ends
     // early still reads: what it lacks stays 0 (see samplesWhole).
     bool LeggiCampioni();
+    // The samples of the file, dimensioned from its header read before: false,
+    // with lastError() saying why, when the file does not hold every sample the
+    // header states (a file cut short, or a header that states more than its file
+    // could hold: then nothing is dimensioned). Every command that uses the samples
+    // of a recording file reads them so.
+    bool readWholeSamples();
     // The last sample read found every sample of every channel in the file;
     // false before any read and after a read of a file that ends early.
     bool samplesWhole() const { return m_samplesWhole; }
@@ -149,6 +158,9 @@ public:
 
     // The whole header as one text (no padding).
     QString header() const;
+    // The header can be written in the file's 50000 bytes (in its compact form if
+    // need be): false for more channels than a header can describe.
+    bool headerFits() const;
     void setHeader(const QString &text);
     bool headerModificato() const;
     void initialize(int16_t numberOfChannels, int32_t numberOfSamples);
@@ -320,6 +332,11 @@ private:
     // Parses a header text into the fields; true when the header is valid.
     bool parseHeaderText(const QString &text);
     bool readSamplesFromFile();
+    // The first value of a header being read that no recording can hold, as a
+    // reason (empty when none): its top-level fields and its channel blocks.
+    QString unusableValue(int16_t count, const std::map<long long, QHash<QString, QString>> &blocks);
+    // False, with lastError() set, when the file is shorter than its header states.
+    bool fileHoldsStatedSamples();
     void checkHeldSize(int channels, qint64 samples) const;
     // Sets the count and empties every per-channel list; throws for a negative count.
     void applyChannelCount(int16_t n);
@@ -350,6 +367,8 @@ private:
     QString m_lastHeader;
     QString m_lastError;
     bool m_failureShown = false;
+    // Why the header read last cannot describe a recording (empty when it can).
+    QString m_headerProblem;
     std::vector<Channel> m_channels; // 0 .. numerocanali
     SampleTable m_samples;
     SampleTable m_original;

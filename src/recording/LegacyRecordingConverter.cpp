@@ -121,7 +121,7 @@ bool LegacyRecordingConverter::convertOne(const QString &cartella, const QString
         return join(cartella,
                     stem + QLatin1Char('_') + Vb::format(c, QStringLiteral("000")) + QStringLiteral(".dat"));
     };
-    for (int16_t c = 1; c <= channels; ++c) {
+    for (int c = 1; c <= channels; ++c) {
         header.next();
         r.setDescrizione(c, header.next());
         int16_t row = Vb::cint(Vb::val(header.next()));
@@ -142,7 +142,7 @@ bool LegacyRecordingConverter::convertOne(const QString &cartella, const QString
     r.inizializzaCampioni();
     if (!r.samplesDimensioned())
         throw ModuleError::RuntimeError(9, QStringLiteral("Subscript out of range"));
-    for (int16_t c = 1; c <= channels; ++c) {
+    for (int c = 1; c <= channels; ++c) {
         if (!QFileInfo::exists(sampleFile(c)))
             continue; // the channel stays at 0
         LegacyRecordingFormat::ItemReader items(readWhole(sampleFile(c)));
@@ -159,7 +159,7 @@ bool LegacyRecordingConverter::convertOne(const QString &cartella, const QString
         return false; // already reported; the older files keep their names
 
     // Renames that fail are passed over: the older recording is then converted again.
-    for (int16_t c = 1; c <= channels; ++c)
+    for (int c = 1; c <= channels; ++c)
         QFile::rename(sampleFile(c), sampleFile(c) + QStringLiteral(".bck"));
     QFile::rename(join(cartella, stem + QStringLiteral(".stp")),
                   join(cartella, stem + QStringLiteral(".stp.bck")));

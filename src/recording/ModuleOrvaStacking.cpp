@@ -59,7 +59,7 @@ QString Stacking(const QString &fileNames, const QString &folder, bool isAverage
         if (r->sps() != first.sps() || r->NumeroCampioni() != samples || r->numerocanali() != channels ||
             r->isInterleaved() != first.isInterleaved())
             match = false;
-        for (int16_t c = 1; c <= channels; ++c)
+        for (int c = 1; c <= channels; ++c)
             if (r->abilitato(c) != first.abilitato(c))
                 match = false;
         if (!r->isQvAcquisitionType())
@@ -92,7 +92,7 @@ QString Stacking(const QString &fileNames, const QString &folder, bool isAverage
     for (const QString &name : names) {
         RecordingStack::Input input{
             name, std::vector<bool>(static_cast<size_t>(std::max<int16_t>(channels, 0)) + 1)};
-        for (int16_t c = 1; c <= channels; ++c)
+        for (int c = 1; c <= channels; ++c)
             input.usedChannels[static_cast<size_t>(c)] = first.abilitato(c);
         inputs.push_back(std::move(input));
     }
@@ -139,7 +139,7 @@ QString Stacking(const QString &fileNames, const QString &folder, bool isAverage
             result.setTypeAsStackingSum();
         result.setLabel(ClassFileOrvano::SetHeaderLabel(tag, now));
     }
-    for (int16_t c = 1; c <= result.numerocanali(); ++c)
+    for (int c = 1; c <= result.numerocanali(); ++c)
         result.setOffset(c, QString());
     result.setData(recordings.back()->Data());
     result.setOra(recordings.back()->ora());

@@ -24,6 +24,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -590,7 +591,6 @@ void FormDiagnostic::tmrBatteryProgress_Timer() {
 
 void FormDiagnostic::drawBatteryPicture() {
     ModuleError::Trace trace(kObject, QStringLiteral("drawBatteryPicture"));
-    const std::vector<BatteryLog::Record> records = BatteryLog::read(BatteryLog::path());
     PictureBox *box = pctBattery;
     box->resetScale();
     box->cls();
@@ -604,10 +604,18 @@ void FormDiagnostic::drawBatteryPicture() {
         const double x = j * w / 24;
         box->line(x, 0, x, h, Qt::white);
     }
-    const QDateTime now = Clock::now();
+    // A reading moves one twip left every 15 s: the box shows the last 15 W
+    // seconds, and only those readings are read from the log.
+    const int64_t now = Clock::now().toSecsSinceEpoch();
+    const auto span = static_cast<int64_t>(std::ceil(w)) * 15;
+    const std::vector<BatteryLog::Record> &records = m_batteryLog.refresh(BatteryLog::path(), now - span);
     for (const BatteryLog::Record &r : records) {
-        const double age = static_cast<double>(r.time.secsTo(now));
-        box->pset(w - age / 15, h - (r.volts - 10) * h / 8);
+        const double age = static_cast<double>(now - r.seconds);
+        const double x = w - age / 15, y = h - (r.volts - 10) * h / 8;
+        // Readings outside the box (dated after now, or far off the voltage scale
+        // in a damaged log) are not seen.
+        if (x >= 0 && x <= w && y >= 0 && y <= h)
+            box->pset(x, y);
     }
     box->repaint();
 }

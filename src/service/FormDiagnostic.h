@@ -9,6 +9,7 @@
 // run between passes, so Stop, Reset, a change of test and closing act while it
 // runs.
 
+#include "BatteryLog.h"
 #include "ClassString.h"
 
 #include <QDialog>
@@ -149,6 +150,8 @@ private:
     int m_testSelected = testSerialPort;
     int m_stopRequest = 0;
     bool m_isRunning = false;
+    // The log's records that the battery plot can show, kept between redraws.
+    BatteryLog::Tail m_batteryLog;
     bool m_loaded = false;
     std::unique_ptr<ClassControls> m_controlsLayout;
     DecadeScale m_serialPortScale;

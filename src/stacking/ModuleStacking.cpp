@@ -81,6 +81,17 @@ bool areCompatibleToStackSettings(int32_t sps, int32_t numberOfSamples, int16_t 
     return compatible;
 }
 
+bool canBeStacked(const QString &fileName, const StackingFilesList &list, bool &readable) {
+    ModuleError::Trace t(kObject, QStringLiteral("canBeStacked"));
+    readable = headerForStacking(fileName, nullptr) != nullptr;
+    if (!readable)
+        return false;
+    if (list.empty())
+        return true;
+    const std::unique_ptr<ClassFileOrvano> first = headerForStacking(list.front()->name, nullptr);
+    return first && headerForStacking(fileName, first.get()) != nullptr;
+}
+
 std::unique_ptr<ClassFileOrvano> Stacking(const StackingFilesList &list, bool isAverage, int language) {
     ModuleError::Trace t(kObject, QStringLiteral("Stacking"));
     if (list.empty())
@@ -99,7 +110,7 @@ std::unique_ptr<ClassFileOrvano> Stacking(const StackingFilesList &list, bool is
         }
         RecordingStack::Input input{entry->name,
                                     std::vector<bool>(static_cast<size_t>(header->numerocanali()) + 1)};
-        for (int16_t c = 1; c <= header->numerocanali(); ++c)
+        for (int c = 1; c <= header->numerocanali(); ++c)
             input.usedChannels[static_cast<size_t>(c)] = entry->used(c);
         inputs.push_back(std::move(input));
         if (!first) {
@@ -115,7 +126,7 @@ std::unique_ptr<ClassFileOrvano> Stacking(const StackingFilesList &list, bool is
     auto result = std::make_unique<ClassFileOrvano>();
     result->setHeader(first->header());
     result->setPretrigger(pretrigger);
-    for (int16_t c = 1; c <= result->numerocanali(); ++c)
+    for (int c = 1; c <= result->numerocanali(); ++c)
         result->setOffset(c, QString());
     const qint64 held = qint64(first->NumeroCampioni()) * (first->isInterleaved() ? 2 : 1);
     // A file that fails while its samples are read (after its header was read)

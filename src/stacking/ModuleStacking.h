@@ -22,6 +22,13 @@ namespace ModuleStacking {
 bool areCompatibleToStackSettings(int32_t sps, int32_t numberOfSamples, int16_t numberOfChannels,
                                   const StackingFilesList &list);
 
+// The stack's own test for one recording, as the stacking applies it to every
+// file: its header reads, its file holds every sample the header states, and,
+// when the list is not empty, it has the first listed recording's sampling rate,
+// sample count, channel count and kind (overlapped or not). `readable` tells the
+// first two apart from a mismatch of shape.
+bool canBeStacked(const QString &fileName, const StackingFilesList &list, bool &readable);
+
 // A new recording whose every sample is the sum (average: the floor of the mean)
 // of that sample over the listed recordings that use the channel; 0 where none
 // does. Its header is the first stacked recording's, with the channel offsets

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "ModuleError.h"
 #include "ModuleFileOrvano.h"
+#include "ModuleOrvaUtilities.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -43,15 +44,21 @@ int StackingList::positionOf(const classFileToStacking *wanted) const {
 
 bool StackingList::addStackingFile(const QString &fileName) {
     auto t = trace("addStackingFile");
+    // The stack's own test, so that every file listed as used is one the stacking
+    // takes: a file cut short, or an overlapped one among ordinary ones, is
+    // refused here rather than left out of every stacking later.
     ClassFileOrvano recording;
     recording.setNome(fileName);
-    if (recording.LeggiHeader() &&
-        ModuleStacking::areCompatibleToStackSettings(recording.sps(), recording.NumeroCampioni(),
-                                                     recording.numerocanali(), m_entries)) {
+    const bool headerReads = recording.LeggiHeader();
+    bool whole = false;
+    if (headerReads && ModuleStacking::canBeStacked(fileName, m_entries, whole)) {
         addFileToStackingFilesList(fileName, recording.numerocanali());
         return true;
     }
-    ModuleStacking::showMessageNoCompatibility(m_language);
+    if (headerReads && !whole)
+        ModuleOrva::showMessageErrorOfUnreadableFile(fileName, m_language);
+    else
+        ModuleStacking::showMessageNoCompatibility(m_language);
     return false;
 }
 

@@ -41,8 +41,11 @@ public:
     // The position (from 1) of the entry, 0 when it is not in the list.
     int positionOf(const classFileToStacking *entry) const;
 
-    // Appends the recording when its header can be read and it fits the first
-    // one; otherwise says "The settings are not compatible." and changes nothing.
+    // Appends the recording when the stacking would take it (the stack's own test:
+    // its file holds every sample its header states, and it has the first one's
+    // shape and kind). A file whose header reads but whose samples do not gets the
+    // file-error message; one that cannot be read or does not fit "The settings
+    // are not compatible."; either changes nothing.
     // The same file may join more than once. True when it was added.
     bool addStackingFile(const QString &fileName);
     // Appends an entry with every channel used; no test.

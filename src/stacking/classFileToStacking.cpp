@@ -41,13 +41,13 @@ void classFileToStacking::doNotUseChannel(int16_t index) {
 
 void classFileToStacking::useAllChannels() {
     ModuleError::Trace t(kObject, QStringLiteral("useAllChannels"));
-    for (int16_t c = 1; c <= m_channelsNumber; ++c)
+    for (int c = 1; c <= m_channelsNumber; ++c)
         setChannel(c, true);
 }
 
 void classFileToStacking::doNotUseAllChannels() {
     ModuleError::Trace t(kObject, QStringLiteral("doNotUseAllChannels"));
-    for (int16_t c = 1; c <= m_channelsNumber; ++c)
+    for (int c = 1; c <= m_channelsNumber; ++c)
         setChannel(c, false);
 }
 

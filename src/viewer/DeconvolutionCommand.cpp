@@ -23,7 +23,7 @@ void prepareAutocorrelations(const ClassFileOrvano &working, ClassFileOrvano &au
     ModuleElaborazioniFormeDOnda::autoCorrelation(autocorrelation);
     stacked.copyWithChannels(autocorrelation, QVariantList{1});
     std::vector<double> sum(static_cast<size_t>(autocorrelation.heldSampleCount()), 0.0);
-    for (int16_t c = 1; c <= autocorrelation.numerocanali(); ++c) {
+    for (int c = 1; c <= autocorrelation.numerocanali(); ++c) {
         const auto s = autocorrelation.channelSamples(c);
         for (size_t i = 0; i < sum.size() && i < s.size(); ++i)
             sum[i] += s[i];

@@ -118,14 +118,14 @@ void FormCorrelation::Form_Load() {
 
     m_marks = std::make_shared<GraphicObjectCollection>();
     if (m_file)
-        for (int16_t c = 1; c <= m_file->numerocanali(); ++c)
+        for (int c = 1; c <= m_file->numerocanali(); ++c)
             addMark(*m_marks, c, Vb::val(m_file->peak(c)));
     UserSismogram1->initialize(m_file, m_view.get(), static_cast<int16_t>(m_language.lingua()), m_marks);
 
     m_viewStacked = m_view ? m_view->copy() : nullptr;
     m_marksStacked = std::make_shared<GraphicObjectCollection>();
     if (m_stacked)
-        for (int16_t c = 1; c <= m_stacked->numerocanali(); ++c)
+        for (int c = 1; c <= m_stacked->numerocanali(); ++c)
             addMark(*m_marksStacked, c, Vb::val(m_stacked->peak(c)));
     const QStringList items{
         m_language.seleziona(QStringLiteral("Pick select"), QStringLiteral("Seleziona il pick")),

@@ -687,8 +687,7 @@ void FormGraphic::initializeWithNewFile(const QString &fileName) {
         });
         // Samples that cannot be read whole are as bad as a bad header: nothing
         // is shown, and nothing can be written back over the file.
-        rec->inizializzaCampioni();
-        readable = rec->samplesDimensioned() && rec->LeggiCampioni() && rec->samplesWhole();
+        readable = rec->readWholeSamples();
     }
     if (readable) {
         t.step(2, [&] {

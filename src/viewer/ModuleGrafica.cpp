@@ -132,7 +132,7 @@ int getChannelWithGreaterAmplitude(const ClassFileOrvano &recording) {
     // Bands of 32-bit samples reach 2^32: the best so far is kept wider, rounded
     // as before.
     double bestAmplitude = 0;
-    for (int16_t c = 2; c <= recording.numerocanali(); ++c) {
+    for (int c = 2; c <= recording.numerocanali(); ++c) {
         const double band = recording.Banda(c);
         if (band > bestAmplitude) {
             best = c;

@@ -29,17 +29,17 @@ bool initializeInterpretingData(const ClassFileOrvano &recording, Interpretation
     const int16_t n = recording.numerocanali();
     data.assign(static_cast<size_t>(std::max<int16_t>(n, 0)) + 1, InterpretationRecord{});
     bool decreasing = true, increasing = true;
-    for (int16_t c = 2; c <= n; ++c) {
+    for (int c = 2; c <= n; ++c) {
         const double before = recording.distanza(static_cast<int16_t>(c - 1));
         const double here = recording.distanza(c);
         decreasing = decreasing && here < before;
         increasing = increasing && here > before;
     }
     if (decreasing) {
-        for (int16_t c = 1; c <= n; ++c)
+        for (int c = 1; c <= n; ++c)
             data[static_cast<size_t>(n - c + 1)] = receiver(recording, c);
     } else if (increasing) {
-        for (int16_t c = 1; c <= n; ++c)
+        for (int c = 1; c <= n; ++c)
             data[static_cast<size_t>(c)] = receiver(recording, c);
     }
     data[0] = InterpretationRecord{};

@@ -195,7 +195,7 @@ QString saveReflectedWaveform(const ClassFileOrvano &recording, int language) {
     ClassFileOrvano reflected;
     reflected.copy(recording);
     const int32_t n = std::min(recording.NumeroCampioni(), reflected.heldSampleCount());
-    for (int16_t c = 1; c <= reflected.numerocanali(); ++c) {
+    for (int c = 1; c <= reflected.numerocanali(); ++c) {
         std::span<int32_t> s = reflected.channelSamples(c);
         for (int32_t i = 0; i < n; i += 2) {
             // The most negative sample has no positive twin: it takes the largest.

@@ -19,7 +19,7 @@ HeaderEditor setupHeaderEditor(QWidget *parent) {
         editor.initialize(static_cast<int16_t>(language));
         editor.exec();
         Reassignment table(static_cast<size_t>(editCopy.numerocanali()) + 1, 0);
-        for (int16_t c = 1; c <= editCopy.numerocanali(); ++c)
+        for (int c = 1; c <= editCopy.numerocanali(); ++c)
             table[static_cast<size_t>(c)] = editor.Riassegnamento(c);
         return table;
     };
@@ -41,7 +41,7 @@ void applyHeaderEdits(const ClassFileOrvano &editCopy, ClassFileOrvano &recordin
     recording.setShotY(editCopy.shotY());
     recording.setShotZ(editCopy.shotZ());
     recording.setNote(editCopy.note());
-    for (int16_t c = 1; c <= recording.numerocanali(); ++c) {
+    for (int c = 1; c <= recording.numerocanali(); ++c) {
         recording.setCoordinataX(c, editCopy.CoordinataX(c));
         recording.setCoordinataY(c, editCopy.CoordinataY(c));
         recording.setCoordinataZ(c, editCopy.CoordinataZ(c));
@@ -61,13 +61,13 @@ void buildReassignedRecording(const ClassFileOrvano &shown, const ClassFileOrvan
     target.setNote(editCopy.note());
     const int16_t n = shown.numerocanali();
     int16_t kept = 0;
-    for (int16_t c = 1; c <= n; ++c)
+    for (int c = 1; c <= n; ++c)
         if (table.at(static_cast<size_t>(c)) != 0)
             ++kept;
     // Setting the count empties every per-channel value.
     target.setNumerocanali(kept);
     target.setTypeAsReassigned();
-    for (int16_t c = 1; c <= n; ++c) {
+    for (int c = 1; c <= n; ++c) {
         const int16_t k = table[static_cast<size_t>(c)];
         if (k == 0)
             continue;
@@ -83,8 +83,8 @@ void buildReassignedRecording(const ClassFileOrvano &shown, const ClassFileOrvan
         target.setCoordinataZ(k, editCopy.CoordinataZ(c));
     }
     target.inizializzaCampioni();
-    for (int16_t k = 1; k <= kept; ++k)
-        for (int16_t c = 1; c <= n; ++c)
+    for (int k = 1; k <= kept; ++k)
+        for (int c = 1; c <= n; ++c)
             if (table[static_cast<size_t>(c)] == k) {
                 const std::vector<int32_t> samples = shown.getChannelSamples(c);
                 target.setChannelSamples(k, samples);

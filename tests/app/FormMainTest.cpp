@@ -153,6 +153,37 @@ TEST_F(FormMainTest, SecondStartRestoresLanguageFolderConfigurationAndPosition) 
     EXPECT_TRUE(read("work.ini").contains(QStringLiteral("Configuration=Bridge")));
 }
 
+// One value that no setting can hold reads as its default: no box at start-up, and
+// closing writes the settings back whole.
+TEST_F(FormMainTest, OutOfRangeSettingsReadAsTheirDefaults) {
+    {
+        ModuleOrva::State s;
+        start(s)->close();
+    }
+    QString ini = read("orvano.ini");
+    for (const auto &[from, to] :
+         {std::pair{"Hide disabled channels=0", "Hide disabled channels=999999"},
+          std::pair{"Draw=1", "Draw=1e308"}, std::pair{"Noise monitor scale=5", "Noise monitor scale=-70000"},
+          std::pair{"Communication port=Com1", "Communication port=Com99999999"}}) {
+        ASSERT_TRUE(ini.contains(QString::fromLatin1(from))) << from;
+        ini.replace(QString::fromLatin1(from), QString::fromLatin1(to));
+    }
+    ASSERT_TRUE(TextFile::writeText(home.file("orvano.ini"), ini));
+    ModuleOrva::State s;
+    FormMain *w = start(s);
+    EXPECT_EQ(dialogs.shown().size(), 0u);
+    EXPECT_TRUE(w->isLoaded());
+    EXPECT_FALSE(w->ChkNascondiCanaliDisabilitati->isChecked());
+    EXPECT_EQ(s.settingDraw, 1);
+    EXPECT_EQ(s.settingNoiseMonitorScale, 5);
+    EXPECT_EQ(w->CboGainconfiguration->currentText(), QStringLiteral("Default"));
+    w->close();
+    EXPECT_TRUE(
+        read("orvano.ini").contains(QStringLiteral("\r\nWorkFolder=") + QDir::cleanPath(home.path())));
+    EXPECT_TRUE(read("orvano.ini").contains(QStringLiteral("\r\nDraw=1\r\n")));
+    EXPECT_EQ(read("work.ini"), QStringLiteral("Version=1.0\r\nConfiguration=Default\r\n"));
+}
+
 TEST_F(FormMainTest, ItalianCaptions) {
     chosenLanguage = 1;
     ModuleOrva::State s;

@@ -98,39 +98,37 @@ TEST(GainTable, ReadBackIsIndependentOfTheLocale) {
     EXPECT_EQ(read.toFileText(), written.toFileText());
 }
 
-TEST(GainTable, TruncatedFileAsksForEachMissingValueAndIgnoreKeepsZero) {
+// A damaged table must not ask at every start: what is missing, or beyond what a
+// field can hold, takes the row's default.
+TEST(GainTable, TruncatedFileTakesTheDefaultsOfWhatIsMissing) {
     AbortThrows guard;
     testsupport::TempProgramFolder home;
     // Row 0 complete, row 1 with only its dB; every other value is missing.
-    ASSERT_TRUE(writeAll(home.file(QStringLiteral("tabgain.ini")), " 27\r\n 22.39\r\n 1\r\n 1\r\n 28"));
+    ASSERT_TRUE(writeAll(home.file(QStringLiteral("tabgain.ini")), " 20\r\n 10\r\n 1\r\n 1\r\n 29"));
     testsupport::ScriptedDialogs dialogs;
-    for (int i = 0; i < 80; ++i)
-        dialogs.answerMessage(Dialogs::vbIgnore);
     GainTable t;
     t.initializeGainsTable(home.path());
-    EXPECT_EQ(t.row(0).gainDb, 27);
-    EXPECT_EQ(t.row(1).gainDb, 28);
-    EXPECT_EQ(t.row(1).linearFactor, 0.0);
-    EXPECT_EQ(t.row(18).gainDb, 0);
-    // 76 values, 5 of them present (the text after the last line end counts as a line).
-    EXPECT_EQ(dialogs.messageTexts().size(), 71);
-    EXPECT_TRUE(dialogs.messageTexts().first().contains(QStringLiteral("Subscript out of range")));
-    EXPECT_TRUE(dialogs.messageTexts().first().contains(QStringLiteral("initializeGainsTable")));
+    EXPECT_EQ(t.row(0).gainDb, 20);
+    EXPECT_DOUBLE_EQ(t.row(0).linearFactor, 10.0);
+    EXPECT_EQ(t.row(1).gainDb, 29);
+    EXPECT_DOUBLE_EQ(t.row(1).linearFactor, 25.12);
+    EXPECT_EQ(t.row(1).gainCode1, 4);
+    EXPECT_EQ(t.row(18).gainDb, 80);
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
-TEST(GainTable, ValueBeyondSixteenBitsIsAnOverflowError) {
+TEST(GainTable, ValueBeyondSixteenBitsOrNotFiniteTakesTheDefault) {
     AbortThrows guard;
     testsupport::TempProgramFolder home;
     QByteArray edited = golden(QStringLiteral("tabgain.ini"));
     edited.replace(0, 5, " 99999\r\n");
+    edited.replace(edited.indexOf("22.39"), 5, "1e999");
     ASSERT_TRUE(writeAll(home.file(QStringLiteral("tabgain.ini")), edited));
     testsupport::ScriptedDialogs dialogs;
-    dialogs.answerMessage(Dialogs::vbIgnore);
     GainTable t;
     t.initializeGainsTable(home.path());
-    ASSERT_EQ(dialogs.messageTexts().size(), 1);
-    EXPECT_TRUE(dialogs.messageTexts().first().contains(QStringLiteral("Overflow")));
-    EXPECT_EQ(t.row(0).gainDb, 0);
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(t.row(0).gainDb, 27);
     EXPECT_DOUBLE_EQ(t.row(0).linearFactor, 22.39);
 }
 

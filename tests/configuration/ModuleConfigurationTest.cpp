@@ -475,11 +475,10 @@ TEST_F(ModuleConfigurationTest, VersionTwoGroupReplacesEveryValueAndMissingKeysG
     EXPECT_EQ(ModuleConfiguration::getNumberOfEnabledChannels(r), 1);
 }
 
-TEST_F(ModuleConfigurationTest, GroupNumberBeyondSixteenBitsIsReportedOnceAndPackedValuesStay) {
+TEST_F(ModuleConfigurationTest, GroupNumberBeyondSixteenBitsKeepsThePackedValuesWithoutABox) {
     writeConfig(QStringLiteral("P"), "Version=1\r\nChannel=99999\r\nChannel=Geo       12X\r\n");
-    dialogs.answerMessage(Dialogs::vbIgnore);
     const StructConfiguration r = mc.caricaConfigurazione(QStringLiteral("P"));
-    EXPECT_EQ(dialogs.messageTexts().size(), 1);
+    EXPECT_TRUE(dialogs.shown().empty());
     ASSERT_EQ(r.numberOfChannels, 2);
     EXPECT_EQ(r.channels[2].description, QStringLiteral("Geo"));
     EXPECT_EQ(r.channels[2].gain, 12);
@@ -827,20 +826,18 @@ TEST_F(ModuleConfigurationTest, GarbageValuesReadAsZero) {
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
-TEST_F(ModuleConfigurationTest, NumbersBeyondSixteenBitsAreReportedAndKeepTheirDefaults) {
+// A damaged line must not ask at every start: a number no field can hold keeps
+// the field's default, without a box.
+TEST_F(ModuleConfigurationTest, NumbersBeyondSixteenBitsKeepTheirDefaultsWithoutABox) {
     writeConfig(QStringLiteral("O"), v3("SamplingNumber= 70000\r\nChannel= 1\r\nGain= 5\r\nChannel= 99999\r\n"
                                         "Gain= 40000\r\nDescription=lost\r\n"));
-    for (int i = 0; i < 3; ++i)
-        dialogs.answerMessage(Dialogs::vbIgnore);
     const StructConfiguration r = mc.caricaConfigurazione(QStringLiteral("O"));
     EXPECT_EQ(r.samplingNumber, 1);
     ASSERT_EQ(r.numberOfChannels, 2);
     EXPECT_EQ(r.channels[1].gain, 5);
     EXPECT_EQ(r.channels[1].description, QString());
     EXPECT_EQ(r.channels[2].description, QString());
-    ASSERT_EQ(dialogs.messageTexts().size(), 2);
-    EXPECT_TRUE(dialogs.messageTexts()[0].contains(QStringLiteral("Overflow")));
-    EXPECT_TRUE(dialogs.messageTexts()[0].contains(QStringLiteral("caricaConfigurazione")));
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(ModuleConfigurationTest, TruncatedChannelBlockLoads) {
@@ -857,16 +854,15 @@ TEST_F(ModuleConfigurationTest, TruncatedChannelBlockLoads) {
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
-TEST_F(ModuleConfigurationTest, MoreThan255ChannelBlocksAreReportedAndCut) {
+TEST_F(ModuleConfigurationTest, MoreThan255ChannelBlocksAreCut) {
     QByteArray bytes = "Version=3\r\n";
     for (int i = 1; i <= 300; ++i)
         bytes += "Channel= " + QByteArray::number(i) + "\r\nGain= 1\r\n";
     writeConfig(QStringLiteral("Many"), bytes);
-    dialogs.answerMessage(Dialogs::vbIgnore);
     const StructConfiguration r = mc.caricaConfigurazione(QStringLiteral("Many"));
     EXPECT_EQ(r.numberOfChannels, 255);
     EXPECT_EQ(r.channels[255].gain, 1);
-    EXPECT_EQ(dialogs.messageTexts().size(), 1);
+    EXPECT_TRUE(dialogs.shown().empty());
     const QString text = ModuleConfiguration::configurazione2stringa(r);
     EXPECT_TRUE(text.contains(QStringLiteral("Channel= 255\r\n")));
     EXPECT_FALSE(text.contains(QStringLiteral("Channel= 256\r\n")));
@@ -883,8 +879,9 @@ TEST_F(ModuleConfigurationTest, ObjectWithMoreThan255ChannelsIsReportedAndCut) {
     EXPECT_EQ(dialogs.messageTexts().size(), 1);
 }
 
-// Damaged files of every kind load without a crash; numbers that do not fit are
-// reported and ignored; the loaded configuration can be written and read again.
+// Damaged files of every kind load without a crash and without a box; numbers that
+// do not fit keep their defaults; the loaded configuration can be written and read
+// again.
 TEST_F(ModuleConfigurationTest, DamagedFilesNeverCrash) {
     const QByteArray keys[] = {
         "Version=",         "Sps=",         "Len=",        "AutomaticGain=", "Channel=", "Gain=",
@@ -919,8 +916,6 @@ TEST_F(ModuleConfigurationTest, DamagedFilesNeverCrash) {
         }
         if (next(3) == 0)
             bytes.truncate(static_cast<int>(next(static_cast<uint32_t>(bytes.size()) + 1)));
-        for (int i = 0; i < 200; ++i)
-            dialogs.answerMessage(Dialogs::vbIgnore);
         writeConfig(QStringLiteral("Bad"), bytes);
         auto c = loadObject(QStringLiteral("Bad"));
         ASSERT_GE(c->getNumberOfChannels(), 1);
@@ -930,6 +925,7 @@ TEST_F(ModuleConfigurationTest, DamagedFilesNeverCrash) {
                   ModuleConfiguration::SaveResult::Saved);
         auto again = loadObject(QStringLiteral("Bad"));
         EXPECT_EQ(again->getNumberOfChannels(), c->getNumberOfChannels());
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown()[0].text.toStdString();
         dialogs.clear();
     }
 }

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <limits>
 
@@ -327,14 +328,30 @@ TEST_F(ArrangeCommandsTest, SourcesThatCannotBeReadGetTheFileErrorBox) {
         f.write("not a recording");
     }
     const QString missing = path(QStringLiteral("missing.orv"));
+    // Cut short by one sample: it would be arranged with a zero in its place.
+    const QString cut = write(QStringLiteral("cut.orv"), 2, 10, 1000, any);
+    ASSERT_TRUE(QFile::resize(cut, QFileInfo(cut).size() - 4));
+    // Overlapped: its two traces would be mixed sample by sample.
+    ClassFileOrvano o;
+    o.setTypeAsOverlapped();
+    o.setData(QStringLiteral("01/02/2024"));
+    o.setOra(QStringLiteral("10:00:00"));
+    o.setSps(1000);
+    o.initialize(2, 10);
+    o.setNome(path(QStringLiteral("overlapped.orv")));
+    ASSERT_TRUE(o.crea() && o.Scrivi());
     const QStringList before = recordingsInFolder();
     const struct {
         QStringList selected;
         QString text;
     } cases[] = {{{a, garbage}, QStringLiteral("File access error")},
-                 {{missing, a}, QStringLiteral("Can not find file")}};
+                 {{missing, a}, QStringLiteral("Can not find file")},
+                 {{a, cut}, QStringLiteral("File access error")},
+                 {{o.Nome(), a},
+                  o.Nome() + QStringLiteral(" is an overlapped recording: its two traces cannot be combined with "
+                                            "other recordings.")}};
     for (const auto &c : cases) {
-        for (int command = 0; command < 5; ++command) {
+        for (int command = 0; command < 6; ++command) {
             dialogs.clear();
             QStringList written;
             switch (command) {
@@ -350,8 +367,11 @@ TEST_F(ArrangeCommandsTest, SourcesThatCannotBeReadGetTheFileErrorBox) {
             case 3:
                 written = downholePair(PairOperation::Overlap, c.selected, home.path(), 0);
                 break;
-            default:
+            case 4:
                 written = downholeArrangement(DownholeMode::DownTop, c.selected, home.path(), 0);
+                break;
+            default:
+                written = concat(c.selected, home.path(), 0, false);
                 break;
             }
             EXPECT_TRUE(written.isEmpty())

@@ -191,15 +191,15 @@ TEST_F(ConversionCommand, EveryExportWritesOutsideAsciiOrNamesThePathThatRefuses
     EXPECT_EQ(targets.snapshot(), before);
 }
 
-TEST_F(ConversionCommand, RunTimeErrorWhileWritingAsksAndIgnoreMeansFailed) {
+// A coordinate beyond any survey (and beyond a 4-byte SEG-Y field) is refused with
+// the recording, before anything is written: no run-time box.
+TEST_F(ConversionCommand, ACoordinateNoSurveyHoldsFailsBeforeWriting) {
     auto r = makeRecording(1, 4, 1000, [](int, int) { return 0; });
-    r->setCoordinataX(1, QStringLiteral("3e9")); // beyond a 4-byte SEG-Y field
+    r->setCoordinataX(1, QStringLiteral("3e9"));
     const QString orv = file(QStringLiteral("err.orv"));
     ASSERT_TRUE(saveRecording(*r, orv));
-    m_dialogs.answerMessage(Dialogs::vbIgnore);
     EXPECT_EQ(convertToSegy(orv, QStringLiteral("sgy"), false, 0), ConversionFailed);
-    ASSERT_EQ(m_dialogs.shown().size(), 1u);
-    EXPECT_EQ(m_dialogs.shown()[0].buttons & 0x0F, Dialogs::vbAbortRetryIgnore);
+    EXPECT_TRUE(m_dialogs.shown().empty());
     EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("err_SEGY.sgy"))));
 }
 

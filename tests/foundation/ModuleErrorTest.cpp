@@ -106,3 +106,53 @@ TEST_F(ModuleErrorTest, EventDispatchAsksTheHandlerForUnhandledErrors) {
                                                                 "Module: Class - QPushButton\r\n")));
     EXPECT_TRUE(dispatchGuarded([] { return true; }, QStringLiteral("Class - QWidget")));
 }
+
+// The box names the procedure where the error was raised, with its own step and the
+// trace as it stood then, even when a guarded step further out catches it.
+namespace {
+void readHeader() {
+    Trace t(QStringLiteral("Class - ClassFileOrvano"), QStringLiteral("leggiHeader"));
+    t.step(40, [] {}); // a step that went well: the error comes after it
+    throw RuntimeError(62, QStringLiteral("Input past end of file"));
+}
+void openRecording() {
+    Trace t(QStringLiteral("Form - FormGraphic"), QStringLiteral("apriFile"));
+    readHeader();
+}
+} // namespace
+
+TEST_F(ModuleErrorTest, BoxNamesWhereTheErrorWasRaised) {
+    Trace outer(QStringLiteral("Module - ModuleOrva"), QStringLiteral("Main"));
+    dialogs.answerMessage(Dialogs::vbIgnore);
+    EXPECT_FALSE(outer.step(70, [] { openRecording(); }));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.shown()[0].text.endsWith(QStringLiteral(
+        "Module: Class - ClassFileOrvano\r\nRoutine: leggiHeader\r\nLine: 40\r\nCall stack: \r\n"
+        " 1) Main (Module - ModuleOrva)\r\n 2) apriFile (Form - FormGraphic)\r\n"
+        " 3) leggiHeader (Class - ClassFileOrvano)\r\n")))
+        << dialogs.shown()[0].text.toStdString();
+    EXPECT_EQ(callStackDepth(), 1);
+
+    // An event handler that left through a traced procedure names that procedure too.
+    dialogs.answerMessage(Dialogs::vbIgnore);
+    EXPECT_FALSE(dispatchGuarded(
+        [] {
+            openRecording();
+            return true;
+        },
+        QStringLiteral("Class - QPushButton")));
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_TRUE(dialogs.shown()[1].text.contains(
+        QStringLiteral("Module: Class - ClassFileOrvano\r\nRoutine: leggiHeader\r\nLine: 40\r\n")));
+
+    // An error that a plain catch swallowed is forgotten: the next one is its own.
+    try {
+        openRecording();
+    } catch (const RuntimeError &) {
+    }
+    dialogs.answerMessage(Dialogs::vbIgnore);
+    outer.step(80, [] { throw RuntimeError(11, QStringLiteral("Division by zero")); });
+    ASSERT_EQ(dialogs.shown().size(), 3u);
+    EXPECT_TRUE(dialogs.shown()[2].text.contains(
+        QStringLiteral("Module: Module - ModuleOrva\r\nRoutine: Main\r\nLine: 80\r\n")));
+}

@@ -146,6 +146,7 @@ TEST(HvAnalysis, SmoothingOnlyTheNeededBinsGivesTheFullComputation) {
         p.taperCorrection = correction;
         amplitude[c].resize(static_cast<size_t>(length / 2));
         Dsp::fftModulus(amplitude[c], z, p);
+        amplitude[c][0] *= 2.0; // every bin on one scale, 0 Hz included
     }
     std::vector<double> h(amplitude[1].size());
     Dsp::quadraticMean(h, amplitude[1], amplitude[2]);

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 
 using hvtest::computed;
@@ -123,7 +124,10 @@ TEST(HvFiles, DamagedAverageFilesKeepThePreviousReference) {
                {"line feeds only", "# GEOPSY output version\n1\t2\t1\t3\n2\t3\t2\t4\n"},
                {"a word", "1\t2\t1\t3\r\nfreq\t2\t1\t3\r\n"},
                {"empty field", "1\t\t1\t3\r\n"},
-               {"empty file", ""}};
+               {"empty file", ""},
+               {"infinite ratio", "1\t2\t1\t3\r\n2\tinf\t1\t3\r\n"},
+               {"huge ratio", "1\t2\t1\t3\r\n2\t1e308\t1\t3\r\n"},
+               {"huge frequency", "1\t2\t1\t3\r\n1e308\t2\t1\t3\r\n"}};
     for (const auto &c : bad) {
         const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".hv"));
         ASSERT_TRUE(writeFile(path, c.bytes));
@@ -289,6 +293,16 @@ TEST(HvFiles, DamagedWindowsFilesAreRefusedWhole) {
         {"lower bound", [=](QByteArray &b) { setInt32(b, signal + 6, 1); }},
         {"rate of a record", [=](QByteArray &b) { setInt32(b, record + 4, 0); }},
         {"trailing byte", [](QByteArray &b) { b.append('\0'); }},
+        {"infinite sample",
+         [=](QByteArray &b) {
+             const double v = std::numeric_limits<double>::infinity();
+             std::memcpy(b.data() + signal + 10, &v, 8);
+         }},
+        {"huge sample",
+         [=](QByteArray &b) {
+             const double v = -1e300;
+             std::memcpy(b.data() + signal + 10, &v, 8);
+         }},
     };
     for (const auto &c : cases) {
         QByteArray bytes = good;

@@ -25,9 +25,9 @@ def amplitude(x, sps, windowing, width, length):
         correction = n / w.sum()
         x = x * w
     spectrum = np.fft.fft(x, length)[: length // 2]
-    a = np.abs(spectrum) * 2.0 * correction / length
-    a[0] /= 2.0
-    return a
+    # Every bin on one scale, 0 Hz included: the ratio below the first
+    # non-zero bin is interpolated from it.
+    return np.abs(spectrum) * 2.0 * correction / length
 
 
 def konno(values, bandwidth, first, last, centres):
@@ -96,6 +96,9 @@ CASES = {
     "default": ((0.2, 50.0, 100, 1, 5, 40.0, 100), 4, 3000),
     "fine": ((0.5, 80.0, 300, 1, 10, 40.0, 200), 3, 5000),
     "untapered": ((1.0, 20.0, 150, 0, 5, 25.0, 500), 3, 4096),
+    # Short windows: bins every 0.39 Hz, so the first output frequencies lie
+    # between 0 Hz and the first non-zero bin.
+    "below_first_bin": ((0.1, 40.0, 120, 1, 5, 40.0, 100), 3, 256),
 }
 
 

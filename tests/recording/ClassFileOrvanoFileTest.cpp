@@ -424,7 +424,7 @@ TEST_F(ClassFileOrvanoFile, ReadingRules) {
                                    "canale=2\r\ndescrizione=second block\r\noffset x=99\r\n"
                                    "canale=4\r\nabilitato=False\r\nnote=two\r\n"
                                    "stray line without equals\r\nsps=1\nx=2\r\n");
-    writeRaw(path(QStringLiteral("r.orv")), text);
+    writeRaw(path(QStringLiteral("r.orv")), text, QByteArray(4 * 3 * 4, '\0'));
     ClassFileOrvano r;
     r.setNome(path(QStringLiteral("r.orv")));
     ASSERT_TRUE(r.leggi());
@@ -509,20 +509,33 @@ TEST_F(ClassFileOrvanoFile, MissingFileAndNoChannels) {
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
-TEST_F(ClassFileOrvanoFile, AShortFileReadsItsMissingSamplesAsZero) {
+TEST_F(ClassFileOrvanoFile, AShortFileIsRefusedBeforeAnythingIsDimensioned) {
     // 2 channels of 3: the file ends inside channel 2, with a partial value.
     QByteArray samples = le32({1, 2, 3, 4});
     samples.append("\x05\x00", 2);
     writeRaw(path(QStringLiteral("s.orv")), kValidTop + QStringLiteral("numero canali=2\r\n"), samples);
     ClassFileOrvano r;
     r.setNome(path(QStringLiteral("s.orv")));
-    ASSERT_TRUE(r.leggi());
-    EXPECT_EQ(r.getChannelSamples(1), (std::vector<int32_t>{1, 2, 3}));
-    EXPECT_EQ(r.getChannelSamples(2), (std::vector<int32_t>{4, 0, 0}));
+    EXPECT_FALSE(r.leggi());
+    EXPECT_TRUE(r.lastError().contains(QStringLiteral("ends before its last sample")));
+    EXPECT_FALSE(r.samplesDimensioned());
     EXPECT_FALSE(r.samplesWhole());
-    r.setCampione(2, 2, 8);
-    r.restoreOriginalSamples();
-    EXPECT_EQ(r.campione(2, 2), 0);
+    ASSERT_TRUE(r.LeggiHeader());
+    EXPECT_FALSE(r.readWholeSamples());
+    EXPECT_FALSE(r.samplesDimensioned());
+    // A header that states a thousand million samples of a small file: nothing is
+    // dimensioned for them.
+    writeRaw(path(QStringLiteral("h.orv")),
+             QStringLiteral("tipo=Acquisizione  \r\ndata=1\r\nora=1\r\nsps=1\r\n"
+                            "numero campioni=200000000\r\nnumero canali=1\r\n"),
+             samples);
+    r.setNome(path(QStringLiteral("h.orv")));
+    ASSERT_TRUE(r.LeggiHeader());
+    EXPECT_FALSE(r.readWholeSamples());
+    EXPECT_FALSE(r.samplesDimensioned());
+    EXPECT_FALSE(r.leggi());
+    EXPECT_FALSE(r.samplesDimensioned());
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(ClassFileOrvanoFile, ExtraBytesAfterTheSampleBlockAreIgnored) {
@@ -535,30 +548,46 @@ TEST_F(ClassFileOrvanoFile, ExtraBytesAfterTheSampleBlockAreIgnored) {
     EXPECT_TRUE(r.samplesWhole());
 }
 
-TEST_F(ClassFileOrvanoFile, DamagedCountsAreRefusedWithAClearError) {
+TEST_F(ClassFileOrvanoFile, ValuesNoRecordingHoldsAreRefusedWithAReasonAndNoBox) {
     const struct {
-        const char *counts;
+        const char *values;
         const char *expected;
     } cases[] = {
-        {"numero campioni=-5\r\nnumero canali=2\r\n", "negative number of samples"},
-        {"numero campioni=5\r\nnumero canali=-2\r\n", "negative number of channels"},
-        {"numero campioni=2000000000\r\nnumero canali=200\r\n", "more than the program can hold"},
-        {"numero campioni=5\r\nnumero canali=40000\r\n", "Overflow"},
+        {"sps=1\r\nnumero campioni=-5\r\nnumero canali=2\r\n", "negative number of samples"},
+        {"sps=1\r\nnumero campioni=5\r\nnumero canali=-2\r\n", "negative number of channels"},
+        {"sps=1\r\nnumero campioni=2000000000\r\nnumero canali=200\r\n", "more than the program can hold"},
+        {"sps=1\r\nnumero campioni=5\r\nnumero canali=40000\r\n", "Overflow"},
+        {"sps=1\r\nnumero campioni=1e300\r\nnumero canali=1\r\n", "Overflow"},
+        {"sps=0\r\nnumero campioni=5\r\nnumero canali=1\r\n", "sampling rate of 0"},
+        {"sps=0.5\r\nnumero campioni=5\r\nnumero canali=1\r\n", "sampling rate of 0.5"},
+        {"sps=1e308\r\nnumero campioni=5\r\nnumero canali=1\r\n", "sampling rate of 1e308"},
+        {"sps=1\r\nnumero campioni=5\r\nnumero canali=1\r\nShot X=1e308\r\n", "value of 1e308"},
+        {"sps=1\r\nnumero campioni=5\r\nnumero canali=1\r\ncanale=1\r\nritardo=-1e308\r\n",
+         "Channel 1 states a value of -1e308"},
     };
     for (const auto &c : cases) {
         writeRaw(path(QStringLiteral("d.orv")),
-                 QStringLiteral("tipo=Acquisizione  \r\ndata=1\r\nora=1\r\nsps=1\r\n") +
-                     QString::fromLatin1(c.counts));
+                 QStringLiteral("tipo=Acquisizione  \r\ndata=1\r\nora=1\r\n") + QString::fromLatin1(c.values),
+                 QByteArray(400, '\0'));
         ClassFileOrvano r;
         r.setNome(path(QStringLiteral("d.orv")));
-        dialogs.clear();
-        dialogs.answerMessage(Dialogs::vbIgnore);
-        EXPECT_FALSE(r.leggi()) << c.counts;
-        ASSERT_EQ(dialogs.shown().size(), 1u) << c.counts;
-        EXPECT_TRUE(dialogs.shown()[0].text.contains(QString::fromLatin1(c.expected)))
-            << dialogs.shown()[0].text.toStdString();
+        EXPECT_FALSE(r.leggi()) << c.values;
+        EXPECT_TRUE(r.lastError().contains(QString::fromLatin1(c.expected)))
+            << c.values << r.lastError().toStdString();
+        EXPECT_FALSE(r.LeggiHeader()) << c.values;
         EXPECT_FALSE(r.samplesDimensioned());
     }
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    // A pick no recording can hold reads as no pick; the rest of the file stays usable.
+    writeRaw(path(QStringLiteral("p.orv")),
+             QStringLiteral("tipo=Acquisizione  \r\ndata=1\r\nora=1\r\nsps=1\r\nnumero campioni=1\r\n"
+                            "numero canali=1\r\ncanale=1\r\npick=2147483648\r\n"),
+             le32({7}));
+    ClassFileOrvano r;
+    r.setNome(path(QStringLiteral("p.orv")));
+    ASSERT_TRUE(r.leggi());
+    EXPECT_TRUE(r.peak(1).isEmpty());
 }
 
 TEST_F(ClassFileOrvanoFile, ZeroSamplesReadAsEmptyChannels) {
@@ -593,7 +622,8 @@ TEST_F(ClassFileOrvanoFile, SpsTextIsKeptUntilSetAgain) {
     writeRaw(path(QStringLiteral("p.orv")),
              QStringLiteral("tipo=Acquisizione  \r\ndata=1\r\nora=1\r\nsps=500.7\r\n"
                             "numero campioni=1\r\nnumero canali=1\r\n"
-                            "QVOffset= 2.5\r\n"));
+                            "QVOffset= 2.5\r\n"),
+             le32({0}));
     ClassFileOrvano r;
     r.setNome(path(QStringLiteral("p.orv")));
     ASSERT_TRUE(r.leggi());
@@ -620,13 +650,17 @@ TEST_F(ClassFileOrvanoFile, LeggiCampioniIntoACallerDimensionedTable) {
     EXPECT_EQ(r.campioni(), w.campioni());
     EXPECT_TRUE(r.samplesWhole());
 
-    // A file cut anywhere in its sample block still reads, but not whole.
+    // A file cut anywhere in its sample block still reads into a table the caller
+    // dimensioned, but not whole; the whole reads refuse it.
     for (qint64 cut : {qint64(1), qint64(4), qint64(2 * 20 * 4)}) {
         QFile::resize(w.Nome(), ClassFileOrvano::kHeaderSize + 2 * 20 * 4 - cut);
         ASSERT_TRUE(r.LeggiCampioni());
         EXPECT_FALSE(r.samplesWhole()) << cut;
-        ASSERT_TRUE(r.leggi());
+        EXPECT_FALSE(r.readWholeSamples()) << cut;
+        EXPECT_FALSE(r.leggi()) << cut;
         EXPECT_FALSE(r.samplesWhole()) << cut;
+        ASSERT_TRUE(r.LeggiHeader());
+        r.inizializzaCampioni();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -41,6 +42,32 @@ TEST_F(StackingListTest, AddsCompatibleRecordingsAndRefusesOthers) {
         EXPECT_TRUE(d.text.startsWith(QStringLiteral("The settings are not compatible.")));
     EXPECT_EQ(list.entry(2)->channelsNumber(), 2);
     EXPECT_EQ(list.entry(2)->stateOfUsedChannels(), 1);
+}
+
+// Add applies the stacking's own test: what is listed as used is stacked.
+TEST_F(StackingListTest, RefusesAFileCutShortAndAnOverlappedOneAmongOrdinaryOnes) {
+    const QString a = write(QStringLiteral("a.orv"), {{1, 2}, {3, 4}});
+    const QString cut = write(QStringLiteral("cut.orv"), {{1, 2}, {3, 4}});
+    ASSERT_TRUE(QFile::resize(cut, QFileInfo(cut).size() - 4));
+    // Overlapped: the same sample count in the header, two traces held per step.
+    ClassFileOrvano o;
+    o.setTypeAsOverlapped();
+    o.setData(QStringLiteral("01/02/2024"));
+    o.setOra(QStringLiteral("10:00:00"));
+    o.setSps(1000);
+    o.initialize(2, 2);
+    o.setNome(path(QStringLiteral("o.orv")));
+    ASSERT_TRUE(o.crea() && o.Scrivi());
+
+    EXPECT_FALSE(list.addStackingFile(cut)); // even as the first one
+    EXPECT_TRUE(list.addStackingFile(a));
+    EXPECT_FALSE(list.addStackingFile(cut));
+    EXPECT_FALSE(list.addStackingFile(o.Nome()));
+    EXPECT_EQ(names(), (QStringList{"a.orv"}));
+    ASSERT_EQ(dialogs.shown().size(), 3u);
+    EXPECT_FALSE(dialogs.shown()[0].text.startsWith(QStringLiteral("The settings are not compatible.")));
+    EXPECT_EQ(dialogs.shown()[0].text, dialogs.shown()[1].text);
+    EXPECT_TRUE(dialogs.shown()[2].text.startsWith(QStringLiteral("The settings are not compatible.")));
 }
 
 TEST_F(StackingListTest, RemovingTakesTheFirstEntryOfThatName) {

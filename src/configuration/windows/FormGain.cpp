@@ -148,7 +148,7 @@ void FormGain::Form_Load() {
     HScroll1->setRange(1, m_n < 1 ? 1 : m_n);
     m_settingScroll = false;
     m_gains.assign(static_cast<size_t>(m_n) + 1, 0);
-    for (int16_t i = 1; i <= m_n; ++i) {
+    for (int i = 1; i <= m_n; ++i) {
         const int16_t g = m_configuration->getChannel(i)->gain();
         m_gains[static_cast<size_t>(i)] = GainTable::isValidRow(g) ? g : 0;
     }
@@ -205,7 +205,7 @@ int16_t FormGain::y2guadagno(double y) const {
 
 void FormGain::applyGain(int16_t row, int16_t position) {
     if (ChkApplicaATutti->isChecked()) {
-        for (int16_t i = 1; i <= m_n; ++i)
+        for (int i = 1; i <= m_n; ++i)
             m_gains[static_cast<size_t>(i)] = row;
     } else if (position >= 1 && position <= m_n) {
         m_gains[static_cast<size_t>(position)] = row;
@@ -244,11 +244,11 @@ void FormGain::disegna() {
     const float w = static_cast<float>(Picture1->scaleWidth());
     const float h = static_cast<float>(Picture1->scaleHeight());
     const float n = static_cast<float>(m_n);
-    for (int16_t i = 1; i <= m_n; ++i) {
+    for (int i = 1; i <= m_n; ++i) {
         if (!m_configuration->getChannel(i)->enabling())
             Picture1->box((i - 1) * w / n, 0, i * w / n, h, kDisabledColumn, true);
     }
-    for (int16_t i = 1; i <= m_n; ++i) {
+    for (int i = 1; i <= m_n; ++i) {
         const bool enabled = m_configuration->getChannel(i)->enabling();
         const float top = h - (workingGain(i) + 1) * h / kRows;
         Picture1->box((i - 1) * w / n, h, i * w / n, top, enabled ? QColor(Qt::black) : kDisabledBar, true);
@@ -257,7 +257,7 @@ void FormGain::disegna() {
         const float y = h - (r + 1) * h / kRows;
         Picture1->line(0, y, w, y, Qt::white);
     }
-    for (int16_t i = 1; i <= m_n; ++i) {
+    for (int i = 1; i <= m_n; ++i) {
         const float x = i * w / n;
         Picture1->line(x, 0, x, h, Qt::white);
     }
@@ -274,7 +274,7 @@ void FormGain::drawLabels() {
     m_labels->clear();
     m_labels->setValueScale(0.5, m_n + 0.5);
     m_labels->setGraphicScale(0, pctLabel->scaleWidth());
-    for (int16_t i = 1; i <= m_n; ++i)
+    for (int i = 1; i <= m_n; ++i)
         m_labels->addOnPicturebox(i, ModuleStrings::getChannelString(i, m_string.lingua(), false, true), true,
                                   false, false, true, false, false);
     m_labels->drawOnPicturebox(false);
@@ -286,7 +286,7 @@ void FormGain::drawLabels() {
 }
 
 bool FormGain::areChangedGains() const {
-    for (int16_t i = 1; i <= m_n; ++i) {
+    for (int i = 1; i <= m_n; ++i) {
         if (m_configuration->getChannel(i)->gain() != workingGain(i))
             return true;
     }
@@ -303,7 +303,7 @@ int FormGain::doApply() {
 
 void FormGain::applyNewGains() {
     ModuleError::Trace trace(kObject, QStringLiteral("applyNewGains"));
-    for (int16_t i = 1; i <= m_n; ++i)
+    for (int i = 1; i <= m_n; ++i)
         m_configuration->getChannel(i)->setGain(workingGain(i));
 }
 

@@ -31,7 +31,7 @@ ExportView::ExportView(ClassFileOrvano &recording) {
     const size_t needed = static_cast<size_t>(v.sampleCount) * static_cast<size_t>(v.stride);
     v.channels.resize(static_cast<size_t>(n));
     m_padded.resize(static_cast<size_t>(n));
-    for (int16_t c = 1; c <= n; ++c) {
+    for (int c = 1; c <= n; ++c) {
         ExportChannel &ch = v.channels[static_cast<size_t>(c - 1)];
         ch.descrizione = recording.Descrizione(c);
         ch.guadagno = recording.Guadagno(c);

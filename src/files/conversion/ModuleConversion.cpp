@@ -41,8 +41,9 @@ int16_t convert(const Conversion &c, const QString &recordingPath, int16_t langu
         return ConversionFailed;
     if (c.notCompatible && c.notCompatible(recording))
         return ConversionNotCompatible;
-    recording.inizializzaCampioni();
-    if (!recording.LeggiCampioni())
+    // Every stated sample, or nothing is written: a file cut short would be
+    // exported with zeros for what it lacks.
+    if (!recording.readWholeSamples())
         return ConversionFailed;
 
     QString target = c.target(recordingPath);

@@ -387,7 +387,7 @@ std::unique_ptr<ClassFileOrvano> SEG2ToNode(const QByteArray &file, Seg2Problem 
     recording->setShotZ(header.source[2]);
 
     std::vector<std::vector<double>> values(static_cast<size_t>(n));
-    for (int16_t t = 1; t <= n; ++t) {
+    for (int t = 1; t <= n; ++t) {
         if (!readSeg2Samples(file, header.traces[static_cast<size_t>(t - 1)], header.sampleCount,
                              values[static_cast<size_t>(t - 1)], why)) {
             why.english = QStringLiteral("trace %1: ").arg(t) + why.english;
@@ -418,7 +418,7 @@ std::unique_ptr<ClassFileOrvano> SEG2ToNode(const QByteArray &file, Seg2Problem 
     if (pretrigger > 0)
         recording->setPretrigger(seg2Seconds(pretrigger));
 
-    for (int16_t t = 1; t <= n; ++t) {
+    for (int t = 1; t <= n; ++t) {
         const Seg2Trace &trace = header.traces[static_cast<size_t>(t - 1)];
         recording->setCoordinataX(t, trace.receiver[0]);
         recording->setCoordinataY(t, trace.receiver[1]);
@@ -441,6 +441,13 @@ bool importSeg2(const QString &seg2Path, const QString &recordingPath, Seg2Probl
     if (!recording)
         return false;
 
+    // So many traces that no recording header can describe them: told here, in
+    // the user's language, rather than as a failed write.
+    if (!recording->headerFits()) {
+        why = problem("it holds more traces than a recording can describe.",
+                      "contiene più tracce di quante una registrazione ne possa descrivere.");
+        return false;
+    }
     // The recording writes itself through a temporary file: a failed write leaves
     // an existing file as it was and creates none.
     recording->setNome(recordingPath);

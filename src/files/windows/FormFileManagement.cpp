@@ -383,8 +383,9 @@ void FormFileManagement::VisualizzaAnteprima(const QString &folder, const QStrin
         Picture1->cls();
         return;
     }
-    recording.inizializzaCampioni();
-    if (!recording.samplesDimensioned() || !recording.LeggiCampioni()) {
+    // A file cut short, or one whose header states more than it holds, shows no
+    // traces: the picture would be made of zeros.
+    if (!recording.readWholeSamples()) {
         Picture1->cls();
         return;
     }

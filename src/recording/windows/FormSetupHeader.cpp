@@ -262,7 +262,7 @@ void FormSetupHeader::Form_Load() {
                            2 * grdCanali->frameWidth() + margins.left() + margins.right();
         if (needed > width())
             resize(needed, height());
-        for (int16_t c = 1; c <= n; ++c) {
+        for (int c = 1; c <= n; ++c) {
             m_gridChannels->printOnCell(c, 0, QString::number(c));
             m_gridChannels->printOnCell(c, 2, r.CoordinataX(c));
             m_gridChannels->printOnCell(c, 3, r.CoordinataY(c));
@@ -273,7 +273,7 @@ void FormSetupHeader::Form_Load() {
                                         ModuleStrings::getStringOfPick(pickTime, 0, false, true, false));
             m_gridChannels->printOnCell(c, 6, QString::number(m_riassegnamento[static_cast<size_t>(c)]));
         }
-        for (int16_t c = 1; c <= n; ++c) {
+        for (int c = 1; c <= n; ++c) {
             m_gridChannels->setCellBackcolor(c, 1, grdCanali->backColorFixed());
             m_gridChannels->setCellBackcolor(c, 5, grdCanali->backColorFixed());
         }
@@ -411,7 +411,7 @@ void FormSetupHeader::cmdOk_Click() {
             r.setShotY(txtBattutaY->text());
             r.setShotZ(txtBattutaZ->text());
             const int16_t n = r.numerocanali();
-            for (int16_t c = 1; c <= n && c < grdCanali->rows(); ++c) {
+            for (int c = 1; c <= n && c < grdCanali->rows(); ++c) {
                 r.setCoordinataX(c, commaToPoint(grdCanali->textMatrix(c, 2)));
                 r.setCoordinataY(c, commaToPoint(grdCanali->textMatrix(c, 3)));
                 r.setCoordinataZ(c, commaToPoint(grdCanali->textMatrix(c, 4)));

@@ -968,7 +968,7 @@ void FrmStacking::picture_draw(classFileToStacking *entry) {
         ModuleGraphic2::setRange(original, lGraphicOrvano2, processed);
         std::vector<QColor> colours;
         if (entry)
-            for (int16_t k = 1; k <= entry->channelsNumber(); ++k)
+            for (int k = 1; k <= entry->channelsNumber(); ++k)
                 colours.push_back(entry->used(k) ? QColor(Qt::black) : QColor(0x80, 0x80, 0x80));
         ModuleGraphic2::drawWaveform2(original, lGraphicOrvano2, m_original->pctSample, colours);
         ModuleGraphic2::drawWaveform2(processed, lGraphicOrvano2, m_processed->pctSample);
