@@ -71,7 +71,8 @@ double getLayerDepth(int layerIndex, const std::vector<ClassNormalMoveOut> &nmoC
     return result;
 }
 
-std::vector<int32_t> getDepths(const ClassFileOrvano &stackedFile, const std::vector<ClassNormalMoveOut> &nmoCollection,
+std::vector<int32_t> getDepths(const ClassFileOrvano &stackedFile,
+                               const std::vector<ClassNormalMoveOut> &nmoCollection,
                                bool useIntervalVelocity) {
     ModuleError::Trace t(kObject, QStringLiteral("getDepths"));
     std::vector<int32_t> result;
@@ -90,7 +91,8 @@ std::vector<int32_t> getDepths(const ClassFileOrvano &stackedFile, const std::ve
         const int64_t depth = static_cast<int64_t>(std::floor(total));
         std::vector<int64_t> bins(static_cast<size_t>(depth) + 1, 0);
         const std::span<const int32_t> samples = stackedFile.channelSamples(1);
-        const int64_t held = std::min<int64_t>(static_cast<int64_t>(samples.size()), stackedFile.NumeroCampioni());
+        const int64_t held =
+            std::min<int64_t>(static_cast<int64_t>(samples.size()), stackedFile.NumeroCampioni());
         double running = 0;
         for (size_t i = 1; i <= n + 1; ++i) {
             double velocity, topTime, bottomTime;
@@ -102,7 +104,8 @@ std::vector<int32_t> getDepths(const ClassFileOrvano &stackedFile, const std::ve
             bottomTime = i > n ? recordLength : nmoCollection[i - 1].time0();
             const double first = std::floor(stackedFile.getSample(topTime));
             const double last = std::floor(stackedFile.getSample(bottomTime));
-            const int64_t from = static_cast<int64_t>(std::max(0.0, std::min(first, static_cast<double>(held))));
+            const int64_t from =
+                static_cast<int64_t>(std::max(0.0, std::min(first, static_cast<double>(held))));
             const int64_t to = static_cast<int64_t>(std::max(0.0, std::min(last, static_cast<double>(held))));
             for (int64_t s = from; s < to; ++s) {
                 const double time = stackedFile.getSampleTime(static_cast<int32_t>(s));
@@ -116,7 +119,7 @@ std::vector<int32_t> getDepths(const ClassFileOrvano &stackedFile, const std::ve
         result.resize(bins.size());
         for (size_t d = 0; d < bins.size(); ++d)
             result[d] = static_cast<int32_t>(std::clamp<int64_t>(bins[d], std::numeric_limits<int32_t>::min(),
-                                                                   std::numeric_limits<int32_t>::max()));
+                                                                 std::numeric_limits<int32_t>::max()));
     });
     return result;
 }

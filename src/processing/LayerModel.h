@@ -35,7 +35,8 @@ double getLayerDepth(int layerIndex, const std::vector<ClassNormalMoveOut> &nmoC
 // bin falls outside 0 .. D (picks out of time order, negative velocities) or
 // that lie outside the recording are left out. No pick, a total depth below 0 or
 // above 1,000,000 m, or a recording without samples gives an empty trace.
-std::vector<int32_t> getDepths(const ClassFileOrvano &stackedFile, const std::vector<ClassNormalMoveOut> &nmoCollection,
+std::vector<int32_t> getDepths(const ClassFileOrvano &stackedFile,
+                               const std::vector<ClassNormalMoveOut> &nmoCollection,
                                bool useIntervalVelocity);
 
 } // namespace ModuleReflection

@@ -124,10 +124,12 @@ TEST(LayerModel, DepthTraceOfTheLayerExamples) {
 TEST(LayerModel, DepthBinsSaturateAndModelsOutOfReachGiveNothing) {
     std::vector<ClassNormalMoveOut> slow(1);
     slow[0].initialize(0.5, 2); // 0.5 m deep over 1000 samples: two bins hold everything
-    const std::vector<int32_t> d = getDepths(*stacked(1000, std::vector<int32_t>(500, 2147483647)), slow, false);
+    const std::vector<int32_t> d =
+        getDepths(*stacked(1000, std::vector<int32_t>(500, 2147483647)), slow, false);
     ASSERT_EQ(d.size(), 1u);
     EXPECT_EQ(d[0], 2147483647);
-    const std::vector<int32_t> n = getDepths(*stacked(1000, std::vector<int32_t>(500, -2147483647 - 1)), slow, false);
+    const std::vector<int32_t> n =
+        getDepths(*stacked(1000, std::vector<int32_t>(500, -2147483647 - 1)), slow, false);
     EXPECT_EQ(n[0], -2147483647 - 1);
     std::vector<ClassNormalMoveOut> deep(1);
     deep[0].initialize(0.1, 1e9);

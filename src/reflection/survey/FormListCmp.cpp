@@ -42,10 +42,10 @@ void FormListCmp::initialize(const CmpPoints &cmpS, int language) {
     cmpGrid = std::make_unique<ClassGrid>();
     cmpGrid->initialize(grdCmp, 1, 1, 2, 0, true, true, false, true, true);
     const auto half = static_cast<int32_t>(cmpGrid->getGridWidth() / 2);
-    cmpGrid->initializeColumn(0, languageStrings.seleziona(QStringLiteral("Coordinate"), QStringLiteral("Coordinata")),
-                              0, half);
-    cmpGrid->initializeColumn(1, languageStrings.seleziona(QStringLiteral("Fold"), QStringLiteral("Copertura")), 0,
-                              half);
+    cmpGrid->initializeColumn(
+        0, languageStrings.seleziona(QStringLiteral("Coordinate"), QStringLiteral("Coordinata")), 0, half);
+    cmpGrid->initializeColumn(
+        1, languageStrings.seleziona(QStringLiteral("Fold"), QStringLiteral("Copertura")), 0, half);
     cmpGrid->setNumberOfRows(static_cast<int16_t>(std::min<size_t>(m_rows.size() + 1, 32767)));
     for (size_t r = 0; r < m_rows.size() && r + 1 < 32767; ++r) {
         cmpGrid->printOnCell(static_cast<int16_t>(r + 1), 0, m_rows[r].coordinateText);

@@ -91,7 +91,8 @@ void FormReflection::buildControls() {
     mnuViewAll = mnuView->addAction(QStringLiteral("All (CTRL+0)"), this, &FormReflection::viewAll);
     mnuZoomIn = mnuView->addAction(QStringLiteral("Zoom in (CTRL+PgUP)"), this, &FormReflection::zoomIn);
     mnuZoomOut = mnuView->addAction(QStringLiteral("Zoom out (CTRL+PgDown)"), this, &FormReflection::zoomOut);
-    mnuScrollLeft = mnuView->addAction(QStringLiteral("Scroll left (CTRL+Left)"), this, &FormReflection::scrollLeft);
+    mnuScrollLeft =
+        mnuView->addAction(QStringLiteral("Scroll left (CTRL+Left)"), this, &FormReflection::scrollLeft);
     mnuScrollRight =
         mnuView->addAction(QStringLiteral("Scroll right (CTRL+Right)"), this, &FormReflection::scrollRight);
     mnuFunction = menuBar->addMenu(QStringLiteral("Function"));
@@ -148,11 +149,13 @@ void FormReflection::buildControls() {
     fraStreamerCommands = new QGroupBox(QStringLiteral("Acquisition tools"), client);
     fraStreamerCommands->setGeometry(524, 268, 242, 262);
     lblMoveShot = caption(fraStreamerCommands, QStringLiteral("Move the shot"), 8, 20, 226, 18);
-    cmdMoveBackwardShot = button(fraStreamerCommands, QStringLiteral("<<"), "cmdMoveBackwardShot", 8, 40, 40, 24);
+    cmdMoveBackwardShot =
+        button(fraStreamerCommands, QStringLiteral("<<"), "cmdMoveBackwardShot", 8, 40, 40, 24);
     txtMoveShot = new QLineEdit(fraStreamerCommands);
     txtMoveShot->setObjectName(QStringLiteral("txtMoveShot"));
     txtMoveShot->setGeometry(54, 40, 80, 24);
-    cmdMoveForwardShot = button(fraStreamerCommands, QStringLiteral(">>"), "cmdMoveForwardShot", 140, 40, 40, 24);
+    cmdMoveForwardShot =
+        button(fraStreamerCommands, QStringLiteral(">>"), "cmdMoveForwardShot", 140, 40, 40, 24);
     const struct {
         QPushButton **target;
         const char *text;
@@ -169,18 +172,25 @@ void FormReflection::buildControls() {
         y += 31;
     }
     // A typed "," is the decimal point the user meant.
-    connect(txtMoveShot, &QLineEdit::editingFinished, this,
-            [this] { txtMoveShot->setText(txtMoveShot->text().replace(QLatin1Char(','), QLatin1Char('.'))); });
-    connect(cmdMoveBackwardShot, &QPushButton::clicked, this,
-            [this] { geometryChanged(m_model.geometry().moveShot(txtMoveShot->text().replace(',', '.'), false)); });
-    connect(cmdMoveForwardShot, &QPushButton::clicked, this,
-            [this] { geometryChanged(m_model.geometry().moveShot(txtMoveShot->text().replace(',', '.'), true)); });
-    connect(cmdMoveStreamer, &QPushButton::clicked, this, [this] { geometryChanged(m_model.geometry().moveStreamer()); });
+    connect(txtMoveShot, &QLineEdit::editingFinished, this, [this] {
+        txtMoveShot->setText(txtMoveShot->text().replace(QLatin1Char(','), QLatin1Char('.')));
+    });
+    connect(cmdMoveBackwardShot, &QPushButton::clicked, this, [this] {
+        geometryChanged(m_model.geometry().moveShot(txtMoveShot->text().replace(',', '.'), false));
+    });
+    connect(cmdMoveForwardShot, &QPushButton::clicked, this, [this] {
+        geometryChanged(m_model.geometry().moveShot(txtMoveShot->text().replace(',', '.'), true));
+    });
+    connect(cmdMoveStreamer, &QPushButton::clicked, this,
+            [this] { geometryChanged(m_model.geometry().moveStreamer()); });
     connect(cmdMoveFirstChannel, &QPushButton::clicked, this,
             [this] { geometryChanged(m_model.geometry().moveFirstChannel()); });
-    connect(cmdSwitchEnable, &QPushButton::clicked, this, [this] { geometryChanged(m_model.geometry().switchEnable()); });
-    connect(cmdMoveChannels, &QPushButton::clicked, this, [this] { geometryChanged(m_model.geometry().moveChannels()); });
-    connect(cmdCopyFromFile, &QPushButton::clicked, this, [this] { geometryChanged(m_model.geometry().copyFromFile()); });
+    connect(cmdSwitchEnable, &QPushButton::clicked, this,
+            [this] { geometryChanged(m_model.geometry().switchEnable()); });
+    connect(cmdMoveChannels, &QPushButton::clicked, this,
+            [this] { geometryChanged(m_model.geometry().moveChannels()); });
+    connect(cmdCopyFromFile, &QPushButton::clicked, this,
+            [this] { geometryChanged(m_model.geometry().copyFromFile()); });
     connect(cmdMoveDisabled, &QPushButton::clicked, this,
             [this] { geometryChanged(m_model.geometry().moveDisabledChannels()); });
     connect(cmdAdd, &QPushButton::clicked, this, &FormReflection::cmdAdd_Click);
@@ -203,9 +213,10 @@ void FormReflection::buildControls() {
     resize(sizeHint());
 }
 
-void FormReflection::initialize(const QString &workFolder, const ClassConfiguration &configuration, int language,
-                                bool areBoostersEnabled, ClassCommunication *communication, ClassSystem *system,
-                                std::unique_ptr<classReflection> reflectionDataSet, QWidget *sender) {
+void FormReflection::initialize(const QString &workFolder, const ClassConfiguration &configuration,
+                                int language, bool areBoostersEnabled, ClassCommunication *communication,
+                                ClassSystem *system, std::unique_ptr<classReflection> reflectionDataSet,
+                                QWidget *sender) {
     m_model.initialize(workFolder, configuration, language, areBoostersEnabled, communication, system,
                        std::move(reflectionDataSet));
     languageStrings.setLingua(language);
@@ -225,7 +236,8 @@ void FormReflection::Form_Load() {
         m_sender->setEnabled(false);
     controlsLayout = std::make_unique<ClassControls>();
     QWidget *client = pctMap->parentWidget();
-    controlsLayout->setParentFormDimensions(ClassControls::twipsWidth(client), ClassControls::twipsHeight(client));
+    controlsLayout->setParentFormDimensions(ClassControls::twipsWidth(client),
+                                            ClassControls::twipsHeight(client));
     controlsLayout->add2(pctMap, 0, 1, 0, 0);
     controlsLayout->add2(lstFile, 0, 0.5, 0, 1);
     controlsLayout->add2(cmdShot, 0.25, 0, 0, 0);
@@ -454,7 +466,8 @@ void FormReflection::initLabelsChannelId() {
     const ClassConfiguration &c = m_model.geometry().current();
     for (int p = 1; p <= c.getNumberOfChannels(); ++p) {
         QLabel *l = newMapLabel(false);
-        channelIdLabels_->addLabelWithData(l, QString::number(c.getChannel(p)->id()), c.getChannel(p)->coordinateX());
+        channelIdLabels_->addLabelWithData(l, QString::number(c.getChannel(p)->id()),
+                                           c.getChannel(p)->coordinateX());
         l->adjustSize();
         lblChannelIdMiddle.push_back(l);
     }
@@ -540,7 +553,8 @@ void FormReflection::drawAll() {
     pctMap->refresh();
 }
 
-void FormReflection::drawGeometry(const ClassConfiguration &c, double markY1, double markY2, double objectTop) {
+void FormReflection::drawGeometry(const ClassConfiguration &c, double markY1, double markY2,
+                                  double objectTop) {
     const double centre = objectTop + kObjectSize / 2;
     double gx = coordinateXToGraphicX(Vb::val(c.shotCoordinateX()));
     ModuleGraphic2::graphicLineWithWidth(pctMap, gx, markY1, gx, markY2, 2);

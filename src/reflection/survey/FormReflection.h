@@ -60,11 +60,12 @@ public:
     std::vector<QLabel *> fileCoordinateLabels() const { return lblChannelCoordinateTop; }
 
     // Map layout (twips, inside the picture).
-    static constexpr double kIdTop = 180, kCoordinateMiddleTop = 540, kObjectMiddleTop = 900, kObjectSize = 225,
-                            kMarkMiddleY1 = 1260, kMarkMiddleY2 = 1440, kStreamerLeft = 1260, kStreamerTop = 1440,
-                            kStreamerHeight = 960, kScaleTopY1 = 1440, kScaleTopY2 = 1620, kScaleLabelTop = 1845,
-                            kScaleBottomY1 = 2205, kScaleBottomY2 = 2385, kMarkTopY1 = 2385, kMarkTopY2 = 2565,
-                            kObjectTopTop = 2745, kCoordinateTopTop = 3330;
+    static constexpr double kIdTop = 180, kCoordinateMiddleTop = 540, kObjectMiddleTop = 900,
+                            kObjectSize = 225, kMarkMiddleY1 = 1260, kMarkMiddleY2 = 1440,
+                            kStreamerLeft = 1260, kStreamerTop = 1440, kStreamerHeight = 960,
+                            kScaleTopY1 = 1440, kScaleTopY2 = 1620, kScaleLabelTop = 1845,
+                            kScaleBottomY1 = 2205, kScaleBottomY2 = 2385, kMarkTopY1 = 2385,
+                            kMarkTopY2 = 2565, kObjectTopTop = 2745, kCoordinateTopTop = 3330;
 
     PictureBox *pctMap = nullptr;
     QGroupBox *fraStreamerCommands = nullptr;
@@ -121,7 +122,8 @@ private:
     void initLabelsChannelId();
     void initLabelsChannelCoordinate();
     void calcStreamerMinMax();
-    void drawGeometry(const ClassConfiguration &configuration, double markY1, double markY2, double objectTop);
+    void drawGeometry(const ClassConfiguration &configuration, double markY1, double markY2,
+                      double objectTop);
     void geometryChanged(bool changed);
     QLabel *newMapLabel(bool bold);
 
@@ -132,7 +134,8 @@ private:
     bool m_loaded = false;
     std::unique_ptr<ClassControls> controlsLayout;
     std::unique_ptr<KeyPreview> m_keys;
-    std::unique_ptr<ClassLabels> channelIdLabels_, currentCoordinateLabels_, fileCoordinateLabels_, iLabelsScale;
+    std::unique_ptr<ClassLabels> channelIdLabels_, currentCoordinateLabels_, fileCoordinateLabels_,
+        iLabelsScale;
     std::vector<QLabel *> lblScale, lblChannelIdMiddle, lblChannelCoordinateMiddle, lblChannelCoordinateTop;
     double m_scaleLowest = 0, m_scaleHighest = 10, m_viewLowest = 0, m_viewHighest = 0;
 };

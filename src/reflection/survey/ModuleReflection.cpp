@@ -127,7 +127,8 @@ int64_t meanHalfEven(int64_t sum, int64_t n) {
 // after channel).
 class ShotReader {
 public:
-    explicit ShotReader(const QStringList &names) : m_names(names), m_headers(static_cast<size_t>(names.size())) {}
+    explicit ShotReader(const QStringList &names)
+        : m_names(names), m_headers(static_cast<size_t>(names.size())) {}
 
     const ClassFileOrvano &header(int index) {
         auto &h = m_headers.at(static_cast<size_t>(index));
@@ -149,12 +150,14 @@ public:
         QFile *f = file(index);
         if (!f)
             return;
-        const qint64 start = ClassFileOrvano::kHeaderSize + (static_cast<qint64>(channelNumber) - 1) * held * 4;
+        const qint64 start =
+            ClassFileOrvano::kHeaderSize + (static_cast<qint64>(channelNumber) - 1) * held * 4;
         if (!f->seek(start))
             return;
         const int64_t wanted = std::min<int64_t>(static_cast<int64_t>(out.size()), held);
         m_bytes.resize(static_cast<size_t>(wanted) * 4);
-        const qint64 got = f->read(reinterpret_cast<char *>(m_bytes.data()), static_cast<qint64>(m_bytes.size()));
+        const qint64 got =
+            f->read(reinterpret_cast<char *>(m_bytes.data()), static_cast<qint64>(m_bytes.size()));
         const int64_t values = got > 0 ? got / 4 : 0;
         for (int64_t k = 0; k < values; ++k) {
             const auto *b = &m_bytes[static_cast<size_t>(k) * 4];
@@ -189,7 +192,8 @@ private:
 };
 
 QString folderOf(const QString &fullName) {
-    const qsizetype p = std::max(fullName.lastIndexOf(QLatin1Char('/')), fullName.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype p =
+        std::max(fullName.lastIndexOf(QLatin1Char('/')), fullName.lastIndexOf(QLatin1Char('\\')));
     return p < 0 ? QString() : fullName.left(p + 1);
 }
 
@@ -300,8 +304,8 @@ QStringList shotsNotLikeTheFirst(const QStringList &names) {
 }
 
 QString gatherFileName(double coordinate) {
-    return QStringLiteral("CMPStacking_") + ClassString().getFormatInUsa(coordinate, QStringLiteral("000.000")) +
-           QStringLiteral(".orv");
+    return QStringLiteral("CMPStacking_") +
+           ClassString().getFormatInUsa(coordinate, QStringLiteral("000.000")) + QStringLiteral(".orv");
 }
 
 GatherResult createCMPWaveform3(const QStringList &recordings, const CmpPoints &points, bool write,

@@ -22,6 +22,8 @@
 #include "WaitCursor.h"
 #include "WindowOwner.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 namespace ReflectionSurveyHooks {
@@ -110,8 +112,8 @@ void showRecording(const QString &fileName, const QString &workFolder, int langu
         viewerSlot()(fileName, workFolder, language);
         return;
     }
-    ModuleGrafica::openWaveformInNormalForm(fileName, true, 0, false, false, false, false, false, false, false,
-                                            false, workFolder, std::nullopt, language, true);
+    ModuleGrafica::openWaveformInNormalForm(fileName, true, 0, false, false, false, false, false, false,
+                                            false, false, workFolder, std::nullopt, language, true);
 }
 
 // A progress window over a computation of the command, without Break.
@@ -131,6 +133,24 @@ private:
     ClassElaborationProgress m_progress;
     FormProgressBar m_window;
 };
+
+// The automatic name moved on, second by second, until no file has it.
+QString freeAutomaticName(const QString &name) {
+    if (!QFileInfo::exists(name))
+        return name;
+    const QFileInfo info(name);
+    const QString file = info.fileName();
+    const QString stamp = QStringLiteral("yyyy-MM-dd_HH-mm-ss");
+    QDateTime moment = QDateTime::fromString(file.left(stamp.size()), stamp);
+    if (!moment.isValid())
+        return name;
+    QString candidate = name;
+    for (int k = 0; k < 3600 && QFileInfo::exists(candidate); ++k) {
+        moment = moment.addSecs(1);
+        candidate = info.dir().filePath(moment.toString(stamp) + file.mid(stamp.size()));
+    }
+    return candidate;
+}
 
 } // namespace
 
@@ -185,9 +205,8 @@ void ReflectionSurvey::addFiles(const QString &names) {
     for (const QString &name : names.split(kCrLf, Qt::SkipEmptyParts)) {
         ClassFileOrvano recording;
         recording.setNome(name);
-        if (!recording.LeggiHeader() ||
-            !ModuleReflection::areCompatibleToReflectSettings(recording.sps(), recording.NumeroCampioni(),
-                                                              *m_survey)) {
+        if (!recording.LeggiHeader() || !ModuleReflection::areCompatibleToReflectSettings(
+                                            recording.sps(), recording.NumeroCampioni(), *m_survey)) {
             showMessageNoCompatibility(m_language);
             continue;
         }
@@ -207,7 +226,8 @@ bool ReflectionSurvey::removeFiles(const std::vector<int> &rows) {
     ModuleError::Trace t(kObject, QStringLiteral("cmdRemove_Click"));
     if (rows.empty())
         return false;
-    if (Dialogs::msgBox(pick(m_language, "Are you sure?", "Sei sicuro?"), Dialogs::vbYesNo | Dialogs::vbQuestion,
+    if (Dialogs::msgBox(pick(m_language, "Are you sure?", "Sei sicuro?"),
+                        Dialogs::vbYesNo | Dialogs::vbQuestion,
                         pick(m_language, "Remove shot", "Elimina battuta")) != Dialogs::vbYes)
         return false;
     std::vector<int> sorted = rows;
@@ -266,7 +286,8 @@ void ReflectionSurvey::reorderChannels(ClassFileOrvano &recording, std::vector<i
 int32_t ReflectionSurvey::shot() {
     ModuleError::Trace t(kObject, QStringLiteral("cmdShot_Click"));
     ClassConfiguration &configuration = m_geometry.current();
-    if (!ModuleReflection::areCompatibleToReflectSettings(configuration.sps(), samplesOfGeometry(), *m_survey)) {
+    if (!ModuleReflection::areCompatibleToReflectSettings(configuration.sps(), samplesOfGeometry(),
+                                                          *m_survey)) {
         showMessageNoCompatibility(m_language);
         return -1;
     }
@@ -274,17 +295,22 @@ int32_t ReflectionSurvey::shot() {
         return -1;
     std::unique_ptr<ClassFileOrvano> recording;
     const int32_t code =
-        acquisition()(*m_system, configuration, *m_communication, surveyFolder(), m_language, true, -1, -1, false,
-                      m_areBoostersEnabled, QString(), recording, false, nullptr, true);
+        acquisition()(*m_system, configuration, *m_communication, surveyFolder(), m_language, true, -1, -1,
+                      false, m_areBoostersEnabled, QString(), recording, false, nullptr, true);
     if (code != 0 || !recording)
         return code;
     reorderChannels(*recording, recording->orderChannelsByCoordinates());
+    // Automatic names go by the second: a shot taken within the second of the
+    // last one must not replace it. It takes the next second that is free.
+    if (RecordingSettings::fileNameRequired() == 0)
+        recording->setNome(freeAutomaticName(recording->Nome()));
     // The shot exists nowhere else: it reaches the disk before it is shown.
     recording->setFlushOnWrite(true);
     if (!recording->crea()) {
-        Dialogs::msgBox(pick(m_language, "The recording could not be saved:", "Impossibile salvare la registrazione:") +
-                            kCrLf + recording->Nome(),
-                        Dialogs::vbOKOnly | Dialogs::vbCritical, QStringLiteral("PLOV"));
+        Dialogs::msgBox(
+            pick(m_language, "The recording could not be saved:", "Impossibile salvare la registrazione:") +
+                kCrLf + recording->Nome(),
+            Dialogs::vbOKOnly | Dialogs::vbCritical, QStringLiteral("PLOV"));
         return -1;
     }
     if (!recording->Scrivi())
@@ -335,7 +361,8 @@ bool ReflectionSurvey::createCmpGathering(const CmpChooser &choose, QWidget *pro
     }
     ModuleReflection::GatherResult result;
     {
-        Progress progress(progressOwner, pick(m_language, "Create the CMP waveforms", "Crea la forma d'onda CMP"),
+        Progress progress(progressOwner,
+                          pick(m_language, "Create the CMP waveforms", "Crea la forma d'onda CMP"),
                           m_language);
         result = ModuleReflection::createCMPWaveform3(used, points, true, progress.progress());
     }
@@ -380,10 +407,10 @@ bool ReflectionSurvey::openFirstGather(QWidget *owner) {
 bool ReflectionSurvey::queryClose() {
     ModuleError::Trace t(kObject, QStringLiteral("Form_Unload"));
     if (m_survey->getFileNumber() > 0 && m_survey->changed()) {
-        const int answer = ModuleStrings::doSave(
-            pick(m_language, "The PLOV data set is changed.\r\nDo you want save it?",
-                 "Il set dei dati PLOV è cambiato.\r\nVuoi salvarlo?"),
-            m_language);
+        const int answer =
+            ModuleStrings::doSave(pick(m_language, "The PLOV data set is changed.\r\nDo you want save it?",
+                                       "Il set dei dati PLOV è cambiato.\r\nVuoi salvarlo?"),
+                                  m_language);
         if (answer == Dialogs::vbCancel)
             return false;
         if (answer == Dialogs::vbYes) {

@@ -191,11 +191,13 @@ bool StreamerGeometry::copyFromFile() {
         return false;
     if (m_file->getNumberOfChannels() != m_current->getNumberOfChannels()) {
         Dialogs::msgBox(
-            pick(m_language,
-                 "The command is not available,\r\nbecause the number of channels of the file not is equal to "
-                 "number of channels of the current configuration.",
-                 "Non è possibile utilizzare questo comando,\r\nperchè il numero di canali del file selezionato "
-                 "non corrisponde al numero di canali della configurazione attuale."),
+            pick(
+                m_language,
+                "The command is not available,\r\nbecause the number of channels of the file not is equal to "
+                "number of channels of the current configuration.",
+                "Non è possibile utilizzare questo comando,\r\nperchè il numero di canali del file "
+                "selezionato "
+                "non corrisponde al numero di canali della configurazione attuale."),
             Dialogs::vbOKOnly | Dialogs::vbExclamation, QStringLiteral("PLOV"));
         return false;
     }

@@ -36,8 +36,8 @@ public:
 
     // Lowest and highest channel X of a configuration; with reset they start at
     // 1000000 and -1000000, otherwise from the values given.
-    static void calcChannelCoordinateMinMax(const ClassConfiguration &configuration, bool reset, double &lowest,
-                                            double &highest);
+    static void calcChannelCoordinateMinMax(const ClassConfiguration &configuration, bool reset,
+                                            double &lowest, double &highest);
     // (highest - lowest) / (channels - 1) of the current geometry; 0 below two channels.
     double calcInterval() const;
     // The extent of both geometries with their shots (the map's view range).

@@ -158,8 +158,9 @@ void classReflection::showMessageRefusedNames(const QStringList &names, int lang
     if (names.isEmpty())
         return;
     const QString text =
-        (language == 1 ? QStringLiteral("Questi file non sono nella cartella dell'indagine e non sono stati letti:")
-                       : QStringLiteral("These files are not in the folder of the survey and were not read:")) +
+        (language == 1
+             ? QStringLiteral("Questi file non sono nella cartella dell'indagine e non sono stati letti:")
+             : QStringLiteral("These files are not in the folder of the survey and were not read:")) +
         kCrLf + names.join(kCrLf);
     Dialogs::msgBox(text, Dialogs::vbOKOnly | Dialogs::vbExclamation, QStringLiteral("PLOV"));
 }

@@ -56,12 +56,13 @@ TEST_F(GatherVelocityTest, SpectrumPeaksAtTheTrueVelocities) {
     auto gather = read(written.names[0]);
     for (int16_t ch = 1; ch <= gather->numerocanali(); ++ch)
         EXPECT_DOUBLE_EQ(std::abs(gather->moveoutDistance(ch)),
-                         2 * std::abs(gather->distanza(ch))) << ch; // the full offset, twice the header's
+                         2 * std::abs(gather->distanza(ch)))
+            << ch; // the full offset, twice the header's
 
     double highest = 0, lowest = 0;
     ModuleElaborazioniFormeDOnda::VelocitySpectrum spectrum;
-    ASSERT_EQ(ModuleElaborazioniFormeDOnda::velocitySpectra2(*gather, 2, false, 0.01f, 500, 4000, 50, 0.001, false,
-                                                            highest, lowest, spectrum),
+    ASSERT_EQ(ModuleElaborazioniFormeDOnda::velocitySpectra2(*gather, 2, false, 0.01f, 500, 4000, 50, 0.001,
+                                                             false, highest, lowest, spectrum),
               0);
     for (const Event &e : kEvents) {
         const int32_t timeMs = static_cast<int32_t>(std::lround(e.t0 * 1000));

@@ -26,9 +26,9 @@ TEST(ScaleTest, TableOfRanges) {
     struct Case {
         double lowest, highest, start, end;
     } cases[] = {
-        {-5, 115, -13, 117}, {0, 115, 0, 120},      {0, 0, 0, 10},       {3, 7, 1, 11},
-        {-5, 5, -5, 5},      {-100, -50, -100, 0},  {120, 235, 22, 242}, {1000, 1100, 100, 1100},
-        {-20000, -19900, -20000, 0},
+        {-5, 115, -13, 117}, {0, 115, 0, 120},        {0, 0, 0, 10},
+        {3, 7, 1, 11},       {-5, 5, -5, 5},          {-100, -50, -100, 0},
+        {120, 235, 22, 242}, {1000, 1100, 100, 1100}, {-20000, -19900, -20000, 0},
     };
     for (const Case &c : cases) {
         double start = 0, end = 0;
@@ -80,14 +80,14 @@ protected:
 
 TEST_F(SymbolTest, StarIsFilledTriangleIsNot) {
     drawObject(1, picture, 50, 50, 40, 40);
-    EXPECT_TRUE(black(50, 50));     // the fill
-    EXPECT_TRUE(black(50, 31));     // near the top vertex
-    EXPECT_FALSE(black(50, 80));    // below the star
+    EXPECT_TRUE(black(50, 50));  // the fill
+    EXPECT_TRUE(black(50, 31));  // near the top vertex
+    EXPECT_FALSE(black(50, 80)); // below the star
     picture.cls();
     drawObject(2, picture, 50, 50, 40, 40);
-    EXPECT_TRUE(black(50, 30));     // the flat side, on top
-    EXPECT_TRUE(black(50, 70));     // the apex, below
-    EXPECT_FALSE(black(50, 50));    // not filled
+    EXPECT_TRUE(black(50, 30));  // the flat side, on top
+    EXPECT_TRUE(black(50, 70));  // the apex, below
+    EXPECT_FALSE(black(50, 50)); // not filled
 }
 
 TEST_F(SymbolTest, OtherKindsAndNegativeY) {

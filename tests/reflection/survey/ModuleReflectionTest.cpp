@@ -1,8 +1,8 @@
 // CMP points, their order and fold, and the gather writer against small
 // hand-computed surveys; the sort against the survey's exchange sort on random
 // lines.
-#include "ClassElaborationProgress.h"
 #include "ModuleReflection.h"
+#include "ClassElaborationProgress.h"
 #include "ReflectionFixture.h"
 #include "classReflection.h"
 
@@ -45,7 +45,8 @@ TEST_F(CmpPointsTest, FindsSortsAndCountsTheLayoutsOfTheLine) {
     expectPoints(getCmps2({a}, nullptr), {{1, 0, 2, {{0, 1}}}, {2, 0, 4, {{0, 2}}}, {3, 0, 6, {{0, 3}}}});
     // The same shot twice: each point two traces, the fold stays 1.
     const CmpPoints twice = getCmps2({a, a}, nullptr);
-    expectPoints(twice, {{1, 0, 2, {{0, 1}, {1, 1}}}, {2, 0, 4, {{0, 2}, {1, 2}}}, {3, 0, 6, {{0, 3}, {1, 3}}}});
+    expectPoints(twice,
+                 {{1, 0, 2, {{0, 1}, {1, 1}}}, {2, 0, 4, {{0, 2}, {1, 2}}}, {3, 0, 6, {{0, 3}, {1, 3}}}});
     for (const FoldRow &row : getCmpsFold(twice))
         EXPECT_EQ(row.fold, 1);
     // Two geometries at one midpoint: fold 2, the nearer receiver first.
@@ -58,7 +59,8 @@ TEST_F(CmpPointsTest, FindsSortsAndCountsTheLayoutsOfTheLine) {
     // A receiver at the shot, two channels at one X, an unreadable recording
     // that still counts in the positions.
     const QString d = writeShot("d.orv", {5, {5, 7, 7}});
-    expectPoints(getCmps2({path("missing.orv"), d}, nullptr), {{5, 5, 5, {{1, 1}}}, {6, 5, 7, {{1, 2}, {1, 3}}}});
+    expectPoints(getCmps2({path("missing.orv"), d}, nullptr),
+                 {{5, 5, 5, {{1, 1}}}, {6, 5, 7, {{1, 2}, {1, 3}}}});
 }
 
 TEST_F(CmpPointsTest, DisabledChannelsGiveTheirPoints) {
@@ -90,7 +92,8 @@ TEST_F(CmpPointsTest, FoldTableTexts) {
         return p;
     };
     EXPECT_TRUE(getCmpsFold({}).empty());
-    const auto rows = getCmpsFold({point(-3.25, 0), point(0.5, 0), point(12.5, 1), point(12.5, 2), point(12.5, 3)});
+    const auto rows =
+        getCmpsFold({point(-3.25, 0), point(0.5, 0), point(12.5, 1), point(12.5, 2), point(12.5, 3)});
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].coordinateText, QStringLiteral("-3.25"));
     EXPECT_EQ(rows[1].coordinateText, QStringLiteral(" .5"));
@@ -161,7 +164,7 @@ TEST_F(GatherWriterTest, WritesTheHandComputedGathers) {
         std::vector<int32_t> samples;
     };
     const std::vector<std::vector<Channel>> expected = {
-        {{"1", "No", "0", {4, -6}}},                                     // mean of 3,4 and -5,-6, halves to even
+        {{"1", "No", "0", {4, -6}}},                                  // mean of 3,4 and -5,-6, halves to even
         {{"1", "Si", "2", {-10, kMax}}, {"3", "No", "0", {2, kMax}}}, // negated; then 1.5 -> 2
         {{"3", "No", "2", {7, 8}}},
     };
@@ -193,9 +196,16 @@ TEST_F(GatherWriterTest, MeansRoundHalvesToEvenAndStayWithin32Bits) {
         bool right;
         int32_t mean;
     } cases[] = {
-        {{3, 4}, true, 4},   {{3, 4}, false, -4},           {{1, 2}, true, 2},   {{2, 3}, true, 2},
-        {{-3, -4}, true, -4}, {{kMin}, false, kMax},         {{kMin, kMin}, false, kMax},
-        {{kMax, kMax}, true, kMax}, {{kMin, kMin, kMin}, true, kMin}, {{5}, true, 5},
+        {{3, 4}, true, 4},
+        {{3, 4}, false, -4},
+        {{1, 2}, true, 2},
+        {{2, 3}, true, 2},
+        {{-3, -4}, true, -4},
+        {{kMin}, false, kMax},
+        {{kMin, kMin}, false, kMax},
+        {{kMax, kMax}, true, kMax},
+        {{kMin, kMin, kMin}, true, kMin},
+        {{5}, true, 5},
     };
     int k = 0;
     for (const Case &c : cases) {

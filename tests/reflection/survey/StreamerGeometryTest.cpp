@@ -1,9 +1,9 @@
 // The geometry commands of the survey window on the window's own copy of the
 // configuration: the moves, the enabling, the copy from a file, undo, the
 // interval, and the messages of the refused commands.
+#include "StreamerGeometry.h"
 #include "ClassConfiguration.h"
 #include "ReflectionFixture.h"
-#include "StreamerGeometry.h"
 #include "Vb.h"
 #include "classChannelOrvano.h"
 

@@ -1,9 +1,9 @@
 // The survey file: the bytes written, reading back (version 2 names relative
 // to the survey folder, older files with full paths, subfolders), what reading
 // refuses, and the changed flag of every operation.
+#include "classReflection.h"
 #include "ReflectionFixture.h"
 #include "TextFile.h"
-#include "classReflection.h"
 
 #include <QFile>
 
@@ -62,21 +62,51 @@ TEST_F(ReflectionFile, ReadsNamesIntoTheSurveyFolder) {
         QString result;
         QStringList refused;
     } cases[] = {
-        {"version 2", "Version=2\r\nFile used=a.orv\r\nFile used=a.orv\r\nFile gathering CMP=g.orv\r\nFile to "
-                      "stacking=g.orv\r\nFile resulted=r.orv",
-         {folder + "a.orv", folder + "a.orv"}, {folder + "g.orv"}, {folder + "g.orv"}, folder + "r.orv", {}},
-        {"older file, Windows paths", "File used=C:\\Survey\\x.orv\r\nFile resulted=C:\\Survey\\r.orv",
-         {folder + "x.orv"}, {}, {}, folder + "r.orv", {}},
-        {"version 1 with keys in any order", "File resulted=D:\\r.orv\r\nVersion=1\r\nFile used=E:\\a\\y.orv",
-         {folder + "y.orv"}, {}, {}, folder + "r.orv", {}},
-        {"subfolder", "Version=2\r\nFile used=sub\\z.orv\r\nFile used=sub/w.orv", {folder + "sub/z.orv", folder + "sub/w.orv"},
-         {}, {}, folder, {}},
+        {"version 2",
+         "Version=2\r\nFile used=a.orv\r\nFile used=a.orv\r\nFile gathering CMP=g.orv\r\nFile to "
+         "stacking=g.orv\r\nFile resulted=r.orv",
+         {folder + "a.orv", folder + "a.orv"},
+         {folder + "g.orv"},
+         {folder + "g.orv"},
+         folder + "r.orv",
+         {}},
+        {"older file, Windows paths",
+         "File used=C:\\Survey\\x.orv\r\nFile resulted=C:\\Survey\\r.orv",
+         {folder + "x.orv"},
+         {},
+         {},
+         folder + "r.orv",
+         {}},
+        {"version 1 with keys in any order",
+         "File resulted=D:\\r.orv\r\nVersion=1\r\nFile used=E:\\a\\y.orv",
+         {folder + "y.orv"},
+         {},
+         {},
+         folder + "r.orv",
+         {}},
+        {"subfolder",
+         "Version=2\r\nFile used=sub\\z.orv\r\nFile used=sub/w.orv",
+         {folder + "sub/z.orv", folder + "sub/w.orv"},
+         {},
+         {},
+         folder,
+         {}},
         {"no result line", "Version=2\r\nFile used=a.orv", {folder + "a.orv"}, {}, {}, folder, {}},
-        {"leading out of the folder", "Version=2\r\nFile used=..\\x.orv\r\nFile used=C:\\x.orv\r\nFile used=/x.orv"
-                                      "\r\nFile used=ok.orv",
-         {folder + "ok.orv"}, {}, {}, folder, {"..\\x.orv", "C:\\x.orv", "/x.orv"}},
-        {"other keys and lines without =", "Version=2\r\nfile used=a.orv\r\nnoise\r\nFile used=b.orv",
-         {folder + "b.orv"}, {}, {}, folder, {}},
+        {"leading out of the folder",
+         "Version=2\r\nFile used=..\\x.orv\r\nFile used=C:\\x.orv\r\nFile used=/x.orv"
+         "\r\nFile used=ok.orv",
+         {folder + "ok.orv"},
+         {},
+         {},
+         folder,
+         {"..\\x.orv", "C:\\x.orv", "/x.orv"}},
+        {"other keys and lines without =",
+         "Version=2\r\nfile used=a.orv\r\nnoise\r\nFile used=b.orv",
+         {folder + "b.orv"},
+         {},
+         {},
+         folder,
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -130,7 +160,8 @@ TEST_F(ReflectionFile, RoundTripInAnotherFolderKeepsEveryList) {
     ASSERT_EQ(back.initWithFile(home.path() + "/two/s.ref"), 0);
     const QString b = home.path() + "/two/";
     EXPECT_EQ(back.filesUsed(), QStringList({b + "shot1.orv", b + "shot2.orv"}));
-    EXPECT_EQ(back.gatheringCmpFiles(), QStringList({b + "CMPStacking_001.000.orv", b + "CMPStacking_002.000.orv"}));
+    EXPECT_EQ(back.gatheringCmpFiles(),
+              QStringList({b + "CMPStacking_001.000.orv", b + "CMPStacking_002.000.orv"}));
     EXPECT_EQ(back.stackingFiles(), QStringList({b + "CMPStacking_001.000.orv", b + "st.orv"}));
     EXPECT_EQ(back.resultFile(), b + "res.orv");
 }
@@ -160,7 +191,8 @@ TEST_F(ReflectionFile, ChangedFlagFollowsEachOperation) {
         {"gathers, same names", [](classReflection &r) { r.initCollectionOfGatheringCmp({}); }, true},
         {"remove 0", [](classReflection &r) { r.removeFile(0); }, false},
         {"remove count + 1", [](classReflection &r) { r.removeFile(1); }, false},
-        {"stacking index out of range", [](classReflection &r) { r.changeFileNameToStacking("x", 1); }, false},
+        {"stacking index out of range", [](classReflection &r) { r.changeFileNameToStacking("x", 1); },
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
