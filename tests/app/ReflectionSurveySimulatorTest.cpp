@@ -135,12 +135,16 @@ protected:
     }
 
     // One shot through the window; the new recording's name.
+    // One shot through the window; the new recording's name. The simulator's
+    // samples of the shot are checked at once (the next shot replaces them).
     QString shoot(FormReflection *r) {
         const int before = r->lstFile->count();
         r->cmdShot->click();
         EXPECT_TRUE(failedSteps.isEmpty()) << failedSteps.join(" | ").toStdString();
         EXPECT_EQ(r->lstFile->count(), before + 1) << dialogs.messageTexts().join(" | ").toStdString();
-        return r->model().survey().getFile(r->lstFile->count());
+        const QString name = r->model().survey().getFile(r->lstFile->count());
+        expectInDistanceOrder(name);
+        return name;
     }
 
     // The shot's channels run by increasing X, and each holds the samples of the
@@ -204,10 +208,8 @@ TEST_F(ReflectionSurveySimulatorTest, ShootsALineGathersItsBestCmpAndFindsEveryt
     shots << shoot(r);
     ASSERT_EQ(shots.size(), 3);
     EXPECT_EQ(shots.removeDuplicates(), 0);
-    for (const QString &name : shots) {
+    for (const QString &name : shots)
         EXPECT_EQ(QFileInfo(name).absolutePath(), QDir(work).absolutePath());
-        expectInDistanceOrder(name);
-    }
     EXPECT_EQ(shown, shots);
 
     // The CMP of highest fold.

@@ -4,6 +4,7 @@
 // recording (its position in the finder's list of recordings, from 0) and a
 // channel of it (from 1). The first trace is the one that made the point.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

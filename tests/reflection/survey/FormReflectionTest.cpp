@@ -278,7 +278,7 @@ TEST_F(FormReflectionTest, CmpListChoosesWhatIsGathered) {
     EXPECT_EQ(window->lblCmpGatheringFileName->text(), QStringLiteral("old.orv"));
     // OK on the header row, then Cancel: nothing changes.
     testsupport::whenShown<FormListCmp>(window.get(), [this](FormListCmp *d) {
-        EXPECT_EQ(d->grdCmp->rows(), 6); // midpoints 10 .. 11.5 step .5
+        EXPECT_EQ(d->grdCmp->rows(), 5); // the header and midpoints 10 .. 11.5 step .5
         EXPECT_EQ(d->grdCmp->textMatrix(0, 0), QStringLiteral("Coordinate"));
         EXPECT_EQ(d->grdCmp->textMatrix(2, 0), QStringLiteral(" 10.5"));
         EXPECT_EQ(d->grdCmp->textMatrix(2, 1), QStringLiteral(" 2"));

@@ -35,12 +35,12 @@ TEST_F(GatherVelocityTest, SpectrumPeaksAtTheTrueVelocities) {
     QStringList shots;
     for (int k = 0; k < 30; ++k) {
         Shot s;
-        s.shotX = 10.0 * k;
+        s.shotX = 25.0 * k;
         s.sps = kSps;
         s.numberOfSamples = kSamples;
         for (int r = 1; r <= 24; ++r) {
-            s.receivers.push_back(s.shotX + 10.0 * r);
-            s.samples.push_back(traceAt(10.0 * r));
+            s.receivers.push_back(s.shotX + 25.0 * r);
+            s.samples.push_back(traceAt(25.0 * r));
         }
         shots << writeShot(QStringLiteral("shot%1.orv").arg(k, 2, 10, QLatin1Char('0')), s);
     }

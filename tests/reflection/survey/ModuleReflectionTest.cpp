@@ -210,10 +210,13 @@ TEST_F(GatherWriterTest, MeansRoundHalvesToEvenAndStayWithin32Bits) {
     int k = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(k);
+        // Each case in its own folder: its gather must not find another's.
+        const QString folder = path(QStringLiteral("case%1").arg(k));
+        QDir().mkpath(folder);
         QStringList shots;
         for (size_t j = 0; j < c.traces.size(); ++j)
-            shots << writeShot(QStringLiteral("s%1_%2.orv").arg(k).arg(j),
-                               {0, {c.right ? 2.0 : -2.0}, {{c.traces[j]}}, 1000, 1});
+            shots << writeShot(QStringLiteral("s%1.orv").arg(j),
+                               {0, {c.right ? 2.0 : -2.0}, {{c.traces[j]}}, 1000, 1}, folder);
         const GatherResult r = createCMPWaveform3(shots, getCmps2(shots, nullptr), false, nullptr);
         ASSERT_EQ(r.names.size(), 1);
         EXPECT_FALSE(QFileInfo::exists(r.names[0])); // nothing written without write
