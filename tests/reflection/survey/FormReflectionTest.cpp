@@ -208,6 +208,9 @@ TEST_F(FormReflectionTest, ShotRecordsInDistanceOrderIntoTheSurveyFolder) {
         EXPECT_FALSE(save);
         EXPECT_TRUE(name.isEmpty());
         out = std::make_unique<ClassFileOrvano>();
+        out->setTypeAsAcquisition();
+        out->setData(QStringLiteral("01/02/2024"));
+        out->setOra(QStringLiteral("10:00:00"));
         out->setSps(c.sps());
         out->initialize(c.getNumberOfChannels(), 8);
         out->setShotX(c.shotCoordinateX());

@@ -51,8 +51,10 @@ def main():
     tool = sys.argv[1]
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([tool, folder], check=True)
-        shots = open(os.path.join(folder, "shots.txt")).read().split("\r\n")
-        gathers = open(os.path.join(folder, "gathers.txt")).read().split("\r\n")
+        with open(os.path.join(folder, "shots.txt"), "rb") as f:
+            shots = f.read().decode("cp1252").split("\r\n")
+        with open(os.path.join(folder, "gathers.txt"), "rb") as f:
+            gathers = f.read().decode("cp1252").split("\r\n")
 
         mids, shot_xs, receivers, traces, infos = [], [], [], [], []
         for path in shots:
