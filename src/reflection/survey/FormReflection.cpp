@@ -29,7 +29,7 @@
 namespace {
 
 const QString kObject = QStringLiteral("Form - FormReflection");
-constexpr int kMapWidth = 760, kMapHeight = 259;
+constexpr int kMapWidth = 824, kMapHeight = 259;
 
 // A single-precision value as plain number text without its leading blank.
 QString singleText(float v) {
@@ -78,7 +78,7 @@ void FormReflection::buildControls() {
     layout->setMenuBar(menuBar);
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setMinimumSize(772, 534);
+    client->setMinimumSize(836, 534);
     layout->addWidget(client);
 
     mnuSurvej = menuBar->addMenu(QStringLiteral("Survej"));
@@ -125,30 +125,30 @@ void FormReflection::buildControls() {
 
     lstFile = new QListWidget(client);
     lstFile->setObjectName(QStringLiteral("lstFile"));
-    lstFile->setGeometry(6, 272, 250, 256);
+    lstFile->setGeometry(6, 272, 230, 256);
     lstFile->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(lstFile, &QListWidget::itemClicked, this, &FormReflection::lstFile_Click);
     connect(lstFile, &QListWidget::itemDoubleClicked, this, &FormReflection::lstFile_DblClick);
 
-    cmdAdd = button(client, QStringLiteral("Add file"), "cmdAdd", 262, 272, 124, 26);
-    cmdRemove = button(client, QStringLiteral("Remove file"), "cmdRemove", 262, 302, 124, 26);
-    cmdShot = button(client, QStringLiteral("Shot"), "cmdShot", 262, 342, 124, 40);
-    Label5 = caption(client, QStringLiteral("CMP Gathering file name"), 392, 272, 126, 32);
-    lblCmpGatheringFileName = caption(client, QString(), 392, 306, 126, 44);
+    cmdAdd = button(client, QStringLiteral("Add file"), "cmdAdd", 242, 272, 160, 26);
+    cmdRemove = button(client, QStringLiteral("Remove file"), "cmdRemove", 242, 302, 160, 26);
+    cmdShot = button(client, QStringLiteral("Shot"), "cmdShot", 242, 342, 160, 40);
+    Label5 = caption(client, QStringLiteral("CMP Gathering file name"), 408, 272, 154, 46);
+    lblCmpGatheringFileName = caption(client, QString(), 408, 322, 154, 44);
     lblCmpGatheringFileName->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     lblCmpGatheringFileName->setObjectName(QStringLiteral("lblCmpGatheringFileName"));
     cmdCreateCmpGathering =
-        button(client, QStringLiteral("Create CMP Gathering"), "cmdCreateCmpGathering", 392, 356, 126, 26);
-    cmdOpen = button(client, QStringLiteral("Open"), "cmdOpen", 392, 388, 126, 26);
-    Label7 = caption(client, QStringLiteral("CMP Stacking file name:"), 392, 420, 126, 30);
-    lblCmpStackingFileName = caption(client, QString(), 392, 452, 126, 30);
+        button(client, QStringLiteral("Create CMP Gathering"), "cmdCreateCmpGathering", 408, 372, 154, 26);
+    cmdOpen = button(client, QStringLiteral("Open"), "cmdOpen", 408, 404, 154, 26);
+    Label7 = caption(client, QStringLiteral("CMP Stacking file name:"), 408, 436, 154, 30);
+    lblCmpStackingFileName = caption(client, QString(), 408, 468, 154, 30);
     Label7->hide();
     lblCmpStackingFileName->hide();
-    cmdClose = button(client, QStringLiteral("Close"), "cmdClose", 262, 502, 124, 26);
+    cmdClose = button(client, QStringLiteral("Close"), "cmdClose", 242, 502, 160, 26);
 
     fraStreamerCommands = new QGroupBox(QStringLiteral("Acquisition tools"), client);
-    fraStreamerCommands->setGeometry(524, 268, 242, 262);
-    lblMoveShot = caption(fraStreamerCommands, QStringLiteral("Move the shot"), 8, 20, 226, 18);
+    fraStreamerCommands->setGeometry(568, 268, 262, 262);
+    lblMoveShot = caption(fraStreamerCommands, QStringLiteral("Move the shot"), 8, 20, 246, 18);
     cmdMoveBackwardShot =
         button(fraStreamerCommands, QStringLiteral("<<"), "cmdMoveBackwardShot", 8, 40, 40, 24);
     txtMoveShot = new QLineEdit(fraStreamerCommands);
@@ -168,7 +168,7 @@ void FormReflection::buildControls() {
                 {&cmdMoveDisabled, "Move the disabled channels", "cmdMoveDisabled"}};
     int y = 72;
     for (const auto &r : rows) {
-        *r.target = button(fraStreamerCommands, QString::fromLatin1(r.text), r.name, 8, y, 226, 28);
+        *r.target = button(fraStreamerCommands, QString::fromLatin1(r.text), r.name, 8, y, 246, 28);
         y += 31;
     }
     // A typed "," is the decimal point the user meant.
