@@ -29,6 +29,7 @@
 #include "ModuleOrvaUtilities.h"
 #include "ModuleSeriale.h"
 #include "RecordingSettings.h"
+#include "ReflectionSurvey.h"
 #include "ViewerFileCommands.h"
 #include "WindowOwner.h"
 
@@ -116,6 +117,18 @@ void installDefaultWindows(State &state) {
         openFrmFileManagement(false, folder, chosen, language);
         return chosen;
     });
+    // The reflection survey shows its gathers with the program's display settings.
+    // Its "Open" reaches the reflection analysis window through openAnalysis,
+    // which stays empty until that window is part of the program.
+    ReflectionSurveyHooks::Hooks &reflection = ReflectionSurveyHooks::hooks();
+    reflection.displaySettings = [&state] {
+        ReflectionSurveyHooks::DisplaySettings d;
+        d.rangeByChannel = state.settingDraw != 0;
+        d.cutMode = state.settingCutMode != 0;
+        d.blackArea = static_cast<int16_t>(state.settingBlackArea);
+        return d;
+    };
+    reflection.fileNameRequired = [&state] { return state.settingFileNameRequired != 0; };
     Windows &w = windows();
     w.showRecordingsLog = [](int) {
         FormLog log(WindowOwner::current());

@@ -12,8 +12,10 @@
 #include "ClassGrid.h"
 #include "ClassString.h"
 #include "ClassSystem.h"
+#include "Clock.h"
 #include "DialogService.h"
 #include "FlexGrid.h"
+#include "FormReflection.h"
 #include "FrmAbout.h"
 #include "FrmLingua.h"
 #include "GainTable.h"
@@ -38,6 +40,7 @@
 #include "Vb.h"
 #include "WindowOwner.h"
 #include "classForm.h"
+#include "classReflection.h"
 #include "frmConfiguration.h"
 
 #include <QApplication>
@@ -389,8 +392,8 @@ void FormMain::buildMenus() {
         mnuReflection->addAction(QStringLiteral("Open"), this, &FormMain::mnuReflectionOpen_Click);
     mnuHv = mnuTools->addMenu(QStringLiteral("H/V"));
     mnuHvNew = mnuHv->addAction(QStringLiteral("New"), this, &FormMain::mnuHvNew_Click);
-    // The survey windows come later; until then their entries stay visible but off.
-    for (QAction *a : {mnuDownholeNuovo, mnuDownholeApri, mnuReflectionNew, mnuReflectionOpen})
+    // The downhole windows come later; until then their entries stay visible but off.
+    for (QAction *a : {mnuDownholeNuovo, mnuDownholeApri})
         a->setEnabled(false);
     mnuCommand = menuBar()->addMenu(QStringLiteral("Commands"));
     mnuCommandStart = mnuCommand->addAction(QStringLiteral("Start"), this, &FormMain::mnuCommandStart_Click);
@@ -1580,9 +1583,46 @@ void FormMain::mnuDownholeNuovo_Click() {}
 
 void FormMain::mnuDownholeApri_Click() {}
 
-void FormMain::mnuReflectionNew_Click() {}
+void FormMain::mnuReflectionNew_Click() {
+    ModuleError::Trace t(kObject, QStringLiteral("mnuReflectionNew_Click"));
+    // Both names come from one moment.
+    const auto [surveyName, resultName] = newReflectionSurveyNames(Clock::now());
+    auto survey = std::make_unique<classReflection>();
+    survey->setName(surveyName);
+    survey->setResultFile(resultName, false);
+    openReflectionSurvey(std::move(survey));
+}
 
-void FormMain::mnuReflectionOpen_Click() {}
+void FormMain::mnuReflectionOpen_Click() {
+    ModuleError::Trace t(kObject, QStringLiteral("mnuReflectionOpen_Click"));
+    Dialogs::FileDialogRequest request;
+    request.title =
+        m_language->seleziona(QStringLiteral("Open PLOV survey"), QStringLiteral("Apri sondaggio PLOV"));
+    request.folder = workFolder();
+    request.filter = QStringLiteral("PLOV survey (*.ref)");
+    const QString chosen = Dialogs::service().openFile(request);
+    if (chosen.isEmpty())
+        return;
+    auto survey = std::make_unique<classReflection>();
+    const int16_t code = survey->initWithFile(chosen);
+    if (code != 0) {
+        ModuleOrva::showMessageErrorOfClassFile(code, language());
+        return;
+    }
+    classReflection::showMessageRefusedNames(survey->refusedNames(), language());
+    openReflectionSurvey(std::move(survey));
+}
+
+void FormMain::openReflectionSurvey(std::unique_ptr<classReflection> survey) {
+    // The survey window is one of a kind: while it is open this window is
+    // disabled, so no second survey can start.
+    auto *window = new FormReflection(nullptr);
+    window->setAttribute(Qt::WA_DeleteOnClose, true);
+    window->initialize(workFolder(), *lConfiguration, language(), m_state.settingBoosterEnabled,
+                       lCommunication, lSystem, std::move(survey), this);
+    m_reflectionWindow = window;
+    window->show();
+}
 
 void FormMain::mnuHvNew_Click() {
     ModuleError::Trace t(kObject, QStringLiteral("mnuHvNew_Click"));

@@ -20,6 +20,8 @@ class ClassControls;
 class ClassGrid;
 class ClassString;
 class ClassSystem;
+class FormReflection;
+class classReflection;
 class PictureBox;
 class QCheckBox;
 class QComboBox;
@@ -194,6 +196,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void openReflectionSurvey(std::unique_ptr<classReflection> survey);
     void buildControls();
     void buildMenus();
     void SetLingua();
@@ -209,6 +212,8 @@ private:
     ClassSystem *lSystem = nullptr;
     std::unique_ptr<ClassConfiguration> lConfiguration;
     std::unique_ptr<ApplicationHvPort> m_hvPort;
+    // The reflection survey window while it is open (it deletes itself on closing).
+    QPointer<FormReflection> m_reflectionWindow;
     std::unique_ptr<ClassString> m_language;
     std::unique_ptr<ClassControls> m_controls;
     std::unique_ptr<classForm> m_position;

@@ -8,7 +8,10 @@
 
 #include "ClassNormalMoveOut.h"
 
+#include <cstdint>
 #include <vector>
+
+class ClassFileOrvano;
 
 namespace ModuleReflection {
 
@@ -24,5 +27,16 @@ double getIntervalVelocity(int layerIndex, const std::vector<ClassNormalMoveOut>
 // ends at recordLength (seconds).
 double getLayerDepth(int layerIndex, const std::vector<ClassNormalMoveOut> &nmoCollection,
                      double recordLength, bool useIntervalVelocity);
+
+// The depth-converted trace of channel 1 of a recording: bin d (0 .. D, D the
+// total depth of every layer down to the end of the recording, rounded down)
+// sums the samples whose depth, within their layer, rounds down to d metres.
+// Each bin sums in 64 bits and is kept within 32 bits when stored; samples whose
+// bin falls outside 0 .. D (picks out of time order, negative velocities) or
+// that lie outside the recording are left out. No pick, a total depth below 0 or
+// above 1,000,000 m, or a recording without samples gives an empty trace.
+std::vector<int32_t> getDepths(const ClassFileOrvano &stackedFile,
+                               const std::vector<ClassNormalMoveOut> &nmoCollection,
+                               bool useIntervalVelocity);
 
 } // namespace ModuleReflection

@@ -405,7 +405,7 @@ void nmoCorrection(ClassFileOrvano &recording, const std::vector<ClassNormalMove
     double count = 0;
     for (int c = 1; c <= channels; ++c) {
         std::vector<int32_t> s = recording.getChannelSamples(c);
-        nmoCorrectTrace(s, nmos, recording.distanza(c), recording.sps(), recording.NumeroCampioni());
+        nmoCorrectTrace(s, nmos, recording.moveoutDistance(c), recording.sps(), recording.NumeroCampioni());
         recording.setChannelSamples(c, s);
         count += segments;
         step(progress, count, total);
@@ -428,7 +428,7 @@ int32_t velocitySpectra2(const ClassFileOrvano &recording, int32_t mode, bool ab
     std::vector<double> offsets;
     for (int c = 1; c <= recording.numerocanali(); ++c) {
         channels.push_back(recording.channelSamples(c));
-        offsets.push_back(recording.distanza(c));
+        offsets.push_back(recording.moveoutDistance(c));
     }
     const int64_t n = std::min<int64_t>(recording.NumeroCampioni(), recording.heldSampleCount());
     const VelocitySpectrumParameters p{mode,         absValue, windowTime, lowestVelocity, highestVelocity,

@@ -914,6 +914,24 @@ double ClassFileOrvano::distanza(int16_t canale) const {
     return d;
 }
 
+double ClassFileOrvano::moveoutDistance(int16_t channel) const {
+    double d = 0;
+    guarded("moveoutDistance", [&] {
+        const QString sx = channelShotX(channel), sy = channelShotY(channel), sz = channelShotZ(channel);
+        if (sx.trimmed().isEmpty() && sy.trimmed().isEmpty() && sz.trimmed().isEmpty()) {
+            d = getDistance(channel);
+            return;
+        }
+        const double dx = Vb::val(CoordinataX(channel)) - Vb::val(sx);
+        const double dy = Vb::val(CoordinataY(channel)) - Vb::val(sy);
+        const double dz = Vb::val(CoordinataZ(channel)) - Vb::val(sz);
+        const double r = std::sqrt(dx * dx + dy * dy + dz * dz);
+        const int s = 4 * signOf(dx) + 2 * signOf(dy) + signOf(dz);
+        d = signOf(s) * r;
+    });
+    return d;
+}
+
 double ClassFileOrvano::getDistance(int16_t canale) const {
     const double dx = Vb::val(CoordinataX(canale)) - Vb::val(m_shotX);
     const double dy = Vb::val(CoordinataY(canale)) - Vb::val(m_shotY);

@@ -208,6 +208,12 @@ public:
     double picco(int16_t canale) const;
     // Signed distance of the receiver from the shot.
     double distanza(int16_t canale) const;
+    // The source-receiver offset of the trace: the receiver's distance from the
+    // shot that produced it (the channel's own shot, which a CMP gather records
+    // for each trace; the header shot when the channel has none). Signed as
+    // distanza. NMO and velocity analysis work with it; distanza orders and
+    // labels the channels.
+    double moveoutDistance(int16_t channel) const;
     // Zero line: the offset text as a number when not empty, else the computed
     // channel mean (0 until calcola_riferimenti runs).
     double ValoreMedio(int16_t canale) const;

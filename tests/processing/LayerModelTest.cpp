@@ -1,5 +1,7 @@
 #include "LayerModel.h"
 
+#include "ClassFileOrvano.h"
+
 #include "ModuleError.h"
 #include "TestSupport.h"
 
@@ -60,4 +62,80 @@ TEST(LayerModel, ALayerOutsideThePicksIsARunTimeError) {
     EXPECT_EQ(getIntervalVelocity(1, {}), 0);
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("Number: 9")));
+}
+
+namespace {
+
+// Channel 1 of a recording at `sps` holding `samples`.
+std::unique_ptr<ClassFileOrvano> stacked(int32_t sps, const std::vector<int32_t> &samples) {
+    auto r = std::make_unique<ClassFileOrvano>();
+    r->setSps(sps);
+    r->initialize(1, static_cast<int32_t>(samples.size()));
+    r->setChannelSamples(1, samples);
+    return r;
+}
+
+} // namespace
+
+TEST(LayerModel, DepthTraceOfTheLayerExamples) {
+    struct Case {
+        const char *what;
+        std::vector<std::pair<double, double>> picks;
+        bool interval;
+        size_t bins;
+    } cases[] = {
+        {"one pick", {{0.1, 2000}}, true, 501},
+        {"one pick, stacking", {{0.1, 2000}}, false, 501},
+        {"two picks, interval", {{0.1, 2000}, {0.2, 2500}}, true, 684},
+        {"two picks, stacking", {{0.1, 2000}, {0.2, 2500}}, false, 601},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<ClassNormalMoveOut> p;
+        for (auto [t, v] : c.picks) {
+            p.emplace_back();
+            p.back().initialize(t, v);
+        }
+        auto r = stacked(1000, std::vector<int32_t>(500, 1));
+        const std::vector<int32_t> depths = getDepths(*r, p, c.interval);
+        ASSERT_EQ(depths.size(), c.bins);
+        int64_t total = 0;
+        for (int32_t d : depths)
+            total += d;
+        EXPECT_EQ(total, 500); // every sample lands in one bin
+    }
+    // One pick at 2000 m/s: sample s lies about s metres deep.
+    std::vector<ClassNormalMoveOut> one(1);
+    one[0].initialize(0.1, 2000);
+    std::vector<int32_t> ramp(500);
+    for (int s = 0; s < 500; ++s)
+        ramp[static_cast<size_t>(s)] = s;
+    const std::vector<int32_t> d = getDepths(*stacked(1000, ramp), one, false);
+    ASSERT_EQ(d.size(), 501u);
+    int64_t sum = 0;
+    for (int32_t v : d) {
+        EXPECT_GE(v, 0);
+        sum += v;
+    }
+    EXPECT_EQ(sum, 499 * 500 / 2);
+    EXPECT_EQ(d[500], 0); // the last sample lies above the bottom
+}
+
+TEST(LayerModel, DepthBinsSaturateAndModelsOutOfReachGiveNothing) {
+    std::vector<ClassNormalMoveOut> slow(1);
+    slow[0].initialize(0.5, 2); // 0.5 m deep over 1000 samples: two bins hold everything
+    const std::vector<int32_t> d =
+        getDepths(*stacked(1000, std::vector<int32_t>(500, 2147483647)), slow, false);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0], 2147483647);
+    const std::vector<int32_t> n =
+        getDepths(*stacked(1000, std::vector<int32_t>(500, -2147483647 - 1)), slow, false);
+    EXPECT_EQ(n[0], -2147483647 - 1);
+    std::vector<ClassNormalMoveOut> deep(1);
+    deep[0].initialize(0.1, 1e9);
+    EXPECT_TRUE(getDepths(*stacked(1000, std::vector<int32_t>(500, 1)), deep, false).empty());
+    std::vector<ClassNormalMoveOut> negative(1);
+    negative[0].initialize(0.1, -2000);
+    EXPECT_TRUE(getDepths(*stacked(1000, std::vector<int32_t>(500, 1)), negative, false).empty());
+    EXPECT_TRUE(getDepths(*stacked(1000, std::vector<int32_t>(500, 1)), {}, false).empty());
 }

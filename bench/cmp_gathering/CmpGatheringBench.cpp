@@ -1,0 +1,102 @@
+// Writes a roll-along line of 240 shots of 48 channels x 4000 samples, then
+// finds, sorts and writes every CMP gather of it (the CMP list's "Select all"
+// path), and gathers one chosen CMP; numpy builds the same gathers from the
+// same files in the same run. Prints the one-CMP time, then the ratio of the
+// whole gathering, ours / numpy.
+
+#include "ClassFileOrvano.h"
+#include "ModuleReflection.h"
+#include "RecordingSettings.h"
+#include "Vb.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <limits>
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    RecordingSettings::setFileNameRequired(0);
+    constexpr int kShots = 240;
+    constexpr int16_t kChannels = 48;
+    constexpr int32_t kSamples = 4000;
+    constexpr int kRounds = 3;
+
+    QTemporaryDir dir;
+    const QString shotsFolder = dir.filePath(QStringLiteral("shots"));
+    QDir().mkpath(shotsFolder);
+    QStringList names;
+    for (int k = 0; k < kShots; ++k) {
+        ClassFileOrvano rec;
+        rec.setTypeAsAcquisition();
+        rec.setData(QStringLiteral("05/03/2014"));
+        rec.setOra(QStringLiteral("14:07:09"));
+        rec.setSps(1000);
+        const double shotX = 1000.0 + 2.5 * k;
+        rec.setShotX(Vb::str(shotX));
+        rec.initialize(kChannels, kSamples);
+        for (int16_t c = 1; c <= kChannels; ++c) {
+            rec.setAbilitato(c, true);
+            rec.setCoordinataX(c, Vb::str(shotX + 2.5 * (c - 12)));
+            auto s = rec.channelSamples(c);
+            for (size_t j = 0; j < s.size(); ++j)
+                s[j] = static_cast<int32_t>(
+                    ((k + 1) * 7919 * c + static_cast<int64_t>(j) * 104729) % 16777216 - 8388608);
+        }
+        const QString name =
+            QDir(shotsFolder).filePath(QStringLiteral("shot%1.orv").arg(k, 3, 10, QLatin1Char('0')));
+        rec.setNome(name);
+        if (!rec.crea() || !rec.Scrivi()) {
+            std::fprintf(stderr, "write failed\n");
+            return 1;
+        }
+        names << name;
+    }
+
+    using clock = std::chrono::steady_clock;
+    double bestAll = std::numeric_limits<double>::infinity();
+    double bestOne = std::numeric_limits<double>::infinity();
+    int gathers = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        auto start = clock::now();
+        const CmpPoints points = ModuleReflection::getCmps2(names, nullptr);
+        const auto all = ModuleReflection::createCMPWaveform3(names, points, true, nullptr);
+        bestAll = std::min(bestAll, std::chrono::duration<double>(clock::now() - start).count());
+        gathers = static_cast<int>(all.names.size());
+
+        start = clock::now();
+        CmpPoints chosen = ModuleReflection::getCmps2(names, nullptr);
+        const auto rows = ModuleReflection::getCmpsFold(chosen);
+        const double middle = rows[rows.size() / 2].coordinate;
+        std::erase_if(chosen, [middle](const ClassCmpPoint &p) { return p.coordinateX != middle; });
+        const auto one = ModuleReflection::createCMPWaveform3(names, chosen, true, nullptr);
+        bestOne = std::min(bestOne, std::chrono::duration<double>(clock::now() - start).count());
+        if (one.names.size() != 1) {
+            std::fprintf(stderr, "one CMP gave %d gathers\n", static_cast<int>(one.names.size()));
+            return 1;
+        }
+    }
+
+    QProcess peer;
+    QStringList arguments{QStringLiteral(CMP_PEER_SCRIPT), dir.filePath(QStringLiteral("peer")),
+                          QString::number(kRounds)};
+    arguments << names;
+    QDir().mkpath(dir.filePath(QStringLiteral("peer")));
+    peer.start(QStringLiteral("/usr/bin/python3"), arguments);
+    if (!peer.waitForFinished(1200000) || peer.exitCode() != 0) {
+        std::fprintf(stderr, "numpy peer failed: %s\n", peer.readAllStandardError().constData());
+        return 1;
+    }
+    const double numpy = peer.readAllStandardOutput().trimmed().toDouble();
+    std::printf("CMP gathering of %d shots of %d channels x %d samples: %d gathers\n", kShots, kChannels,
+                kSamples, gathers);
+    std::printf("one CMP: %.6f s\n", bestOne);
+    std::printf("every CMP, ours:  %.6f s\nevery CMP, numpy: %.6f s\n", bestAll, numpy);
+    std::printf("ratio: %.3f\n", numpy > 0 ? bestAll / numpy : 0.0);
+    return 0;
+}

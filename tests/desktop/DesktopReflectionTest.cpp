@@ -1,0 +1,79 @@
+// The reflection survey window under a real window manager, in both languages:
+// framed on the screen over a disabled main window, every caption whole inside
+// its control, a screenshot of each; closing gives the main window back.
+#include "DesktopFixture.h"
+#include "FormReflection.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace desktop {
+namespace {
+
+FormReflection *reflectionWindow() {
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *r = qobject_cast<FormReflection *>(top); r && r->isVisible())
+            return r;
+    return nullptr;
+}
+
+// Each caption of the window fits its control: a button's text on one line, a
+// label's text in its rectangle (wrapped where it wraps), a frame's title.
+void expectCaptionsFit(QWidget *window) {
+    for (auto *b : window->findChildren<QPushButton *>()) {
+        if (!b->isVisible())
+            continue;
+        const int needed = b->fontMetrics().horizontalAdvance(b->text()) + 8;
+        EXPECT_LE(needed, b->width()) << b->text().toStdString();
+    }
+    for (auto *l : window->findChildren<QLabel *>()) {
+        if (!l->isVisible() || l->text().isEmpty())
+            continue;
+        const QRect needed = l->fontMetrics().boundingRect(
+            QRect(0, 0, l->width(), 10000),
+            static_cast<int>(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0), l->text());
+        EXPECT_LE(needed.width(), l->width()) << l->text().toStdString();
+        EXPECT_LE(needed.height(), l->height()) << l->text().toStdString();
+    }
+    for (auto *g : window->findChildren<QGroupBox *>())
+        EXPECT_LE(g->fontMetrics().horizontalAdvance(g->title()) + 16, g->width())
+            << g->title().toStdString();
+}
+
+TEST_F(DesktopTest, ReflectionSurveyWindowInBothLanguages) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        settings(language);
+        ModuleOrva::State s;
+        FormMain *w = start(s);
+        ModuleOrva::installDefaultWindows(s);
+        w->mnuReflectionNew->trigger();
+        FormReflection *r = reflectionWindow();
+        ASSERT_NE(r, nullptr);
+        waitForFrame(r);
+        EXPECT_FALSE(w->isEnabled());
+        EXPECT_EQ(r->windowTitle(), language == 1 ? QStringLiteral("PLOV") : QStringLiteral("Reflection"));
+        const QRect screen = r->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(frameOnScreen(r))) << frameOnScreen(r).x() << "," << frameOnScreen(r).y();
+        if (language == 1)
+            expectItalian(r, {{"Add file", "Aggiunge file"},
+                              {"Remove file", "Elimina il file"},
+                              {"Shot", "Esegue un'acquisizione"},
+                              {"Create CMP Gathering", "Crea il CMP Gathering"},
+                              {"Open", "Apri"},
+                              {"Close", "Chiudi"},
+                              {"Move the streamer", "Muove lo stendimento"},
+                              {"Copy geometry from selected file", "Copia la geometria del file selezionato"},
+                              {"Acquisition tools", "Comandi per modificare lo stendimento"}});
+        expectCaptionsFit(r);
+        screenshot(r, language == 1 ? QStringLiteral("reflection-survey-italian")
+                                    : QStringLiteral("reflection-survey"));
+        QTest::keyClick(r->lstFile, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([] { return reflectionWindow() == nullptr; }, 5000));
+        EXPECT_TRUE(w->isEnabled());
+        stop(w);
+    }
+}
+
+} // namespace
+} // namespace desktop
