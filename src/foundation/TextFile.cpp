@@ -7,6 +7,9 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -103,11 +106,19 @@ bool writeAtomically(const QString &path, const std::function<bool(QIODevice &)>
     out.setPermissions(target.exists() ? QFile::permissions(target.absoluteFilePath())
                                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                              QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    // The names go through Qt's file-name encoding: a path made from a wide
+    // string would be converted by the C locale, which refuses non-ASCII names.
+#ifdef Q_OS_WIN
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(out.fileName().toStdWString()),
                             std::filesystem::path(target.absoluteFilePath().toStdWString()), ec);
     if (ec)
         return fail(QString::fromStdString(ec.message()));
+#else
+    if (::rename(QFile::encodeName(out.fileName()).constData(),
+                 QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+#endif
     out.setAutoRemove(false);
     if (flushToDisk && !syncFolder(target.absolutePath()))
         return fail(QStringLiteral("the folder could not be flushed to disk"));

@@ -85,9 +85,11 @@ TEST_F(FormMainRecordingCommands, MenuTreeInEnglish) {
     EXPECT_EQ(w->mnuCommandStart->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(w->mnuCommandStacking->shortcut(), QKeySequence(Qt::Key_F2));
     EXPECT_EQ(w->mnuCommandSeismogram->shortcut(), QKeySequence(Qt::Key_F3));
-    // The survey windows are not part of the program yet.
-    for (QAction *a : {w->mnuDownholeNuovo, w->mnuDownholeApri, w->mnuReflectionNew, w->mnuReflectionOpen})
+    // The reflection survey window is not part of the program yet; the downhole one is.
+    for (QAction *a : {w->mnuReflectionNew, w->mnuReflectionOpen})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    for (QAction *a : {w->mnuDownholeNuovo, w->mnuDownholeApri})
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
     EXPECT_TRUE(w->mnuCommandStart->isEnabled());
     EXPECT_TRUE(w->mnuCommandSeismogram->isEnabled());
     EXPECT_TRUE(w->mnuPolling->isEnabled());
