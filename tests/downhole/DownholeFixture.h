@@ -13,10 +13,16 @@
 #include <QDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <vector>
 
 // Recordings are described by naming only what differs from the defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+// Readable texts in the failure messages.
+inline void PrintTo(const QString &text, std::ostream *os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 struct Recording {
     int32_t sps = 1000;

@@ -163,7 +163,7 @@ FormDownhole::FormDownhole(QWidget *parent) : QDialog(parent) {
         bar->setFixedHeight(box->sizeHint().height() + 8);
         const auto follow = [this, value](int v) {
             m_depth.setValue(value, v);
-            showDepths();
+            showDepth(value);
         };
         connect(bar, &QScrollBar::valueChanged, this, follow);
         connect(bar, &QScrollBar::sliderMoved, this, follow);
@@ -349,15 +349,23 @@ void FormDownhole::SetLanguage() {
 }
 
 void FormDownhole::showDepths() {
-    const std::pair<QLineEdit *, QScrollBar *> pairs[] = {
-        {TxtMassima, VScrollMassima}, {TxtPasso, VScrollPasso}, {TxtCorrente, VScrollCorrente}};
-    const DepthControls::Value values[] = {DepthControls::Value::maximum, DepthControls::Value::step,
-                                           DepthControls::Value::current};
-    for (int i = 0; i < 3; ++i) {
-        const QSignalBlocker block(pairs[i].second);
-        pairs[i].second->setValue(m_depth.value(values[i]));
-        pairs[i].first->setText(m_depth.text(values[i]));
-    }
+    for (DepthControls::Value v :
+         {DepthControls::Value::maximum, DepthControls::Value::step, DepthControls::Value::current})
+        showDepth(v);
+}
+
+// Only the value that changed is written back: another box may hold a typed
+// value still to be taken.
+void FormDownhole::showDepth(DepthControls::Value value) {
+    QLineEdit *box = value == DepthControls::Value::maximum ? TxtMassima
+                     : value == DepthControls::Value::step  ? TxtPasso
+                                                            : TxtCorrente;
+    QScrollBar *bar = value == DepthControls::Value::maximum ? VScrollMassima
+                      : value == DepthControls::Value::step  ? VScrollPasso
+                                                             : VScrollCorrente;
+    const QSignalBlocker block(bar);
+    bar->setValue(m_depth.value(value));
+    box->setText(m_depth.text(value));
 }
 
 bool FormDownhole::validateBox(QLineEdit *box) {
@@ -370,7 +378,7 @@ bool FormDownhole::validateBox(QLineEdit *box) {
     const bool ok = m_depth.validate(v, box->text(), language());
     m_validating = false;
     if (ok) {
-        showDepths();
+        showDepth(v);
     } else {
         QTimer::singleShot(0, box, [box] { box->setFocus(); });
     }
@@ -565,19 +573,19 @@ void FormDownhole::CommandDecrementa_Click() {
     if (!validatePending())
         return;
     m_depth.previousStep();
-    showDepths();
+    showDepth(DepthControls::Value::current);
 }
 
 void FormDownhole::CmdImpostaMassimo_Click() {
     if (!validatePending())
         return;
     m_depth.setToMax();
-    showDepths();
+    showDepth(DepthControls::Value::current);
 }
 
 bool FormDownhole::BattutaSuccessiva() {
     const bool ok = m_depth.nextDepth(language());
-    showDepths();
+    showDepth(DepthControls::Value::current);
     return ok;
 }
 

@@ -126,6 +126,7 @@ private:
     void Form_Load();
     void SetLanguage();
     void showDepths();
+    void showDepth(DepthControls::Value value);
     bool validateBox(QLineEdit *box);
     bool validatePending();
     bool isCompatibleWithSurvey();
