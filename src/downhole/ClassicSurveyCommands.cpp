@@ -2,9 +2,11 @@
 
 #include "ClassFileOrvano.h"
 #include "ClassString.h"
+#include "Clock.h"
 #include "DialogService.h"
 #include "ModuleDownhole.h"
 #include "ModuleError.h"
+#include "ModuleFileOrvano.h"
 #include "ModuleOrvaStacking.h"
 #include "ModuleOrvaUtilities.h"
 #include "ModuleStrings.h"
@@ -18,6 +20,23 @@ namespace ClassicSurveyCommands {
 namespace {
 
 const QString kObject = QStringLiteral("Form - FormDownhole");
+
+// The automatic name of a sum, never that of a file already there: sums made
+// within one second would otherwise take one name and replace one another.
+QString freeSumName(const QString &first, const QString &folder, int language) {
+    ClassFileOrvano r;
+    r.setNome(first);
+    if (first.isEmpty() || !r.LeggiHeader())
+        return QString(); // the stacking says why
+    const double length = r.sps() != 0 ? static_cast<double>(r.NumeroCampioni()) / r.sps() : 0.0;
+    for (QDateTime moment = Clock::now();; moment = moment.addSecs(1)) {
+        const QString name =
+            ModuleFileOrvano::getFileNameToSave(r.numerocanali(), QStringLiteral("StckSm"), r.sps(), length,
+                                                folder, false, static_cast<int16_t>(language), moment);
+        if (!QFileInfo::exists(name))
+            return name;
+    }
+}
 
 QString text(const char *english, const char *italian, int language) {
     return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), language);
@@ -166,8 +185,8 @@ bool sumRepeatedShots(const QString &surveyFile, int language) {
         QStringList names;
         for (size_t k : group)
             names << ClassicSurvey::recordingPath(surveyFile, records[k].file);
-        const QString sum =
-            ModuleOrva::Stacking(names.join(QStringLiteral("\r\n")), folder, false, QString(), language);
+        const QString sum = ModuleOrva::Stacking(names.join(QStringLiteral("\r\n")), folder, false,
+                                                 freeSumName(names.front(), folder, language), language);
         if (sum.isEmpty())
             return false;
         for (size_t k : group) {

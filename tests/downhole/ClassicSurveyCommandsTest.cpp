@@ -191,6 +191,20 @@ TEST_F(ClassicSurveyCommandsTest, RepeatedShotsAreSummedOnce) {
     EXPECT_EQ(surveyText(), before);
 }
 
+TEST_F(ClassicSurveyCommandsTest, SumsMadeInOneSecondNeverReplaceOneAnother) {
+    testsupport::FakeClock clock(QDateTime(QDate(2024, 5, 2), QTime(10, 11, 12)));
+    for (const char *name : {"p1.orv", "p2.orv", "d1.orv", "d2.orv"})
+        write(in(name));
+    writeSurvey(
+        {rec("5", "P", "p1.orv"), rec("5", "P", "p2.orv"), rec("5", "D", "d1.orv"), rec("5", "D", "d2.orv")});
+    ASSERT_TRUE(ClassicSurveyCommands::sumRepeatedShots(surveyFile(), 0));
+    const auto records = ClassicSurvey::readRecords(surveyFile());
+    ASSERT_EQ(records.size(), 6u);
+    EXPECT_EQ(records[4].file, "2024-05-02_10-11-12_01000_00000_003_StckSm.orv");
+    EXPECT_EQ(records[5].file, "2024-05-02_10-11-13_01000_00000_003_StckSm.orv");
+    EXPECT_EQ(QDir(survey()).entryList({"*StckSm*"}).size(), 2);
+}
+
 TEST_F(ClassicSurveyCommandsTest, ARefusedStackChangesNothing) {
     write(in("p1.orv"));
     write(in("p2.orv"), {.sps = 500});
