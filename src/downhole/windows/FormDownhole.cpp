@@ -111,7 +111,7 @@ void FormDownhole::setResultsShower(ResultsShower shower) {
 FormDownhole::FormDownhole(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormDownhole"));
     setWindowTitle(QStringLiteral("Downhole"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
     const auto button = [this](const char *caption, void (FormDownhole::*slot)()) {

@@ -21,7 +21,7 @@ const QString kObject = QStringLiteral("Form - FormModificaDownhole");
 
 FormModificaDownhole::FormModificaDownhole(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormModificaDownhole"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Modify parameters"));
     Frame3 = new QGroupBox(QStringLiteral("Shot"), this);
