@@ -51,6 +51,11 @@ struct Windows {
                        ClassSystem *system, ClassCommunication *communication, bool areBoostersEnabled,
                        int language)>
         showStacking;
+    // Tools > Downhole > Open on a survey of the downhole wizard (unset: the
+    // main window says that it cannot be opened here).
+    std::function<void(const QString &surveyFile, int language, bool channelsOnXAxis, bool rangeByChannel,
+                       bool cutMode)>
+        openDownholeWizard;
 };
 
 // The table in use; installDefaultWindows() fills it with the program's windows

@@ -15,6 +15,7 @@
 #include "Clock.h"
 #include "DialogService.h"
 #include "FlexGrid.h"
+#include "FormDownhole.h"
 #include "FormReflection.h"
 #include "FrmAbout.h"
 #include "FrmLingua.h"
@@ -26,6 +27,7 @@
 #include "ModuleChannel.h"
 #include "ModuleConfigurationMatch.h"
 #include "ModuleControls.h"
+#include "ModuleDownhole.h"
 #include "ModuleError.h"
 #include "ModuleFileOrvano.h"
 #include "ModuleGraphic2.h"
@@ -392,9 +394,6 @@ void FormMain::buildMenus() {
         mnuReflection->addAction(QStringLiteral("Open"), this, &FormMain::mnuReflectionOpen_Click);
     mnuHv = mnuTools->addMenu(QStringLiteral("H/V"));
     mnuHvNew = mnuHv->addAction(QStringLiteral("New"), this, &FormMain::mnuHvNew_Click);
-    // The downhole windows come later; until then their entries stay visible but off.
-    for (QAction *a : {mnuDownholeNuovo, mnuDownholeApri})
-        a->setEnabled(false);
     mnuCommand = menuBar()->addMenu(QStringLiteral("Commands"));
     mnuCommandStart = mnuCommand->addAction(QStringLiteral("Start"), this, &FormMain::mnuCommandStart_Click);
     mnuCommandStart->setShortcut(Qt::Key_F1);
@@ -1579,9 +1578,43 @@ QPair<QString, QString> FormMain::newReflectionSurveyNames(const QDateTime &mome
     return {survey, modifyFileNameForCmpStackingFile(recording)};
 }
 
-void FormMain::mnuDownholeNuovo_Click() {}
+void FormMain::openClassicDownhole(const QString &surveyFile) {
+    FormDownhole &survey = FormDownhole::instance();
+    survey.initialize(lConfiguration->clone(), workFolder(), language(), m_state.settingBoosterEnabled,
+                      lSystem, lCommunication);
+    survey.nomefile = surveyFile;
+    survey.showModal(this);
+}
 
-void FormMain::mnuDownholeApri_Click() {}
+void FormMain::mnuDownholeNuovo_Click() {
+    ModuleError::Trace t(kObject, QStringLiteral("mnuDownholeNuovo_Click"));
+    openClassicDownhole(ClassFile().getFullFileName(
+        workFolder(), ModuleStrings::getDateTimeString(Clock::now()) + QStringLiteral(".cdh")));
+}
+
+void FormMain::mnuDownholeApri_Click() {
+    ModuleError::Trace t(kObject, QStringLiteral("mnuDownholeApri_Click"));
+    const QString file = ModuleControls::openCommonDialogFile(
+        m_language->seleziona(QStringLiteral("Open DownHole"), QStringLiteral("Apri DownHole")),
+        QStringLiteral("Downhole (*.cdh)|*.cdh"), workFolder());
+    if (file.isEmpty())
+        return;
+    if (ModuleDownhole::checkVersionDownholeFile(file)) {
+        // A survey of the downhole wizard never goes to the classic window.
+        if (ModuleOrva::windows().openDownholeWizard)
+            ModuleOrva::windows().openDownholeWizard(file, language(), m_state.settingChannelsOnXAxis,
+                                                     m_state.settingDraw != 0, m_state.settingCutMode != 0);
+        else
+            Dialogs::msgBox(m_language->seleziona(
+                                QStringLiteral("This survey was made with the downhole wizard, which this "
+                                               "version cannot open."),
+                                QStringLiteral("Questa indagine è stata fatta con la procedura guidata "
+                                               "downhole, che questa versione non può aprire.")),
+                            Dialogs::vbExclamation, QStringLiteral("Downhole"));
+        return;
+    }
+    openClassicDownhole(file);
+}
 
 void FormMain::mnuReflectionNew_Click() {
     ModuleError::Trace t(kObject, QStringLiteral("mnuReflectionNew_Click"));

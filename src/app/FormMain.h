@@ -159,6 +159,8 @@ public slots:
     void CmdAutostacking_Click();
     void CmdVisual_Click();
     void mnuDownholeNuovo_Click();
+    // The classic survey window on a survey file, with a copy of the configuration.
+    void openClassicDownhole(const QString &surveyFile);
     void mnuDownholeApri_Click();
     void mnuReflectionNew_Click();
     void mnuReflectionOpen_Click();

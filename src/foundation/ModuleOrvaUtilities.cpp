@@ -1,5 +1,8 @@
 #include "ModuleOrvaUtilities.h"
 
+#include <QFileInfo>
+#include <cstring>
+
 #include "ClassFile.h"
 #include "Clock.h"
 #include "DialogService.h"
@@ -60,6 +63,46 @@ QString creaNomeNuovoFileProgressivo(const QString &fileName) {
 QString EstraiNomefile(const QString &fileName) {
     ModuleError::Trace trace(kObject, QStringLiteral("EstraiNomefile"));
     return fileName.mid(lastSeparator(fileName) + 1);
+}
+
+namespace {
+
+bool sameContent(const QString &a, const QString &b) {
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    char ba[65536], bb[65536];
+    for (;;) {
+        const qint64 na = fa.read(ba, sizeof ba);
+        const qint64 nb = fb.read(bb, sizeof bb);
+        if (na != nb || na < 0)
+            return false;
+        if (na == 0)
+            return true;
+        if (std::memcmp(ba, bb, static_cast<size_t>(na)) != 0)
+            return false;
+    }
+}
+
+} // namespace
+
+QString copyFileWithoutReplacing(const QString &sourceFullFileName, const QString &destinationFolder,
+                                 bool &clash) {
+    ModuleError::Trace trace(kObject, QStringLiteral("copyFileWithoutReplacing"));
+    clash = false;
+    const qsizetype p = lastSeparator(sourceFullFileName);
+    const QString sourceFolder =
+        p < 0 ? QStringLiteral(".") : sourceFullFileName.left(std::max<qsizetype>(p, 1));
+    if (isSamePath(sourceFolder, destinationFolder))
+        return sourceFullFileName;
+    const QString target = ClassFile().getFullFileName(destinationFolder, EstraiNomefile(sourceFullFileName));
+    if (QFileInfo::exists(target)) {
+        if (sameContent(sourceFullFileName, target))
+            return target;
+        clash = true;
+        return QString();
+    }
+    return copyFile(sourceFullFileName, destinationFolder);
 }
 
 QString copyFile(const QString &sourceFullFileName, const QString &destinationFolder) {

@@ -23,6 +23,13 @@ QString EstraiNomefile(const QString &fileName);
 // the source's own folder copies nothing and returns the source's name.
 QString copyFile(const QString &sourceFullFileName, const QString &destinationFolder);
 
+// copyFile that never replaces another file: when the folder already holds a
+// file of the source's name whose content differs, nothing is copied and the
+// result is empty with `clash` set; a file there with the same bytes counts as
+// copied already (its name is returned). Otherwise as copyFile.
+QString copyFileWithoutReplacing(const QString &sourceFullFileName, const QString &destinationFolder,
+                                 bool &clash);
+
 // True when both names lead to the same file or folder: their canonical paths
 // are equal (letter case counts, except on Windows). A path that does not exist
 // compares by its cleaned absolute path; an empty name matches nothing.

@@ -689,6 +689,26 @@ bool ClassFileOrvano::LeggiCampioni() {
     return ok;
 }
 
+bool ClassFileOrvano::readChannel(QFile &file, int channel, std::span<int32_t> values) {
+    const qint64 bytes = qint64(4) * static_cast<qint64>(values.size());
+    const qint64 start = kHeaderSize + bytes * (channel - 1);
+    if (channel < 1 || !file.seek(start) ||
+        file.read(reinterpret_cast<char *>(values.data()), bytes) != bytes)
+        return false;
+    if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
+        for (int32_t &v : values)
+            v = qFromLittleEndian(v);
+    }
+    return true;
+}
+
+bool ClassFileOrvano::readChannelSamples(int16_t channel, std::span<int32_t> values) const {
+    if (channel < 1 || channel > m_numerocanali || m_file.nome().isEmpty())
+        return false;
+    QFile f(m_file.nome());
+    return f.open(QIODevice::ReadOnly) && readChannel(f, channel, values);
+}
+
 bool ClassFileOrvano::readSamplesFromFile() {
     // One bulk read per channel straight into its array; a file that ends early
     // leaves the rest at 0. The sample block is written channel after channel, so

@@ -26,6 +26,8 @@
 #include <span>
 #include <vector>
 
+class QFile;
+
 class ClassFileOrvano : public QObject {
     Q_OBJECT
 
@@ -130,6 +132,16 @@ public:
     // could hold: then nothing is dimensioned). Every command that uses the samples
     // of a recording file reads them so.
     bool readWholeSamples();
+    // One channel straight from the file into `values`, whose size is the
+    // values per channel as held (heldSampleCount of the header read): the
+    // header must have been read, the samples need not be. False when the file
+    // cannot be opened, the channel is not in the header, or the file ends
+    // before the channel's last value. Nothing of the object changes, so one
+    // channel of many recordings can be gathered without holding them whole.
+    bool readChannelSamples(int16_t channel, std::span<int32_t> values) const;
+    // The same on a file already open: channel c of a file of m values per
+    // channel is 4 m bytes from kHeaderSize + 4 m (c - 1), little-endian.
+    static bool readChannel(QFile &file, int channel, std::span<int32_t> values);
     // The last sample read found every sample of every channel in the file;
     // false before any read and after a read of a file that ends early.
     bool samplesWhole() const { return m_samplesWhole; }

@@ -14,19 +14,7 @@ namespace {
 constexpr int64_t kLowest = std::numeric_limits<int32_t>::min();
 constexpr int64_t kHighest = std::numeric_limits<int32_t>::max();
 
-// Channel c of a recording file with m values per channel: 4 m bytes from
-// header + 4 m (c - 1), little-endian.
-bool readChannel(QFile &file, int channel, std::span<int32_t> values) {
-    const qint64 bytes = qint64(4) * static_cast<qint64>(values.size());
-    const qint64 start = ClassFileOrvano::kHeaderSize + bytes * (channel - 1);
-    if (!file.seek(start) || file.read(reinterpret_cast<char *>(values.data()), bytes) != bytes)
-        return false;
-    if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
-        for (int32_t &v : values)
-            v = qFromLittleEndian(v);
-    }
-    return true;
-}
+using Reader = ClassFileOrvano;
 
 } // namespace
 
@@ -98,7 +86,7 @@ RecordingStack::Outcome RecordingStack::stack(const std::vector<Input> &inputs, 
         for (size_t i = 0; i < inputs.size(); ++i) {
             if (!inputs[i].uses(c))
                 continue;
-            if (!readChannel(*files[i], c, values)) {
+            if (!Reader::readChannel(*files[i], c, values)) {
                 failedInput = static_cast<int>(i);
                 return readFailed;
             }

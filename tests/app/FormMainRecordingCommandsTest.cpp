@@ -85,10 +85,8 @@ TEST_F(FormMainRecordingCommands, MenuTreeInEnglish) {
     EXPECT_EQ(w->mnuCommandStart->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(w->mnuCommandStacking->shortcut(), QKeySequence(Qt::Key_F2));
     EXPECT_EQ(w->mnuCommandSeismogram->shortcut(), QKeySequence(Qt::Key_F3));
-    // The downhole windows are not part of the program yet; the reflection survey is.
-    for (QAction *a : {w->mnuDownholeNuovo, w->mnuDownholeApri})
-        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-    for (QAction *a : {w->mnuReflectionNew, w->mnuReflectionOpen})
+    // Both surveys are part of the program.
+    for (QAction *a : {w->mnuReflectionNew, w->mnuReflectionOpen, w->mnuDownholeNuovo, w->mnuDownholeApri})
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
     EXPECT_TRUE(w->mnuCommandStart->isEnabled());
     EXPECT_TRUE(w->mnuCommandSeismogram->isEnabled());

@@ -1,0 +1,70 @@
+#pragma once
+// The result recordings of a classic downhole survey, all written under the
+// user's base name and a six-character prefix (creaNomeNuovoFileDownhole):
+//  - the trace recordings "DH P  ", "DH D  " and "DH S  ": one trace per shot,
+//    the given channel of each shot recording, shallowest first, with that
+//    channel's values (enabled flag, gain, description, pick, coordinates), the
+//    header of the shallowest shot, no pretrigger and the downhole record type;
+//  - "DH_El ": S-right minus S-left, sample by sample, never wrapped;
+//  - "Overl ": the two traces of every channel interleaved (first on the even
+//    positions), record type overlapped.
+//
+// gatherTraces is the one gathering routine of the downhole tools: it reads
+// only the header and the needed channel of each source, so two hundred shots
+// of many channels are gathered without holding any of them whole.
+//
+// Nothing is written from a source that cannot be read, is shorter than its
+// header says, is itself overlapped or lacks the channel asked for: the
+// builder says so and gives back empty text.
+
+#include "ClassicSurvey.h"
+
+#include <QDateTime>
+#include <QString>
+#include <vector>
+
+class ClassFileOrvano;
+
+namespace DownholeResults {
+
+inline const QString kPrefixP = QStringLiteral("DH P  ");
+inline const QString kPrefixRight = QStringLiteral("DH D  ");
+inline const QString kPrefixLeft = QStringLiteral("DH S  ");
+inline const QString kPrefixInvertAndSum = QStringLiteral("DH_El ");
+inline const QString kPrefixOverlap = QStringLiteral("Overl ");
+
+// The base name without its extension, "_", the prefix and ".orv".
+QString creaNomeNuovoFileDownhole(const QString &baseName, const QString &prefix);
+
+enum class GatherOutcome { gathered, nothingToGather, unreadableSource, channelMissing };
+struct GatherFault {
+    QString fileName;
+    int channel = 0;
+};
+
+// Fills `result` (header, per-channel values and samples; not its name, type
+// or label) with item i's channel as channel i + 1, items taken in the order
+// given. `fault` names the source that stopped the gathering.
+GatherOutcome gatherTraces(const std::vector<ProcessingItem> &items, ClassFileOrvano &result,
+                           GatherFault &fault);
+
+// The trace recording of one shot type (type code 0 P, 1 S-right, -1 S-left):
+// the items sorted by depth, gathered and written. Returns the full name
+// written, or empty text after a message (nothing enabled, a faulty source).
+QString elaborazione_DownHole(std::vector<ProcessingItem> items, const QDateTime &date, const QString &prefix,
+                              int typeCode, const QString &baseName, int language);
+
+// The combined shear recordings of two trace recordings of one shape (the
+// S-right recording first). Empty text after the incompatibility message when
+// they differ in sampling rate, length, channels or enabled channels, or after
+// the read-error message. A difference beyond 32 bits is the overflow run-time
+// error (nothing written).
+QString ElaborazioneInverteSomma(const QString &first, const QString &second, const QString &baseName,
+                                 const QDateTime &date, int language);
+QString ElaborazioneSovrappone(const QString &first, const QString &second, const QString &baseName,
+                               const QDateTime &date, int language);
+
+// "Error on reading of a or more file/s." under "DownHole processing not possible.".
+void showReadError(int language);
+
+} // namespace DownholeResults

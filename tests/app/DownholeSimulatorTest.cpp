@@ -1,0 +1,221 @@
+// The classic downhole survey in the whole program against the instrument
+// simulator over TCP, offscreen: Tools > Downhole > New, three depths recorded
+// by Start Work and Next Depth (every channel's Z is minus the depth), a
+// repeated P shot, Process with scripted channel choices (the sum and the
+// results checked by numpy against the shot recordings named in the survey),
+// P and the combined recording side by side in the workspace, and the survey
+// window back once the workspace closes. A shot the instrument cannot record
+// appends nothing.
+#include "AppWindows.h"
+#include "ClassCommunication.h"
+#include "ClassConfiguration.h"
+#include "ClassFileOrvano.h"
+#include "ClassSystem.h"
+#include "ClassicSurvey.h"
+#include "FormCommunication.h"
+#include "FormDownhole.h"
+#include "FormMain.h"
+#include "FormSystem.h"
+#include "MDIFrmGraphic.h"
+#include "ModuleOrva.h"
+#include "SimulatorLauncher.h"
+#include "StartUp.h"
+#include "TestSupport.h"
+#include "TextFile.h"
+#include "Vb.h"
+#include "WhenShown.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kModules = 3;
+
+template <class F> bool waitFor(F condition) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > 60000)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+class DownholeSimulatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A step window that failed waits for Exit: note why and press it.
+        QObject::connect(&exitTimer, &QTimer::timeout, &owner, [this] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *c = qobject_cast<FormCommunication *>(top);
+                    c && c->isVisible() && !c->isStepRunning() && c->cmdEsci->isEnabled()) {
+                    failedSteps << c->LblOperation->text();
+                    c->cmdEsci->click();
+                }
+        });
+        exitTimer.start(20);
+        FormDownhole::setViewer([this](const QString &file, int channel, bool choose, const QString &, int) {
+            viewed << QStringLiteral("%1 %2 %3").arg(QFileInfo(file).fileName()).arg(channel).arg(choose);
+            // Channel 3 is chosen as the horizontal one of every shear shot.
+            return choose ? 3 : 0;
+        });
+    }
+    void start() {
+        QStringList args{"--modules", QStringLiteral("1-%1:02.50").arg(kModules)};
+        ASSERT_TRUE(sim.start(args)) << sim.errorText().toStdString();
+        work = home.file(QStringLiteral("recordings"));
+        QDir().mkpath(work);
+        const QString ini =
+            QStringLiteral("Version=1\r\nCommunication port=TCP/IP\r\nLanguage=0\r\n"
+                           "Ricerca automatica porta com=1\r\nRemote Host=127.0.0.1\r\n"
+                           "Remote Port=%1\r\nWorkFolder=%2\r\nWindow=0\r\nFile name required=0\r\n")
+                .arg(sim.tcpPort())
+                .arg(work);
+        ASSERT_TRUE(TextFile::writeText(home.file("orvano.ini"), ini));
+        s.globalCommunication = new ClassCommunication(&owner);
+        s.globalSystem = new ClassSystem(&owner);
+        ModuleOrva::installDefaultWindows(s);
+        QObject::connect(s.globalSystem, &ClassSystem::systemChanged, &owner, [this] {
+            QTimer::singleShot(0, &owner, [] {
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (auto *recognition = qobject_cast<FormSystem *>(top))
+                        recognition->cmdExit->click();
+            });
+        });
+        window.reset(ModuleOrva::Main(s, {}));
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->show();
+        ASSERT_TRUE(s.globalSystem->connected());
+        while (window->configuration().getNumberOfChannels() < kModules)
+            window->CmdAggiungi->click();
+        dialogs.answerMessage(Dialogs::vbYes);
+        window->cmdConnect->click();
+        ASSERT_TRUE(s.globalSystem->connected());
+        window->configuration().setStartFromPc(true);
+        window->configuration().setSps(1000);
+        window->configuration().setSamplingLen(0.25);
+        dialogs.clear();
+    }
+    void TearDown() override {
+        FormDownhole::setViewer(nullptr);
+        if (MDIFrmGraphic *frame = MDIFrmGraphic::instance(false)) {
+            frame->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        if (FormDownhole::instance().isVisible())
+            FormDownhole::instance().CommandInterrompi->click();
+        window.reset();
+        ModuleOrva::windows() = ModuleOrva::Windows{};
+    }
+    QString surveyFile() const {
+        const QStringList found = QDir(work).entryList({QStringLiteral("*.cdh")});
+        return found.isEmpty() ? QString() : QDir(work).filePath(found.first());
+    }
+
+    testsupport::TempProgramFolder home;
+    testsupport::ScriptedDialogs dialogs;
+    testsupport::SimulatorLauncher sim;
+    QObject owner;
+    ModuleOrva::State s;
+    std::unique_ptr<FormMain> window;
+    QString work;
+    QTimer exitTimer;
+    QStringList failedSteps, viewed;
+};
+
+TEST_F(DownholeSimulatorTest, ASurveyRecordedDepthByDepthAndProcessed) {
+    start();
+    bool processed = false;
+    testsupport::whenShown<FormDownhole>(&owner, [&](FormDownhole *d) {
+        d->OptionTopDown->setChecked(true);
+        d->TxtPasso->setText(QStringLiteral("1"));
+        d->TxtMassima->setText(QStringLiteral("2"));
+        d->CommandContinua->click(); // P at 0 m
+        for (int i = 0; i < 8; ++i)
+            d->CommandNext->click(); // S-right, S-left, then P, S-right, S-left at 1 and 2 m
+        d->OptionP->setChecked(true);
+        d->CommandContinua->click(); // P at 2 m again
+        viewed.clear();
+        d->CommandElabora->click();
+        processed = true;
+    });
+    window->mnuDownholeNuovo->trigger();
+    ASSERT_TRUE(processed);
+    EXPECT_TRUE(failedSteps.isEmpty()) << failedSteps.join(QStringLiteral(" | ")).toStdString();
+    const QString survey = surveyFile();
+    ASSERT_FALSE(survey.isEmpty());
+    EXPECT_TRUE(QFileInfo(survey).fileName().contains(
+        QRegularExpression("^\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.cdh$")));
+    const auto records = ClassicSurvey::readRecords(survey);
+    ASSERT_EQ(records.size(), 11u) << dialogs.messageTexts().join(" | ").toStdString();
+    QStringList summary;
+    for (const ShotRecord &r : records)
+        summary << r.depth + r.shot + r.enabled;
+    EXPECT_EQ(summary, (QStringList{"00.0PSi", "00.0DSi", "00.0SSi", "01.0PSi", "01.0DSi", "01.0SSi",
+                                    "02.0PNo", "02.0DSi", "02.0SSi", "02.0PNo", "02.0PSi"}));
+    // Every channel of every shot lies at minus its depth.
+    for (size_t i = 0; i < 10; ++i) {
+        ClassFileOrvano r;
+        r.setNome(QDir(work).filePath(records[i].file));
+        ASSERT_TRUE(r.LeggiHeader()) << records[i].file.toStdString();
+        for (int16_t c = 1; c <= kModules; ++c)
+            EXPECT_EQ(Vb::val(r.CoordinataZ(c)), -Vb::val(records[i].depth)) << i << " " << c;
+    }
+    EXPECT_EQ(viewed,
+              (QStringList{records[1].file + " 0 1", records[2].file + " 0 1", records[4].file + " 0 1",
+                           records[5].file + " 0 1", records[7].file + " 0 1", records[8].file + " 0 1"}));
+    // The sum and the results, against numpy.
+    QProcess numpy;
+    numpy.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral(ORVANO_DOWNHOLE_CHECK), survey, QString::number(kModules)});
+    ASSERT_TRUE(numpy.waitForFinished(120000));
+    EXPECT_EQ(numpy.exitCode(), 0) << numpy.readAllStandardOutput().toStdString()
+                                   << numpy.readAllStandardError().toStdString();
+
+    // P and the combined recording side by side; the survey window hidden.
+    FormDownhole &form = FormDownhole::instance();
+    EXPECT_FALSE(form.isVisible());
+    MDIFrmGraphic *frame = MDIFrmGraphic::instance(false);
+    ASSERT_NE(frame, nullptr);
+    QApplication::processEvents();
+    const QString base = QFileInfo(survey).absolutePath() + "/" + QFileInfo(survey).completeBaseName();
+    EXPECT_EQ(frame->childFileNames(), (QStringList{base + "_DH P  .orv", base + "_DH_El .orv"}));
+    const auto subs = frame->area()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(subs.size(), 2);
+    EXPECT_LT(subs[0]->geometry().right(), subs[1]->geometry().left());
+    EXPECT_EQ(subs[0]->geometry().height(), subs[1]->geometry().height());
+    frame->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(waitFor([&] { return form.isVisible(); }));
+    EXPECT_EQ(form.List2->count(), 11);
+    form.CommandInterrompi->click();
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(DownholeSimulatorTest, AShotTheInstrumentCannotRecordAppendsNothing) {
+    start();
+    testsupport::whenShown<FormDownhole>(&owner, [&](FormDownhole *d) {
+        sim.stop();
+        d->CommandContinua->click();
+        d->CommandInterrompi->click();
+    });
+    window->mnuDownholeNuovo->trigger();
+    EXPECT_TRUE(surveyFile().isEmpty());
+    EXPECT_TRUE(QDir(work).entryList({QStringLiteral("*.orv")}).isEmpty());
+}
+
+} // namespace
