@@ -2,6 +2,7 @@
 
 #include "ClassFile.h"
 #include "ProgramFolder.h"
+#include "Vb.h"
 
 #include <QDate>
 #include <QFile>
@@ -233,10 +234,15 @@ std::vector<Record> read(const QString &fileName) {
 }
 
 bool append(const QString &fileName, const QDateTime &when, const QString &voltage) {
-    ClassFile file;
-    file.setNome(fileName);
-    return file.append(QStringLiteral("DateTime=") + when.toString(kDateFormat) + QStringLiteral("\r\n") +
-                       QStringLiteral("Battery=") + voltage + QStringLiteral("\r\n"));
+    // Added at the end in place: the log of a long test is tens of megabytes, and
+    // rewriting it whole at every reading would take longer than the reading. A
+    // record cut by a failing disk is skipped when the log is read.
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const QByteArray record = Vb::toCp1252(QStringLiteral("DateTime=") + when.toString(kDateFormat) +
+                                           QStringLiteral("\r\nBattery=") + voltage + QStringLiteral("\r\n"));
+    return file.write(record) == record.size() && file.flush();
 }
 
 bool reset(const QString &fileName) {

@@ -344,12 +344,13 @@ TEST_F(ArrangeCommandsTest, SourcesThatCannotBeReadGetTheFileErrorBox) {
     const struct {
         QStringList selected;
         QString text;
-    } cases[] = {{{a, garbage}, QStringLiteral("File access error")},
-                 {{missing, a}, QStringLiteral("Can not find file")},
-                 {{a, cut}, QStringLiteral("File access error")},
-                 {{o.Nome(), a},
-                  o.Nome() + QStringLiteral(" is an overlapped recording: its two traces cannot be combined with "
-                                            "other recordings.")}};
+    } cases[] = {
+        {{a, garbage}, QStringLiteral("File access error")},
+        {{missing, a}, QStringLiteral("Can not find file")},
+        {{a, cut}, QStringLiteral("File access error")},
+        {{o.Nome(), a},
+         o.Nome() + QStringLiteral(" is an overlapped recording: its two traces cannot be combined with "
+                                   "other recordings.")}};
     for (const auto &c : cases) {
         for (int command = 0; command < 6; ++command) {
             dialogs.clear();

@@ -129,9 +129,9 @@ TEST_F(FormFileManagementTest, ListsTheRecordingsOfTheFolderAndPreviewsTheOneCli
     w->FilEvent->setCurrentRow(0);
     EXPECT_EQ(w->Label6->text(), QStringLiteral("2.5s"));
     EXPECT_EQ(w->Label8->text(), QStringLiteral("2"));
+    // A sampling rate of 0 is no recording's: refused like a damaged header.
     w->FilEvent->setCurrentRow(3);
-    EXPECT_EQ(w->Label6->text(), QStringLiteral("?"));
-    EXPECT_EQ(w->Label4->text(), QStringLiteral("0"));
+    EXPECT_EQ(fields(*w), QStringList(7, QStringLiteral("?")));
     w->FilEvent->setCurrentRow(2);
     EXPECT_EQ(fields(*w), QStringList(7, QStringLiteral("?")));
     EXPECT_TRUE(isBlank(w->Picture1));
