@@ -10,6 +10,7 @@
 #include "Vb.h"
 #include "WaitCursor.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <memory>
 
@@ -181,12 +182,12 @@ QString combine(Combination how, const QString &firstName, const QString &second
                                       QStringLiteral("Errore! Stacking non possibile."), language));
         return QString();
     }
-    for (ClassFileOrvano *r : {first.get(), second.get()}) {
-        r->inizializzaCampioni();
-        if (r->isInterleaved() || !r->LeggiCampioni() || !r->samplesWhole()) {
-            showReadError(language);
-            return QString();
-        }
+    // Channel by channel straight from the files: only the result is held whole.
+    QFile fileA(first->Nome()), fileB(second->Nome());
+    if (first->isInterleaved() || second->isInterleaved() || !wholeOnDisk(*first) || !wholeOnDisk(*second) ||
+        !fileA.open(QIODevice::ReadOnly) || !fileB.open(QIODevice::ReadOnly)) {
+        showReadError(language);
+        return QString();
     }
     const QString prefix = how == Combination::overlap ? kPrefixOverlap : kPrefixInvertAndSum;
     const QString name = creaNomeNuovoFileDownhole(baseName, prefix);
@@ -204,12 +205,15 @@ QString combine(Combination how, const QString &firstName, const QString &second
                                                                                        : QString());
     const auto n = static_cast<size_t>(std::max(first->NumeroCampioni(), 0));
     SampleTable table(channels, static_cast<int32_t>(how == Combination::overlap ? 2 * n : n));
+    std::vector<int32_t> a(n), b(n);
     for (int16_t c = 1; c <= channels; ++c) {
+        if (!ClassFileOrvano::readChannel(fileA, c, a) || !ClassFileOrvano::readChannel(fileB, c, b)) {
+            showReadError(language);
+            return QString();
+        }
         const std::vector<int32_t> v = how == Combination::overlap
-                                           ? ModuleElaborazioniFormeDOnda::interleaveTraces(
-                                                 first->channelSamples(c), second->channelSamples(c), n)
-                                           : ModuleElaborazioniFormeDOnda::differenceOfTraces(
-                                                 first->channelSamples(c), second->channelSamples(c), n);
+                                           ? ModuleElaborazioniFormeDOnda::interleaveTraces(a, b, n)
+                                           : ModuleElaborazioniFormeDOnda::differenceOfTraces(a, b, n);
         std::copy(v.begin(), v.end(), table.channel(c).begin());
     }
     result.adoptSamples(std::move(table));

@@ -762,4 +762,31 @@ TEST_F(ClassFileOrvanoFile, AShiftBesideAZeroLineAtTheTopOfTheRangeFillsAtTheTop
     w.shiftUpChannel(1, 4, false, true);
     EXPECT_EQ(w.getChannelSamples(1), std::vector<int32_t>(6, std::numeric_limits<int32_t>::max()));
     EXPECT_TRUE(dialogs.shown().empty());
+
+TEST_F(ClassFileOrvanoFile, OneChannelIsReadStraightFromTheFile) {
+    ClassFileOrvano w;
+    w.setTypeAsAcquisition();
+    w.setData(QStringLiteral("01/02/2024"));
+    w.setOra(QStringLiteral("10:00:00"));
+    w.setSps(1000);
+    w.initialize(3, 5);
+    for (int16_t c = 1; c <= 3; ++c) {
+        w.setAbilitato(c, true);
+        w.setChannelSamples(c, std::vector<int32_t>{c * 10, -c, c, 0, 70000 * c});
+    }
+    w.setNome(path(QStringLiteral("one channel è.orv")));
+    ASSERT_TRUE(w.crea() && w.Scrivi());
+    ClassFileOrvano r;
+    r.setNome(w.Nome());
+    ASSERT_TRUE(r.LeggiHeader());
+    std::vector<int32_t> v(5);
+    ASSERT_TRUE(r.readChannelSamples(2, v));
+    EXPECT_EQ(v, (std::vector<int32_t>{20, -2, 2, 0, 140000}));
+    EXPECT_FALSE(r.samplesDimensioned()); // nothing else of the object changes
+    // Not in the header, or beyond the end of a cut file: false.
+    EXPECT_FALSE(r.readChannelSamples(0, v));
+    EXPECT_FALSE(r.readChannelSamples(4, v));
+    QFile::resize(w.Nome(), ClassFileOrvano::kHeaderSize + 3 * 5 * 4 - 1);
+    EXPECT_TRUE(r.readChannelSamples(2, v));
+    EXPECT_FALSE(r.readChannelSamples(3, v));
 }
