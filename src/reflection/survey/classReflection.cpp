@@ -166,6 +166,9 @@ void classReflection::showMessageRefusedNames(const QStringList &names, int lang
 }
 
 QString classReflection::storedName(const QString &fullFileName, const QString &surveyFolder) const {
+    // A name that ends with its folder (an empty result read back) has no last part.
+    if (fullFileName.isEmpty() || isSeparator(fullFileName.back()))
+        return QString();
     QString path = fullFileName;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     QString base = surveyFolder;

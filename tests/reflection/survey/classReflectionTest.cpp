@@ -123,6 +123,16 @@ TEST_F(ReflectionFile, ReadsNamesIntoTheSurveyFolder) {
     }
 }
 
+TEST_F(ReflectionFile, AnEmptyResultIsWrittenBackEmpty) {
+    for (const QByteArray &bytes : {QByteArray("Version=2\r\nFile used=a.orv\r\nFile resulted="),
+                                    QByteArray("Version=2\r\nFile used=a.orv")}) {
+        classReflection r;
+        ASSERT_EQ(r.initWithFile(writeRef("in.ref", bytes)), 0);
+        ASSERT_EQ(r.save(path("out.ref")), 0);
+        EXPECT_EQ(bytesOf(path("out.ref")), QByteArray("Version=2\r\nFile used=a.orv\r\nFile resulted="));
+    }
+}
+
 TEST_F(ReflectionFile, RefusesWhatCannotBeRead) {
     struct Case {
         const char *what;
