@@ -762,6 +762,7 @@ TEST_F(ClassFileOrvanoFile, AShiftBesideAZeroLineAtTheTopOfTheRangeFillsAtTheTop
     w.shiftUpChannel(1, 4, false, true);
     EXPECT_EQ(w.getChannelSamples(1), std::vector<int32_t>(6, std::numeric_limits<int32_t>::max()));
     EXPECT_TRUE(dialogs.shown().empty());
+}
 
 TEST_F(ClassFileOrvanoFile, OneChannelIsReadStraightFromTheFile) {
     ClassFileOrvano w;
