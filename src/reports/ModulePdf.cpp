@@ -11,6 +11,7 @@
 #include "ClassOrvanoGraphic.h"
 #include "CurrentReport.h"
 #include "DepthPlots.h"
+#include "GeometrySymbols.h"
 #include "ModuleError.h"
 #include "ModuleGraphic2.h"
 #include "ModuleStrings.h"
@@ -18,7 +19,6 @@
 #include "PdfWriter.h"
 #include "PictureBox.h"
 #include "ProgramFolder.h"
-#include "ReportGeometry.h"
 #include "Vb.h"
 #include "VelocitySpectrumPlot.h"
 
@@ -33,7 +33,7 @@ namespace {
 
 const QString kObject = QStringLiteral("Module - ModulePdf");
 // The maker's address printed at the right of every footer.
-const QString kWebAddress = QStringLiteral("www.tolvenix.com");
+const QString kWebAddress = QStringLiteral("www.orvano.example");
 // A photo is embedded at its own pixel size, but no denser than this on the page.
 constexpr double kPhotoMaximumDpi = 300.0;
 
@@ -422,9 +422,9 @@ void buildPLOV(ReportBuilder &b, const QString &path) {
     setPictureDimensions(50, 95, canvas);
     canvas->cls();
     b.text(tr3("Legend", "Legenda", language), 0, 0, canvas->scaleWidth() / 2, 5);
-    ReportGeometry::drawObject(1, canvas, 5, 15, 5, 5);
+    ModuleReflection::drawObject(1, *canvas, 5, 15, 5, 5);
     b.text(tr3("Shot", "Scoppio", language), -1, 0, 15, 15);
-    ReportGeometry::drawObject(2, canvas, 5, 25, 5, 5);
+    ModuleReflection::drawObject(2, *canvas, 5, 25, 5, 5);
     b.text(tr3("Channel", "Canale", language), -1, 0, 15, 25);
     b.place(20, 85, 50, 95);
     b.photoBlock(80, 135, 85, 135, 170, 80);

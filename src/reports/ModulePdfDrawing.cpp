@@ -6,12 +6,12 @@
 #include "ClassFileOrvano.h"
 #include "ClassGraphic.h"
 #include "ClassOrvanoGraphic.h"
+#include "GeometrySymbols.h"
 #include "LayerModel.h"
 #include "ModuleError.h"
 #include "ModuleGraphic2.h"
 #include "ModuleStrings.h"
 #include "PictureBox.h"
-#include "ReportGeometry.h"
 #include "Vb.h"
 #include "VbColor.h"
 
@@ -207,7 +207,7 @@ void drawGeometryOfCmp(const ClassFileOrvano &recording, double width, double he
     setPictureDimensions(width, height, picture);
     picture->cls();
     double s1 = 0, s2 = 0;
-    ReportGeometry::optimizeToScale(lowest, highest, s1, s2);
+    ModuleReflection::optimizeToScale(lowest, highest, s1, s2);
     const double innerWidth = picture->scaleWidth(), innerHeight = picture->scaleHeight();
     for (ClassGraphic *chart : {&receivers, &sources}) {
         chart->setValueRanges(s1, s2, 0, 0);
@@ -234,13 +234,13 @@ void drawGeometryOfCmp(const ClassFileOrvano &recording, double width, double he
     receivers.draw(xs, ys, count);
     for (int i = 0; i < count; ++i) {
         picture->line(xs[static_cast<size_t>(i)], 15, xs[static_cast<size_t>(i)], 20);
-        ReportGeometry::drawObject(2, picture, xs[static_cast<size_t>(i)], 12.5, 5, 5);
+        ModuleReflection::drawObject(2, *picture, xs[static_cast<size_t>(i)], 12.5, 5, 5);
     }
     count = 0;
     sources.draw(xs, ys, count);
     for (int i = 0; i < count; ++i) {
         picture->line(xs[static_cast<size_t>(i)], 35, xs[static_cast<size_t>(i)], 40);
-        ReportGeometry::drawObject(1, picture, xs[static_cast<size_t>(i)], 42.5, 5, 5);
+        ModuleReflection::drawObject(1, *picture, xs[static_cast<size_t>(i)], 42.5, 5, 5);
     }
 }
 
@@ -276,7 +276,7 @@ void drawNmoOnWaveform(const ClassFileOrvano &recording, const ClassOrvanoGraphi
         bool drawn = false;
         double lastX = 0, lastY = 0;
         for (int ch = 1; ch <= n; ++ch) {
-            const double dt = pick.computeTimeCorrection(ReportGeometry::moveoutDistance(recording, ch));
+            const double dt = pick.computeTimeCorrection(recording.moveoutDistance(static_cast<int16_t>(ch)));
             if (dt < 0)
                 continue;
             const int32_t s = nearestSample(recording.getSample(pick.time0() + dt));

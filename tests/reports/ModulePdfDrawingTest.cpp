@@ -4,9 +4,9 @@
 // interval velocities on a spectrum.
 #include "ReportFixture.h"
 
+#include "GeometrySymbols.h"
 #include "LayerModel.h"
 #include "PictureBox.h"
-#include "ReportGeometry.h"
 #include "VbColor.h"
 
 using namespace reporttest;
@@ -187,7 +187,7 @@ TEST_F(Canvas, GeometryStripShowsReceiversShotsAndTheMidpoint) {
         EXPECT_TRUE(inkIn(4.5, 21, 5.5, 34)) << "scale bar";
         EXPECT_TRUE(inkIn(251.5, 21, 252.5, 34)) << "scale bar";
         double s1 = 0, s2 = 0;
-        ReportGeometry::optimizeToScale(c.cmp ? -30 : 0, 50, s1, s2);
+        ModuleReflection::optimizeToScale(c.cmp ? -30 : 0, 50, s1, s2);
         const double midpoint = 10; // between receiver 20 and shot 0
         const double x = (midpoint - s1) / (s2 - s1) * canvas.scaleWidth();
         EXPECT_EQ(inkIn(x - 0.3, 6.5, x + 0.3, 8), c.cmp) << "CMP marker";
@@ -210,12 +210,12 @@ TEST_F(Canvas, ScalesOfTheGeometryStrip) {
     };
     for (const Case &c : cases) {
         double s1 = 0, s2 = 0;
-        ReportGeometry::optimizeToScale(c.lowest, c.highest, s1, s2);
+        ModuleReflection::optimizeToScale(c.lowest, c.highest, s1, s2);
         EXPECT_DOUBLE_EQ(s1, c.start) << c.lowest << ".." << c.highest;
         EXPECT_DOUBLE_EQ(s2, c.end) << c.lowest << ".." << c.highest;
     }
     double s1 = 0, s2 = 0;
-    ReportGeometry::optimizeToScale(-3.0e12, 5.0e12, s1, s2);
+    ModuleReflection::optimizeToScale(-3.0e12, 5.0e12, s1, s2);
     EXPECT_LE(s1, -3.0e12);
     EXPECT_GE(s2, 5.0e12);
 }
@@ -223,10 +223,10 @@ TEST_F(Canvas, ScalesOfTheGeometryStrip) {
 TEST_F(Canvas, Symbols) {
     ModulePdf::setPictureDimensions(60, 20, &canvas);
     canvas.cls();
-    ReportGeometry::drawObject(1, &canvas, 10, 10, 5, 5);
-    ReportGeometry::drawObject(2, &canvas, 20, 10, 5, 5);
-    ReportGeometry::drawObject(3, &canvas, 30, 10, 5, 5);
-    ReportGeometry::drawObject(4, &canvas, 40, 10, 5, 5);
+    ModuleReflection::drawObject(1, canvas, 10, 10, 5, 5);
+    ModuleReflection::drawObject(2, canvas, 20, 10, 5, 5);
+    ModuleReflection::drawObject(3, canvas, 30, 10, 5, 5);
+    ModuleReflection::drawObject(4, canvas, 40, 10, 5, 5);
     EXPECT_TRUE(dark(10, 10)) << "a filled star";
     EXPECT_TRUE(dark(20, 7.5)) << "the triangle's flat side is up";
     EXPECT_FALSE(dark(20, 9)) << "an empty triangle";
@@ -234,9 +234,9 @@ TEST_F(Canvas, Symbols) {
     EXPECT_TRUE(dark(30, 7.5));
     EXPECT_TRUE(dark(39, 10)) << "a filled triangle";
     const QImage before = canvas.image().copy();
-    ReportGeometry::drawObject(1, &canvas, 50, -0.1, 5, 5);
-    ReportGeometry::drawObject(0, &canvas, 50, 10, 5, 5);
-    ReportGeometry::drawObject(5, &canvas, 50, 10, 5, 5);
+    ModuleReflection::drawObject(1, canvas, 50, -0.1, 5, 5);
+    ModuleReflection::drawObject(0, canvas, 50, 10, 5, 5);
+    ModuleReflection::drawObject(5, canvas, 50, 10, 5, 5);
     EXPECT_EQ(canvas.image(), before);
 }
 
@@ -244,10 +244,10 @@ TEST_F(Canvas, MoveoutDistanceIsTheFullOffsetOfEachTrace) {
     auto gather = makeSection(4, 50, 1000, true);
     // Receiver 27.5 + 2.5 c, shot 27.5 - 2.5 c: the offset is 5 c.
     for (int c = 1; c <= 4; ++c)
-        EXPECT_DOUBLE_EQ(ReportGeometry::moveoutDistance(*gather, c), 5.0 * c);
+        EXPECT_DOUBLE_EQ(gather->moveoutDistance(static_cast<int16_t>(c)), 5.0 * c);
     auto record = makeSection(4, 50, 1000, false);
     for (int c = 1; c <= 4; ++c)
-        EXPECT_DOUBLE_EQ(ReportGeometry::moveoutDistance(*record, c),
+        EXPECT_DOUBLE_EQ(record->moveoutDistance(static_cast<int16_t>(c)),
                          record->distanza(static_cast<int16_t>(c)));
 }
 
