@@ -106,17 +106,17 @@ QJsonArray toJson(const Boxes &boxes) {
 
 // Runs the outside checks; the report of the script on failure.
 void checkFromOutside(const QString &pdf, const Boxes &boxes, const QJsonObject &more = {}) {
-    QJsonObject spec = more;
-    spec[QStringLiteral("pages")] = static_cast<int>(boxes.size());
-    spec[QStringLiteral("boxes")] = toJson(boxes);
-    const QString specFile = pdf + QStringLiteral(".json");
-    QFile f(specFile);
+    QJsonObject layout = more;
+    layout[QStringLiteral("pages")] = static_cast<int>(boxes.size());
+    layout[QStringLiteral("boxes")] = toJson(boxes);
+    const QString layoutFile = pdf + QStringLiteral(".json");
+    QFile f(layoutFile);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QJsonDocument(spec).toJson());
+    f.write(QJsonDocument(layout).toJson());
     f.close();
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(REPORTS_PDF_CHECK), pdf, specFile});
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(REPORTS_PDF_CHECK), pdf, layoutFile});
     ASSERT_TRUE(p.waitForFinished(180000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
     // The reports to look at, when asked for.

@@ -5,8 +5,8 @@ millimetres (pypdf, to 0.1 pt), no lossy image (pdfimages -list), no text
 (pdftotext), and pixel probes of the rendered pages (pdftoppm): dark marks in
 the header and footer bands, and the spectrum's columns coloured or white.
 
-usage: check_report_pdf.py report.pdf spec.json
-spec: {"pages": n, "boxes": [[[x, y, w, h], ...] per page],
+usage: check_report_pdf.py report.pdf layout.json
+layout: {"pages": n, "boxes": [[[x, y, w, h], ...] per page],
        "spectrum_page": p, "spectrum_present": true|false}
 """
 import json
@@ -79,15 +79,15 @@ def region(img, dpi, x, y, w, h):
 
 
 def main():
-    pdf, spec_file = sys.argv[1], sys.argv[2]
-    spec = json.load(open(spec_file))
+    pdf, layout_file = sys.argv[1], sys.argv[2]
+    layout = json.load(open(layout_file))
 
     info = run("pdfinfo", pdf)
     if info.returncode != 0:
         fail("pdfinfo: " + info.stderr)
     lines = dict(l.split(":", 1) for l in info.stdout.splitlines() if ":" in l)
-    if int(lines.get("Pages", "0")) != spec["pages"]:
-        fail("pages: %s, expected %d" % (lines.get("Pages"), spec["pages"]))
+    if int(lines.get("Pages", "0")) != layout["pages"]:
+        fail("pages: %s, expected %d" % (lines.get("Pages"), layout["pages"]))
     size = lines.get("Page size", "")
     w_pt, h_pt = [float(v) for v in size.split()[0:3:2]]
     if abs(w_pt - 297 * MM) > 0.5 or abs(h_pt - 210 * MM) > 0.5:
@@ -100,7 +100,7 @@ def main():
     reader = PdfReader(pdf)
     for i, page in enumerate(reader.pages):
         found = image_boxes(page)
-        expected = spec["boxes"][i]
+        expected = layout["boxes"][i]
         if len(found) != len(expected):
             fail("page %d: %d images, expected %d" % (i + 1, len(found), len(expected)))
             continue
@@ -118,7 +118,7 @@ def main():
     per_page = {}
     for r in rows:
         per_page[int(r[0])] = per_page.get(int(r[0]), 0) + 1
-    for i, expected in enumerate(spec["boxes"]):
+    for i, expected in enumerate(layout["boxes"]):
         if per_page.get(i + 1, 0) != len(expected):
             fail("pdfimages lists %d images on page %d, expected %d" % (per_page.get(i + 1, 0), i + 1,
                                                                        len(expected)))
@@ -128,7 +128,7 @@ def main():
         fail("the pages hold text: %r" % text.stdout[:80])
 
     dpi = 50
-    for p in range(1, spec["pages"] + 1):
+    for p in range(1, layout["pages"] + 1):
         img = render(pdf, p, dpi)
         if img is None:
             continue
@@ -140,10 +140,10 @@ def main():
             fail("page %d: nothing printed in the footer band" % p)
         if region(img, dpi, 0, 0, 297, 19).min() < 250 or region(img, dpi, 0, 191, 297, 19).min() < 250:
             fail("page %d: marks outside the bands" % p)
-        if p == spec.get("spectrum_page"):
+        if p == layout.get("spectrum_page"):
             spectrum = region(img, dpi, 161, 41, 54, 138)
             coloured = np.abs(spectrum.astype(int) - spectrum.mean(axis=2, keepdims=True)).max()
-            if spec.get("spectrum_present"):
+            if layout.get("spectrum_present"):
                 if coloured < 60:
                     fail("page %d: the spectrum is not coloured" % p)
             elif spectrum.min() < 250 or region(img, dpi, 222, 41, 54, 138).min() < 250:
