@@ -1,0 +1,705 @@
+#include "ReflectionAnalysisModel.h"
+
+#include "ClassElaborationProgress.h"
+#include "ClassFile.h"
+#include "ClassFileOrvano.h"
+#include "ClassHistoryOfFunctions.h"
+#include "ClassOrvanoGraphic.h"
+#include "Clock.h"
+#include "DialogService.h"
+#include "ModuleElaborazioniFormeDOnda.h"
+#include "ModuleError.h"
+#include "ModuleFormSave.h"
+#include "ModuleGeometricFunction.h"
+#include "ModuleGraphic2.h"
+#include "ModuleOrvaUtilities.h"
+#include "ModuleStrings.h"
+#include "TextFile.h"
+#include "Vb.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const QString kObject = QStringLiteral("ReflectionAnalysisModel");
+const QString kCrLf = QStringLiteral("\r\n");
+// The trace filter designs orders 1 to 21 only.
+constexpr int kHighestFilterOrder = 21;
+
+// Reads a replayed switch: its value rounded down is not 0.
+bool isSwitchOn(double v) {
+    return std::floor(v) != 0;
+}
+} // namespace
+
+const QString ReflectionAnalysisModel::kFilters = QStringLiteral("Filters");
+const QString ReflectionAnalysisModel::kIagc = QStringLiteral("IAGC");
+const QString ReflectionAnalysisModel::kDetrending = QStringLiteral("Detrending");
+const QString ReflectionAnalysisModel::kMuting = QStringLiteral("Muting");
+const QString ReflectionAnalysisModel::kNmos = QStringLiteral("NMOs");
+const QString ReflectionAnalysisModel::kDeconvolution = QStringLiteral("Deconvolution");
+const QString ReflectionAnalysisModel::kStaticCorrection = QStringLiteral("StaticCorrection");
+
+ReflectionAnalysisModel::ReflectionAnalysisModel(ClassFileOrvano &original, ClassOrvanoGraphic &view,
+                                                 int language, QObject *parent)
+    : QObject(parent), m_original(original), m_view(view), m_language(language),
+      m_processed(std::make_unique<ClassFileOrvano>()) {
+    ModuleError::Trace t(kObject, QStringLiteral("initialize"));
+    m_recordingFolder = ClassFile().extractFolderFromFullFileName(original.Nome());
+    m_numberOfChannels = original.numerocanali();
+    m_original.calcola_riferimenti();
+    m_processed->copy(original);
+    m_processed->calcola_riferimenti();
+    m_mutingSamples.assign(static_cast<size_t>(m_numberOfChannels) + 1, 0);
+    createHistory();
+}
+
+ReflectionAnalysisModel::~ReflectionAnalysisModel() = default;
+
+int32_t ReflectionAnalysisModel::numberOfSamples() const {
+    return m_processed->NumeroCampioni();
+}
+
+QString ReflectionAnalysisModel::text(const char *english, const char *italian) const {
+    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), m_language);
+}
+
+void ReflectionAnalysisModel::warn(const QString &message, const QString &title) const {
+    Dialogs::msgBox(message, Dialogs::vbOKOnly | Dialogs::vbExclamation, title);
+}
+
+// ---- The chain ------------------------------------------------------------------------
+
+void ReflectionAnalysisModel::createHistory() {
+    m_history = std::make_unique<ClassHistoryOfFunctions>();
+    m_history->initialize(m_original.campioni());
+    connect(m_history.get(), &ClassHistoryOfFunctions::indexOfFunctionChanged, this,
+            &ReflectionAnalysisModel::historyOfFunction_indexOfFunctionChanged);
+    connect(m_history.get(), &ClassHistoryOfFunctions::numberOfFunctionsChanged, this,
+            &ReflectionAnalysisModel::functionsChanged);
+}
+
+int ReflectionAnalysisModel::currentStep() const {
+    return m_history->numberOfAppliedFunctions();
+}
+QStringList ReflectionAnalysisModel::storedFunctions() const {
+    return m_history->getCollectionOfFunctions();
+}
+QString ReflectionAnalysisModel::appliedFunctions() const {
+    return m_history->getAppliedFunction();
+}
+
+void ReflectionAnalysisModel::historyOfFunction_indexOfFunctionChanged(qint16 index,
+                                                                       const QString &description,
+                                                                       bool isApplied) {
+    if (description == kNmos)
+        m_nmoApplied = isApplied;
+    if (description == kStaticCorrection) {
+        m_staticApplied = isApplied;
+        // The shifts are not part of the stored samples: an undone correction
+        // must not leave its shifts behind.
+        if (!isApplied)
+            m_processed->resetShift();
+    }
+    m_processed->setCampioni(m_history->getSamples());
+    m_fftToCompute = true;
+    emit currentStepChanged(index);
+    emit samplesChanged();
+}
+
+bool ReflectionAnalysisModel::applyStep(const std::function<bool(ClassElaborationProgress *)> &run,
+                                        const std::function<QString()> &line) {
+    if (!m_history->canAddFunction()) {
+        ModuleStrings::showMessageHistoryFull(m_language);
+        return false;
+    }
+    ClassElaborationProgress progress;
+    connect(&progress, &ClassElaborationProgress::startProcess, this, &ReflectionAnalysisModel::startProcess);
+    connect(&progress, &ClassElaborationProgress::processing, this, &ReflectionAnalysisModel::processing);
+    connect(&progress, &ClassElaborationProgress::endProcess, this, &ReflectionAnalysisModel::endProcess);
+    if (!run(&progress))
+        return false;
+    recordStep(line());
+    return true;
+}
+
+void ReflectionAnalysisModel::recordStep(const QString &line) {
+    m_spectrumToCompute = true;
+    m_history->addFunctionInHistory(line, m_processed->campioni());
+}
+
+QString ReflectionAnalysisModel::filtersRefusal(bool lowPassOn, bool highPassOn, double lowPassFrequency,
+                                                int lowPassOrder, double highPassFrequency,
+                                                int highPassOrder) const {
+    const double nyquist = m_processed->sps() / 2.0;
+    auto check = [&](bool on, double frequency, int order) -> QString {
+        if (!on)
+            return QString();
+        if (order < 1 || order > kHighestFilterOrder)
+            return text("The filter order must be between 1 and %1.",
+                        "L'ordine del filtro deve essere compreso tra 1 e %1.")
+                .arg(kHighestFilterOrder);
+        if (!(frequency > 0) || !(frequency < nyquist))
+            return text("The cut-off frequency must be greater than 0 and lower than %1 Hz.",
+                        "La frequenza di taglio deve essere maggiore di 0 e minore di %1 Hz.")
+                .arg(Vb::cstr(nyquist));
+        return QString();
+    };
+    const QString low = check(lowPassOn, lowPassFrequency, lowPassOrder);
+    return low.isEmpty() ? check(highPassOn, highPassFrequency, highPassOrder) : low;
+}
+
+QString ReflectionAnalysisModel::detrendingRefusal(double degree) const {
+    const int32_t n = numberOfSamples();
+    if (!(degree >= 0) || Vb::round(degree) >= n)
+        return text("The degree must be between 0 and %1.", "Il grado deve essere compreso tra 0 e %1.")
+            .arg(std::max(n - 1, 0));
+    return QString();
+}
+
+QString ReflectionAnalysisModel::mutingRefusal(std::span<const int32_t> mutes) const {
+    const int32_t n = numberOfSamples();
+    for (size_t c = 1; c < mutes.size(); ++c)
+        if (mutes[c] < 0 || mutes[c] > n - 1)
+            return text("The mute samples must be between 0 and %1.",
+                        "I campioni di muting devono essere compresi tra 0 e %1.")
+                .arg(std::max(n - 1, 0));
+    return QString();
+}
+
+bool ReflectionAnalysisModel::applyFilters(bool lowPassOn, bool highPassOn, bool zeroPhase,
+                                           double lowPassFrequency, int lowPassOrder,
+                                           double highPassFrequency, int highPassOrder) {
+    ModuleError::Trace t(kObject, QStringLiteral("applyFilters"));
+    const QString refusal = filtersRefusal(lowPassOn, highPassOn, lowPassFrequency, lowPassOrder,
+                                           highPassFrequency, highPassOrder);
+    if (!refusal.isEmpty()) {
+        warn(refusal, text("Digital Filters setup", "Filtri digitali"));
+        return false;
+    }
+    return applyStep(
+        [&](ClassElaborationProgress *p) {
+            ModuleElaborazioniFormeDOnda::filters2(*m_processed, lowPassOn, highPassOn, zeroPhase,
+                                                   lowPassFrequency, lowPassOrder, highPassFrequency,
+                                                   highPassOrder, p);
+            return true;
+        },
+        [&] {
+            return kFilters + QLatin1Char(';') + Vb::str(lowPassOn ? 1 : 0) + QLatin1Char(';') +
+                   Vb::str(highPassOn ? 1 : 0) + QLatin1Char(';') + Vb::str(zeroPhase ? 1 : 0) +
+                   QLatin1Char(';') + Vb::str(lowPassFrequency) + QLatin1Char(';') + Vb::str(lowPassOrder) +
+                   QLatin1Char(';') + Vb::str(highPassFrequency) + QLatin1Char(';') + Vb::str(highPassOrder);
+        });
+}
+
+bool ReflectionAnalysisModel::applyIagc(double timeWindow) {
+    ModuleError::Trace t(kObject, QStringLiteral("applyIagc"));
+    if (!m_history->canAddFunction()) {
+        ModuleStrings::showMessageHistoryFull(m_language);
+        return false;
+    }
+    if (!(timeWindow > 0)) {
+        warn(text("The value of Time window must be greater than 0",
+                  "Il valore di Time window deve essere maggiore di 0"),
+             text("IAGC parameter", "Parametro IAGC"));
+        return false;
+    }
+    // The gain scales each channel to the amplitude range the sections show it
+    // with; before the first drawing the view has none yet, so it takes the
+    // ranges the drawing would give.
+    auto viewRanges = [&] {
+        std::vector<double> r(static_cast<size_t>(m_numberOfChannels) + 1, 0.0);
+        if (m_view.getNumberOfChannels() >= m_numberOfChannels)
+            for (int c = 1; c <= m_numberOfChannels; ++c)
+                r[static_cast<size_t>(c)] = m_view.range(c);
+        return r;
+    };
+    std::vector<double> ranges = viewRanges();
+    if (std::all_of(ranges.begin(), ranges.end(), [](double v) { return v == 0; })) {
+        ModuleGraphic2::setRange(&m_original, &m_view, m_processed.get());
+        ranges = viewRanges();
+    }
+    return applyStep(
+        [&](ClassElaborationProgress *p) {
+            ModuleElaborazioniFormeDOnda::iagc2(*m_processed, timeWindow, ranges, p);
+            return true;
+        },
+        [&] { return kIagc + QLatin1Char(';') + Vb::str(timeWindow); });
+}
+
+bool ReflectionAnalysisModel::applyDetrending(double degree) {
+    ModuleError::Trace t(kObject, QStringLiteral("applyDetrending"));
+    const QString refusal = detrendingRefusal(degree);
+    if (!refusal.isEmpty()) {
+        warn(refusal, text("Detrending setup", "Detrending"));
+        return false;
+    }
+    return applyStep(
+        [&](ClassElaborationProgress *p) {
+            if (ModuleElaborazioniFormeDOnda::detrending2(*m_processed, degree, p))
+                return true;
+            // Channels detrended before the failing fit would otherwise stay
+            // changed without any step saying so.
+            m_processed->setCampioni(m_history->getSamples());
+            return false;
+        },
+        [&] { return kDetrending + QLatin1Char(';') + Vb::str(degree); });
+}
+
+bool ReflectionAnalysisModel::applyMuting() {
+    ModuleError::Trace t(kObject, QStringLiteral("applyMuting"));
+    if (!m_history->canAddFunction()) {
+        ModuleStrings::showMessageHistoryFull(m_language);
+        return false;
+    }
+    const QString refusal = mutingRefusal(m_mutingSamples);
+    if (!refusal.isEmpty()) {
+        warn(refusal, text("Muting setup", "Muting"));
+        return false;
+    }
+    m_mutingSamples = completedMuting();
+    emit mutingChanged();
+    return applyStep(
+        [&](ClassElaborationProgress *p) {
+            ModuleElaborazioniFormeDOnda::muting2(*m_processed, m_mutingSamples, p);
+            return true;
+        },
+        [&] {
+            QString line = kMuting;
+            for (int c = 1; c <= m_numberOfChannels; ++c)
+                line += QLatin1Char(';') + Vb::str(m_mutingSamples[static_cast<size_t>(c)]);
+            return line;
+        });
+}
+
+bool ReflectionAnalysisModel::applyNmoCorrection() {
+    ModuleError::Trace t(kObject, QStringLiteral("applyNmoCorrection"));
+    if (m_nmoApplied && m_history->canAddFunction()) {
+        warn(text("NMO correction already applied.", "Correzione NMO già applicata."),
+             text("Normal Move Out Setup", "Impostazione Normal Move Out"));
+        return false;
+    }
+    return applyStep(
+        [&](ClassElaborationProgress *p) {
+            ModuleElaborazioniFormeDOnda::nmoCorrection(*m_processed, m_nmos, p);
+            m_nmoApplied = true;
+            return true;
+        },
+        [&] {
+            QString line = kNmos;
+            for (const ClassNormalMoveOut &n : m_nmos)
+                line += QLatin1Char(';') + Vb::str(n.time0()) + QLatin1Char(';') + Vb::str(n.velocity());
+            return line;
+        });
+}
+
+bool ReflectionAnalysisModel::applyDeconvolution(double filterLength, double lag, double noise,
+                                                 int32_t windowLength) {
+    ModuleError::Trace t(kObject, QStringLiteral("applyDeconvolution"));
+    return applyStep(
+        [&](ClassElaborationProgress *) {
+            ModuleElaborazioniFormeDOnda::deconvolution(*m_processed, filterLength, lag, noise, windowLength);
+            return true;
+        },
+        [&] {
+            return kDeconvolution + QLatin1Char(';') + Vb::str(filterLength) + QLatin1Char(';') +
+                   Vb::str(lag) + QLatin1Char(';') + Vb::str(noise) + QLatin1Char(';') +
+                   Vb::str(windowLength);
+        });
+}
+
+bool ReflectionAnalysisModel::deconvolve(const DeconvolutionCommand::Dialog &dialog) {
+    ModuleError::Trace t(kObject, QStringLiteral("deconvolve"));
+    ClassFileOrvano autocorrelation, stacked;
+    DeconvolutionCommand::prepareAutocorrelations(*m_processed, autocorrelation, stacked);
+    DeconvolutionCommand::Parameters p;
+    if (!dialog || !dialog(autocorrelation, m_view, stacked, m_language, p))
+        return false;
+    return applyDeconvolution(p.filterLength, p.lag, p.noiseFactor, p.windowLength);
+}
+
+int ReflectionAnalysisModel::applyStaticCorrection(double datum, double rightDirect, double rightRefractor,
+                                                   double rightIntercept, double shotDepth, double leftDirect,
+                                                   double leftRefractor, double leftIntercept) {
+    ModuleError::Trace t(kObject, QStringLiteral("applyStaticCorrection"));
+    if (!m_history->canAddFunction()) {
+        ModuleStrings::showMessageHistoryFull(m_language);
+        return -1;
+    }
+    if (m_staticApplied) {
+        warn(text("Static correction already applied.", "Correzione statica già applicata."),
+             text("Static correction Setup", "Impostazione correzione statica"));
+        return -1;
+    }
+    int result = 0;
+    applyStep(
+        [&](ClassElaborationProgress *p) {
+            result = ModuleElaborazioniFormeDOnda::staticCorrection2(
+                *m_processed, datum, rightDirect, rightRefractor, rightIntercept, leftDirect, leftRefractor,
+                leftIntercept, shotDepth, p);
+            if (result == 0) {
+                m_staticApplied = true;
+                return true;
+            }
+            const QString message =
+                result == 1
+                    ? text("The first refraction velocity must be higher than velocity of direct waves.",
+                           "La velocità della prima rifrazione deve essere maggiore della velocità "
+                           "delle onde dirette.")
+                    : text("The first refraction velocity or the direct waves velocity are 0.",
+                           "La velocità della prima rifrazione o delle onde dirette è uguale a 0.");
+            Dialogs::msgBox(message, Dialogs::vbOKOnly | Dialogs::vbCritical,
+                            text("Static correction fault", "Errore nella correzione statica"));
+            return false;
+        },
+        [&] {
+            QString line = kStaticCorrection;
+            for (double v : {datum, rightDirect, rightRefractor, rightIntercept, shotDepth, leftDirect,
+                             leftRefractor, leftIntercept})
+                line += QLatin1Char(';') + Vb::str(v);
+            return line;
+        });
+    return result;
+}
+
+int ReflectionAnalysisModel::undo() {
+    ModuleError::Trace t(kObject, QStringLiteral("undo"));
+    const int n = m_history->undo();
+    // Back at the original data the spectrum is out of date as well.
+    if (n >= 0)
+        m_spectrumToCompute = true;
+    if (n <= 0)
+        Dialogs::msgBox(ModuleStrings::getStringOfUndo(n, m_language));
+    return n;
+}
+
+bool ReflectionAnalysisModel::redo() {
+    ModuleError::Trace t(kObject, QStringLiteral("redo"));
+    if (m_history->redo()) {
+        m_spectrumToCompute = true;
+        return true;
+    }
+    Dialogs::msgBox(text("None to redo", "Niente da ripetere"));
+    return false;
+}
+
+void ReflectionAnalysisModel::initializeAppliedFunctions() {
+    ModuleError::Trace t(kObject, QStringLiteral("initializeAppliedFunctions"));
+    m_nmos.clear();
+    resetMute();
+    m_nmoApplied = false;
+    m_staticApplied = false;
+    m_spectrumToCompute = true;
+    m_fftToCompute = true;
+    m_processed->resetShift();
+    m_processed->setCampioni(m_original.campioni());
+    createHistory();
+    emit nmosChanged();
+    emit functionsChanged(QStringList());
+    emit currentStepChanged(0);
+    emit samplesChanged();
+}
+
+// ---- Function lists ---------------------------------------------------------------------
+
+void ReflectionAnalysisModel::newFunctionsList() {
+    initializeAppliedFunctions();
+    m_functionsListFileName.clear();
+}
+
+bool ReflectionAnalysisModel::openFunctionsList() {
+    ModuleError::Trace t(kObject, QStringLiteral("openFunctionsList"));
+    Dialogs::FileDialogRequest request;
+    request.title = text("Select PLOV Functions List file", "Seleziona il file Lista Funzioni PLOV");
+    request.folder = m_recordingFolder;
+    request.filter = text("PLOV Functions List (*.PLOVfun)", "Lista funzioni PLOV (*.PLOVfun)");
+    const QString chosen = Dialogs::service().openFile(request);
+    if (chosen.isEmpty())
+        return false;
+    QByteArray bytes;
+    if (!TextFile::readBytes(chosen, bytes)) {
+        ModuleOrva::showMessageErrorOfUnreadableFile(chosen, m_language);
+        return false;
+    }
+    initializeAppliedFunctions();
+    applyFunctions(Vb::fromCp1252(bytes));
+    m_functionsListFileName = chosen;
+    return true;
+}
+
+void ReflectionAnalysisModel::applyFunctions(const QString &listText) {
+    ModuleError::Trace t(kObject, QStringLiteral("applyFunctions"));
+    if (listText.isEmpty())
+        return;
+    for (const QString &line : listText.split(kCrLf)) {
+        if (line.isEmpty())
+            continue;
+        const QStringList fields = line.split(QLatin1Char(';'));
+        const QString &name = fields.front();
+        std::vector<double> v;
+        for (qsizetype i = 1; i < fields.size(); ++i)
+            v.push_back(Vb::val(fields[i]));
+        const size_t count = v.size();
+        // Values the routines cannot use skip the line as a short one would;
+        // a replay shows only the messages of the functions it runs.
+        if (name == kDeconvolution && count >= 4) {
+            applyDeconvolution(v[0], v[1], v[2], Vb::clng(v[3]));
+        } else if (name == kDetrending && count >= 1) {
+            if (detrendingRefusal(v[0]).isEmpty())
+                applyDetrending(v[0]);
+        } else if (name == kFilters && count >= 7) {
+            const bool lp = isSwitchOn(v[0]), hp = isSwitchOn(v[1]);
+            const int lpo = Vb::cint(v[4]), hpo = Vb::cint(v[6]);
+            if (filtersRefusal(lp, hp, v[3], lpo, v[5], hpo).isEmpty())
+                applyFilters(lp, hp, isSwitchOn(v[2]), v[3], lpo, v[5], hpo);
+        } else if (name == kIagc && count >= 1) {
+            applyIagc(v[0]);
+        } else if (name == kMuting) {
+            std::vector<int32_t> mutes = m_mutingSamples;
+            bool usable = true;
+            for (size_t i = 0; i < count && usable; ++i) {
+                if (i + 1 > static_cast<size_t>(m_numberOfChannels))
+                    break;
+                const double rounded = Vb::round(v[i]);
+                usable = rounded >= 0 && rounded <= numberOfSamples() - 1;
+                if (usable)
+                    mutes[i + 1] = static_cast<int32_t>(rounded);
+            }
+            if (usable) {
+                m_mutingSamples = mutes;
+                applyMuting();
+            }
+        } else if (name == kNmos) {
+            for (size_t i = 0; i + 1 < count; i += 2)
+                addNewNmo(v[i], v[i + 1]);
+            applyNmoCorrection();
+        } else if (name == kStaticCorrection && count >= 8) {
+            applyStaticCorrection(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+        }
+    }
+}
+
+bool ReflectionAnalysisModel::saveFunctionsListFile() {
+    ModuleError::Trace t(kObject, QStringLiteral("saveFunctionsListFile"));
+    QString proposed = m_functionsListFileName;
+    if (proposed.isEmpty())
+        proposed = ClassFile().getFullFileName(
+            m_recordingFolder, ModuleStrings::getDateTimeString(Clock::now()) + QStringLiteral(".PLOVfun"));
+    const QString chosen = ModuleFormSave::selectFileNameToSave(proposed, QStringLiteral("*.PLOVfun"),
+                                                                QStringLiteral(".PLOVfun"), false,
+                                                                static_cast<int16_t>(m_language), true);
+    if (chosen.isEmpty())
+        return false;
+    if (!TextFile::writeBytes(chosen, Vb::toCp1252(m_history->getAppliedFunction()))) {
+        ModuleOrva::showMessageErrorOfUnwritableFile(chosen, m_language);
+        return false;
+    }
+    m_functionsListFileName = chosen;
+    return true;
+}
+
+bool ReflectionAnalysisModel::isChangedFunctionsListFile() const {
+    const QString applied = m_history->getAppliedFunction();
+    if (applied.isEmpty())
+        return false;
+    QByteArray stored;
+    if (!m_functionsListFileName.isEmpty() && QFileInfo::exists(m_functionsListFileName))
+        TextFile::readBytes(m_functionsListFileName, stored);
+    return applied != Vb::fromCp1252(stored);
+}
+
+QString ReflectionAnalysisModel::proposedProcessedName() const {
+    return ClassFile().getFileNameWithoutExtension(m_original.Nome()) + QStringLiteral("_Processed.orv");
+}
+
+bool ReflectionAnalysisModel::saveProcessed() {
+    ModuleError::Trace t(kObject, QStringLiteral("saveProcessed"));
+    QString proposed = proposedProcessedName();
+    // A name without any "." keeps its folder: the bare name would land in
+    // whatever folder the process happens to run in.
+    if (!proposed.contains(QLatin1Char('/')) && !m_recordingFolder.isEmpty())
+        proposed = m_recordingFolder + proposed;
+    const QString chosen =
+        ModuleFormSave::selectFileNameToSave(proposed, QStringLiteral("*.orv"), QStringLiteral(".orv"), true,
+                                             static_cast<int16_t>(m_language), true);
+    if (chosen.isEmpty())
+        return false;
+    const QString previousName = m_processed->Nome();
+    m_processed->setNome(chosen);
+    if (!m_processed->crea() || !m_processed->Scrivi()) {
+        if (!m_processed->lastFailureShown())
+            ModuleOrva::showMessageErrorOfUnwritableFile(chosen, m_language);
+        m_processed->setNome(previousName);
+        return false;
+    }
+    return true;
+}
+
+// ---- NMO picks ------------------------------------------------------------------------------
+
+int ReflectionAnalysisModel::addNewNmo(double time0, double velocity) {
+    if (time0 < 0 || time0 > m_processed->getTimeLen())
+        return -1;
+    size_t at = 0;
+    while (at < m_nmos.size() &&
+           (m_nmos[at].time0() < time0 || (m_nmos[at].time0() == time0 && m_nmos[at].velocity() <= velocity)))
+        ++at;
+    ClassNormalMoveOut pick;
+    pick.initialize(time0, velocity);
+    m_nmos.insert(m_nmos.begin() + static_cast<std::ptrdiff_t>(at), pick);
+    emit nmosChanged();
+    return static_cast<int>(at) + 1;
+}
+
+void ReflectionAnalysisModel::removeNmo(int position) {
+    if (position < 1 || position > static_cast<int>(m_nmos.size()))
+        return;
+    m_nmos.erase(m_nmos.begin() + (position - 1));
+    emit nmosChanged();
+}
+
+// ---- Muting ---------------------------------------------------------------------------------
+
+void ReflectionAnalysisModel::setMutingSample(int channel, int32_t sample) {
+    if (m_numberOfChannels < 1)
+        return;
+    channel = std::clamp(channel, 1, m_numberOfChannels);
+    m_mutingSamples[static_cast<size_t>(channel)] = std::clamp(sample, 0, std::max(numberOfSamples() - 1, 0));
+    emit mutingChanged();
+}
+
+void ReflectionAnalysisModel::resetMute() {
+    std::fill(m_mutingSamples.begin(), m_mutingSamples.end(), 0);
+    emit mutingChanged();
+}
+
+int ReflectionAnalysisModel::getChannelWithMuting(std::span<const int32_t> samples, int first, int last,
+                                                  bool forwards) {
+    if (first > last)
+        return 0;
+    if (forwards) {
+        for (int k = first; k <= last; ++k)
+            if (samples[static_cast<size_t>(k)] > 0)
+                return k;
+    } else {
+        for (int k = last; k >= first; --k)
+            if (samples[static_cast<size_t>(k)] > 0)
+                return k;
+    }
+    return 0;
+}
+
+double ReflectionAnalysisModel::getVirtualMuting(int channel, int channelA, int channelB,
+                                                 int32_t numberOfSamples, int32_t sampleA, int32_t sampleB) {
+    const double slope = static_cast<double>(static_cast<int64_t>(sampleB) - sampleA) / (channelB - channelA);
+    double value = Vb::round(slope * (channel - channelA) + sampleA);
+    if (value < 0)
+        value = 0;
+    if (value > numberOfSamples - 1)
+        value = std::max(numberOfSamples - 1, 0);
+    return value;
+}
+
+std::vector<int32_t> ReflectionAnalysisModel::computeMuting(std::span<const int32_t> samples,
+                                                            int32_t numberOfSamples) {
+    const int n = static_cast<int>(samples.size()) - 1;
+    std::vector<int32_t> r(samples.begin(), samples.end());
+    auto at = [&](int k) { return samples[static_cast<size_t>(k)]; };
+    auto line = [&](int i, int a, int b) {
+        return static_cast<int32_t>(getVirtualMuting(i, a, b, numberOfSamples, at(a), at(b)));
+    };
+    for (int i = 1; i <= n; ++i) {
+        if (at(i) != 0)
+            continue;
+        const int prev = getChannelWithMuting(samples, 1, i - 1, false);
+        const int next = getChannelWithMuting(samples, i + 1, n, true);
+        int32_t v = 0;
+        if (prev && next) {
+            v = line(i, prev, next);
+        } else if (prev) {
+            const int prev2 = getChannelWithMuting(samples, 1, prev - 1, false);
+            v = prev2 ? line(i, prev2, prev) : at(prev);
+        } else if (next) {
+            const int next2 = getChannelWithMuting(samples, next + 1, n, true);
+            v = next2 ? line(i, next, next2) : at(next);
+        }
+        r[static_cast<size_t>(i)] = v;
+    }
+    return r;
+}
+
+// ---- Static correction -------------------------------------------------------------------
+
+void ReflectionAnalysisModel::setStaticCorrectionIndexOfPoint(int index) {
+    m_staticIndex = (index > 3 || index < 0) ? 0 : index;
+    emit staticCorrectionChanged();
+}
+
+void ReflectionAnalysisModel::setStaticCorrectionManual(int side, bool manual) {
+    const size_t s = static_cast<size_t>(side & 1);
+    m_staticManual[s] = manual;
+    for (int k = 1; k <= 3; ++k)
+        m_staticPoints[s][static_cast<size_t>(k)].channel = 0;
+    setStaticCorrectionIndexOfPoint(0);
+}
+
+int ReflectionAnalysisModel::numberOfStaticSides() const {
+    return m_processed->getXPositionOfShot() == 0 ? 2 : 1;
+}
+
+int ReflectionAnalysisModel::sideOfChannel(int channel) const {
+    if (m_processed->getXPositionOfShot() != 0)
+        return 0;
+    const auto c = static_cast<int16_t>(std::clamp(channel, 1, std::max(m_numberOfChannels, 1)));
+    return Vb::val(m_processed->CoordinataX(c)) < Vb::val(m_processed->shotX()) ? 1 : 0;
+}
+
+bool ReflectionAnalysisModel::setStaticCorrectionPoint(StaticPoints &points, int channel,
+                                                       int32_t sample) const {
+    if (m_numberOfChannels < 1)
+        return false;
+    channel = std::clamp(channel, 1, m_numberOfChannels);
+    const int side = sideOfChannel(channel);
+    if (m_staticManual[static_cast<size_t>(side)])
+        return false;
+    const int k = m_staticIndex;
+    auto &sidePoints = points[static_cast<size_t>(side)];
+    if (k > 0) {
+        const int c = sidePoints[static_cast<size_t>(k - 1)].channel;
+        // Picks move away from the shot: to higher channels on the right side,
+        // to lower ones on the left side and on a spread whose shot lies at its
+        // right end. An unset kind-0 point binds nothing.
+        const bool awayIsLower = side == 1 || m_processed->getXPositionOfShot() == 1;
+        if (c > 0 && (awayIsLower ? channel > c : channel < c))
+            return false;
+    }
+    sidePoints[static_cast<size_t>(k)] = {channel, sample};
+    return true;
+}
+
+bool ReflectionAnalysisModel::pickStaticCorrectionPoint(int channel, int32_t sample) {
+    if (!setStaticCorrectionPoint(m_staticPoints, channel, sample))
+        return false;
+    setStaticCorrectionIndexOfPoint(m_staticIndex + 1);
+    return true;
+}
+
+std::array<QString, 3> ReflectionAnalysisModel::staticCorrectionValues(int side) const {
+    const auto &p = m_staticPoints[static_cast<size_t>(side & 1)];
+    auto x = [&](int k) {
+        return Vb::val(m_processed->CoordinataX(static_cast<int16_t>(p[static_cast<size_t>(k)].channel)));
+    };
+    auto t = [&](int k) { return m_processed->getSampleTime(p[static_cast<size_t>(k)].sample); };
+    auto whole = [](double v) { return Vb::format(v, QStringLiteral("0")); };
+    std::array<QString, 3> out{QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")};
+    if (p[1].channel != 0 && p[2].channel != 0)
+        out[0] = whole(std::abs(ModuleGeometricFunction::getAngularCoefficient(x(1), t(1), x(2), t(2))));
+    if (p[2].channel != 0 && p[3].channel != 0) {
+        out[1] = whole(std::abs(ModuleGeometricFunction::getAngularCoefficient(x(2), t(2), x(3), t(3))));
+        out[2] = whole(1000.0 * ModuleGeometricFunction::getUnkownY(x(2), t(2), x(3), t(3),
+                                                                    Vb::val(m_processed->shotX())));
+    }
+    return out;
+}

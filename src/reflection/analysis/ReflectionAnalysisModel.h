@@ -1,0 +1,224 @@
+#pragma once
+// What the reflection processing window works on, without the window: the
+// section as given and its processed copy, the chain of processing functions
+// with its undo/redo history, the function-list files and their replay, the
+// mute points and the static-correction picks, and the flags that tell the
+// window what to compute and redraw again. The window (and its variant built on
+// the seismogram control) draws what this holds, turns mouse points into
+// channels and samples, and calls these operations from its buttons, keys and
+// menus; tests drive them directly.
+//
+// Every message (history full, a value the routines cannot use, a file that
+// cannot be written, the undo and redo boxes) goes through the dialog service
+// in the model's language. An operation that is refused changes nothing.
+//
+// Channels count from 1; per-channel vectors have an unused element 0.
+
+#include "ClassNormalMoveOut.h"
+#include "DeconvolutionCommand.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+class ClassElaborationProgress;
+class ClassFileOrvano;
+class ClassHistoryOfFunctions;
+class ClassOrvanoGraphic;
+
+class ReflectionAnalysisModel : public QObject {
+    Q_OBJECT
+
+public:
+    // The function names of the step lines and of the list files (case-sensitive).
+    static const QString kFilters, kIagc, kDetrending, kMuting, kNmos, kDeconvolution, kStaticCorrection;
+
+    // The caller's section and view model are shared, not copied; both must
+    // outlive the model. The section must hold its samples.
+    ReflectionAnalysisModel(ClassFileOrvano &original, ClassOrvanoGraphic &view, int language,
+                            QObject *parent = nullptr);
+    ~ReflectionAnalysisModel() override;
+
+    // ---- The section ------------------------------------------------------------
+    int language() const { return m_language; }
+    ClassFileOrvano &originalFile() { return m_original; }
+    const ClassFileOrvano &processedFile() const { return *m_processed; }
+    ClassFileOrvano &processedFile() { return *m_processed; }
+    ClassOrvanoGraphic &view() { return m_view; }
+    int numberOfChannels() const { return m_numberOfChannels; }
+    // The processed section's sample count (N); every mute sample lies in 0..N-1.
+    int32_t numberOfSamples() const;
+    // The folder of the section's file, with its trailing separator.
+    QString recordingFolder() const { return m_recordingFolder; }
+
+    // ---- Flags the window serves (set by changes, cleared by the window) ----------
+    bool isSpectrumToCompute() const { return m_spectrumToCompute; }
+    void setSpectrumToCompute(bool on) { m_spectrumToCompute = on; }
+    bool isFFTToCompute() const { return m_fftToCompute; }
+    void setFFTToCompute(bool on) { m_fftToCompute = on; }
+    bool isNmoApplied() const { return m_nmoApplied; }
+    bool isStaticCorrectionApplied() const { return m_staticApplied; }
+
+    // ---- The chain ----------------------------------------------------------------
+    ClassHistoryOfFunctions &historyOfFunction() { return *m_history; }
+    // The current step (0 = original data) and the names of every stored step.
+    int currentStep() const;
+    QStringList storedFunctions() const;
+    // The lines of the applied steps, each ended by CR LF.
+    QString appliedFunctions() const;
+
+    // Each apply runs the function on the processed section and records its
+    // step line; false when it was refused (history full, unusable value, an
+    // NMO or static correction already applied) or failed. The typed values
+    // are checked first: a refusal shows its warning and changes nothing.
+    bool applyFilters(bool lowPassOn, bool highPassOn, bool zeroPhase, double lowPassFrequency,
+                      int lowPassOrder, double highPassFrequency, int highPassOrder);
+    bool applyIagc(double timeWindow);
+    // A failing fit records nothing and reloads the current step's samples.
+    bool applyDetrending(double degree);
+    // Completes the mute line first; the completed values become the mute points.
+    bool applyMuting();
+    bool applyNmoCorrection();
+    bool applyDeconvolution(double filterLength, double lag, double noise, int32_t windowLength);
+    // "Deconvolution": the dialog on the autocorrelations of the processed
+    // section (shown even with a full history), then applyDeconvolution with
+    // its values in samples. False when the dialog was left or the step refused.
+    bool deconvolve(const DeconvolutionCommand::Dialog &dialog);
+    // 0 applied; 1 and 2 the routine's faults (message shown); -1 refused before running.
+    int applyStaticCorrection(double datum, double rightDirect, double rightRefractor, double rightIntercept,
+                              double shotDepth, double leftDirect, double leftRefractor,
+                              double leftIntercept);
+
+    // The texts of the values the routines cannot use, empty when usable.
+    QString filtersRefusal(bool lowPassOn, bool highPassOn, double lowPassFrequency, int lowPassOrder,
+                           double highPassFrequency, int highPassOrder) const;
+    QString detrendingRefusal(double degree) const;
+    QString mutingRefusal(std::span<const int32_t> mutes) const;
+
+    // Undo: the new current step, -1 when nothing was applied (its box shown for
+    // -1 and 0). Redo: false, with its box, when nothing can be redone.
+    int undo();
+    bool redo();
+    // Back to the original data: empty history, no picks, no mute points.
+    void initializeAppliedFunctions();
+
+    // ---- Function lists --------------------------------------------------------------
+    QString functionsListFileName() const { return m_functionsListFileName; }
+    // "New": the chain reset, no current list.
+    void newFunctionsList();
+    // "Open": the open dialog from the section's folder; the chain reset and the
+    // file replayed. False when cancelled or unreadable (nothing changes then).
+    bool openFunctionsList();
+    // Replays a list text (see the file format in the window's documentation).
+    void applyFunctions(const QString &listText);
+    // "Save": asks for a name (the current list, else a date-time name in the
+    // section's folder); false when cancelled or when the write failed (the
+    // file-error box shown, the old file and the current name kept).
+    bool saveFunctionsListFile();
+    // The applied steps differ from the current list file (never with no step).
+    bool isChangedFunctionsListFile() const;
+    // "Processed", "Save": the section's name with "_Processed.orv".
+    QString proposedProcessedName() const;
+    bool saveProcessed();
+
+    // ---- NMO picks ------------------------------------------------------------------
+    const std::vector<ClassNormalMoveOut> &nmoCollection() const { return m_nmos; }
+    // Inserted in time0 order (then velocity); -1 and nothing added for a time0
+    // below 0 or beyond the record length; otherwise its position from 1.
+    int addNewNmo(double time0, double velocity);
+    void removeNmo(int position);
+
+    // ---- Muting ---------------------------------------------------------------------
+    const std::vector<int32_t> &mutingSamples() const { return m_mutingSamples; }
+    // A Shift-click: the point of a channel (clamped to 1..n) at a sample
+    // (clamped to 0..N-1); sample 0 removes it.
+    void setMutingSample(int channel, int32_t sample);
+    void resetMute();
+    // The completed mute line for every channel from the set ones (0 = unset):
+    // interpolated between the nearest set neighbours, extrapolated from the two
+    // nearest on one side, flat from a single one, clamped to 0..N-1.
+    static std::vector<int32_t> computeMuting(std::span<const int32_t> samples, int32_t numberOfSamples);
+    static int getChannelWithMuting(std::span<const int32_t> samples, int first, int last, bool forwards);
+    static double getVirtualMuting(int channel, int channelA, int channelB, int32_t numberOfSamples,
+                                   int32_t sampleA, int32_t sampleB);
+    std::vector<int32_t> completedMuting() const { return computeMuting(m_mutingSamples, numberOfSamples()); }
+
+    // ---- Static correction ----------------------------------------------------------
+    // Per side (0 right, 1 left), kind (0 none, 1 direct first break, 2 cross-over,
+    // 3 refracted first break): channel (0 = unset) and sample.
+    struct StaticPoint {
+        int channel = 0;
+        int32_t sample = 0;
+        bool operator==(const StaticPoint &) const = default;
+    };
+    using StaticPoints = std::array<std::array<StaticPoint, 4>, 2>;
+    const StaticPoints &staticCorrectionPoints() const { return m_staticPoints; }
+    int staticCorrectionIndexOfPoint() const { return m_staticIndex; }
+    // Above 3 counts as 0.
+    void setStaticCorrectionIndexOfPoint(int index);
+    bool isStaticCorrectionManual(int side) const { return m_staticManual[static_cast<size_t>(side & 1)]; }
+    // Ticks or clears "Set manually": forgets that side's kinds 1 to 3 and selects none.
+    void setStaticCorrectionManual(int side, bool manual);
+    // 1 when the shot lies at an end of the spread, else 2.
+    int numberOfStaticSides() const;
+    // The side a channel's picks go to: left (1) only for a channel left of a shot
+    // inside the spread, the rule the correction itself uses.
+    int sideOfChannel(int channel) const;
+    // Stores the current kind's pick of a channel and sample into the table
+    // when the ordering allows it; true when stored.
+    bool setStaticCorrectionPoint(StaticPoints &points, int channel, int32_t sample) const;
+    // The same on the stored points, moving on to the next kind when stored.
+    bool pickStaticCorrectionPoint(int channel, int32_t sample);
+    // The three box texts of a side derived from its picks: direct velocity,
+    // refraction velocity, intercept time in ms ("?" where a pick is missing).
+    std::array<QString, 3> staticCorrectionValues(int side) const;
+
+signals:
+    // The processed samples changed (a step applied, undone, redone or reverted).
+    void samplesChanged();
+    // The stored step names changed (the list); the current step moved.
+    void functionsChanged(const QStringList &functions);
+    void currentStepChanged(int index);
+    void nmosChanged();
+    void mutingChanged();
+    void staticCorrectionChanged();
+    // Progress of a running function.
+    void startProcess(double minimum, double maximum);
+    void processing(double value, double minimum, double maximum);
+    void endProcess();
+
+private:
+    // The frame shared by the apply procedures: the history test, a progress
+    // object for the run, the step recorded when `run` gives true.
+    bool applyStep(const std::function<bool(ClassElaborationProgress *)> &run,
+                   const std::function<QString()> &line);
+    void recordStep(const QString &line);
+    void createHistory();
+    void historyOfFunction_indexOfFunctionChanged(qint16 index, const QString &description, bool isApplied);
+    void warn(const QString &text, const QString &title) const;
+    QString text(const char *english, const char *italian) const;
+
+    ClassFileOrvano &m_original;
+    ClassOrvanoGraphic &m_view;
+    int m_language = 0;
+    std::unique_ptr<ClassFileOrvano> m_processed;
+    std::unique_ptr<ClassHistoryOfFunctions> m_history;
+    int m_numberOfChannels = 0;
+    QString m_recordingFolder;
+    bool m_spectrumToCompute = true;
+    bool m_fftToCompute = true;
+    bool m_nmoApplied = false;
+    bool m_staticApplied = false;
+    QString m_functionsListFileName;
+    std::vector<ClassNormalMoveOut> m_nmos;
+    std::vector<int32_t> m_mutingSamples;
+    StaticPoints m_staticPoints{};
+    std::array<bool, 2> m_staticManual{false, false};
+    int m_staticIndex = 0;
+};
