@@ -104,6 +104,9 @@ void ReflectionAnalysisModel::historyOfFunction_indexOfFunctionChanged(qint16 in
             m_processed->resetShift();
     }
     m_processed->setCampioni(m_history->getSamples());
+    // The mean and band of each trace follow its samples: the next function
+    // mutes, shifts and gains against the trace as it now stands.
+    m_processed->calcola_riferimenti();
     m_fftToCompute = true;
     emit currentStepChanged(index);
     emit samplesChanged();
@@ -243,6 +246,7 @@ bool ReflectionAnalysisModel::applyDetrending(double degree) {
             // Channels detrended before the failing fit would otherwise stay
             // changed without any step saying so.
             m_processed->setCampioni(m_history->getSamples());
+            m_processed->calcola_riferimenti();
             return false;
         },
         [&] { return kDetrending + QLatin1Char(';') + Vb::str(degree); });
@@ -395,6 +399,7 @@ void ReflectionAnalysisModel::initializeAppliedFunctions() {
     m_fftToCompute = true;
     m_processed->resetShift();
     m_processed->setCampioni(m_original.campioni());
+    m_processed->calcola_riferimenti();
     createHistory();
     emit nmosChanged();
     emit functionsChanged(QStringList());
