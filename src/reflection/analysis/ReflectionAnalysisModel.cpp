@@ -14,6 +14,7 @@
 #include "ModuleGraphic2.h"
 #include "ModuleOrvaUtilities.h"
 #include "ModuleStrings.h"
+#include "ProgramFolder.h"
 #include "TextFile.h"
 #include "Vb.h"
 
@@ -563,6 +564,72 @@ void ReflectionAnalysisModel::removeNmo(int position) {
         return;
     m_nmos.erase(m_nmos.begin() + (position - 1));
     emit nmosChanged();
+}
+
+namespace {
+QString nmoFile() {
+    QString folder = programFolder();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + QStringLiteral("NMOs.ini");
+}
+} // namespace
+
+bool ReflectionAnalysisModel::storeNmos() {
+    ModuleError::Trace t(kObject, QStringLiteral("storeNmos"));
+    if (m_nmos.empty()) {
+        warn(text("None NMO set.", "Nessun NMO impostato."),
+             text("Normal Move Out Setup", "Impostazione Normal Move Out"));
+        return false;
+    }
+    QString content = QStringLiteral("Version=1\r\n");
+    for (const ClassNormalMoveOut &n : m_nmos)
+        content += QStringLiteral("[NMO]\r\n") + n.toString();
+    if (!TextFile::writeBytes(nmoFile(), Vb::toCp1252(content))) {
+        ModuleOrva::showMessageErrorOfUnwritableFile(nmoFile(), m_language);
+        return false;
+    }
+    Dialogs::msgBox(text("NMO(s) stored.", "NMO salvati."), Dialogs::vbOKOnly | Dialogs::vbInformation,
+                    text("Normal Move Out Setup", "Impostazione Normal Move Out"));
+    return true;
+}
+
+bool ReflectionAnalysisModel::recallNmos() {
+    ModuleError::Trace t(kObject, QStringLiteral("recallNmos"));
+    QByteArray bytes;
+    std::vector<std::pair<double, double>> stored;
+    if (QFileInfo::exists(nmoFile()) && TextFile::readBytes(nmoFile(), bytes)) {
+        bool inPick = false;
+        for (const QString &line : Vb::fromCp1252(bytes).split(kCrLf)) {
+            if (line == QStringLiteral("[NMO]")) {
+                stored.emplace_back(0.0, 0.0);
+                inPick = true;
+            } else if (inPick && line.startsWith(QStringLiteral("Time0="))) {
+                stored.back().first = Vb::val(line.mid(6));
+            } else if (inPick && line.startsWith(QStringLiteral("Velocity="))) {
+                stored.back().second = Vb::val(line.mid(9));
+            }
+        }
+    }
+    const QString title = text("Normal Move Out Setup", "Impostazione Normal Move Out");
+    if (stored.empty()) {
+        warn(text("None NMO stored.", "Nessun NMO salvato."), title);
+        return false;
+    }
+    if (!m_nmos.empty()) {
+        const int answer =
+            Dialogs::msgBox(text("Keep the NMOs already set?", "Mantenere gli NMO già impostati?"),
+                            Dialogs::vbYesNoCancel | Dialogs::vbQuestion, title);
+        if (answer == Dialogs::vbCancel)
+            return false;
+        if (answer == Dialogs::vbNo) {
+            m_nmos.clear();
+            emit nmosChanged();
+        }
+    }
+    for (const auto &[time0, velocity] : stored)
+        addNewNmo(time0, velocity);
+    return true;
 }
 
 // ---- Muting ---------------------------------------------------------------------------------

@@ -133,6 +133,11 @@ public:
     // below 0 or beyond the record length; otherwise its position from 1.
     int addNewNmo(double time0, double velocity);
     void removeNmo(int position);
+    // "Store": the picks to "NMOs.ini" in the program folder ("NMO(s) stored.",
+    // or a warning without picks). "Recall": the stored picks added in file
+    // order, after asking whether to keep those already set. True when done.
+    bool storeNmos();
+    bool recallNmos();
 
     // ---- Muting ---------------------------------------------------------------------
     const std::vector<int32_t> &mutingSamples() const { return m_mutingSamples; }

@@ -1,0 +1,1192 @@
+#include "FrmGraphicDoubleOrvano.h"
+
+#include "ChartDrawing.h"
+#include "ClassControls.h"
+#include "ClassFileOrvano.h"
+#include "ClassGraphic.h"
+#include "ClassLabels.h"
+#include "ClassOrvanoGraphic.h"
+#include "ClassStatusBar.h"
+#include "DeconvolutionCommand.h"
+#include "DialogService.h"
+#include "KeyPreview.h"
+#include "ModuleControls.h"
+#include "ModuleElaborazioniFormeDOnda.h"
+#include "ModuleError.h"
+#include "ModuleGraphic2.h"
+#include "ModuleStrings.h"
+#include "ModuleVariable.h"
+#include "PictureBox.h"
+#include "SpectrumPlot.h"
+#include "Vb.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString kObject = QStringLiteral("FrmGraphicDoubleOrvano");
+auto trace(const char *procedure) {
+    return ModuleError::Trace(kObject, QString::fromLatin1(procedure));
+}
+
+// The designed form, in twips.
+constexpr int kDesignWidth = 12330;
+constexpr int kDesignHeight = 8085;
+
+const QColor kMuteColour(128, 128, 255);
+const QColor kZoomColour(0, 128, 0);
+
+// Reads a number box: "," becomes "." first, then the leading number.
+double numberIn(QLineEdit *box) {
+    if (box->text().contains(QLatin1Char(',')))
+        box->setText(box->text().replace(QLatin1Char(','), QLatin1Char('.')));
+    return Vb::val(box->text());
+}
+
+template <class W> W *named(W *w, const char *name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+} // namespace
+
+FrmGraphicDoubleOrvano::FrmGraphicDoubleOrvano(QWidget *parent) : QDialog(parent) {
+    setWindowFlags((windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) &
+                   ~Qt::WindowMinimizeButtonHint & ~Qt::WindowContextHelpButtonHint);
+    setWindowTitle(QStringLiteral("Elaboration"));
+}
+
+FrmGraphicDoubleOrvano::~FrmGraphicDoubleOrvano() = default;
+
+QString FrmGraphicDoubleOrvano::tr2(const char *english, const char *italian) const {
+    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), m_language);
+}
+
+// ---- Set-up ------------------------------------------------------------------------------
+
+void FrmGraphicDoubleOrvano::initialize(ClassFileOrvano *orvanoFile, ClassOrvanoGraphic *orvanoGraphic,
+                                        int measureToShow, int language) {
+    auto t = trace("initialize");
+    m_language = language;
+    originalFile = orvanoFile;
+    lGraphicOrvano2 = orvanoGraphic;
+    numberOfChannels = orvanoFile ? orvanoFile->numerocanali() : 0;
+    m_model = std::make_unique<ReflectionAnalysisModel>(*orvanoFile, *orvanoGraphic, language);
+    stackedFile = std::make_unique<ClassFileOrvano>();
+    stackedGraphic = std::make_unique<ClassOrvanoGraphic>();
+    computeStacking();
+    stackedGraphic->initializeGlobalParameters(true, true, orvanoGraphic->rangeByChannel(),
+                                               orvanoGraphic->cutMode(), orvanoGraphic->blackArea());
+    stackedGraphic->initArrays(stackedFile->numerocanali());
+    m_measureToShow = measureToShow;
+}
+
+void FrmGraphicDoubleOrvano::showModal(QWidget *owner) {
+    if (!m_loaded)
+        Form_Load();
+    const QRect area = owner ? owner->frameGeometry()
+                             : (screen() ? screen()->availableGeometry() : QRect(QPoint(0, 0), size()));
+    move(area.center() - rect().center());
+    exec();
+}
+
+void FrmGraphicDoubleOrvano::showEvent(QShowEvent *event) {
+    if (!m_loaded)
+        Form_Load();
+    QDialog::showEvent(event);
+}
+
+void FrmGraphicDoubleOrvano::Form_Load() {
+    auto t = trace("Form_Load");
+    m_loaded = true;
+    buildControls();
+    resize(kDesignWidth / 15, kDesignHeight / 15 + menuBar->sizeHint().height());
+    if (m_model) {
+        connect(m_model.get(), &ReflectionAnalysisModel::samplesChanged, this,
+                &FrmGraphicDoubleOrvano::redrawAfterElaboration);
+        connect(m_model.get(), &ReflectionAnalysisModel::functionsChanged, this,
+                &FrmGraphicDoubleOrvano::historyOfFunction_numberOfFunctionsChanged);
+        connect(m_model.get(), &ReflectionAnalysisModel::currentStepChanged, this,
+                &FrmGraphicDoubleOrvano::selectHistoricalFunction);
+        connect(m_model.get(), &ReflectionAnalysisModel::nmosChanged, this,
+                &FrmGraphicDoubleOrvano::updateNmoList);
+        connect(m_model.get(), &ReflectionAnalysisModel::mutingChanged, this, [this] { drawMuting(0, 0); });
+        connect(m_model.get(), &ReflectionAnalysisModel::startProcess, this, [this](double lo, double hi) {
+            prbProcess->setRange(static_cast<int>(lo), static_cast<int>(hi));
+            prbProcess->show();
+        });
+        connect(m_model.get(), &ReflectionAnalysisModel::processing, this,
+                [this](double v, double, double) { prbProcess->setValue(static_cast<int>(v)); });
+        connect(m_model.get(), &ReflectionAnalysisModel::endProcess, this, [this] { prbProcess->hide(); });
+        connect(m_model.get(), &ReflectionAnalysisModel::staticCorrectionChanged, this, [this] {
+            const int k = m_model->staticCorrectionIndexOfPoint();
+            optStaticCorrectionIndexOfPoint[static_cast<size_t>(k)]->setChecked(true);
+        });
+    }
+    if (lGraphicOrvano2) {
+        connect(lGraphicOrvano2, &ClassOrvanoGraphic::propertyChanged, this,
+                &FrmGraphicDoubleOrvano::lGraphicOrvano2_propertyChanged);
+        connect(lGraphicOrvano2, &ClassOrvanoGraphic::zoom, this,
+                &FrmGraphicDoubleOrvano::lGraphicOrvano2_zoom);
+        connect(lGraphicOrvano2, &ClassOrvanoGraphic::LineZoom, this,
+                &FrmGraphicDoubleOrvano::lGraphicOrvano2_LineZoom);
+        connect(lGraphicOrvano2, &ClassOrvanoGraphic::numberOfArrayItemsMissing, this, [this] {
+            if (originalFile)
+                lGraphicOrvano2->initArrays(numberOfChannels);
+        });
+    }
+    for (int i = 1; i <= numberOfChannels; ++i) {
+        OverlayShape *mark = m_overlays.shape(QStringLiteral("shpMute"), i, pctSampleProcessed);
+        mark->setFillColor(kMuteColour);
+        mark->setBorderColor(kMuteColour);
+        mark->setWidth(5);
+        mark->setHeight(5);
+        OverlayLine *segment = m_overlays.line(QStringLiteral("lneMuting"), i, pctSampleProcessed);
+        segment->setBorderColor(kMuteColour);
+        segment->setBorderWidth(2);
+    }
+    for (int i = 0; i < 4; ++i) {
+        OverlayLine *line = m_overlays.line(QStringLiteral("lneStaticCorrection"), i, pctSampleProcessed);
+        line->setBorderColor(i % 2 == 0 ? QColor(255, 128, 128) : kMuteColour);
+        line->setBorderWidth(3);
+    }
+    const std::pair<const char *, PictureBox *> zoomLines[] = {{"lneZoomOriginal", pctSampleOriginal},
+                                                               {"lneZoomProcessed", pctSampleProcessed},
+                                                               {"lneZoomStacked", pctSampleStacking}};
+    for (const auto &[name, picture] : zoomLines) {
+        OverlayLine *line = m_overlays.line(QString::fromLatin1(name), 0, picture);
+        line->setBorderColor(kZoomColour);
+        line->setBorderWidth(2);
+    }
+    registerLayout();
+    setLanguage();
+    updateMenuFlags();
+    updateStaticCorrection();
+    historyOfFunction_numberOfFunctionsChanged(m_model ? m_model->storedFunctions() : QStringList());
+    selectHistoricalFunction(0);
+    new KeyPreview(this, [this](QKeyEvent *event) { return keyPressed(event); });
+}
+
+void FrmGraphicDoubleOrvano::buildControls() {
+    using ModuleControls::placeInTwips;
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    menuBar = named(new QMenuBar(this), "menuBar");
+    layout->setMenuBar(menuBar);
+    m_client = named(new QWidget(this), "client");
+    m_client->setMinimumSize(0, 0);
+    layout->addWidget(m_client);
+
+    auto picture = [](QWidget *parent, const char *name, int l, int tp, int w, int h) {
+        auto *p = named(placeInTwips(new PictureBox(parent), l, tp, w, h), name);
+        p->setScaleMode(PictureBox::vbPixels);
+        p->setAutoRedraw(true);
+        p->setBackColor(Qt::white);
+        return p;
+    };
+    auto statusBar = [](QWidget *parent, const char *name, int l, int tp, int w, int h,
+                        std::initializer_list<const char *> panels) {
+        auto *s = named(placeInTwips(new StatusBarControl(parent), l, tp, w, h), name);
+        for (const char *text : panels)
+            s->setPanelText(s->addPanel(), QString::fromLatin1(text));
+        return s;
+    };
+
+    SSTabView = named(placeInTwips(new QTabWidget(m_client), 90, 1080, 4470, 6900), "SSTabView");
+    // The pages' controls are placed in the tab's own coordinates, less the bar.
+    auto *original = new QWidget;
+    auto *velocity = new QWidget;
+    auto *fft = new QWidget;
+    SSTabView->addTab(original, QStringLiteral("Original"));
+    SSTabView->addTab(velocity, QStringLiteral("Velocity"));
+    SSTabView->addTab(fft, QStringLiteral("FFT"));
+    pctOriginalChannelLabel = picture(original, "pctOriginalChannelLabel", 990, 90, 3345, 285);
+    pctOriginalCoordinateLabel = picture(original, "pctOriginalCoordinateLabel", 990, 405, 3345, 285);
+    pctOriginalYLabel = picture(original, "pctOriginalYLabel", 90, 720, 870, 5370);
+    pctSampleOriginal = picture(original, "pctSampleOriginal", 990, 720, 3345, 5370);
+    sbrChannelOriginal = statusBar(original, "sbrChannelOriginal", 990, 6120, 3345, 300,
+                                   {"Channel:", "Pick:", "Offset:", "Range:", "Peak:"});
+    pctVelocity = picture(velocity, "pctVelocity", 990, 720, 3345, 5370);
+    pctFFTXLabel = picture(fft, "pctFFTXLabel", 630, 360, 3705, 285);
+    pctFFTYLabel = picture(fft, "pctFFTYLabel", 90, 720, 465, 5370);
+    pctFFT = picture(fft, "pctFFT", 630, 720, 3705, 5370);
+    sbrFFT = statusBar(fft, "sbrFFT", 630, 6120, 3705, 285, {"Channel:", "Frequency: ", "Module: "});
+
+    fraProcessed =
+        named(placeInTwips(new QGroupBox(QStringLiteral("Processed"), m_client), 6750, 1080, 5460, 6900),
+              "fraProcessed");
+    pctProcessedChannelLabel = picture(fraProcessed, "pctProcessedChannelLabel", 180, 450, 3345, 285);
+    pctProcessedCoordinateLabel = picture(fraProcessed, "pctProcessedCoordinateLabel", 180, 765, 3345, 285);
+    pctSampleProcessed = picture(fraProcessed, "pctSampleProcessed", 180, 1080, 3345, 5370);
+    sbrChannelProcessed = statusBar(fraProcessed, "sbrChannelProcessed", 180, 6480, 3345, 300,
+                                    {"Channel:", "Pick:", "Offset:", "Range:", "Peak:"});
+    lblStacked =
+        named(placeInTwips(new QLabel(QStringLiteral("Stacked"), fraProcessed), 3870, 585, 1500, 195),
+              "lblStacked");
+    lblStacked->setAlignment(Qt::AlignCenter);
+    pctSampleStacking = picture(fraProcessed, "pctSampleStacking", 3870, 1080, 1500, 5370);
+
+    auto button = [this](const char *name, const char *caption, int l, int tp, int w = 1410, int h = 375) {
+        auto *b =
+            named(placeInTwips(new QPushButton(QString::fromUtf8(caption), m_client), l, tp, w, h), name);
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdSetFilters = button("cmdSetFilters", "&Filters", 2655, 90);
+    cmdSetIagc = button("cmdSetIagc", "&IAGC", 4185, 90);
+    cmdSetNMO = button("cmdSetNMO", "&NMO", 5715, 90);
+    cmdSetMuting = button("cmdSetMuting", "&Muting", 7245, 90);
+    cmdSetDetrending = button("cmdSetDetrending", "&Detrending", 2655, 585);
+    cmdSetDeconvolution = button("cmdSetDeconvolution", "De&convolution", 4185, 585);
+    cmdSetStaticCorrection = button("cmdSetStaticCorrection", "&Static correction", 5715, 585);
+    cmdCalcDepth = button("cmdCalcDepth", "Depth", 10440, 90, 1770, 375);
+    // The depth window comes with the velocity analysis.
+    cmdCalcDepth->setEnabled(false);
+
+    prbProcess = named(placeInTwips(new QProgressBar(m_client), 4680, 1080, 1950, 240), "prbProcess");
+    prbProcess->setTextVisible(false);
+    prbProcess->hide();
+    grdHistory = named(placeInTwips(new QTableWidget(1, 1, m_client), 4680, 6300, 1950, 1680), "grdHistory");
+    grdHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdHistory->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdHistory->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdHistory->verticalHeader()->hide();
+    grdHistory->horizontalHeader()->hide();
+    grdHistory->horizontalHeader()->setStretchLastSection(true);
+    grdHistory->setFocusPolicy(Qt::NoFocus);
+
+    buildFrames();
+    buildMenus();
+
+    connect(cmdSetFilters, &QPushButton::clicked, this, [this] { showFunctionFrame(FraFilters); });
+    connect(cmdSetIagc, &QPushButton::clicked, this, [this] { showFunctionFrame(fraIAGC); });
+    connect(cmdSetNMO, &QPushButton::clicked, this, [this] { showFunctionFrame(fraNormalmoveout); });
+    connect(cmdSetMuting, &QPushButton::clicked, this, [this] { showFunctionFrame(fraMuting); });
+    connect(cmdSetDetrending, &QPushButton::clicked, this, [this] { showFunctionFrame(fraDetrending); });
+    connect(cmdSetDeconvolution, &QPushButton::clicked, this,
+            &FrmGraphicDoubleOrvano::cmdSetDeconvolution_Click);
+    connect(cmdSetStaticCorrection, &QPushButton::clicked, this,
+            &FrmGraphicDoubleOrvano::cmdSetStaticCorrection_Click);
+    connect(SSTabView, &QTabWidget::currentChanged, this, &FrmGraphicDoubleOrvano::SSTabView_Click);
+    connect(pctSampleOriginal, &PictureBox::mouseDown, this,
+            &FrmGraphicDoubleOrvano::pctSampleOriginal_MouseDown);
+    connect(pctSampleOriginal, &PictureBox::mouseMove, this,
+            &FrmGraphicDoubleOrvano::pctSampleOriginal_MouseMove);
+    connect(pctSampleProcessed, &PictureBox::mouseDown, this,
+            &FrmGraphicDoubleOrvano::pctSampleProcessed_MouseDown);
+    connect(pctSampleProcessed, &PictureBox::mouseMove, this,
+            &FrmGraphicDoubleOrvano::pctSampleProcessed_MouseMove);
+    connect(pctSampleStacking, &PictureBox::mouseDown, this,
+            &FrmGraphicDoubleOrvano::pctSampleStacking_MouseDown);
+}
+
+void FrmGraphicDoubleOrvano::buildFrames() {
+    using ModuleControls::placeInTwips;
+    auto frame = [this](const char *name, const char *caption, int l, int tp, int w, int h) {
+        auto *f = named(placeInTwips(new QGroupBox(QString::fromUtf8(caption), m_client), l, tp, w, h), name);
+        f->hide();
+        return f;
+    };
+    auto box = [](QWidget *parent, const char *name, int l, int tp, int w = 800,
+                  const QString &text = QString()) {
+        auto *b = named(placeInTwips(new QLineEdit(text, parent), l, tp, w, 315), name);
+        return b;
+    };
+    auto label = [](QWidget *parent, const char *name, const char *caption, int l, int tp, int w = 1700) {
+        return named(placeInTwips(new QLabel(QString::fromUtf8(caption), parent), l, tp, w, 240), name);
+    };
+    auto check = [](QWidget *parent, const char *name, const char *caption, int l, int tp, int w = 1700) {
+        return named(placeInTwips(new QCheckBox(QString::fromUtf8(caption), parent), l, tp, w, 285), name);
+    };
+    auto apply = [](QWidget *parent, const char *name, const char *caption, int l, int tp, int w = 900) {
+        auto *b =
+            named(placeInTwips(new QPushButton(QString::fromUtf8(caption), parent), l, tp, w, 375), name);
+        b->setAutoDefault(false);
+        return b;
+    };
+    // The narrow frames open in the middle column, at the static frame's top.
+    constexpr int left = 4680, top = 1440, width = 1950;
+    FraFilters = frame("FraFilters", "Digital Filters setup", left, top, width, 3600);
+    chkPassaBasso = check(FraFilters, "chkPassaBasso", "Low Pass", 90, 270);
+    TxtLPFilter = box(FraFilters, "TxtLPFilter", 90, 585);
+    label(FraFilters, "Label12", "Hz", 950, 615, 400);
+    label(FraFilters, "Label2", "Filter Order", 90, 930);
+    TxtLPOrder = box(FraFilters, "TxtLPOrder", 90, 1170);
+    chkPassaAlto = check(FraFilters, "chkPassaAlto", "High Pass", 90, 1575);
+    TxtHPFilter = box(FraFilters, "TxtHPFilter", 90, 1890);
+    label(FraFilters, "Label3", "Hz", 950, 1920, 400);
+    label(FraFilters, "Label4", "Filter Order", 90, 2235);
+    TxtHPOrder = box(FraFilters, "TxtHPOrder", 90, 2475);
+    ChkZeroPhase = check(FraFilters, "ChkZeroPhase", "Zero Phase Filter", 90, 2835);
+    cmdApplyFilters = apply(FraFilters, "cmdApplyFilters", "Apply", 960, 3150);
+
+    fraIAGC = frame("fraIAGC", "IAGC setup", left, top, width, 1500);
+    fraIAGC->setToolTip(QStringLiteral("Instantaneous Automatic Gain Control"));
+    label(fraIAGC, "Label14", "Time window (ms):", 90, 300);
+    txtTimeWindow = box(fraIAGC, "txtTimeWindow", 90, 585);
+    cmdApplyIagc = apply(fraIAGC, "cmdApplyIagc", "Apply", 960, 1020);
+
+    fraDetrending = frame("fraDetrending", "Detrending setup", left, top, width, 1500);
+    label(fraDetrending, "Label7", "Degree:", 90, 300);
+    txtDetrendingDegree = box(fraDetrending, "txtDetrendingDegree", 90, 585);
+    cmdApplyDetrending = apply(fraDetrending, "cmdApplyDetrending", "Apply", 960, 1020);
+
+    fraMuting = frame("fraMuting", "Muting setup", left, top, width, 1100);
+    cmdResetMute = apply(fraMuting, "cmdResetMute", "Reset", 90, 360);
+    cmdApplyMuting = apply(fraMuting, "cmdApplyMuting", "Apply", 960, 360);
+
+    fraNormalmoveout = frame("fraNormalmoveout", "Normal move out setup", left, top, width, 4700);
+    label(fraNormalmoveout, "Label5", "T0 (ms):", 90, 270, 900);
+    txtTime = box(fraNormalmoveout, "txtTime", 1000, 240, 850);
+    label(fraNormalmoveout, "Label6", "Velocity (m/s):", 90, 630, 900);
+    txtVelocity = box(fraNormalmoveout, "txtVelocity", 1000, 600, 850);
+    cmdAddNmo = apply(fraNormalmoveout, "cmdAddNmo", "Add", 90, 990, 850);
+    cmdRemoveNmo = apply(fraNormalmoveout, "cmdRemoveNmo", "Remove", 1000, 990, 850);
+    cmdRecallNmos = apply(fraNormalmoveout, "cmdRecallNmos", "Recall", 90, 1410, 850);
+    cmdStoreNmos = apply(fraNormalmoveout, "cmdStoreNmos", "Store", 1000, 1410, 850);
+    grdNMO = named(placeInTwips(new QTableWidget(0, 2, fraNormalmoveout), 90, 1830, 1770, 2280), "grdNMO");
+    grdNMO->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdNMO->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdNMO->verticalHeader()->hide();
+    grdNMO->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    cmdApplyNmo = apply(fraNormalmoveout, "cmdApplyNmo", "Apply", 960, 4200);
+
+    FraStaticCorrection = frame("FraStaticCorrection", "Static correction setup", 2790, top, 3840, 4770);
+    label(FraStaticCorrection, "Label9", "Datum", 90, 300, 1500);
+    txtDatum = box(FraStaticCorrection, "txtDatum", 1650, 270, 900, QStringLiteral("0"));
+    label(FraStaticCorrection, "Label19", "Shot depth", 90, 660, 1500);
+    txtShotDepth = box(FraStaticCorrection, "txtShotDepth", 1650, 630, 900, QStringLiteral("0"));
+    const char *kinds[] = {"(Q) None", "(A) Direct first break", "(S) Cross-over distance",
+                           "(D) Refracted first break"};
+    for (int k = 0; k < 4; ++k) {
+        auto *o = placeInTwips(new QRadioButton(QString::fromUtf8(kinds[k]), FraStaticCorrection), 90,
+                               1020 + 300 * k, 3600, 285);
+        o->setObjectName(QStringLiteral("optStaticCorrectionIndexOfPoint%1").arg(k));
+        optStaticCorrectionIndexOfPoint[static_cast<size_t>(k)] = o;
+        connect(o, &QRadioButton::clicked, this, [this, k] { m_model->setStaticCorrectionIndexOfPoint(k); });
+    }
+    label(FraStaticCorrection, "Label13", "Right", 1650, 2280, 1000);
+    label(FraStaticCorrection, "Label11", "Left", 2700, 2280, 1000);
+    label(FraStaticCorrection, "Label1", "Direct velocity (m/s)", 90, 2580, 1500);
+    label(FraStaticCorrection, "Label8", "First refraction velocity (m/s)", 90, 2940, 1500);
+    label(FraStaticCorrection, "Label10", "Intercept time (ms)", 90, 3300, 1500);
+    for (int side = 0; side < 2; ++side) {
+        const int l = 1650 + 1050 * side;
+        auto sideBox = [&](const char *name, int tp) {
+            auto *b = placeInTwips(new QLineEdit(FraStaticCorrection), l, tp, 950, 315);
+            b->setObjectName(QStringLiteral("%1%2").arg(QString::fromLatin1(name)).arg(side));
+            return b;
+        };
+        txtDirect[static_cast<size_t>(side)] = sideBox("txtDirect", 2550);
+        txtRefractor[static_cast<size_t>(side)] = sideBox("txtRefractor", 2910);
+        txtIntercetTime[static_cast<size_t>(side)] = sideBox("txtIntercetTime", 3270);
+        auto *c = placeInTwips(new QCheckBox(QStringLiteral("Set manually"), FraStaticCorrection), l, 3660,
+                               1000, 285);
+        c->setObjectName(QStringLiteral("chkManual%1").arg(side));
+        chkManual[static_cast<size_t>(side)] = c;
+        connect(c, &QCheckBox::clicked, this, [this, side] { chkManual_Click(side); });
+    }
+    cmdApplyStaticCorrection = apply(FraStaticCorrection, "cmdApplyStaticCorrection", "Apply", 2850, 4230);
+
+    connect(cmdApplyFilters, &QPushButton::clicked, this, &FrmGraphicDoubleOrvano::cmdApplyFilters_Click);
+    connect(cmdApplyIagc, &QPushButton::clicked, this, &FrmGraphicDoubleOrvano::cmdApplyIagc_Click);
+    connect(cmdApplyDetrending, &QPushButton::clicked, this,
+            &FrmGraphicDoubleOrvano::cmdApplyDetrending_Click);
+    connect(cmdApplyMuting, &QPushButton::clicked, this, [this] { m_model->applyMuting(); });
+    connect(cmdResetMute, &QPushButton::clicked, this, [this] {
+        m_model->resetMute();
+        drawMuting(0, 0);
+    });
+    connect(cmdApplyNmo, &QPushButton::clicked, this, [this] { m_model->applyNmoCorrection(); });
+    connect(cmdAddNmo, &QPushButton::clicked, this,
+            [this] { m_model->addNewNmo(numberIn(txtTime) / 1000.0, numberIn(txtVelocity)); });
+    connect(cmdRemoveNmo, &QPushButton::clicked, this, [this] {
+        if (grdNMO->currentRow() >= 0)
+            m_model->removeNmo(grdNMO->currentRow() + 1);
+    });
+    connect(cmdStoreNmos, &QPushButton::clicked, this, [this] { m_model->storeNmos(); });
+    connect(cmdRecallNmos, &QPushButton::clicked, this, [this] { m_model->recallNmos(); });
+    connect(cmdApplyStaticCorrection, &QPushButton::clicked, this,
+            &FrmGraphicDoubleOrvano::cmdApplyStaticCorrection_Click);
+}
+
+void FrmGraphicDoubleOrvano::buildMenus() {
+    auto action = [this](QMenu *menu, QAction *&slot, const char *name, const char *caption,
+                         const QKeySequence &keys = {}) {
+        slot = menu->addAction(QString::fromUtf8(caption));
+        slot->setObjectName(QString::fromLatin1(name));
+        if (!keys.isEmpty())
+            slot->setShortcut(keys);
+        return slot;
+    };
+    mnuFile = named(menuBar->addMenu(QStringLiteral("File")), "mnuFile");
+    mnuFunctionsList = named(mnuFile->addMenu(QStringLiteral("Functions list")), "mnuFunctionsList");
+    action(mnuFunctionsList, mnuNewFunctionsList, "mnuNewFunctionsList", "New");
+    action(mnuFunctionsList, mnuOpenFunctionsList, "mnuOpenFunctionsList", "Open");
+    action(mnuFunctionsList, mnuSaveFunctionsList, "mnuSaveFunctionsList", "Save");
+    mnuProcessed = named(mnuFile->addMenu(QStringLiteral("Processed")), "mnuProcessed");
+    action(mnuProcessed, mnuSaveProcessed, "mnuSaveProcessed", "Save");
+    mnuEdit = named(menuBar->addMenu(QStringLiteral("Edit")), "mnuEdit");
+    action(mnuEdit, mnuUndo, "mnuUndo", "Undo", QKeySequence(QStringLiteral("Ctrl+Z")));
+    action(mnuEdit, mnuRedo, "mnuRedo", "Redo", QKeySequence(QStringLiteral("Ctrl+Y")));
+    action(mnuEdit, mnuRevert, "mnuRevert", "Revert to original");
+    mnuZoom = named(menuBar->addMenu(QStringLiteral("Amplitude &zoom")), "mnuZoom");
+    action(mnuZoom, mnuDrawZoom, "mnuDrawZoom", "Trace maximum", QKeySequence(QStringLiteral("Ctrl+E")));
+    action(mnuZoom, mnuDrawNormal, "mnuDrawNormal", "Global maximum", QKeySequence(QStringLiteral("Ctrl+D")));
+    action(mnuZoom, mnuCutZoomPlus, "mnuCutZoomPlus", "Amplitudes zoom +",
+           QKeySequence(QStringLiteral("Ctrl+R")));
+    action(mnuZoom, mnuCutZoomMinus, "mnuCutZoomMinus", "Amplitudes zoom -",
+           QKeySequence(QStringLiteral("Ctrl+F")));
+    action(mnuZoom, mnuCutmode, "mnuCutmode", "Clip mode");
+    action(mnuZoom, mnuBlackPositivo, "mnuBlackPositivo", "Wiggle with positive fill");
+    action(mnuZoom, mnuBlackNegativo, "mnuBlackNegativo", "Wiggle with negative fill");
+    action(mnuZoom, mnuAll, "mnuAll", "All channels", QKeySequence(QStringLiteral("Ctrl+A")));
+    mnuMeasureToShow = named(mnuZoom->addMenu(QStringLiteral("Measure to show")), "mnuMeasureToShow");
+    action(mnuMeasureToShow, mnuShowXCoordinate, "mnuShowXCoordinate", "Coordinate X");
+    action(mnuMeasureToShow, mnuShowYCoordinate, "mnuShowYCoordinate", "Coordinate Y");
+    action(mnuMeasureToShow, mnuShowZCoordinate, "mnuShowZCoordinate", "Coordinate Z");
+    action(mnuMeasureToShow, mnuShowDistance, "mnuShowDistance", "Distance from shot");
+    action(mnuZoom, mnuShowFirstMultiple, "mnuShowFirstMultiple", "Show multiple");
+    action(mnuZoom, mnuHideFirstMultiple, "mnuHideFirstMultiple", "Hide multiple");
+    mnuSetup = named(menuBar->addMenu(QStringLiteral("Setup")), "mnuSetup");
+    action(mnuSetup, mnuSpectraSetup, "mnuSpectraSetup", "Velocity spectrum");
+    // The spectrum settings come with the velocity analysis.
+    mnuSpectraSetup->setEnabled(false);
+    mnuGraphic = named(new QMenu(this), "mnuGraphic");
+    action(mnuGraphic, mnuZoomfromstart, "mnuZoomfromstart", "Time zoom from start to here");
+    action(mnuGraphic, mnuRaggruppa, "mnuRaggruppa", "Group");
+    action(mnuGraphic, mnuCanaleIngrandisci, "mnuCanaleIngrandisci", "Amplitude zoom +");
+    action(mnuGraphic, mnuCanaleRiduci, "mnuCanaleRiduci", "Amplitude zoom -");
+    for (QAction *a :
+         {mnuCutmode, mnuBlackPositivo, mnuBlackNegativo, mnuDrawZoom, mnuDrawNormal, mnuAll,
+          mnuShowXCoordinate, mnuShowYCoordinate, mnuShowZCoordinate, mnuShowDistance, mnuRaggruppa})
+        a->setCheckable(true);
+    // Menu shortcuts reach the window's own actions even with the bar hidden.
+    addActions(menuBar->actions());
+
+    connect(mnuNewFunctionsList, &QAction::triggered, this, [this] { m_model->newFunctionsList(); });
+    connect(mnuOpenFunctionsList, &QAction::triggered, this, [this] { m_model->openFunctionsList(); });
+    connect(mnuSaveFunctionsList, &QAction::triggered, this,
+            &FrmGraphicDoubleOrvano::mnuSaveFunctionsList_Click);
+    connect(mnuSaveProcessed, &QAction::triggered, this, [this] { m_model->saveProcessed(); });
+    connect(mnuUndo, &QAction::triggered, this, &FrmGraphicDoubleOrvano::mnuUndo_Click);
+    connect(mnuRedo, &QAction::triggered, this, &FrmGraphicDoubleOrvano::mnuRedo_Click);
+    connect(mnuRevert, &QAction::triggered, this, [this] { m_model->initializeAppliedFunctions(); });
+    auto both = [this](auto operation) {
+        operation(*stackedGraphic);
+        operation(*lGraphicOrvano2);
+    };
+    connect(mnuDrawZoom, &QAction::triggered, this,
+            [=] { both([](ClassOrvanoGraphic &g) { g.setRangesByChannel(); }); });
+    connect(mnuDrawNormal, &QAction::triggered, this,
+            [=] { both([](ClassOrvanoGraphic &g) { g.setRangesByGlobal(); }); });
+    connect(mnuCutZoomPlus, &QAction::triggered, this,
+            [=] { both([](ClassOrvanoGraphic &g) { g.increaseCutZooms(); }); });
+    connect(mnuCutZoomMinus, &QAction::triggered, this,
+            [=] { both([](ClassOrvanoGraphic &g) { g.decreaseCutZooms(); }); });
+    connect(mnuCutmode, &QAction::triggered, this,
+            [=] { both([](ClassOrvanoGraphic &g) { g.changeCutMode(); }); });
+    connect(mnuBlackPositivo, &QAction::triggered, this,
+            [=] { both([](ClassOrvanoGraphic &g) { g.changeBlackArea(1); }); });
+    connect(mnuBlackNegativo, &QAction::triggered, this,
+            [=] { both([](ClassOrvanoGraphic &g) { g.changeBlackArea(-1); }); });
+    connect(mnuAll, &QAction::triggered, this, [this] {
+        if (!lGraphicOrvano2->doesDrawAllChannels())
+            lGraphicOrvano2->resetGroup();
+        updateMenuFlags();
+    });
+    connect(mnuShowXCoordinate, &QAction::triggered, this, [this] { setMeasureToShow(0); });
+    connect(mnuShowYCoordinate, &QAction::triggered, this, [this] { setMeasureToShow(1); });
+    connect(mnuShowZCoordinate, &QAction::triggered, this, [this] { setMeasureToShow(2); });
+    connect(mnuShowDistance, &QAction::triggered, this, [this] { setMeasureToShow(3); });
+    connect(mnuShowFirstMultiple, &QAction::triggered, this, [this] {
+        isFirstMultipleShown = true;
+        updateMenuFlags();
+    });
+    connect(mnuHideFirstMultiple, &QAction::triggered, this, [this] {
+        isFirstMultipleShown = false;
+        updateMenuFlags();
+    });
+    connect(mnuZoomfromstart, &QAction::triggered, this, [this] {
+        setZoom(sampleUnder(pctSampleOriginal, originalFile->NumeroCampioni(), popupPointX, popupPointY));
+    });
+    connect(mnuRaggruppa, &QAction::triggered, this, [this] {
+        if (lGraphicOrvano2->doesDrawAllChannels())
+            lGraphicOrvano2->setGroup(channelUnder(pctSampleOriginal, popupPointX, popupPointY));
+        else
+            lGraphicOrvano2->resetGroup();
+    });
+    connect(mnuCanaleIngrandisci, &QAction::triggered, this, [this] {
+        lGraphicOrvano2->increaseCutZoom(channelUnder(pctSampleOriginal, popupPointX, popupPointY));
+    });
+    connect(mnuCanaleRiduci, &QAction::triggered, this, [this] {
+        lGraphicOrvano2->decreaseCutZoom(channelUnder(pctSampleOriginal, popupPointX, popupPointY));
+    });
+}
+
+void FrmGraphicDoubleOrvano::registerLayout() {
+    controlsLayout = std::make_unique<ClassControls>();
+    ClassControls &c = *controlsLayout;
+    c.setParentFormDimensions(kDesignWidth, kDesignHeight);
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             FraFilters, fraIAGC, fraDetrending, fraMuting, fraNormalmoveout, FraStaticCorrection, prbProcess,
+             cmdSetFilters, cmdSetIagc, cmdSetNMO, cmdSetMuting, cmdSetDetrending, cmdSetDeconvolution,
+             cmdSetStaticCorrection})
+        c.add2(w, 0.5, 0, 0, 0);
+    for (QWidget *w : std::initializer_list<QWidget *>{SSTabView, pctVelocity, pctFFT, pctSampleOriginal,
+                                                       pctSampleProcessed})
+        c.add2(w, 0, 0.5, 0, 1);
+    c.add2(fraProcessed, 0.5, 0.5, 0, 1);
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{pctFFTXLabel, pctOriginalChannelLabel, pctOriginalCoordinateLabel,
+                                          pctProcessedChannelLabel, pctProcessedCoordinateLabel})
+        c.add2(w, 0, 0.5, 0, 0);
+    for (QWidget *w : std::initializer_list<QWidget *>{pctFFTYLabel, pctOriginalYLabel})
+        c.add2(w, 0, 0, 0, 1);
+    for (QWidget *w : std::initializer_list<QWidget *>{sbrFFT, sbrChannelOriginal, sbrChannelProcessed})
+        c.add2(w, 0, 0.5, 1, 0);
+    for (QWidget *w : std::initializer_list<QWidget *>{grdHistory, pctSampleStacking, lblStacked})
+        c.add2(w, 0.5, 0, 0, 1);
+    c.add2(cmdCalcDepth, 1, 0, 0, 0);
+}
+
+void FrmGraphicDoubleOrvano::setLanguage() {
+    const bool it = m_language == 1;
+    setWindowTitle(tr2("Elaboration", "Elaborazioni"));
+    SSTabView->setTabText(0, tr2("Original", "Originale"));
+    SSTabView->setTabText(1, tr2("Velocity", "Velocità"));
+    SSTabView->setTabText(2, QStringLiteral("FFT"));
+    if (!it)
+        return;
+    const std::pair<QObject *, const char *> texts[] = {
+        {cmdSetFilters, "Filtri"},
+        {cmdSetIagc, "IAGC"},
+        {cmdSetNMO, "NMO"},
+        {cmdSetMuting, "Muting"},
+        {cmdSetDetrending, "Detrending"},
+        {cmdSetDeconvolution, "Deconvoluzione"},
+        {cmdSetStaticCorrection, "Correzione statica"},
+        {cmdCalcDepth, "Converti in profondità"},
+        {FraFilters, "Filtri digitali"},
+        {fraIAGC, "IAGC"},
+        {fraNormalmoveout, "Normal Move Out"},
+        {fraMuting, "Muting"},
+        {fraDetrending, "Detrending"},
+        {FraStaticCorrection, "Correzione statica"},
+        {fraProcessed, "Elaborato"},
+        {lblStacked, "Stacked"},
+        {cmdApplyFilters, "Applica"},
+        {cmdApplyIagc, "Applica"},
+        {cmdApplyNmo, "Applica"},
+        {cmdApplyMuting, "Applica"},
+        {cmdApplyDetrending, "Applica"},
+        {cmdApplyStaticCorrection, "Applica"},
+        {ChkZeroPhase, "Fase zero"},
+        {chkPassaBasso, "Passa basso"},
+        {chkPassaAlto, "Passa alto"},
+        {cmdResetMute, "Azzera"},
+        {cmdAddNmo, "Aggiungi"},
+        {cmdRemoveNmo, "Elimina"},
+        {cmdRecallNmos, "Carica"},
+        {cmdStoreNmos, "Salva"},
+        {chkManual[0], "Manuale"},
+        {chkManual[1], "Manuale"},
+        {optStaticCorrectionIndexOfPoint[0], "(Q) Nessuno"},
+        {optStaticCorrectionIndexOfPoint[1], "(A) Primo punto della diretta"},
+        {optStaticCorrectionIndexOfPoint[2], "(S) Punto di sorpasso"},
+        {optStaticCorrectionIndexOfPoint[3], "(D) Secondo punto di rifrazione"},
+        {findChild<QLabel *>(QStringLiteral("Label2")), "Ordine del filtro"},
+        {findChild<QLabel *>(QStringLiteral("Label4")), "Ordine del filtro"},
+        {findChild<QLabel *>(QStringLiteral("Label14")), "Lunghezza finestra (ms):"},
+        {findChild<QLabel *>(QStringLiteral("Label7")), "Grado:"},
+        {findChild<QLabel *>(QStringLiteral("Label6")), "Velocità (m/s):"},
+        {findChild<QLabel *>(QStringLiteral("Label19")), "Profondità scoppio"},
+        {findChild<QLabel *>(QStringLiteral("Label13")), "Destra"},
+        {findChild<QLabel *>(QStringLiteral("Label11")), "Sinistra"},
+        {findChild<QLabel *>(QStringLiteral("Label1")), "Velocità diretta (m/s)"},
+        {findChild<QLabel *>(QStringLiteral("Label8")), "Velocità prima rifrazione (m/s)"},
+        {findChild<QLabel *>(QStringLiteral("Label10")), "Tempo intercetto (ms)"},
+    };
+    for (const auto &[object, text] : texts) {
+        const QString t = QString::fromUtf8(text);
+        if (auto *b = qobject_cast<QAbstractButton *>(object))
+            b->setText(t);
+        else if (auto *g = qobject_cast<QGroupBox *>(object))
+            g->setTitle(t);
+        else if (auto *l = qobject_cast<QLabel *>(object))
+            l->setText(t);
+    }
+    const std::pair<QMenu *, const char *> menus[] = {{mnuFile, "File"},
+                                                      {mnuEdit, "Modifica"},
+                                                      {mnuZoom, "Vista"},
+                                                      {mnuSetup, "Impostazioni"},
+                                                      {mnuFunctionsList, "Funzioni"},
+                                                      {mnuProcessed, "Elaborato"},
+                                                      {mnuMeasureToShow, "Misura da visualizzare"}};
+    for (const auto &[menu, text] : menus)
+        menu->setTitle(QString::fromUtf8(text));
+    const std::pair<QAction *, const char *> actions[] = {
+        {mnuNewFunctionsList, "Nuove"},
+        {mnuOpenFunctionsList, "Carica"},
+        {mnuSaveFunctionsList, "Salva"},
+        {mnuSaveProcessed, "Salva"},
+        {mnuUndo, "Annulla"},
+        {mnuRedo, "Ripeti"},
+        {mnuRevert, "Ricarica"},
+        {mnuDrawZoom, "Massimo su canale"},
+        {mnuDrawNormal, "Massimo su globale"},
+        {mnuCutZoomPlus, "Amplifica ampiezze"},
+        {mnuCutZoomMinus, "Attenua ampiezze"},
+        {mnuCutmode, "Modalità clip"},
+        {mnuBlackPositivo, "Semionda nera +"},
+        {mnuBlackNegativo, "Semionda nera -"},
+        {mnuAll, "Tutti i canali"},
+        {mnuShowXCoordinate, "Coordinata X"},
+        {mnuShowYCoordinate, "Coordinata Y"},
+        {mnuShowZCoordinate, "Coordinata Z"},
+        {mnuShowDistance, "Distanza dalla battuta"},
+        {mnuShowFirstMultiple, "Mostra le prime multiple"},
+        {mnuHideFirstMultiple, "Nascondi multiple"},
+        {mnuSpectraSetup, "Impostazione spettro di velocità"},
+        {mnuZoomfromstart, "Zoom da <t0> a qui"},
+        {mnuRaggruppa, "Raggruppa"},
+        {mnuCanaleIngrandisci, "Amplifica ampiezza"},
+        {mnuCanaleRiduci, "Attenua ampiezza"},
+    };
+    for (const auto &[a, text] : actions)
+        a->setText(QString::fromUtf8(text));
+    sbrChannelOriginal->setPanelText(1, QStringLiteral("Canale:"));
+    sbrChannelProcessed->setPanelText(1, QStringLiteral("Canale:"));
+}
+
+void FrmGraphicDoubleOrvano::updateMenuFlags() {
+    if (!lGraphicOrvano2 || !mnuCutmode)
+        return;
+    ModuleGraphic2::updateMenuFlags(lGraphicOrvano2, numberOfChannels, mnuCutmode, mnuBlackPositivo,
+                                    mnuBlackNegativo, mnuDrawNormal, mnuDrawZoom, mnuAll, mnuShowXCoordinate,
+                                    mnuShowYCoordinate, mnuShowZCoordinate, mnuShowDistance,
+                                    static_cast<int16_t>(m_measureToShow));
+    mnuShowFirstMultiple->setVisible(!isFirstMultipleShown);
+    mnuHideFirstMultiple->setVisible(isFirstMultipleShown);
+}
+
+void FrmGraphicDoubleOrvano::setMeasureToShow(int measure) {
+    if (measure == m_measureToShow)
+        return;
+    m_measureToShow = measure;
+    drawLabels();
+    updateMenuFlags();
+}
+
+// ---- Layout and drawing ---------------------------------------------------------------------
+
+void FrmGraphicDoubleOrvano::resizeEvent(QResizeEvent *event) {
+    QDialog::resizeEvent(event);
+    Form_Resize();
+}
+
+void FrmGraphicDoubleOrvano::Form_Resize() {
+    auto t = trace("Form_Resize");
+    if (!controlsLayout || !m_client)
+        return;
+    controlsLayout->resize2(ClassControls::twipsWidth(m_client), ClassControls::twipsHeight(m_client));
+    isFFTToRedraw = true;
+    updateFFT();
+    picture_draw();
+}
+
+void FrmGraphicDoubleOrvano::computeStacking() {
+    if (!originalFile || !stackedFile)
+        return;
+    const ClassFileOrvano &processed = m_model->processedFile();
+    QVariantList channels;
+    for (int c = 1; c <= std::min(4, numberOfChannels); ++c)
+        channels.push_back(c);
+    stackedFile->copyWithChannels(processed, channels);
+    const std::vector<double> sum = processed.stackingChannels();
+    const std::vector<int32_t> stacked = ModuleVariable::scalingToLong(sum);
+    for (int c = 1; c <= stackedFile->numerocanali(); ++c)
+        stackedFile->setChannelSamples(static_cast<int16_t>(c), stacked);
+    stackedFile->calcola_riferimenti();
+}
+
+void FrmGraphicDoubleOrvano::picture_draw() {
+    auto t = trace("picture_draw");
+    if (!originalFile || !pctSampleOriginal || !m_model)
+        return;
+    ClassFileOrvano &processed = m_model->processedFile();
+    processed.calcola_riferimenti();
+    ModuleGraphic2::setRange(originalFile, lGraphicOrvano2, &processed);
+    ModuleGraphic2::drawWaveform2(originalFile, lGraphicOrvano2, pctSampleOriginal);
+    ModuleGraphic2::drawWaveform2(&processed, lGraphicOrvano2, pctSampleProcessed);
+    ModuleGraphic2::setRange(stackedFile.get(), stackedGraphic.get());
+    ModuleGraphic2::drawWaveform2(stackedFile.get(), stackedGraphic.get(), pctSampleStacking);
+    drawLabels();
+    placeZoomLines();
+    drawMuting(0, 0);
+    drawStaticCorrection(m_model->staticCorrectionPoints());
+}
+
+void FrmGraphicDoubleOrvano::drawLabels() {
+    if (!originalFile || !pctOriginalYLabel)
+        return;
+    const int32_t n = originalFile->NumeroCampioni();
+    const double length = originalFile->getTimeLen();
+    const double first = originalFile->getSampleTime(lGraphicOrvano2->getFirstSample());
+    const double last = originalFile->getSampleTime(lGraphicOrvano2->getLastSample(n));
+    ModuleGraphic2::drawLabelsOfTime(pctOriginalYLabel, length, first, last,
+                                     static_cast<int16_t>(m_language));
+    const double firstChannel = lGraphicOrvano2->getFirstChannel();
+    const double lastChannel = lGraphicOrvano2->getLastChannel(numberOfChannels);
+    for (PictureBox *p : {pctOriginalChannelLabel, pctProcessedChannelLabel})
+        ModuleGraphic2::drawLabelsOfChannels(p, numberOfChannels, firstChannel, lastChannel,
+                                             static_cast<int16_t>(m_language));
+    for (PictureBox *p : {pctOriginalCoordinateLabel, pctProcessedCoordinateLabel}) {
+        ClassLabels labels;
+        labels.initialize(p, true);
+        for (int c = 1; c <= numberOfChannels; ++c)
+            labels.addOnPicturebox(c,
+                                   ModuleGraphic2::getCaptionOfCoordinateLabel(
+                                       originalFile, c, static_cast<int16_t>(m_measureToShow)),
+                                   true, false, false, true, false, false);
+        labels.setGraphicScale(0, p->scaleWidth());
+        labels.setValueScale(firstChannel - 0.5, lastChannel + 0.5);
+        labels.drawOnPicturebox(false);
+    }
+}
+
+void FrmGraphicDoubleOrvano::placeZoomLines() {
+    if (!originalFile)
+        return;
+    const int32_t n = originalFile->NumeroCampioni();
+    for (auto [name, picture] :
+         {std::pair{"lneZoomOriginal", pctSampleOriginal}, std::pair{"lneZoomProcessed", pctSampleProcessed}})
+        ModuleGraphic2::placeLineZoom2(m_overlays.findLine(QString::fromLatin1(name)), lGraphicOrvano2, n,
+                                       picture->scaleWidth(), picture->scaleHeight());
+    ModuleGraphic2::placeLineZoom2(m_overlays.findLine(QStringLiteral("lneZoomStacked")),
+                                   stackedGraphic.get(), stackedFile->NumeroCampioni(),
+                                   pctSampleStacking->scaleWidth(), pctSampleStacking->scaleHeight());
+}
+
+void FrmGraphicDoubleOrvano::drawMuting(int channel, int32_t sample) {
+    if (!m_model || !pctSampleProcessed)
+        return;
+    const int n = numberOfChannels;
+    const int32_t samples = m_model->numberOfSamples();
+    std::vector<int32_t> w = m_model->mutingSamples();
+    if (channel >= 1 && channel <= n)
+        w[static_cast<size_t>(channel)] = sample;
+    w = ReflectionAnalysisModel::computeMuting(w, samples);
+    const double sw = pctSampleProcessed->scaleWidth(), sh = pctSampleProcessed->scaleHeight();
+    const auto &stored = m_model->mutingSamples();
+    for (int i = 1; i <= n; ++i) {
+        double x = 0, y = 0;
+        const bool shown = stored[static_cast<size_t>(i)] > 0 &&
+                           lGraphicOrvano2->getPointFromChannelAndSample(i, stored[static_cast<size_t>(i)], n,
+                                                                         samples, sw, sh, x, y);
+        ModuleGraphic2::placeShape(m_overlays.findShape(QStringLiteral("shpMute"), i), shown, x - 2, y - 2);
+    }
+    for (int i = 1; i <= n; ++i) {
+        OverlayLine *segment = m_overlays.findLine(QStringLiteral("lneMuting"), i);
+        if (i == n) {
+            ModuleGraphic2::placeLine(segment, false, 0, 0, 0, 0);
+            continue;
+        }
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        const bool a = lGraphicOrvano2->getPointFromChannelAndSample(i, w[static_cast<size_t>(i)], n, samples,
+                                                                     sw, sh, x1, y1);
+        const bool b = lGraphicOrvano2->getPointFromChannelAndSample(i + 1, w[static_cast<size_t>(i + 1)], n,
+                                                                     samples, sw, sh, x2, y2);
+        ModuleGraphic2::placeLine(segment, a || b, x1, y1, x2, y2);
+    }
+}
+
+void FrmGraphicDoubleOrvano::drawStaticCorrection(const ReflectionAnalysisModel::StaticPoints &points) {
+    if (!m_model || !pctSampleProcessed)
+        return;
+    const int32_t samples = m_model->numberOfSamples();
+    const double sw = pctSampleProcessed->scaleWidth(), sh = pctSampleProcessed->scaleHeight();
+    for (int side = 0; side < 2; ++side) {
+        bool visible = !m_model->isStaticCorrectionManual(side);
+        const auto &p = points[static_cast<size_t>(side)];
+        for (int s = 1; s <= 2; ++s) {
+            double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            bool shown = false;
+            if (p[static_cast<size_t>(s)].channel > 0) {
+                const bool a = lGraphicOrvano2->getPointFromChannelAndSample(
+                    p[static_cast<size_t>(s)].channel, p[static_cast<size_t>(s)].sample, numberOfChannels,
+                    samples, sw, sh, x1, y1);
+                const bool b =
+                    p[static_cast<size_t>(s + 1)].channel > 0 &&
+                    lGraphicOrvano2->getPointFromChannelAndSample(p[static_cast<size_t>(s + 1)].channel,
+                                                                  p[static_cast<size_t>(s + 1)].sample,
+                                                                  numberOfChannels, samples, sw, sh, x2, y2);
+                shown = a && b;
+            } else {
+                visible = false;
+            }
+            ModuleGraphic2::placeLine(
+                m_overlays.findLine(QStringLiteral("lneStaticCorrection"), side * 2 + s - 1),
+                visible && shown, x1, y1, x2, y2);
+        }
+    }
+}
+
+void FrmGraphicDoubleOrvano::updateStaticCorrection() {
+    if (!m_model || !txtDirect[0])
+        return;
+    const int sides = m_model->numberOfStaticSides();
+    for (int i = 0; i < 2; ++i) {
+        const auto s = static_cast<size_t>(i);
+        if (i >= sides) {
+            for (QWidget *w : std::initializer_list<QWidget *>{txtDirect[s], txtRefractor[s],
+                                                               txtIntercetTime[s], chkManual[s]})
+                w->hide();
+            continue;
+        }
+        const bool manual = m_model->isStaticCorrectionManual(i);
+        for (QLineEdit *b : {txtDirect[s], txtRefractor[s], txtIntercetTime[s]})
+            b->setEnabled(manual);
+        chkManual[s]->setChecked(manual);
+        if (manual)
+            continue;
+        const auto values = m_model->staticCorrectionValues(i);
+        txtDirect[s]->setText(values[0]);
+        txtRefractor[s]->setText(values[1]);
+        txtIntercetTime[s]->setText(values[2]);
+    }
+}
+
+void FrmGraphicDoubleOrvano::redrawAfterElaboration() {
+    computeStacking();
+    picture_draw();
+    updateFFT();
+}
+
+void FrmGraphicDoubleOrvano::updateFFT() {
+    if (!SSTabView || SSTabView->currentIndex() != 2 || !m_model)
+        return;
+    if (m_model->isFFTToCompute()) {
+        const auto charts = ModuleElaborazioniFormeDOnda::computeFFT(m_model->processedFile());
+        channelSpectra.clear();
+        for (size_t c = 1; c < charts.size(); ++c) {
+            auto g = std::make_unique<ClassGraphic>();
+            for (size_t i = 0; i < charts[c].x.size(); ++i)
+                g->addPoint(charts[c].x[i], charts[c].y[i]);
+            g->setValueRanges(charts[c].x1, charts[c].x2, charts[c].y1, charts[c].y2);
+            channelSpectra.push_back(std::move(g));
+        }
+        ++m_fftComputations;
+        m_model->setFFTToCompute(false);
+        isFFTToRedraw = true;
+    }
+    if (isFFTToRedraw) {
+        ModuleGraphic2::drawFFT(pctFFT, pctFFTYLabel, pctFFTXLabel, m_language, channelSpectra);
+        isFFTToRedraw = false;
+    }
+}
+
+void FrmGraphicDoubleOrvano::setZoom(int32_t sample) {
+    stackedGraphic->setZoom(0);
+    stackedGraphic->setZoom(sample);
+    lGraphicOrvano2->setZoom(0);
+    lGraphicOrvano2->setZoom(sample);
+}
+
+// ---- Events ---------------------------------------------------------------------------------
+
+int32_t FrmGraphicDoubleOrvano::sampleUnder(const PictureBox *picture, int32_t numberOfSamples, double x,
+                                            double y) const {
+    return lGraphicOrvano2->getSample(numberOfSamples, static_cast<float>(x), static_cast<float>(y),
+                                      picture->scaleWidth(), picture->scaleHeight());
+}
+
+int FrmGraphicDoubleOrvano::channelUnder(const PictureBox *picture, double x, double y) const {
+    const int c = lGraphicOrvano2->getChannel(numberOfChannels, static_cast<float>(x), static_cast<float>(y),
+                                              picture->scaleWidth(), picture->scaleHeight());
+    // The top pixel row can give the channel after the last one.
+    return std::clamp(c, 1, std::max(numberOfChannels, 1));
+}
+
+void FrmGraphicDoubleOrvano::pctSampleOriginal_MouseDown(int button, int, double x, double y) {
+    if (!originalFile)
+        return;
+    if (button == Qt::LeftButton) {
+        const int32_t sample = sampleUnder(pctSampleOriginal, originalFile->NumeroCampioni(), x, y);
+        stackedGraphic->setZoom(sample);
+        lGraphicOrvano2->setZoom(sample);
+    } else if (button == Qt::RightButton) {
+        popupPointX = x;
+        popupPointY = y;
+        ModuleGraphic2::setPopupMenuFlags(lGraphicOrvano2, mnuZoomfromstart, mnuRaggruppa);
+        mnuGraphic->popup(pctSampleOriginal->mapToGlobal(QPoint(static_cast<int>(x), static_cast<int>(y))));
+    }
+}
+
+void FrmGraphicDoubleOrvano::pctSampleOriginal_MouseMove(int, int, double x, double y) {
+    ModuleGraphic2::samplePictureMousemove(pctSampleOriginal, x, y, lGraphicOrvano2, originalFile,
+                                           static_cast<int16_t>(m_language), sbrChannelOriginal, nullptr,
+                                           nullptr, nullptr, nullptr);
+}
+
+void FrmGraphicDoubleOrvano::pctSampleProcessed_MouseDown(int button, int shift, double x, double y) {
+    if (!m_model)
+        return;
+    if (button == Qt::LeftButton) {
+        const int32_t sample = sampleUnder(pctSampleProcessed, m_model->numberOfSamples(), x, y);
+        if (shift & 1) {
+            const int channel = channelUnder(pctSampleProcessed, x, y);
+            if (fraMuting->isVisible()) {
+                m_model->setMutingSample(channel, sample);
+                drawMuting(0, 0);
+            }
+            if (FraStaticCorrection->isVisible() && m_model->pickStaticCorrectionPoint(channel, sample)) {
+                drawStaticCorrection(m_model->staticCorrectionPoints());
+                updateStaticCorrection();
+            }
+        } else {
+            stackedGraphic->setZoom(sample);
+            lGraphicOrvano2->setZoom(sample);
+        }
+    } else if (button == Qt::RightButton) {
+        popupPointX = x * pctSampleOriginal->scaleWidth() / std::max(1.0, pctSampleProcessed->scaleWidth());
+        popupPointY = y * pctSampleOriginal->scaleHeight() / std::max(1.0, pctSampleProcessed->scaleHeight());
+        ModuleGraphic2::setPopupMenuFlags(lGraphicOrvano2, mnuZoomfromstart, mnuRaggruppa);
+        mnuGraphic->popup(pctSampleProcessed->mapToGlobal(QPoint(static_cast<int>(x), static_cast<int>(y))));
+    }
+}
+
+void FrmGraphicDoubleOrvano::pctSampleProcessed_MouseMove(int, int shift, double x, double y) {
+    if (!m_model)
+        return;
+    ModuleGraphic2::samplePictureMousemove(pctSampleProcessed, x, y, lGraphicOrvano2,
+                                           &m_model->processedFile(), static_cast<int16_t>(m_language),
+                                           sbrChannelProcessed, nullptr, nullptr, nullptr, nullptr);
+    if (!(x > 0 && x < pctSampleProcessed->scaleWidth() && y > 0 && y < pctSampleProcessed->scaleHeight()))
+        return;
+    const int32_t sample = sampleUnder(pctSampleProcessed, m_model->numberOfSamples(), x, y);
+    const int channel = channelUnder(pctSampleProcessed, x, y);
+    if (fraMuting->isVisible()) {
+        if (shift & 1)
+            drawMuting(channel, sample);
+        else
+            drawMuting(0, 0);
+    }
+    if (FraStaticCorrection->isVisible()) {
+        ReflectionAnalysisModel::StaticPoints copy = m_model->staticCorrectionPoints();
+        m_model->setStaticCorrectionPoint(copy, channel, sample);
+        drawStaticCorrection(copy);
+    }
+}
+
+void FrmGraphicDoubleOrvano::pctSampleStacking_MouseDown(int button, int, double x, double y) {
+    if (button != Qt::LeftButton || !stackedFile)
+        return;
+    const int32_t sample =
+        stackedGraphic->getSample(stackedFile->NumeroCampioni(), static_cast<float>(x), static_cast<float>(y),
+                                  pctSampleStacking->scaleWidth(), pctSampleStacking->scaleHeight());
+    stackedGraphic->setZoom(sample);
+    lGraphicOrvano2->setZoom(sample);
+}
+
+void FrmGraphicDoubleOrvano::SSTabView_Click(int index) {
+    if (index == 2)
+        updateFFT();
+}
+
+void FrmGraphicDoubleOrvano::lGraphicOrvano2_propertyChanged(bool, bool redraw) {
+    updateMenuFlags();
+    if (redraw)
+        picture_draw();
+}
+
+void FrmGraphicDoubleOrvano::lGraphicOrvano2_zoom(qint32, qint32) {
+    updateMenuFlags();
+    picture_draw();
+}
+
+void FrmGraphicDoubleOrvano::lGraphicOrvano2_LineZoom() {
+    placeZoomLines();
+    updateMenuFlags();
+}
+
+void FrmGraphicDoubleOrvano::historyOfFunction_numberOfFunctionsChanged(const QStringList &functions) {
+    if (!grdHistory)
+        return;
+    grdHistory->setRowCount(static_cast<int>(functions.size()) + 1);
+    grdHistory->setItem(0, 0, new QTableWidgetItem(tr2("Function applied", "Funzioni applicate")));
+    for (int i = 0; i < functions.size(); ++i)
+        grdHistory->setItem(i + 1, 0, new QTableWidgetItem(functions[i]));
+    selectHistoricalFunction(m_model ? m_model->currentStep() : 0);
+}
+
+void FrmGraphicDoubleOrvano::selectHistoricalFunction(int row) {
+    if (!grdHistory || row < 0 || row >= grdHistory->rowCount())
+        return;
+    grdHistory->selectRow(row);
+    grdHistory->scrollToItem(grdHistory->item(row, 0));
+}
+
+void FrmGraphicDoubleOrvano::showFunctionFrame(QGroupBox *frame) {
+    for (QGroupBox *f :
+         {FraFilters, fraIAGC, fraNormalmoveout, fraMuting, fraDetrending, FraStaticCorrection})
+        if (f != frame)
+            f->hide();
+    if (!frame)
+        return;
+    frame->show();
+    frame->raise();
+    for (QWidget *w : frame->findChildren<QWidget *>())
+        if (w->focusPolicy() & Qt::TabFocus) {
+            w->setFocus();
+            break;
+        }
+}
+
+void FrmGraphicDoubleOrvano::cmdApplyFilters_Click() {
+    m_model->applyFilters(chkPassaBasso->isChecked(), chkPassaAlto->isChecked(), ChkZeroPhase->isChecked(),
+                          numberIn(TxtLPFilter), Vb::cint(numberIn(TxtLPOrder)), numberIn(TxtHPFilter),
+                          Vb::cint(numberIn(TxtHPOrder)));
+}
+
+void FrmGraphicDoubleOrvano::cmdApplyIagc_Click() {
+    m_model->applyIagc(numberIn(txtTimeWindow));
+}
+
+void FrmGraphicDoubleOrvano::cmdApplyDetrending_Click() {
+    m_model->applyDetrending(numberIn(txtDetrendingDegree));
+}
+
+void FrmGraphicDoubleOrvano::cmdApplyStaticCorrection_Click() {
+    m_model->applyStaticCorrection(numberIn(txtDatum), numberIn(txtDirect[0]), numberIn(txtRefractor[0]),
+                                   numberIn(txtIntercetTime[0]) / 1000.0, numberIn(txtShotDepth),
+                                   numberIn(txtDirect[1]), numberIn(txtRefractor[1]),
+                                   numberIn(txtIntercetTime[1]) / 1000.0);
+}
+
+void FrmGraphicDoubleOrvano::cmdSetDeconvolution_Click() {
+    showFunctionFrame(nullptr);
+    m_model->deconvolve(DeconvolutionCommand::correlationDialog(this));
+}
+
+void FrmGraphicDoubleOrvano::cmdSetStaticCorrection_Click() {
+    showFunctionFrame(FraStaticCorrection);
+    m_model->setStaticCorrectionIndexOfPoint(0);
+}
+
+void FrmGraphicDoubleOrvano::chkManual_Click(int side) {
+    m_model->setStaticCorrectionManual(side, chkManual[static_cast<size_t>(side)]->isChecked());
+    drawStaticCorrection(m_model->staticCorrectionPoints());
+    updateStaticCorrection();
+}
+
+void FrmGraphicDoubleOrvano::applyShownFrame() {
+    if (fraDetrending->isVisible())
+        cmdApplyDetrending_Click();
+    else if (fraIAGC->isVisible())
+        cmdApplyIagc_Click();
+    else if (fraMuting->isVisible())
+        m_model->applyMuting();
+    else if (fraNormalmoveout->isVisible())
+        m_model->applyNmoCorrection();
+    else if (FraFilters->isVisible())
+        cmdApplyFilters_Click();
+    else if (FraStaticCorrection->isVisible())
+        cmdApplyStaticCorrection_Click();
+}
+
+void FrmGraphicDoubleOrvano::mnuSaveFunctionsList_Click() {
+    m_model->saveFunctionsListFile();
+}
+
+void FrmGraphicDoubleOrvano::mnuUndo_Click() {
+    m_model->undo();
+}
+
+void FrmGraphicDoubleOrvano::mnuRedo_Click() {
+    m_model->redo();
+}
+
+void FrmGraphicDoubleOrvano::updateNmoList() {
+    if (!grdNMO || !m_model)
+        return;
+    const auto &picks = m_model->nmoCollection();
+    grdNMO->setRowCount(static_cast<int>(picks.size()));
+    for (size_t i = 0; i < picks.size(); ++i) {
+        grdNMO->setItem(static_cast<int>(i), 0, new QTableWidgetItem(Vb::cstr(picks[i].time0() * 1000.0)));
+        grdNMO->setItem(static_cast<int>(i), 1, new QTableWidgetItem(Vb::cstr(picks[i].velocity())));
+    }
+}
+
+bool FrmGraphicDoubleOrvano::keyPressed(QKeyEvent *event) {
+    const int key = event->key();
+    if (FraStaticCorrection && FraStaticCorrection->isVisible() &&
+        !(event->modifiers() & Qt::ControlModifier)) {
+        const int kind = key == Qt::Key_Q   ? 0
+                         : key == Qt::Key_A ? 1
+                         : key == Qt::Key_S ? 2
+                         : key == Qt::Key_D ? 3
+                                            : -1;
+        if (kind >= 0)
+            m_model->setStaticCorrectionIndexOfPoint(kind);
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        applyShownFrame();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    return false;
+}
+
+// ---- Closing --------------------------------------------------------------------------------
+
+bool FrmGraphicDoubleOrvano::Form_Unload() {
+    if (!m_model || !m_model->isChangedFunctionsListFile())
+        return true;
+    const int answer =
+        ModuleStrings::doSave(tr2("The applied functions are changed.\r\nDo you want save them?",
+                                  "Le funzioni applicate sono cambiate.\r\nVuoi salvarle?"),
+                              m_language);
+    if (answer == Dialogs::vbCancel)
+        return false;
+    // A list that could not be saved keeps the window open: closing would
+    // lose the chain the user asked to keep.
+    if (answer == Dialogs::vbYes)
+        return m_model->saveFunctionsListFile();
+    return true;
+}
+
+void FrmGraphicDoubleOrvano::closeEvent(QCloseEvent *event) {
+    if (!m_closing && !Form_Unload()) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    QDialog::closeEvent(event);
+}
+
+void FrmGraphicDoubleOrvano::reject() {
+    if (!m_closing) {
+        if (!Form_Unload())
+            return;
+        m_closing = true;
+    }
+    QDialog::reject();
+}

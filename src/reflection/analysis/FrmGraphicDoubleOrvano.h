@@ -1,0 +1,189 @@
+#pragma once
+// The processing window of a reflection section ("Elaboration"): the section as
+// given on the "Original" tab, its processed copy and stacked trace in the
+// "Processed" frame, the set-up frames of the processing functions, the history
+// list and the menus. It draws what its ReflectionAnalysisModel holds and turns
+// mouse points, keys and menu commands into the model's operations; the chain,
+// its history, the lists, the mute points and the static picks live there.
+//
+// The caller keeps the section and the view model; the window changes no sample
+// of the section and shows it modally (showModal) after initialize.
+
+#include "AnalysisOverlays.h"
+#include "ReflectionAnalysisModel.h"
+
+#include <QDialog>
+#include <QHash>
+#include <array>
+#include <memory>
+#include <vector>
+
+class ClassControls;
+class ClassFileOrvano;
+class ClassGraphic;
+class ClassOrvanoGraphic;
+class PictureBox;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
+class StatusBarControl;
+
+class FrmGraphicDoubleOrvano : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit FrmGraphicDoubleOrvano(QWidget *parent = nullptr);
+    ~FrmGraphicDoubleOrvano() override;
+
+    // Prepares the data (no control is touched): the caller's section and view
+    // model, the coordinate shown under the channels (0 X, 1 Y, 2 Z, 3 distance
+    // from the shot) and the language.
+    void initialize(ClassFileOrvano *orvanoFile, ClassOrvanoGraphic *orvanoGraphic, int measureToShow,
+                    int language);
+    // Loads the controls when needed, centres the window on its owner and shows
+    // it modally.
+    void showModal(QWidget *owner);
+
+    ReflectionAnalysisModel *model() const { return m_model.get(); }
+    const AnalysisOverlays &overlays() const { return m_overlays; }
+    int measureToShow() const { return m_measureToShow; }
+    void setMeasureToShow(int measure);
+    bool isFFTComputedForTest() const { return m_fftComputations > 0; }
+    int fftComputations() const { return m_fftComputations; }
+
+    // The frames' Enter: applies the function of the shown set-up frame.
+    void applyShownFrame();
+    void showFunctionFrame(QGroupBox *frame);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void Form_Load();
+    void Form_Resize();
+    bool Form_Unload();
+    void buildControls();
+    void buildMenus();
+    void buildFrames();
+    void registerLayout();
+    void setLanguage();
+    void updateMenuFlags();
+
+    // Drawing.
+    void picture_draw();
+    void redrawAfterElaboration();
+    void computeStacking();
+    void drawLabels();
+    void placeZoomLines();
+    void drawMuting(int channel, int32_t sample);
+    void drawStaticCorrection(const ReflectionAnalysisModel::StaticPoints &points);
+    void updateStaticCorrection();
+    void updateFFT();
+    void setZoom(int32_t sample);
+
+    // Events.
+    void pctSampleOriginal_MouseDown(int button, int shift, double x, double y);
+    void pctSampleOriginal_MouseMove(int button, int shift, double x, double y);
+    void pctSampleProcessed_MouseDown(int button, int shift, double x, double y);
+    void pctSampleProcessed_MouseMove(int button, int shift, double x, double y);
+    void pctSampleStacking_MouseDown(int button, int shift, double x, double y);
+    void SSTabView_Click(int index);
+    void lGraphicOrvano2_propertyChanged(bool repositioning, bool redraw);
+    void lGraphicOrvano2_zoom(qint32 zoomSample1, qint32 zoomSample2);
+    void lGraphicOrvano2_LineZoom();
+    void historyOfFunction_numberOfFunctionsChanged(const QStringList &functions);
+    void selectHistoricalFunction(int row);
+    void cmdApplyFilters_Click();
+    void cmdApplyIagc_Click();
+    void cmdApplyDetrending_Click();
+    void cmdApplyStaticCorrection_Click();
+    void cmdSetDeconvolution_Click();
+    void cmdSetStaticCorrection_Click();
+    void chkManual_Click(int side);
+    void mnuSaveFunctionsList_Click();
+    void mnuUndo_Click();
+    void mnuRedo_Click();
+    void updateNmoList();
+    bool keyPressed(QKeyEvent *event);
+
+    QString tr2(const char *english, const char *italian) const;
+    int32_t sampleUnder(const PictureBox *picture, int32_t numberOfSamples, double x, double y) const;
+    int channelUnder(const PictureBox *picture, double x, double y) const;
+
+    // Data.
+    ClassFileOrvano *originalFile = nullptr;
+    ClassOrvanoGraphic *lGraphicOrvano2 = nullptr;
+    std::unique_ptr<ReflectionAnalysisModel> m_model;
+    std::unique_ptr<ClassFileOrvano> stackedFile;
+    std::unique_ptr<ClassOrvanoGraphic> stackedGraphic;
+    std::vector<std::unique_ptr<ClassGraphic>> channelSpectra;
+    std::unique_ptr<ClassControls> controlsLayout;
+    AnalysisOverlays m_overlays;
+    int m_language = 0;
+    int m_measureToShow = 0;
+    int numberOfChannels = 0;
+    bool isFFTToRedraw = true;
+    bool m_loaded = false;
+    bool m_closing = false;
+    int m_fftComputations = 0;
+    double popupPointX = 0, popupPointY = 0;
+
+public:
+    // Controls, named as the tests and the variant window find them.
+    QMenuBar *menuBar = nullptr;
+    QWidget *m_client = nullptr;
+    QTabWidget *SSTabView = nullptr;
+    PictureBox *pctOriginalChannelLabel = nullptr, *pctOriginalCoordinateLabel = nullptr,
+               *pctOriginalYLabel = nullptr, *pctSampleOriginal = nullptr;
+    PictureBox *pctVelocity = nullptr, *pctFFT = nullptr, *pctFFTXLabel = nullptr, *pctFFTYLabel = nullptr;
+    StatusBarControl *sbrChannelOriginal = nullptr, *sbrChannelProcessed = nullptr, *sbrFFT = nullptr;
+    QGroupBox *fraProcessed = nullptr;
+    PictureBox *pctProcessedChannelLabel = nullptr, *pctProcessedCoordinateLabel = nullptr,
+               *pctSampleProcessed = nullptr, *pctSampleStacking = nullptr;
+    QLabel *lblStacked = nullptr;
+    QPushButton *cmdSetFilters = nullptr, *cmdSetIagc = nullptr, *cmdSetNMO = nullptr,
+                *cmdSetMuting = nullptr, *cmdSetDetrending = nullptr, *cmdSetDeconvolution = nullptr,
+                *cmdSetStaticCorrection = nullptr, *cmdCalcDepth = nullptr;
+    QGroupBox *FraFilters = nullptr, *fraIAGC = nullptr, *fraDetrending = nullptr, *fraMuting = nullptr,
+              *fraNormalmoveout = nullptr, *FraStaticCorrection = nullptr;
+    QCheckBox *chkPassaBasso = nullptr, *chkPassaAlto = nullptr, *ChkZeroPhase = nullptr;
+    QLineEdit *TxtLPFilter = nullptr, *TxtLPOrder = nullptr, *TxtHPFilter = nullptr, *TxtHPOrder = nullptr;
+    QLineEdit *txtTimeWindow = nullptr, *txtDetrendingDegree = nullptr, *txtTime = nullptr,
+              *txtVelocity = nullptr;
+    QLineEdit *txtDatum = nullptr, *txtShotDepth = nullptr;
+    std::array<QLineEdit *, 2> txtDirect{}, txtRefractor{}, txtIntercetTime{};
+    std::array<QCheckBox *, 2> chkManual{};
+    std::array<QRadioButton *, 4> optStaticCorrectionIndexOfPoint{};
+    QPushButton *cmdApplyFilters = nullptr, *cmdApplyIagc = nullptr, *cmdApplyDetrending = nullptr,
+                *cmdApplyMuting = nullptr, *cmdResetMute = nullptr, *cmdApplyNmo = nullptr,
+                *cmdApplyStaticCorrection = nullptr, *cmdAddNmo = nullptr, *cmdRemoveNmo = nullptr,
+                *cmdStoreNmos = nullptr, *cmdRecallNmos = nullptr;
+    QTableWidget *grdNMO = nullptr;
+    QProgressBar *prbProcess = nullptr;
+    QTableWidget *grdHistory = nullptr;
+    QMenu *mnuFile = nullptr, *mnuEdit = nullptr, *mnuZoom = nullptr, *mnuSetup = nullptr,
+          *mnuGraphic = nullptr;
+    QMenu *mnuFunctionsList = nullptr, *mnuProcessed = nullptr, *mnuMeasureToShow = nullptr;
+    QAction *mnuNewFunctionsList = nullptr, *mnuOpenFunctionsList = nullptr, *mnuSaveFunctionsList = nullptr,
+            *mnuSaveProcessed = nullptr, *mnuUndo = nullptr, *mnuRedo = nullptr, *mnuRevert = nullptr;
+    QAction *mnuDrawZoom = nullptr, *mnuDrawNormal = nullptr, *mnuCutZoomPlus = nullptr,
+            *mnuCutZoomMinus = nullptr, *mnuCutmode = nullptr, *mnuBlackPositivo = nullptr,
+            *mnuBlackNegativo = nullptr, *mnuAll = nullptr, *mnuShowXCoordinate = nullptr,
+            *mnuShowYCoordinate = nullptr, *mnuShowZCoordinate = nullptr, *mnuShowDistance = nullptr,
+            *mnuShowFirstMultiple = nullptr, *mnuHideFirstMultiple = nullptr, *mnuSpectraSetup = nullptr;
+    QAction *mnuZoomfromstart = nullptr, *mnuRaggruppa = nullptr, *mnuCanaleIngrandisci = nullptr,
+            *mnuCanaleRiduci = nullptr;
+    bool isFirstMultipleShown = true;
+};
