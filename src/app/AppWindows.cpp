@@ -25,6 +25,8 @@
 #include "ModuleAcquisition.h"
 #include "ModuleConversion.h"
 #include "ModuleGrafica.h"
+#include "ModuleGraphicDoubleOrvano.h"
+#include "ClassFileOrvano.h"
 #include "ModuleOrva.h"
 #include "ModuleOrvaUtilities.h"
 #include "ModuleSeriale.h"
@@ -129,6 +131,15 @@ void installDefaultWindows(State &state) {
         return d;
     };
     reflection.fileNameRequired = [&state] { return state.settingFileNameRequired != 0; };
+    // The reflection processing window, from the survey's "Open" and the viewer.
+    reflection.openAnalysis = [](QWidget *owner, std::unique_ptr<ClassFileOrvano> gather,
+                                 ClassOrvanoGraphic &view, int language) {
+        ModuleGraphicDoubleOrvano::openAnalysisWindow(owner, *gather, view, 0, language);
+    };
+    viewer.openElaboration = [](QWidget *parent, ClassFileOrvano &recording, ClassOrvanoGraphic &view,
+                                int measureToShow, int language) {
+        ModuleGraphicDoubleOrvano::openAnalysisWindow(parent, recording, view, measureToShow, language);
+    };
     Windows &w = windows();
     w.showRecordingsLog = [](int) {
         FormLog log(WindowOwner::current());

@@ -467,12 +467,14 @@ void FormGraphic::buildMenus() {
 
     mnuUtility = topMenu("mnuUtility", "Utility");
     add(mnuUtility, mnuModifyWaveform, "mnuModifyWaveform", "Modify waveform", &F::mnuModifyWaveform_Click);
-    add(mnuUtility, mnuShowCommonShotGather, "mnuShowCommonShotGather", "Show elaboration window", nullptr);
+    add(mnuUtility, mnuShowCommonShotGather, "mnuShowCommonShotGather", "Show elaboration window",
+        &F::mnuShowCommonShotGather_Click);
     add(mnuUtility, mnuShowZULSimply, "mnuShowZULSimply", "Show ZUL", nullptr);
     add(mnuUtility, mnuShowZULElaboration, "mnuShowZULElaboration", "Show ZUL elaboration", nullptr);
     // The analyses come with their windows.
-    for (QAction *a : {mnuShowCommonShotGather, mnuShowZULSimply, mnuShowZULElaboration})
+    for (QAction *a : {mnuShowZULSimply, mnuShowZULElaboration})
         a->setEnabled(false);
+    mnuShowCommonShotGather->setEnabled(static_cast<bool>(ModuleGrafica::environment().openElaboration));
 }
 
 void FormGraphic::initialize(int language, std::shared_ptr<ClassGraficaOrvano> graphicOrvano,

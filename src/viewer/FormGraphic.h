@@ -296,6 +296,7 @@ public slots:
     void mnuSetupHeader_Click();
     void mnuShowStratigraphy_Click();
     void mnuModifyWaveform_Click();
+    void mnuShowCommonShotGather_Click();
 
 protected:
     // Set by the workspace child class.

@@ -7,6 +7,8 @@
 #include "ClassFileOrvano.h"
 #include "ClassGraficaOrvano.h"
 #include "ClassGraphic.h"
+#include "ClassOrvanoGraphic.h"
+#include "DialogService.h"
 #include "FormModifyWaveform.h"
 #include "ModuleError.h"
 #include "ModuleGrafica.h"
@@ -163,6 +165,30 @@ void FormGraphic::mnuShowStratigraphy_Click() {
         if (m_stratigraphyShown)
             showStratigraphy(true);
         Form_Resize();
+    });
+}
+
+void FormGraphic::mnuShowCommonShotGather_Click() {
+    run("mnuShowCommonShotGather_Click", [&] {
+        if (!hasRecording())
+            return;
+        const ClassFileOrvano *r = recording();
+        // The sections hold one trace per channel.
+        if (r->isOverlappedType()) {
+            Dialogs::msgBox(
+                languageTexts.seleziona(
+                    QStringLiteral("The function not is available with this file type."),
+                    QStringLiteral("La funzione non è possibile con questo tipo di file.")),
+                Dialogs::vbOKOnly | Dialogs::vbExclamation,
+                languageTexts.seleziona(QStringLiteral("Waveform"), QStringLiteral("Sismogramma")));
+            return;
+        }
+        const ModuleGrafica::DisplayDefaults d = ModuleGrafica::displayDefaults();
+        ClassOrvanoGraphic view;
+        view.initializeGlobalParameters(true, true, d.draw != 0, d.cutMode != 0,
+                                        static_cast<int16_t>(d.blackArea));
+        ModuleGrafica::commandElaborateWaveform(isWorkspaceChild(), *r, view, measureToShow(), language(),
+                                                this);
     });
 }
 

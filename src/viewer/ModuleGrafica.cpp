@@ -1,6 +1,7 @@
 #include "ModuleGrafica.h"
 
 #include "ClassFileOrvano.h"
+#include "ClassOrvanoGraphic.h"
 #include "DialogService.h"
 #include "FormGraphic.h"
 #include "ModuleError.h"
@@ -44,6 +45,22 @@ DisplayDefaults displayDefaults() {
 
 ViewerWorkspace *workspace(bool load) {
     return environment().workspace ? environment().workspace(load) : nullptr;
+}
+
+void commandElaborateWaveform(bool isMdiChild, const ClassFileOrvano &recording, ClassOrvanoGraphic &view,
+                              int measureToShow, int language, QWidget *parent) {
+    ModuleError::Trace t(QStringLiteral("Module - ModuleGrafica"),
+                         QStringLiteral("commandElaborateWaveform"));
+    if (!environment().openElaboration)
+        return;
+    ViewerWorkspace *frame = isMdiChild ? workspace(false) : nullptr;
+    if (frame)
+        frame->setModale(false);
+    ClassFileOrvano copy;
+    copy.copy(recording);
+    environment().openElaboration(parent, copy, view, measureToShow, language);
+    if (frame)
+        frame->setModale(true);
 }
 
 ClassGraficaOrvano::GlobalParameters globalParameters(const DisplayDefaults &d, int pickViewing) {

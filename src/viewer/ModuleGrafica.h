@@ -26,6 +26,7 @@
 #include <vector>
 
 class ClassFileOrvano;
+class ClassOrvanoGraphic;
 class FormGraphic;
 class PictureBox;
 class QWidget;
@@ -52,6 +53,12 @@ struct Environment {
     // The workspace frame; with `load` it is created and shown when it is not
     // open yet. Null when there is none.
     std::function<ViewerWorkspace *(bool load)> workspace;
+    // The reflection processing window, shown modally over `parent` on the
+    // recording with the view model to start from (a new report first). Null
+    // until the program installs it: the command then does nothing.
+    std::function<void(QWidget *parent, ClassFileOrvano &recording, ClassOrvanoGraphic &view,
+                       int measureToShow, int language)>
+        openElaboration;
 };
 Environment &environment();
 
@@ -60,6 +67,12 @@ ViewerWorkspace *workspace(bool load);
 
 // The renderer's starting display state from the defaults and a pick display.
 ClassGraficaOrvano::GlobalParameters globalParameters(const DisplayDefaults &defaults, int pickViewing);
+
+// "Show elaboration window": the processing window, modal, on a copy of the
+// recording (the viewer's own stays as it is), with the workspace's keep-focus
+// flag cleared meanwhile for a workspace child.
+void commandElaborateWaveform(bool isMdiChild, const ClassFileOrvano &recording, ClassOrvanoGraphic &view,
+                              int measureToShow, int language, QWidget *parent = nullptr);
 
 // ---- Opening --------------------------------------------------------------------
 

@@ -35,6 +35,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -107,6 +108,9 @@ void FrmGraphicDoubleOrvano::showEvent(QShowEvent *event) {
     if (!m_loaded)
         Form_Load();
     QDialog::showEvent(event);
+    // The pictures take their sizes when they are first shown, after this
+    // event: the first full drawing waits for them.
+    QTimer::singleShot(0, this, [this] { Form_Resize(); });
 }
 
 void FrmGraphicDoubleOrvano::Form_Load() {

@@ -1,0 +1,19 @@
+#include "ModuleGraphicDoubleOrvano.h"
+
+#include "CurrentReport.h"
+#include "FrmGraphicDoubleOrvano.h"
+#include "ModuleError.h"
+
+namespace ModuleGraphicDoubleOrvano {
+
+void openAnalysisWindow(QWidget *owner, ClassFileOrvano &recording, ClassOrvanoGraphic &view,
+                        int measureToShow, int language) {
+    ModuleError::Trace t(QStringLiteral("Module - ModuleGraphicDoubleOrvano"),
+                         QStringLiteral("openAnalysisWindow"));
+    CurrentReport::renew();
+    FrmGraphicDoubleOrvano window(owner);
+    window.initialize(&recording, &view, measureToShow, language);
+    window.showModal(owner);
+}
+
+} // namespace ModuleGraphicDoubleOrvano

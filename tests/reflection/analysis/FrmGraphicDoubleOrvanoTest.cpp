@@ -1,0 +1,367 @@
+// The reflection processing window offscreen on a synthetic gather: what its
+// pictures show, the zoom, mute and static-correction mouse work, the keys,
+// the NMO store and recall, the closing question, the lazy FFT tab, the layout
+// on resize, the Italian texts, and the ways the viewer and the survey open it.
+
+#include "AnalysisFixture.h"
+
+#include "ClassStatusBar.h"
+#include "CurrentReport.h"
+#include "FrmGraphicDoubleOrvano.h"
+#include "ModuleGrafica.h"
+#include "ModuleGraphicDoubleOrvano.h"
+#include "PictureBox.h"
+#include "WhenShown.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+// Pixels of the picture that are not its white background.
+int inkIn(const PictureBox *p) {
+    const QImage &img = p->image();
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y) != QColor(Qt::white))
+                ++n;
+    return n;
+}
+
+} // namespace
+
+class WindowFixture : public AnalysisFixture {
+protected:
+    FrmGraphicDoubleOrvano &show(const Gather &g = Gather(), int language = 0) {
+        gather = makeGather(g, home.file(QStringLiteral("gather.orv")));
+        view = std::make_unique<ClassOrvanoGraphic>();
+        view->initializeGlobalParameters(true, true, true, false, 0);
+        window = std::make_unique<FrmGraphicDoubleOrvano>();
+        window->initialize(gather.get(), view.get(), 0, language);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return inkIn(window->pctSampleOriginal) > 0; }, 20000));
+        return *window;
+    }
+    void TearDown() override {
+        if (window) {
+            window->model()->newFunctionsList();
+            window->close();
+            window.reset();
+        }
+        AnalysisFixture::TearDown();
+    }
+    // The picture point of a channel at a sample of the sections.
+    QPoint pointOf(const PictureBox *p, int channel, int32_t sample) const {
+        double x = 0, y = 0;
+        view->getPointFromChannelAndSample(channel, sample, gather->numerocanali(), gather->NumeroCampioni(),
+                                           p->scaleWidth(), p->scaleHeight(), x, y);
+        return QPoint(static_cast<int>(x), static_cast<int>(y));
+    }
+    void click(PictureBox *p, QPoint at, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseClick(p, Qt::LeftButton, modifiers, at);
+    }
+    void moveWithShift(PictureBox *p, QPoint at, bool shift) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), p->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::NoButton, shift ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::sendEvent(p, &move);
+    }
+    std::unique_ptr<FrmGraphicDoubleOrvano> window;
+};
+
+TEST_F(WindowFixture, SectionsStackedTraceAndLabelsAreDrawn) {
+    auto &w = show();
+    for (PictureBox *p : {w.pctSampleOriginal, w.pctSampleProcessed, w.pctSampleStacking,
+                          w.pctOriginalChannelLabel, w.pctOriginalCoordinateLabel, w.pctOriginalYLabel,
+                          w.pctProcessedChannelLabel, w.pctProcessedCoordinateLabel})
+        EXPECT_GT(inkIn(p), 0) << p->objectName().toStdString();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Elaboration"));
+    EXPECT_EQ(w.SSTabView->tabText(1), QStringLiteral("Velocity"));
+    // The history list holds only its header.
+    EXPECT_EQ(w.grdHistory->rowCount(), 1);
+    EXPECT_EQ(w.grdHistory->item(0, 0)->text(), QStringLiteral("Function applied"));
+    for (QGroupBox *f :
+         {w.FraFilters, w.fraIAGC, w.fraMuting, w.fraDetrending, w.fraNormalmoveout, w.FraStaticCorrection})
+        EXPECT_FALSE(f->isVisible()) << f->objectName().toStdString();
+}
+
+TEST_F(WindowFixture, TwoClicksZoomEveryPicture) {
+    auto &w = show();
+    PictureBox *p = w.pctSampleOriginal;
+    click(p, pointOf(p, 3, 100));
+    const OverlayLine *lines[] = {w.overlays().findLine(QStringLiteral("lneZoomOriginal")),
+                                  w.overlays().findLine(QStringLiteral("lneZoomProcessed")),
+                                  w.overlays().findLine(QStringLiteral("lneZoomStacked"))};
+    for (const OverlayLine *l : lines) {
+        ASSERT_NE(l, nullptr);
+        EXPECT_TRUE(l->isVisible());
+    }
+    EXPECT_TRUE(view->allSamples2());
+    // An earlier sample clears the first point.
+    click(p, pointOf(p, 3, 50));
+    EXPECT_FALSE(lines[0]->isVisible());
+    click(p, pointOf(p, 3, 100));
+    click(p, pointOf(p, 3, 300));
+    EXPECT_FALSE(view->allSamples2());
+    EXPECT_NEAR(view->getFirstSample(), 100, 3);
+    EXPECT_NEAR(view->getLastSample(gather->NumeroCampioni()), 300, 3);
+    // The stacked trace shows the same window; a click on the processed section returns all three.
+    click(w.pctSampleProcessed, QPoint(10, 10));
+    EXPECT_TRUE(view->allSamples2());
+}
+
+TEST_F(WindowFixture, MuteLineFollowsShiftClicksAndTheRubberBand) {
+    auto &w = show(Gather{.channels = 8});
+    PictureBox *p = w.pctSampleProcessed;
+    w.cmdSetMuting->click();
+    ASSERT_TRUE(w.fraMuting->isVisible());
+    click(p, pointOf(p, 2, 100), Qt::ShiftModifier);
+    click(p, pointOf(p, 6, 300), Qt::ShiftModifier);
+    const auto &mutes = w.model()->mutingSamples();
+    EXPECT_NEAR(mutes[2], 100, 2);
+    EXPECT_NEAR(mutes[6], 300, 2);
+    EXPECT_TRUE(w.overlays().findShape(QStringLiteral("shpMute"), 2)->isVisible());
+    EXPECT_FALSE(w.overlays().findShape(QStringLiteral("shpMute"), 3)->isVisible());
+    const OverlayLine *segment = w.overlays().findLine(QStringLiteral("lneMuting"), 7);
+    ASSERT_TRUE(segment->isVisible());
+    const double storedEnd = segment->y2();
+    // With Shift held the line runs through the pointer; without, the stored line shows again.
+    moveWithShift(p, pointOf(p, 8, 450), true);
+    EXPECT_NEAR(segment->y2(), pointOf(p, 8, 450).y(), 2);
+    moveWithShift(p, pointOf(p, 8, 450), false);
+    EXPECT_DOUBLE_EQ(segment->y2(), storedEnd);
+    EXPECT_FALSE(w.overlays().findLine(QStringLiteral("lneMuting"), 8)->isVisible());
+    w.cmdApplyMuting->click();
+    EXPECT_TRUE(w.model()->appliedFunctions().startsWith(QStringLiteral("Muting;")));
+    EXPECT_EQ(w.grdHistory->rowCount(), 2);
+    w.cmdResetMute->click();
+    EXPECT_FALSE(w.overlays().findShape(QStringLiteral("shpMute"), 2)->isVisible());
+}
+
+TEST_F(WindowFixture, StaticPicksWithShiftAndTheKindKeys) {
+    auto &w = show(Gather{.shotX = 0});
+    PictureBox *p = w.pctSampleProcessed;
+    w.cmdSetStaticCorrection->click();
+    ASSERT_TRUE(w.FraStaticCorrection->isVisible());
+    EXPECT_TRUE(w.optStaticCorrectionIndexOfPoint[0]->isChecked());
+    EXPECT_FALSE(w.txtDirect[1]->isVisible()) << "the shot lies at the left end: one side";
+    EXPECT_EQ(w.txtDirect[0]->text(), QStringLiteral("?"));
+    QTest::keyClick(&w, Qt::Key_A);
+    EXPECT_EQ(w.model()->staticCorrectionIndexOfPoint(), 1);
+    EXPECT_TRUE(w.optStaticCorrectionIndexOfPoint[1]->isChecked());
+    click(p, pointOf(p, 1, 20), Qt::ShiftModifier);
+    click(p, pointOf(p, 5, 120), Qt::ShiftModifier);
+    EXPECT_EQ(w.model()->staticCorrectionIndexOfPoint(), 3);
+    EXPECT_NE(w.txtDirect[0]->text(), QStringLiteral("?"));
+    EXPECT_EQ(w.txtRefractor[0]->text(), QStringLiteral("?"));
+    EXPECT_TRUE(w.overlays().findLine(QStringLiteral("lneStaticCorrection"), 0)->isVisible());
+    EXPECT_FALSE(w.overlays().findLine(QStringLiteral("lneStaticCorrection"), 1)->isVisible());
+    // The preview follows the pointer without storing anything.
+    moveWithShift(p, pointOf(p, 9, 150), false);
+    EXPECT_TRUE(w.overlays().findLine(QStringLiteral("lneStaticCorrection"), 1)->isVisible());
+    EXPECT_EQ(w.model()->staticCorrectionPoints()[0][3].channel, 0);
+    QTest::keyClick(&w, Qt::Key_Q);
+    EXPECT_EQ(w.model()->staticCorrectionIndexOfPoint(), 0);
+    QTest::keyClick(&w, Qt::Key_D);
+    EXPECT_EQ(w.model()->staticCorrectionIndexOfPoint(), 3);
+    // Keys mean nothing with the frame hidden.
+    w.cmdSetFilters->click();
+    QTest::keyClick(&w, Qt::Key_S);
+    EXPECT_EQ(w.model()->staticCorrectionIndexOfPoint(), 3);
+}
+
+TEST_F(WindowFixture, EnterAppliesTheShownFrame) {
+    auto &w = show();
+    QTest::keyClick(&w, Qt::Key_Return);
+    EXPECT_EQ(w.model()->currentStep(), 0) << "no frame shown: nothing";
+    w.cmdSetFilters->click();
+    w.chkPassaBasso->setChecked(true);
+    w.TxtLPFilter->setText(QStringLiteral("12,5"));
+    w.TxtLPOrder->setText(QStringLiteral("2"));
+    QTest::keyClick(w.TxtLPOrder, Qt::Key_Return);
+    EXPECT_EQ(w.TxtLPFilter->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(w.model()->appliedFunctions(), QStringLiteral("Filters; 1; 0; 0; 12.5; 2; 0; 0\r\n"));
+    w.cmdSetIagc->click();
+    w.txtTimeWindow->setText(QStringLiteral("150"));
+    QTest::keyClick(&w, Qt::Key_Enter);
+    EXPECT_TRUE(w.model()->appliedFunctions().endsWith(QStringLiteral("IAGC; 150\r\n")));
+    EXPECT_EQ(w.grdHistory->rowCount(), 3);
+    EXPECT_TRUE(w.grdHistory->item(2, 0)->isSelected());
+    w.findChild<QAction *>(QStringLiteral("mnuUndo"))->trigger();
+    EXPECT_TRUE(w.grdHistory->item(1, 0)->isSelected());
+    EXPECT_EQ(w.grdHistory->rowCount(), 3) << "the undone step stays listed";
+}
+
+TEST_F(WindowFixture, NmoPicksAreStoredAndRecalled) {
+    auto &w = show();
+    w.cmdSetNMO->click();
+    w.txtTime->setText(QStringLiteral("100"));
+    w.txtVelocity->setText(QStringLiteral("1500"));
+    w.cmdAddNmo->click();
+    ASSERT_EQ(w.grdNMO->rowCount(), 1);
+    w.cmdStoreNmos->click();
+    EXPECT_EQ(dialogs.messageTexts().last(), QStringLiteral("NMO(s) stored."));
+    QFile stored(home.file(QStringLiteral("NMOs.ini")));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), QByteArray("Version=1\r\n[NMO]\r\nTime0= .1\r\nVelocity= 1500\r\n"));
+    w.grdNMO->selectRow(0);
+    w.cmdRemoveNmo->click();
+    EXPECT_EQ(w.grdNMO->rowCount(), 0);
+    w.cmdRecallNmos->click();
+    ASSERT_EQ(w.model()->nmoCollection().size(), 1u);
+    EXPECT_DOUBLE_EQ(w.model()->nmoCollection()[0].velocity(), 1500);
+    EXPECT_EQ(w.grdNMO->rowCount(), 1);
+}
+
+TEST_F(WindowFixture, EscapeAsksToSaveAChangedChain) {
+    auto &w = show();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible()) << "nothing applied: no question";
+    EXPECT_TRUE(dialogs.shown().empty());
+    window.reset();
+
+    auto &again = show();
+    ASSERT_TRUE(again.model()->applyIagc(100));
+    dialogs.answerMessage(Dialogs::vbCancel);
+    QTest::keyClick(&again, Qt::Key_Escape);
+    ASSERT_EQ(dialogs.messageTexts(),
+              QStringList{QStringLiteral("The applied functions are changed.\r\nDo you want save them?")});
+    EXPECT_EQ(dialogs.shown().back().title, QStringLiteral("Save"));
+    EXPECT_TRUE(again.isVisible());
+    EXPECT_EQ(again.model()->currentStep(), 1);
+    // Yes writes the list and closes.
+    dialogs.answerMessage(Dialogs::vbYes);
+    dialogs.answerFile(home.file(QStringLiteral("kept.PLOVfun")));
+    QTest::keyClick(&again, Qt::Key_Escape);
+    EXPECT_FALSE(again.isVisible());
+    QFile list(home.file(QStringLiteral("kept.PLOVfun")));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll(), QByteArray("IAGC; 100\r\n"));
+}
+
+TEST_F(WindowFixture, TheFftTabComputesOnlyWhenShown) {
+    auto &w = show();
+    ASSERT_TRUE(w.model()->applyIagc(100));
+    EXPECT_EQ(w.fftComputations(), 0);
+    w.SSTabView->setCurrentIndex(2);
+    EXPECT_EQ(w.fftComputations(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inkIn(w.pctFFT) > 0; }, 20000));
+    const int fftWidth = w.pctFFT->width();
+    w.resize(w.width() + 40, w.height() + 20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.pctFFT->width() == fftWidth + 20; }, 20000));
+    EXPECT_EQ(w.fftComputations(), 1) << "a resize redraws without computing";
+    w.SSTabView->setCurrentIndex(0);
+    ASSERT_TRUE(w.model()->applyIagc(50));
+    w.SSTabView->setCurrentIndex(2);
+    EXPECT_EQ(w.fftComputations(), 2);
+}
+
+TEST_F(WindowFixture, ControlsFollowTheResizeFactors) {
+    auto &w = show();
+    struct Case {
+        QWidget *control;
+        double left, width, top, height;
+    };
+    const std::vector<Case> cases = {
+        {w.FraFilters, 0.5, 0, 0, 0},
+        {w.FraStaticCorrection, 0.5, 0, 0, 0},
+        {w.cmdSetMuting, 0.5, 0, 0, 0},
+        {w.SSTabView, 0, 0.5, 0, 1},
+        {w.fraProcessed, 0.5, 0.5, 0, 1},
+        {w.grdHistory, 0.5, 0, 0, 1},
+        {w.cmdCalcDepth, 1, 0, 0, 0},
+        {w.pctSampleProcessed, 0, 0.5, 0, 1},
+        {w.sbrChannelProcessed, 0, 0.5, 1, 0},
+        {w.pctSampleStacking, 0.5, 0, 0, 1},
+        {w.pctProcessedChannelLabel, 0, 0.5, 0, 0},
+    };
+    std::vector<QRect> before;
+    for (const Case &c : cases)
+        before.push_back(c.control->geometry());
+    const QSize client = w.m_client->size();
+    w.resize(w.width() + 300, w.height() + 160);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.m_client->size() == client + QSize(300, 160); }, 20000));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
+        const QRect now = c.control->geometry();
+        SCOPED_TRACE(c.control->objectName().toStdString());
+        EXPECT_NEAR(now.left() - before[i].left(), 300 * c.left, 2);
+        EXPECT_NEAR(now.width() - before[i].width(), 300 * c.width, 2);
+        EXPECT_NEAR(now.top() - before[i].top(), 160 * c.top, 2);
+        EXPECT_NEAR(now.height() - before[i].height(), 160 * c.height, 2);
+    }
+}
+
+TEST_F(WindowFixture, ItalianTexts) {
+    auto &w = show(Gather(), 1);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Elaborazioni"));
+    QStringList bar;
+    for (QAction *a : w.menuBar->actions())
+        bar << a->text();
+    EXPECT_EQ(bar, (QStringList{QStringLiteral("File"), QStringLiteral("Modifica"), QStringLiteral("Vista"),
+                                QStringLiteral("Impostazioni")}));
+    EXPECT_EQ(w.SSTabView->tabText(0), QStringLiteral("Originale"));
+    EXPECT_EQ(w.SSTabView->tabText(1), QStringLiteral("Velocità"));
+    for (QPushButton *b : {w.cmdSetFilters, w.cmdSetIagc, w.cmdSetNMO, w.cmdSetMuting, w.cmdSetDetrending,
+                           w.cmdSetDeconvolution, w.cmdSetStaticCorrection})
+        EXPECT_FALSE(b->text().contains(QLatin1Char('&'))) << b->text().toStdString();
+    EXPECT_EQ(w.cmdSetDeconvolution->text(), QStringLiteral("Deconvoluzione"));
+    EXPECT_EQ(w.FraStaticCorrection->title(), QStringLiteral("Correzione statica"));
+    EXPECT_EQ(w.optStaticCorrectionIndexOfPoint[3]->text(),
+              QStringLiteral("(D) Secondo punto di rifrazione"));
+    EXPECT_EQ(w.fraProcessed->title(), QStringLiteral("Elaborato"));
+    EXPECT_EQ(w.findChild<QAction *>(QStringLiteral("mnuHideFirstMultiple"))->text(),
+              QStringLiteral("Nascondi multiple"));
+    ASSERT_TRUE(w.model()->applyIagc(10));
+    EXPECT_EQ(w.grdHistory->item(0, 0)->text(), QStringLiteral("Funzioni applicate"));
+}
+
+TEST_F(WindowFixture, MultipleMenuShowsOneOfItsTwoEntries) {
+    auto &w = show();
+    QAction *showMultiple = w.findChild<QAction *>(QStringLiteral("mnuShowFirstMultiple"));
+    QAction *hideMultiple = w.findChild<QAction *>(QStringLiteral("mnuHideFirstMultiple"));
+    EXPECT_FALSE(showMultiple->isVisible());
+    EXPECT_TRUE(hideMultiple->isVisible());
+    hideMultiple->trigger();
+    EXPECT_TRUE(showMultiple->isVisible());
+    EXPECT_FALSE(hideMultiple->isVisible());
+}
+
+// ---- Opening from the viewer and the survey -----------------------------------------------------
+
+TEST_F(WindowFixture, TheViewerCommandOpensTheWindowOnACopyWithANewReport) {
+    gather = makeGather(Gather(), home.file(QStringLiteral("gather.orv")));
+    ClassOrvanoGraphic start;
+    start.initializeGlobalParameters(true, true, true, false, 0);
+    auto &hook = ModuleGrafica::environment().openElaboration;
+    hook = [](QWidget *parent, ClassFileOrvano &recording, ClassOrvanoGraphic &v, int measure, int language) {
+        ModuleGraphicDoubleOrvano::openAnalysisWindow(parent, recording, v, measure, language);
+    };
+    CurrentReport::clear();
+    QObject owner;
+    bool seen = false;
+    testsupport::whenShown<FrmGraphicDoubleOrvano>(&owner, [&](FrmGraphicDoubleOrvano *w) {
+        seen = true;
+        EXPECT_NE(CurrentReport::get(), nullptr);
+        EXPECT_EQ(w->model()->numberOfChannels(), 12);
+        EXPECT_NE(&w->model()->originalFile(), gather.get());
+        ASSERT_TRUE(w->model()->applyIagc(100));
+        w->model()->newFunctionsList();
+        w->close();
+    });
+    const SampleTable before = gather->campioni();
+    ModuleGrafica::commandElaborateWaveform(false, *gather, start, 0, 0);
+    hook = nullptr;
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(gather->campioni(), before);
+}
