@@ -365,3 +365,67 @@ TEST_F(WindowFixture, TheViewerCommandOpensTheWindowOnACopyWithANewReport) {
     EXPECT_TRUE(seen);
     EXPECT_EQ(gather->campioni(), before);
 }
+
+TEST_F(WindowFixture, AListSavedFromTheViewerReplaysOnTheSurveysGather) {
+    // The shot the viewer shows, and the same traces written as the survey's gather.
+    auto shot = makeGather(Gather(), home.file(QStringLiteral("shot.orv")));
+    ASSERT_TRUE(shot->crea() && shot->Scrivi());
+    auto cmp = makeGather(Gather(), home.file(QStringLiteral("CMPStacking_010.000.orv")));
+    ASSERT_TRUE(cmp->crea() && cmp->Scrivi());
+    const QString list = home.file(QStringLiteral("chain.PLOVfun"));
+    ModuleGrafica::environment().openElaboration = [](QWidget *parent, ClassFileOrvano &recording,
+                                                      ClassOrvanoGraphic &v, int measure, int language) {
+        ModuleGraphicDoubleOrvano::openAnalysisWindow(parent, recording, v, measure, language);
+    };
+    QString lines;
+    SampleTable processed;
+    QObject owner;
+    testsupport::whenShown<FrmGraphicDoubleOrvano>(&owner, [&](FrmGraphicDoubleOrvano *w) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return inkIn(w->pctSampleProcessed) > 0; }, 20000));
+        w->cmdSetFilters->click();
+        w->chkPassaBasso->setChecked(true);
+        w->TxtLPFilter->setText(QStringLiteral("60"));
+        w->TxtLPOrder->setText(QStringLiteral("4"));
+        QTest::keyClick(w, Qt::Key_Return);
+        w->cmdSetMuting->click();
+        ClassOrvanoGraphic *v = &w->model()->view();
+        for (auto [channel, sample] : {std::pair{2, 60}, std::pair{9, 140}}) {
+            double x = 0, y = 0;
+            v->getPointFromChannelAndSample(channel, sample, 12, 500, w->pctSampleProcessed->scaleWidth(),
+                                            w->pctSampleProcessed->scaleHeight(), x, y);
+            QTest::mouseClick(w->pctSampleProcessed, Qt::LeftButton, Qt::ShiftModifier,
+                              QPoint(static_cast<int>(x), static_cast<int>(y)));
+        }
+        w->cmdApplyMuting->click();
+        dialogs.answerFile(list);
+        w->findChild<QAction *>(QStringLiteral("mnuSaveFunctionsList"))->trigger();
+        lines = w->model()->appliedFunctions();
+        processed = w->model()->processedFile().campioni();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    ClassOrvanoGraphic start;
+    start.initializeGlobalParameters(true, true, true, false, 0);
+    ModuleGrafica::commandElaborateWaveform(false, *shot, start, 0, 0);
+    ModuleGrafica::environment().openElaboration = nullptr;
+    ASSERT_EQ(lines.count(QStringLiteral("\r\n")), 2) << lines.toStdString();
+    EXPECT_TRUE(lines.startsWith(QStringLiteral("Filters; 1; 0; 0; 60; 4; 0; 0\r\nMuting;")));
+
+    // The survey's "Open" hands its first gather over; the list replays there.
+    QString replayed;
+    SampleTable replayedSamples;
+    testsupport::whenShown<FrmGraphicDoubleOrvano>(&owner, [&](FrmGraphicDoubleOrvano *w) {
+        dialogs.answerFile(list);
+        w->findChild<QAction *>(QStringLiteral("mnuOpenFunctionsList"))->trigger();
+        replayed = w->model()->appliedFunctions();
+        replayedSamples = w->model()->processedFile().campioni();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    auto gather = std::make_unique<ClassFileOrvano>();
+    gather->setNome(cmp->Nome());
+    ASSERT_TRUE(gather->leggi());
+    ClassOrvanoGraphic surveyView;
+    surveyView.initializeGlobalParameters(true, true, true, false, 0);
+    ModuleGraphicDoubleOrvano::openAnalysisWindow(nullptr, *gather, surveyView, 0, 0);
+    EXPECT_EQ(replayed, lines);
+    EXPECT_EQ(replayedSamples, processed);
+}

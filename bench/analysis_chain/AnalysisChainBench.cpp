@@ -1,0 +1,101 @@
+// The processing window's chain on a CMP gather of 96 channels x 4000 samples
+// at 1000 samples per second: a zero-phase band-pass (100 Hz order 4, 5 Hz
+// order 4), an IAGC of 200 ms and a muting step, each redrawing both sections
+// and the stacked trace of the window shown at 1920 x 1080 (offscreen). The
+// peer is scipy's sosfiltfilt, numpy's running RMS gain and the muting on the
+// same samples. Prints both times and, last, the ratio.
+
+#include "ClassFileOrvano.h"
+#include "ClassOrvanoGraphic.h"
+#include "FrmGraphicDoubleOrvano.h"
+#include "ReflectionAnalysisModel.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    constexpr int channels = 96, count = 4000, rate = 1000;
+
+    std::mt19937 gen(1);
+    std::normal_distribution<double> noise(0, 3000);
+    ClassFileOrvano gather;
+    gather.setTypeAsCmpStacking();
+    gather.setSps(rate);
+    gather.setShotX(QStringLiteral("0"));
+    gather.initialize(channels, count);
+    for (int16_t c = 1; c <= channels; ++c) {
+        gather.setAbilitato(c, true);
+        gather.setCoordinataX(c, QString::number(5 * c));
+        auto s = gather.channelSamples(c);
+        for (int i = 0; i < count; ++i) {
+            const double t = double(i) / rate, t0 = 0.2 + 0.004 * c;
+            const double wave =
+                t < t0 ? 0 : 200000 * std::exp(-(t - t0) * 8) * std::sin(2 * M_PI * 30 * (t - t0));
+            s[static_cast<size_t>(i)] = int32_t(noise(gen) + wave);
+        }
+    }
+    gather.calcola_riferimenti();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("samples.bin"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    for (int16_t c = 1; c <= channels; ++c) {
+        const auto s = gather.channelSamples(c);
+        file.write(reinterpret_cast<const char *>(s.data()), qint64(s.size() * sizeof(int32_t)));
+    }
+    file.close();
+
+    ClassOrvanoGraphic view;
+    view.initializeGlobalParameters(true, true, true, false, 1);
+    FrmGraphicDoubleOrvano window;
+    window.initialize(&gather, &view, 0, 0);
+    window.show();
+    window.resize(1920, 1080);
+    QApplication::processEvents();
+    ReflectionAnalysisModel &model = *window.model();
+    for (int c = 1; c <= channels; c += 10)
+        model.setMutingSample(c, 150 + 3 * c);
+
+    const auto start = std::chrono::steady_clock::now();
+    const bool done =
+        model.applyFilters(true, true, true, 100, 4, 5, 4) && model.applyIagc(200) && model.applyMuting();
+    QApplication::processEvents();
+    const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!done)
+        return 1;
+    QString mutes;
+    for (int c = 1; c <= channels; ++c)
+        mutes += QString::number(model.mutingSamples()[static_cast<size_t>(c)]) + QLatin1Char(',');
+    mutes.chop(1);
+
+    QProcess peer;
+    peer.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral(ORVANO_BENCH_PEER_SCRIPT), path, QString::number(channels),
+                QString::number(count), QString::number(rate), mutes});
+    if (!peer.waitForFinished(600000) || peer.exitCode() != 0) {
+        std::fprintf(stderr, "peer failed: %s\n", peer.readAllStandardError().constData());
+        return 1;
+    }
+    const double theirs = peer.readAllStandardOutput().trimmed().toDouble();
+    std::printf("gather: %d channels x %d samples at %d samples/s; filters, IAGC 200 ms, muting; "
+                "sections redrawn at 1920x1080\n",
+                channels, count, rate);
+    std::printf("ours: %.4f s\n", ours);
+    std::printf("scipy sosfiltfilt + numpy: %.4f s\n", theirs);
+    std::printf("ratio: %.3f\n", theirs > 0 ? ours / theirs : 0.0);
+    model.newFunctionsList();
+    window.close();
+    return 0;
+}
