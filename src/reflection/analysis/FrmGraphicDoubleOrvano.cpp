@@ -175,8 +175,11 @@ void FrmGraphicDoubleOrvano::Form_Load() {
         line->setBorderColor(kZoomColour);
         line->setBorderWidth(2);
     }
-    registerLayout();
     setLanguage();
+    // The platform's font is wider than the one the places were designed for;
+    // the captions are fitted before the layout takes the places as reference.
+    ModuleControls::fitCaptionsToWidth(this);
+    registerLayout();
     updateMenuFlags();
     updateStaticCorrection();
     historyOfFunction_numberOfFunctionsChanged(m_model ? m_model->storedFunctions() : QStringList());
@@ -302,6 +305,8 @@ void FrmGraphicDoubleOrvano::buildFrames() {
     using ModuleControls::placeInTwips;
     auto frame = [this](const char *name, const char *caption, int l, int tp, int w, int h) {
         auto *f = named(placeInTwips(new QGroupBox(QString::fromUtf8(caption), m_client), l, tp, w, h), name);
+        // A frame lies over the sections: it hides what is under it.
+        f->setAutoFillBackground(true);
         f->hide();
         return f;
     };
@@ -370,41 +375,42 @@ void FrmGraphicDoubleOrvano::buildFrames() {
     cmdApplyNmo = apply(fraNormalmoveout, "cmdApplyNmo", "Apply", 960, 4200);
 
     FraStaticCorrection = frame("FraStaticCorrection", "Static correction setup", 2790, top, 3840, 4770);
-    label(FraStaticCorrection, "Label9", "Datum", 90, 300, 1500);
-    txtDatum = box(FraStaticCorrection, "txtDatum", 1650, 270, 900, QStringLiteral("0"));
-    label(FraStaticCorrection, "Label19", "Shot depth", 90, 660, 1500);
-    txtShotDepth = box(FraStaticCorrection, "txtShotDepth", 1650, 630, 900, QStringLiteral("0"));
+    // Each value row has its label across the frame and a box per side under it.
+    label(FraStaticCorrection, "Label9", "Datum", 90, 270, 1800);
+    txtDatum = box(FraStaticCorrection, "txtDatum", 1950, 240, 900, QStringLiteral("0"));
+    label(FraStaticCorrection, "Label19", "Shot depth", 90, 600, 1800);
+    txtShotDepth = box(FraStaticCorrection, "txtShotDepth", 1950, 570, 900, QStringLiteral("0"));
     const char *kinds[] = {"(Q) None", "(A) Direct first break", "(S) Cross-over distance",
                            "(D) Refracted first break"};
     for (int k = 0; k < 4; ++k) {
         auto *o = placeInTwips(new QRadioButton(QString::fromUtf8(kinds[k]), FraStaticCorrection), 90,
-                               1020 + 300 * k, 3600, 285);
+                               900 + 270 * k, 3600, 270);
         o->setObjectName(QStringLiteral("optStaticCorrectionIndexOfPoint%1").arg(k));
         optStaticCorrectionIndexOfPoint[static_cast<size_t>(k)] = o;
         connect(o, &QRadioButton::clicked, this, [this, k] { m_model->setStaticCorrectionIndexOfPoint(k); });
     }
-    label(FraStaticCorrection, "Label13", "Right", 1650, 2280, 1000);
-    label(FraStaticCorrection, "Label11", "Left", 2700, 2280, 1000);
-    label(FraStaticCorrection, "Label1", "Direct velocity (m/s)", 90, 2580, 1500);
-    label(FraStaticCorrection, "Label8", "First refraction velocity (m/s)", 90, 2940, 1500);
-    label(FraStaticCorrection, "Label10", "Intercept time (ms)", 90, 3300, 1500);
+    label(FraStaticCorrection, "Label13", "Right", 90, 2010, 1700);
+    label(FraStaticCorrection, "Label11", "Left", 1950, 2010, 1700);
+    label(FraStaticCorrection, "Label1", "Direct velocity (m/s)", 90, 2250, 3600);
+    label(FraStaticCorrection, "Label8", "First refraction velocity (m/s)", 90, 2820, 3600);
+    label(FraStaticCorrection, "Label10", "Intercept time (ms)", 90, 3390, 3600);
     for (int side = 0; side < 2; ++side) {
-        const int l = 1650 + 1050 * side;
+        const int l = 90 + 1860 * side;
         auto sideBox = [&](const char *name, int tp) {
-            auto *b = placeInTwips(new QLineEdit(FraStaticCorrection), l, tp, 950, 315);
+            auto *b = placeInTwips(new QLineEdit(FraStaticCorrection), l, tp, 1700, 300);
             b->setObjectName(QStringLiteral("%1%2").arg(QString::fromLatin1(name)).arg(side));
             return b;
         };
-        txtDirect[static_cast<size_t>(side)] = sideBox("txtDirect", 2550);
-        txtRefractor[static_cast<size_t>(side)] = sideBox("txtRefractor", 2910);
-        txtIntercetTime[static_cast<size_t>(side)] = sideBox("txtIntercetTime", 3270);
-        auto *c = placeInTwips(new QCheckBox(QStringLiteral("Set manually"), FraStaticCorrection), l, 3660,
-                               1000, 285);
+        txtDirect[static_cast<size_t>(side)] = sideBox("txtDirect", 2490);
+        txtRefractor[static_cast<size_t>(side)] = sideBox("txtRefractor", 3060);
+        txtIntercetTime[static_cast<size_t>(side)] = sideBox("txtIntercetTime", 3630);
+        auto *c = placeInTwips(new QCheckBox(QStringLiteral("Set manually"), FraStaticCorrection), l, 3960,
+                               1700, 285);
         c->setObjectName(QStringLiteral("chkManual%1").arg(side));
         chkManual[static_cast<size_t>(side)] = c;
         connect(c, &QCheckBox::clicked, this, [this, side] { chkManual_Click(side); });
     }
-    cmdApplyStaticCorrection = apply(FraStaticCorrection, "cmdApplyStaticCorrection", "Apply", 2850, 4230);
+    cmdApplyStaticCorrection = apply(FraStaticCorrection, "cmdApplyStaticCorrection", "Apply", 2850, 4290);
 
     connect(cmdApplyFilters, &QPushButton::clicked, this, &FrmGraphicDoubleOrvano::cmdApplyFilters_Click);
     connect(cmdApplyIagc, &QPushButton::clicked, this, &FrmGraphicDoubleOrvano::cmdApplyIagc_Click);
