@@ -5,6 +5,7 @@
 
 #include "ClassCommunication.h"
 #include "ClassEvents.h"
+#include "ClassFileOrvano.h"
 #include "ConversionCommands.h"
 #include "FileManagementSettings.h"
 #include "FormCoordinate.h"
@@ -26,7 +27,6 @@
 #include "ModuleConversion.h"
 #include "ModuleGrafica.h"
 #include "ModuleGraphicDoubleOrvano.h"
-#include "ClassFileOrvano.h"
 #include "ModuleOrva.h"
 #include "ModuleOrvaUtilities.h"
 #include "ModuleSeriale.h"
