@@ -13,6 +13,7 @@
 #include "WhenShown.h"
 #include "frmDownholeWizardConfiguration.h"
 #include "frmDownholeWizardDoubleFile.h"
+#include "frmDownholeWizardElaboration.h"
 #include "frmDownholeWizardFile.h"
 #include "frmDownholeWizardParameters.h"
 #include "frmDownholeWizardShot.h"
@@ -317,6 +318,39 @@ TEST_F(DownholeWizardWindowsTest, ManualShotsAskAboutASecondRecordingAndRemoveAs
     EXPECT_TRUE(fileList().empty());
     EXPECT_TRUE(w.cmdBackward->isVisible());
     EXPECT_EQ(dialogs.shown().back().title, QStringLiteral("Elimina acquisizione dalla lista"));
+}
+
+TEST_F(DownholeWizardWindowsTest, TheProcessingStepStaysOpenUntilTheResultsAreBuilt) {
+    s.elaborationInvertAndSum = false;
+    s.fileNameV = QStringLiteral("V.orv");
+    s.fileNameH = QStringLiteral("H.orv");
+    auto p = std::make_shared<ClassFileDownhole>();
+    p->fileName = QStringLiteral("missing.orv");
+    s.listFiles = {p};
+    ASSERT_TRUE(saveDownholeList(s, surveyFile()));
+    for (int language : {0, 1}) {
+        frmDownholeWizardElaboration w;
+        w.setSurvey(&s);
+        w.setLanguage(language);
+        show(w);
+        EXPECT_EQ(w.windowTitle(), language ? QStringLiteral("Downhole: Elaborazione")
+                                            : QStringLiteral("Downhole: Elaboration"));
+        EXPECT_TRUE(w.OptionElaborazioneSovrapposti->isChecked());
+        RecordingSettings::setFileNameRequired(0);
+        w.cmdFileNameV->click(); // no dialog: the name stays
+        EXPECT_EQ(w.lblFileNameV->text(), QStringLiteral("V.orv"));
+        dialogs.clear();
+        QTest::keyClick(&w, Qt::Key_Return); // a source is missing: a fault, the window stays
+        EXPECT_TRUE(w.isVisible());
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("missing.orv")));
+        EXPECT_FALSE(s.elaborationDone);
+        w.OptionElaborazioneInverteSomma->click();
+        EXPECT_TRUE(s.elaborationInvertAndSum);
+        w.cmdBackward->click();
+        EXPECT_EQ(w.escValue(), -1);
+        s.elaborationInvertAndSum = false;
+    }
 }
 
 TEST_F(DownholeWizardWindowsTest, TheDuplicateQuestionAnswersByItsButtonsOnly) {

@@ -13,6 +13,7 @@
 #include "ModuleStrings.h"
 #include "frmDownholeWizardConfiguration.h"
 #include "frmDownholeWizardDoubleFile.h"
+#include "frmDownholeWizardElaboration.h"
 #include "frmDownholeWizardFile.h"
 #include "frmDownholeWizardParameters.h"
 #include "frmDownholeWizardShot.h"
@@ -106,6 +107,13 @@ void installDownholeWizardWindows(DownholeWizardEnvironment environment) {
         window.setLanguage(language);
         window.setFromOpen(false);
         window.setServices(shotServices(environment));
+        window.exec();
+        return window.escValue();
+    };
+    steps.processing = [environment](DownholeSurvey &survey, int language) -> int16_t {
+        frmDownholeWizardElaboration window(ownerOf(environment));
+        window.setSurvey(&survey);
+        window.setLanguage(language);
         window.exec();
         return window.escValue();
     };
