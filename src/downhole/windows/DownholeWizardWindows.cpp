@@ -16,6 +16,7 @@
 #include "frmDownholeWizardElaboration.h"
 #include "frmDownholeWizardFile.h"
 #include "frmDownholeWizardParameters.h"
+#include "frmDownholeWizardSelection.h"
 #include "frmDownholeWizardShot.h"
 
 #include <QEventLoop>
@@ -107,6 +108,16 @@ void installDownholeWizardWindows(DownholeWizardEnvironment environment) {
         window.setLanguage(language);
         window.setFromOpen(false);
         window.setServices(shotServices(environment));
+        window.exec();
+        return window.escValue();
+    };
+    steps.selection = [environment](DownholeSurvey &survey, int language,
+                                    const DownholeViewSettings &view) -> int16_t {
+        // A new window for every visit: its view starts from the display settings.
+        frmDownholeWizardSelection window(ownerOf(environment));
+        window.setSurvey(&survey);
+        window.setLanguage(language);
+        window.setViewSettings(view);
         window.exec();
         return window.escValue();
     };

@@ -1,8 +1,6 @@
 #pragma once
 // Puts the wizard's step windows into the step machine's table. The program
-// calls it at start-up with what the shot step records with; the steps that
-// are not built yet (selection, processing) stay empty, and the machine ends
-// the wizard when it reaches one of them.
+// calls it when a wizard survey is opened, with what the shot step records with.
 
 #include <functional>
 
