@@ -35,6 +35,7 @@ void expectWizardCaptionsFit(QWidget *window) {
 
 // A survey of two depths with its recordings, in the program folder.
 DownholeSurvey smallSurvey(const QString &folder) {
+    QDir().mkpath(folder);
     DownholeSurvey s;
     s.configuration = std::make_shared<ClassConfiguration>();
     s.configuration->setSps(1000);
