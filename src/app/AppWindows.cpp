@@ -7,6 +7,8 @@
 #include "ClassEvents.h"
 #include "ClassFileOrvano.h"
 #include "ConversionCommands.h"
+#include "DownholeWizard.h"
+#include "DownholeWizardWindows.h"
 #include "FileManagementSettings.h"
 #include "FormCoordinate.h"
 #include "FormDiagnostic.h"
@@ -229,6 +231,15 @@ void installDefaultWindows(State &state) {
         FrmRecordingSetup setup(WindowOwner::current());
         setup.initialize(&configuration, language);
         setup.exec();
+    };
+    w.openDownholeWizard = [&state](const QString &file, int language, bool channelsOnXAxis,
+                                    bool rangeByChannel, bool cutMode, ClassSystem *system,
+                                    ClassCommunication *communication) {
+        installDownholeWizardWindows({[system] { return system; }, [communication] { return communication; },
+                                      [&state] { return state.settingBoosterEnabled; },
+                                      [] { return WindowOwner::current(); }});
+        ModuleDownhole::downholeOpen(file, language, channelsOnXAxis, rangeByChannel, cutMode,
+                                     static_cast<int16_t>(state.settingBlackArea));
     };
     w.showStacking = [&state](QWidget *owner, const QString &folder, ClassConfiguration &configuration,
                               ClassSystem *system, ClassCommunication *communication, bool boosters,

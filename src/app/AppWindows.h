@@ -52,9 +52,10 @@ struct Windows {
                        int language)>
         showStacking;
     // Tools > Downhole > Open on a survey of the downhole wizard (unset: the
-    // main window says that it cannot be opened here).
+    // main window says that it cannot be opened here). The instrument and its
+    // link are those the wizard's shots record with.
     std::function<void(const QString &surveyFile, int language, bool channelsOnXAxis, bool rangeByChannel,
-                       bool cutMode)>
+                       bool cutMode, ClassSystem *system, ClassCommunication *communication)>
         openDownholeWizard;
 };
 

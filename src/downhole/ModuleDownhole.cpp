@@ -1,5 +1,6 @@
 #include "ModuleDownhole.h"
 
+#include "ClassConfiguration.h"
 #include "ClassFile.h"
 #include "ClassFileOrvano.h"
 #include "ClassicSurvey.h"
@@ -11,6 +12,9 @@
 #include "Vb.h"
 
 #include <QFileInfo>
+#include <QIODevice>
+#include <algorithm>
+#include <cmath>
 
 namespace ModuleDownhole {
 
@@ -152,6 +156,286 @@ void showMessageNoCompatibility(int language) {
                                   : QStringLiteral("The settings are not compatible.\r\n"
                                                    "SPS, time or number of channels of are different."),
                     Dialogs::vbCritical, QStringLiteral("DownHole"));
+}
+
+// ---- The wizard's survey file ----
+
+QString depthText(double value) {
+    if (value == 0.0)
+        return QStringLiteral("0"); // no "-0"
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString oneLine(const QString &value) {
+    QString s = value;
+    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return s;
+}
+
+bool saveDownholeList(const DownholeSurvey &survey, const QString &fullFileName, QString *error) {
+    ModuleError::Trace trace(kObject, QStringLiteral("saveDownholeList"));
+    const QString crlf = QStringLiteral("\r\n");
+    // The configuration's own text blocks, from a copy whose texts are one line each.
+    std::unique_ptr<ClassConfiguration> configuration =
+        survey.configuration ? survey.configuration->clone() : std::make_unique<ClassConfiguration>();
+    configuration->setShotCoordinateX(oneLine(configuration->shotCoordinateX()));
+    configuration->setShotCoordinateY(oneLine(configuration->shotCoordinateY()));
+    configuration->setShotCoordinateZ(oneLine(configuration->shotCoordinateZ()));
+    configuration->setMemoLabel(oneLine(configuration->memoLabel()));
+    QString text = QStringLiteral("File cdh") + crlf + QStringLiteral("Version=1") + crlf;
+    text += configuration->toString();
+    for (int i = 1; i <= configuration->getNumberOfChannels(); ++i) {
+        const ChannelPtr channel = configuration->getChannel(i);
+        channel->setCoordinateX(oneLine(channel->coordinateX()));
+        channel->setCoordinateY(oneLine(channel->coordinateY()));
+        channel->setCoordinateZ(oneLine(channel->coordinateZ()));
+        text += channel->toString();
+    }
+    text += QStringLiteral("DownholeParameters") + crlf + QStringLiteral("Version=1") + crlf;
+    text += QStringLiteral("Maximum depth=") + depthText(survey.maximumDepth) + crlf;
+    text += QStringLiteral("Order Down-Top=") + (survey.orderDownTop ? u'1' : u'0') + crlf;
+    text += QStringLiteral("Step=") + depthText(survey.step) + crlf;
+    text += QStringLiteral("File V=") + oneLine(survey.fileNameV) + crlf;
+    text += QStringLiteral("File H=") + oneLine(survey.fileNameH) + crlf;
+    text +=
+        QStringLiteral("Elaboration Invert and sum=") + (survey.elaborationInvertAndSum ? u'1' : u'0') + crlf;
+    text += QStringLiteral("Elaboration done=") + (survey.elaborationDone ? u'1' : u'0') + crlf;
+    for (const DownholeEntry &entry : survey.listFiles)
+        if (entry)
+            text += entry->toString();
+    const QByteArray bytes = Vb::toCp1252(text);
+    QString why;
+    const bool written = TextFile::writeAtomically(
+        fullFileName, [&](QIODevice &device) { return device.write(bytes) == bytes.size(); }, false, &why);
+    if (!written && error)
+        *error = why.isEmpty() ? fullFileName : why;
+    return written;
+}
+
+namespace {
+
+// The survey file as lines, with the reading rules of its keys.
+class SurveyText {
+public:
+    explicit SurveyText(const QString &text) : m_lines(text.split(QStringLiteral("\r\n"))) {}
+
+    qsizetype size() const { return m_lines.size(); }
+    // Where the lines that read exactly `section` stand, top first.
+    std::vector<qsizetype> sections(const QString &section) const {
+        std::vector<qsizetype> at;
+        for (qsizetype i = 0; i < m_lines.size(); ++i)
+            if (m_lines[i] == section)
+                at.push_back(i);
+        return at;
+    }
+    // The value of the first line in [from, to) whose key is `key`; empty text
+    // when there is none.
+    QString value(const QString &key, qsizetype from = 0, qsizetype to = -1) const {
+        if (to < 0 || to > m_lines.size())
+            to = m_lines.size();
+        for (qsizetype i = from; i < to; ++i) {
+            const QString &line = m_lines[i];
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq >= 0 && QStringView(line).left(eq) == key)
+                return line.mid(eq + 1);
+        }
+        return {};
+    }
+
+private:
+    QStringList m_lines;
+};
+
+// Whole-number fields, rounded half to even; a value beyond the field's range
+// marks the survey damaged and leaves `fallback`.
+template <typename Int>
+Int readWhole(const QString &text, const QString &key, Int fallback, QString &problem) {
+    const double rounded = std::nearbyint(Vb::val(text)); // the default rounding: half to even
+    if (!(rounded >= double(std::numeric_limits<Int>::min()) &&
+          rounded <= double(std::numeric_limits<Int>::max()))) {
+        if (problem.isEmpty())
+            problem = key + QLatin1Char('=') + text;
+        return fallback;
+    }
+    return static_cast<Int>(rounded);
+}
+
+bool readFlag(const QString &text) {
+    return Vb::val(text) != 0.0;
+}
+
+} // namespace
+
+SurveyLoad loadDownholeList(const QString &fullFileName, DownholeSurvey &out, QString *problem) {
+    ModuleError::Trace trace(kObject, QStringLiteral("loadDownholeList"));
+    const QFileInfo info(fullFileName);
+    out = DownholeSurvey();
+    out.workFolder = info.absolutePath() + QLatin1Char('/');
+    out.fileName = info.fileName();
+    out.configuration = std::make_shared<ClassConfiguration>();
+    QString text;
+    if (!info.isFile() || !TextFile::readText(fullFileName, text))
+        return SurveyLoad::NotWizard;
+    const SurveyText file(text);
+    QString damaged;
+    const std::vector<qsizetype> head = file.sections(QStringLiteral("File cdh"));
+    if (head.empty())
+        return SurveyLoad::NotWizard;
+    const int16_t version = readWhole<int16_t>(file.value(QStringLiteral("Version"), head.front() + 1),
+                                               QStringLiteral("Version"), 0, damaged);
+    if (version <= 0 && damaged.isEmpty())
+        return SurveyLoad::NotWizard;
+
+    ClassConfiguration &c = *out.configuration;
+    c.setAutomaticOffsetApplied(readFlag(file.value(QStringLiteral("Automatic offset"))));
+    c.setMemoLabel(file.value(QStringLiteral("Label")));
+    c.setNoiseMonitor(readFlag(file.value(QStringLiteral("Noise monitor"))));
+    c.setSamplingLen(Vb::val(file.value(QStringLiteral("Len"))));
+    c.setShotCoordinateX(file.value(QStringLiteral("Shot coordinate x")));
+    c.setShotCoordinateY(file.value(QStringLiteral("Shot coordinate y")));
+    c.setShotCoordinateZ(file.value(QStringLiteral("Shot coordinate z")));
+    c.setSps(readWhole<int32_t>(file.value(QStringLiteral("Sps")), QStringLiteral("Sps"), 0, damaged));
+    c.setStartFromPc(readFlag(file.value(QStringLiteral("Start from pc"))));
+
+    // Block n runs from its section line to the next line of the same section
+    // (the last one to the end of the file).
+    auto blockEnd = [&](const std::vector<qsizetype> &at, size_t n) {
+        return n + 1 < at.size() ? at[n + 1] : file.size();
+    };
+    const std::vector<qsizetype> channels = file.sections(QStringLiteral("ChannelClass"));
+    for (size_t n = 0; n < channels.size(); ++n) {
+        const qsizetype from = channels[n] + 1;
+        const qsizetype to = blockEnd(channels, n);
+        auto channel = std::make_shared<classChannelOrvano>();
+        channel->setCoordinateX(file.value(QStringLiteral("Coordinate x"), from, to));
+        channel->setCoordinateY(file.value(QStringLiteral("Coordinate y"), from, to));
+        channel->setCoordinateZ(file.value(QStringLiteral("Coordinate z"), from, to));
+        channel->setEnabling(readFlag(file.value(QStringLiteral("Enabling"), from, to)));
+        channel->setGain(readWhole<int16_t>(file.value(QStringLiteral("Gain"), from, to),
+                                            QStringLiteral("Gain"), 0, damaged));
+        channel->setId(
+            readWhole<int16_t>(file.value(QStringLiteral("Id"), from, to), QStringLiteral("Id"), 0, damaged));
+        c.addChannel(std::move(channel));
+    }
+
+    out.maximumDepth = Vb::val(file.value(QStringLiteral("Maximum depth")));
+    out.orderDownTop = readFlag(file.value(QStringLiteral("Order Down-Top")));
+    out.step = Vb::val(file.value(QStringLiteral("Step")));
+    out.elaborationInvertAndSum = readFlag(file.value(QStringLiteral("Elaboration Invert and sum")));
+    out.elaborationDone = readFlag(file.value(QStringLiteral("Elaboration done")));
+    out.fileNameV = file.value(QStringLiteral("File V"));
+    out.fileNameH = file.value(QStringLiteral("File H"));
+
+    const std::vector<qsizetype> records = file.sections(QStringLiteral("FileDownHoleClass"));
+    for (size_t n = 0; n < records.size(); ++n) {
+        const qsizetype from = records[n] + 1;
+        const qsizetype to = blockEnd(records, n);
+        auto entry = std::make_shared<ClassFileDownhole>();
+        entry->depth = Vb::val(file.value(QStringLiteral("Depth"), from, to));
+        entry->fileName = file.value(QStringLiteral("File name"), from, to);
+        entry->setHorizontalChannel(
+            readWhole<int16_t>(file.value(QStringLiteral("Selected channel"), from, to),
+                               QStringLiteral("Selected channel"), -1, damaged));
+        entry->shotType = readWhole<int16_t>(file.value(QStringLiteral("Shot type"), from, to),
+                                             QStringLiteral("Shot type"), 0, damaged);
+        out.listFiles.push_back(std::move(entry));
+    }
+    if (problem)
+        *problem = damaged;
+    return damaged.isEmpty() ? SurveyLoad::Ok : SurveyLoad::Damaged;
+}
+
+void sortListFiles(DownholeList &list) {
+    // A stable sort gives the order of the exchange sort on every key; entries
+    // equal on all three keep their order.
+    std::stable_sort(list.begin(), list.end(), [](const DownholeEntry &a, const DownholeEntry &b) {
+        if (a->depth != b->depth)
+            return a->depth < b->depth;
+        if (a->shotType != b->shotType)
+            return a->shotType < b->shotType;
+        return QString::compare(a->fileName, b->fileName, Qt::CaseSensitive) < 0;
+    });
+}
+
+DownholeList getListByShotType(const DownholeList &list, int16_t shotType) {
+    DownholeList of;
+    for (const DownholeEntry &entry : list)
+        if (entry->shotType == shotType)
+            of.push_back(entry);
+    return of;
+}
+
+QString getDepthString(double depth) {
+    // " 00.0" rounds halves away from zero.
+    const double tenths = std::round(depth * 10.0) / 10.0;
+    QString digits = QString::number(std::fabs(tenths), 'f', 1);
+    if (digits.indexOf(QLatin1Char('.')) < 2)
+        digits.prepend(QLatin1Char('0'));
+    return (tenths < 0 ? QStringLiteral(" -") : QStringLiteral(" ")) + digits;
+}
+
+QString shotTypeText(int16_t shotType, int language) {
+    switch (shotType) {
+    case ClassFileDownhole::kShotP:
+        return QStringLiteral("P");
+    case ClassFileDownhole::kShotLeft:
+        return tr("S-Left", "S-Sinistra", language);
+    case ClassFileDownhole::kShotRight:
+        return tr("S-Right", "S-Destra", language);
+    default:
+        return {};
+    }
+}
+
+// ---- Depth sequence and shots to do ----
+
+bool isSameDepth(double a, double b) {
+    return std::fabs(a - b) < kDepthTolerance;
+}
+
+bool isDepthSequenceValid(double maximumDepth, double step) {
+    if (!std::isfinite(maximumDepth) || !std::isfinite(step) || !(step > 0.0))
+        return false;
+    return maximumDepth < 0.0 || maximumDepth / step < double(kMaximumDepths);
+}
+
+std::vector<double> depthSequence(double maximumDepth, double step, bool orderDownTop) {
+    std::vector<double> depths;
+    if (!isDepthSequenceValid(maximumDepth, step))
+        return depths;
+    if (orderDownTop) {
+        for (double d = maximumDepth; d >= 0.0; d -= step)
+            depths.push_back(d);
+    } else {
+        for (double d = 0.0; d <= maximumDepth; d += step)
+            depths.push_back(d);
+    }
+    return depths;
+}
+
+DownholeList getMissingShots(double maximumDepth, double step, bool orderDownTop, const DownholeList &list) {
+    ModuleError::Trace trace(kObject, QStringLiteral("getMissingShots"));
+    DownholeList missing;
+    for (const double depth : depthSequence(maximumDepth, step, orderDownTop)) {
+        for (int16_t type = ClassFileDownhole::kShotP; type <= ClassFileDownhole::kShotRight; ++type) {
+            const bool recorded = std::any_of(list.begin(), list.end(), [&](const DownholeEntry &e) {
+                return e->shotType == type && isSameDepth(e->depth, depth);
+            });
+            if (recorded)
+                continue;
+            auto entry = std::make_shared<ClassFileDownhole>();
+            entry->depth = depth;
+            entry->shotType = type;
+            missing.push_back(std::move(entry));
+        }
+    }
+    return missing;
+}
+
+bool areSelectedTheChannels(const DownholeList &list) {
+    return std::none_of(list.begin(), list.end(),
+                        [](const DownholeEntry &e) { return e->isShear() && !e->hasHorizontalChannel(); });
 }
 
 } // namespace ModuleDownhole

@@ -1,8 +1,10 @@
 // Tools > Downhole from the main window: New names the survey after the moment
 // in the work folder and opens the classic window on a copy of the
 // configuration (Italian in an Italian run); Open gives a classic survey to
-// the classic window, says that a wizard survey cannot be opened here, and
-// does nothing when no file is chosen.
+// the classic window, a wizard survey to the wizard at the step where the
+// survey goes on (or says it cannot be opened without the wizard's windows),
+// and does nothing when no file is chosen.
+#include "AppWindows.h"
 #include "ClassCommunication.h"
 #include "ClassConfiguration.h"
 #include "ClassSystem.h"
@@ -14,6 +16,7 @@
 #include "TestSupport.h"
 #include "TextFile.h"
 #include "WhenShown.h"
+#include "frmDownholeWizardShot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -106,13 +109,28 @@ TEST_F(FormMainDownhole, OpenTellsAClassicSurveyFromAWizardOne) {
     EXPECT_EQ(dialogs.shown().front().title, "Open DownHole");
 
     const QString wizard = home.file("wizard.cdh");
-    ASSERT_TRUE(TextFile::writeText(wizard, "File cdh\r\nVersion=1\r\n"));
+    ASSERT_TRUE(TextFile::writeText(wizard, "File cdh\r\nVersion=1\r\nMaximum depth=1\r\nStep=1\r\n"));
     dialogs.clear();
     dialogs.answerFile(wizard);
     openWith(w->mnuDownholeApri);
     EXPECT_TRUE(seen.file.isEmpty());
     EXPECT_EQ(dialogs.messageTexts(),
               QStringList{"This survey was made with the downhole wizard, which this version cannot open."});
+
+    // With the program's windows, a wizard survey with every shot to do opens at the shot step.
+    ModuleOrva::installDefaultWindows(state);
+    dialogs.clear();
+    dialogs.answerFile(wizard);
+    QString shotStep;
+    testsupport::whenShown<frmDownholeWizardShot>(&owner, [&](frmDownholeWizardShot *d) {
+        shotStep = d->windowTitle();
+        d->cmdCancel->click();
+    });
+    openWith(w->mnuDownholeApri);
+    EXPECT_TRUE(seen.file.isEmpty());
+    EXPECT_EQ(shotStep, "Downhole: Shot");
+    EXPECT_TRUE(dialogs.messageTexts().isEmpty());
+    ModuleOrva::windows().openDownholeWizard = {};
 
     dialogs.clear();
     openWith(w->mnuDownholeApri); // no file chosen

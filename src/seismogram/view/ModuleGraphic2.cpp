@@ -83,11 +83,12 @@ void setRange(const ClassFileOrvano *fileOrvano, ClassOrvanoGraphic *graphic,
 }
 
 void drawWaveform2(const ClassFileOrvano *fileOrvano, const ClassOrvanoGraphic *graphic, PictureBox *picture,
-                   const std::vector<QColor> &channelColors) {
+                   const std::vector<QColor> &channelColors, bool clearFirst) {
     auto t = trace("drawWaveform2");
     if (!picture)
         return;
-    picture->cls();
+    if (clearFirst)
+        picture->cls();
     if (fileOrvano && graphic) {
         const int n = fileOrvano->numerocanali();
         const int32_t samplesPerChannel = fileOrvano->NumeroCampioni();

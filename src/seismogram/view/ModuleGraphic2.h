@@ -59,8 +59,10 @@ void setRange(const ClassFileOrvano *fileOrvano, ClassOrvanoGraphic *graphic,
 // Clears the picture and draws every channel the view shows, with its fill, and
 // the grid over them. Channel c is drawn in channelColors[c - 1] when there is
 // such an item, else in the picture's fore colour. The picture must be in pixels.
+// With clearFirst false the picture is not cleared: a second recording is drawn
+// over the first one (two shots of one depth, overlaid).
 void drawWaveform2(const ClassFileOrvano *fileOrvano, const ClassOrvanoGraphic *graphic, PictureBox *picture,
-                   const std::vector<QColor> &channelColors = {});
+                   const std::vector<QColor> &channelColors = {}, bool clearFirst = true);
 // One line in the fore colour with the given draw width.
 void graphicLineWithWidth(PictureBox *picture, double x1, double y1, double x2, double y2, int16_t lineWidth);
 

@@ -1,0 +1,273 @@
+#include "DownholeProcessing.h"
+
+#include "ClassConfiguration.h"
+#include "ClassFileOrvano.h"
+#include "DialogService.h"
+#include "DownholeResults.h"
+#include "DownholeWizard.h"
+#include "ModuleDownhole.h"
+#include "ModuleError.h"
+#include "ModuleStrings.h"
+#include "WaitCursor.h"
+
+#include <QDir>
+#include <limits>
+#include <memory>
+#include <optional>
+
+namespace DownholeProcessing {
+
+namespace {
+
+const QString kObject = QStringLiteral("Form - FrmDownholeWizardElaboration");
+const QString kTitle = QStringLiteral("DownHole");
+
+QString tr(const char *english, const char *italian, int language) {
+    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), language);
+}
+
+QString shown(const QString &path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// One trace recording from the entries of one shot type; nullopt after a
+// fault, which `faults` names.
+std::unique_ptr<ClassFileOrvano> gather(const DownholeList &entries, bool vertical, const QString &folder,
+                                        int language, QStringList &faults) {
+    std::vector<ProcessingItem> items;
+    std::optional<int32_t> sps;
+    for (const DownholeEntry &e : entries) {
+        const QString path = folder + e->fileName;
+        ClassFileOrvano header;
+        header.setNome(path);
+        if (!header.LeggiHeader()) {
+            faults << tr("%1: the recording cannot be read.", "%1: la registrazione non può essere letta.",
+                         language)
+                          .arg(shown(path));
+            return nullptr;
+        }
+        if (!sps)
+            sps = header.sps();
+        else if (header.sps() != *sps) {
+            faults << tr("%1: its sampling rate differs from the first recording's.",
+                         "%1: la sua frequenza è diversa da quella della prima registrazione.", language)
+                          .arg(shown(path));
+            return nullptr;
+        }
+        items.push_back({ModuleDownhole::depthText(e->depth), vertical ? 1 : e->horizontalChannel(), path});
+    }
+    auto result = std::make_unique<ClassFileOrvano>();
+    DownholeResults::GatherFault fault;
+    switch (DownholeResults::gatherTraces(items, *result, fault)) {
+    case DownholeResults::GatherOutcome::gathered:
+        return result;
+    case DownholeResults::GatherOutcome::nothingToGather:
+        faults << tr("No recording for this result.", "Nessuna registrazione per questo risultato.",
+                     language);
+        return nullptr;
+    case DownholeResults::GatherOutcome::channelMissing:
+        faults << tr("%1: the recording has no channel %2.", "%1: la registrazione non ha il canale %2.",
+                     language)
+                      .arg(shown(fault.fileName))
+                      .arg(fault.channel);
+        return nullptr;
+    case DownholeResults::GatherOutcome::unreadableSource:
+        break;
+    }
+    faults << tr("%1: the recording cannot be read, is incomplete, is overlapped or its number of samples "
+                 "differs "
+                 "from the first recording's.",
+                 "%1: la registrazione non può essere letta, è incompleta, è sovrapposta o il suo numero di "
+                 "campioni è diverso da quello della prima registrazione.",
+                 language)
+                  .arg(shown(fault.fileName));
+    return nullptr;
+}
+
+bool write(ClassFileOrvano &result, const QString &path, int language, QStringList &faults) {
+    result.setNome(path);
+    if (result.crea() && result.Scrivi())
+        return true;
+    faults << tr("%1: the file cannot be written.", "%1: il file non può essere scritto.", language)
+                  .arg(shown(path));
+    return false;
+}
+
+// Left minus right, or the two interleaved; nullopt when a difference leaves 32 bits.
+std::unique_ptr<ClassFileOrvano> horizontal(const ClassFileOrvano &left, const ClassFileOrvano &right,
+                                            bool invertAndSum) {
+    auto made = std::make_unique<ClassFileOrvano>();
+    ClassFileOrvano &h = *made;
+    h.setHeader(left.header());
+    const int16_t channels = left.numerocanali();
+    const int32_t samples = left.NumeroCampioni();
+    if (invertAndSum) {
+        h.setTypeAsDownholeElaboration();
+        h.initialize(channels, samples);
+    } else {
+        h.setTypeAsOverlapped();
+        h.initialize(channels, samples);
+    }
+    h.inizializzaCampioni();
+    for (int16_t c = 1; c <= channels; ++c) {
+        h.setAbilitato(c, left.abilitato(c));
+        h.setGuadagno(c, left.Guadagno(c));
+        h.setCoordinataX(c, left.CoordinataX(c));
+        h.setCoordinataY(c, left.CoordinataY(c));
+        h.setCoordinataZ(c, left.CoordinataZ(c));
+        const auto a = left.channelSamples(c);
+        const auto b = right.channelSamples(c);
+        std::vector<int32_t> out(invertAndSum ? a.size() : a.size() * 2);
+        for (size_t k = 0; k < a.size(); ++k) {
+            if (invertAndSum) {
+                const int64_t d = int64_t(a[k]) - int64_t(b[k]);
+                if (d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max())
+                    return nullptr;
+                out[k] = static_cast<int32_t>(d);
+            } else {
+                out[2 * k] = a[k];
+                out[2 * k + 1] = b[k];
+            }
+        }
+        h.setChannelSamples(c, out);
+    }
+    return made;
+}
+
+bool sameName(const QString &a, const QString &b) {
+    // Compared without case: on some file systems they are one file.
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+Outcome createFiles(DownholeSurvey &survey, int language) {
+    ModuleError::Trace trace(kObject, QStringLiteral("createFiles"));
+    Outcome outcome;
+    outcome.refused = true;
+    if (!ModuleDownhole::isResultFileName(survey.fileNameV) ||
+        !ModuleDownhole::isResultFileName(survey.fileNameH)) {
+        ModuleDownhole::showMessageResultNameRequired(language);
+        return outcome;
+    }
+    const QString names[] = {survey.fileNameV, survey.fileNameH, kLeftName, kRightName};
+    for (int i = 0; i < 2; ++i)
+        for (int j = i + 1; j < 4; ++j)
+            if (sameName(names[i], names[j])) {
+                Dialogs::msgBox(
+                    tr("The vertical and the horizontal results need two names of their own, other "
+                       "than %1 and %2.",
+                       "I risultati verticale e orizzontale richiedono due nomi propri, diversi da "
+                       "%1 e %2.",
+                       language)
+                        .arg(kLeftName, kRightName),
+                    Dialogs::vbExclamation, kTitle);
+                return outcome;
+            }
+    // Read again: the processing writes into the survey as it is on disk.
+    DownholeSurvey onDisk;
+    QString problem;
+    const QString surveyFile = survey.fullFileName();
+    const SurveyLoad load = ModuleDownhole::loadDownholeList(surveyFile, onDisk, &problem);
+    if (load != SurveyLoad::Ok) {
+        Dialogs::msgBox(load == SurveyLoad::NotWizard
+                            ? tr("The survey file %1 is not found or is not a survey of the downhole wizard: "
+                                 "nothing is processed.",
+                                 "Il file dell'indagine %1 non è stato trovato o non è un'indagine della "
+                                 "procedura guidata downhole: non viene elaborato nulla.",
+                                 language)
+                                  .arg(shown(surveyFile))
+                            : tr("The survey file %1 is damaged (%2): nothing is processed.",
+                                 "Il file dell'indagine %1 è danneggiato (%2): non viene elaborato nulla.",
+                                 language)
+                                  .arg(shown(surveyFile), problem),
+                        Dialogs::vbCritical, kTitle);
+        return outcome;
+    }
+    if (onDisk.maximumDepth < 0 || onDisk.listFiles.empty()) {
+        Dialogs::msgBox(tr("The survey has no recording to process.",
+                           "L'indagine non ha registrazioni da elaborare.", language),
+                        Dialogs::vbExclamation, kTitle);
+        return outcome;
+    }
+    outcome.refused = false;
+    survey.workFolder = onDisk.workFolder;
+    survey.listFiles = onDisk.listFiles;
+    const QString folder = survey.workFolder;
+    {
+        WaitCursor busy;
+        auto sorted = [&](int16_t type) {
+            DownholeList of = ModuleDownhole::getListByShotType(survey.listFiles, type);
+            ModuleDownhole::sortListFiles(of);
+            return of;
+        };
+        bool ok = true;
+        if (auto v = gather(sorted(ClassFileDownhole::kShotP), true, folder, language, outcome.faults)) {
+            v->setTypeAsDownholeP();
+            ok = write(*v, folder + survey.fileNameV, language, outcome.faults) && ok;
+        } else {
+            ok = false;
+        }
+        std::unique_ptr<ClassFileOrvano> left =
+            gather(sorted(ClassFileDownhole::kShotLeft), false, folder, language, outcome.faults);
+        std::unique_ptr<ClassFileOrvano> right =
+            gather(sorted(ClassFileDownhole::kShotRight), false, folder, language, outcome.faults);
+        if (left) {
+            left->setTypeAsDownholeElaboration();
+            if (!write(*left, folder + kLeftName, language, outcome.faults))
+                left.reset();
+        }
+        if (right) {
+            right->setTypeAsDownholeElaboration();
+            if (!write(*right, folder + kRightName, language, outcome.faults))
+                right.reset();
+        }
+        ok = ok && left && right;
+        const QString hPath = folder + survey.fileNameH;
+        if (!left || !right) {
+            outcome.faults << tr("%1: not built, the left or right recording has a fault.",
+                                 "%1: non creato, la registrazione sinistra o destra ha un errore.", language)
+                                  .arg(shown(hPath));
+            ok = false;
+        } else if (left->numerocanali() != right->numerocanali() ||
+                   left->NumeroCampioni() != right->NumeroCampioni()) {
+            outcome.faults
+                << tr("%1: not built, the left and right recordings differ in channels or samples.",
+                      "%1: non creato, le registrazioni sinistra e destra hanno canali o campioni "
+                      "diversi.",
+                      language)
+                       .arg(shown(hPath));
+            ok = false;
+        } else if (auto h = horizontal(*left, *right, survey.elaborationInvertAndSum)) {
+            ok = write(*h, hPath, language, outcome.faults) && ok;
+        } else {
+            outcome.faults << tr("%1: not built, a difference of left and right is beyond 32 bits.",
+                                 "%1: non creato, una differenza tra sinistra e destra supera i 32 bit.",
+                                 language)
+                                  .arg(shown(hPath));
+            ok = false;
+        }
+        outcome.done = ok;
+    }
+    survey.elaborationDone = outcome.done;
+    if (outcome.done)
+        Dialogs::msgBox(tr("Done.", "Fatto.", language), Dialogs::vbInformation, kTitle);
+    else
+        Dialogs::msgBox(tr("Fault.", "Errore.", language) + QStringLiteral("\r\n") +
+                            outcome.faults.join(QStringLiteral("\r\n")),
+                        Dialogs::vbCritical, kTitle);
+    DownholeSurvey saved = onDisk;
+    saved.elaborationInvertAndSum = survey.elaborationInvertAndSum;
+    saved.elaborationDone = survey.elaborationDone;
+    saved.fileNameV = survey.fileNameV;
+    saved.fileNameH = survey.fileNameH;
+    QString why;
+    if (!ModuleDownhole::saveDownholeList(saved, surveyFile, &why))
+        Dialogs::msgBox(tr("The survey file cannot be written:",
+                           "Il file dell'indagine non può essere scritto:", language) +
+                            QStringLiteral("\r\n") + shown(why),
+                        Dialogs::vbCritical, kTitle);
+    return outcome;
+}
+
+} // namespace DownholeProcessing

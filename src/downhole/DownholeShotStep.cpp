@@ -1,0 +1,155 @@
+#include "DownholeShotStep.h"
+
+#include "ClassConfiguration.h"
+#include "DialogService.h"
+#include "ModuleDownhole.h"
+#include "ModuleError.h"
+#include "ModuleOrvaUtilities.h"
+#include "ModuleStrings.h"
+#include "Vb.h"
+
+#include <QDir>
+
+namespace {
+const QString kObject = QStringLiteral("Form - FrmDownholeWizardShot");
+}
+
+DownholeShotStep::DownholeShotStep(DownholeSurvey &survey, int language, Services services)
+    : m_survey(survey), m_language(language), m_services(std::move(services)) {
+    ModuleDownhole::sortListFiles(m_survey.listFiles);
+    m_missing = ModuleDownhole::getMissingShots(m_survey.maximumDepth, m_survey.step, m_survey.orderDownTop,
+                                                m_survey.listFiles);
+}
+
+QString DownholeShotStep::tr(const char *english, const char *italian) const {
+    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), m_language);
+}
+
+bool DownholeShotStep::isNextHighlighted() const {
+    return canGoNext() && !ModuleDownhole::areSelectedTheChannels(m_survey.listFiles);
+}
+
+QString DownholeShotStep::shotMessage(const ClassFileDownhole &entry) const {
+    return tr("Depth", "Profondità") + QStringLiteral(": ") + Vb::str(entry.depth) + QStringLiteral("\r\n") +
+           tr("Type", "Tipo") + QStringLiteral(": ") +
+           ModuleDownhole::shotTypeText(entry.shotType, m_language);
+}
+
+bool DownholeShotStep::shot(ClassFileDownhole &entry) {
+    ModuleError::Trace trace(kObject, QStringLiteral("shot"));
+    Dialogs::msgBox(shotMessage(entry), Dialogs::vbOKOnly | Dialogs::vbInformation,
+                    tr("Downhole: Shot", "Downhole: Acquisizioni"));
+    ClassConfiguration &configuration = *m_survey.configuration;
+    // The sensor hangs at the shot's depth; Z is taken as negative downwards.
+    const QString z = Vb::cstr(-entry.depth);
+    for (int i = 1; i <= configuration.getNumberOfChannels(); ++i)
+        configuration.getChannel(i)->setCoordinateZ(z);
+    const QString recorded =
+        m_services.acquire ? m_services.acquire(configuration, m_survey.workFolder, m_language) : QString();
+    if (recorded.isEmpty())
+        return false;
+    entry.fileName = ModuleOrva::EstraiNomefile(recorded);
+    if (m_services.showRecording)
+        m_services.showRecording(recorded, m_survey.workFolder, m_language);
+    return true;
+}
+
+bool DownholeShotStep::recordNext() {
+    ModuleError::Trace trace(kObject, QStringLiteral("cmdShot_Click"));
+    if (m_missing.empty())
+        return false;
+    const DownholeEntry next = m_missing.front();
+    const bool recorded = shot(*next);
+    if (recorded)
+        m_survey.listFiles.push_back(next);
+    afterAttempt();
+    return recorded;
+}
+
+std::vector<double> DownholeShotStep::manualDepths() const {
+    return ModuleDownhole::depthSequence(m_survey.maximumDepth, m_survey.step, false);
+}
+
+bool DownholeShotStep::recordManual(const QString &depthText, int16_t shotType) {
+    ModuleError::Trace trace(kObject, QStringLiteral("cmdStartManualShot_Click"));
+    auto entry = std::make_shared<ClassFileDownhole>();
+    entry->depth = Vb::val(depthText);
+    entry->shotType = shotType;
+    DownholeEntry previous;
+    for (const DownholeEntry &e : m_survey.listFiles)
+        if (e->shotType == shotType && ModuleDownhole::isSameDepth(e->depth, entry->depth))
+            previous = e;
+    if (previous &&
+        Dialogs::msgBox(tr("A recording with these parameters already exists.\r\nDo you want continue?",
+                           "Una registrazione con questi parametri già esiste.\r\nVuoi continuare?"),
+                        Dialogs::vbYesNo | Dialogs::vbQuestion,
+                        tr("New recording", "Nuova registrazione")) != Dialogs::vbYes)
+        return false;
+    if (!shot(*entry)) {
+        afterAttempt();
+        return false;
+    }
+    bool changed = true;
+    auto &list = m_survey.listFiles;
+    if (!previous) {
+        list.push_back(entry);
+    } else {
+        const int answer = m_services.askDuplicate ? m_services.askDuplicate() : NotAdd;
+        if (answer == Replace) {
+            list.push_back(entry);
+            list.erase(std::find(list.begin(), list.end(), previous));
+        } else if (answer == KeepBoth) {
+            const QString both = m_survey.workFolder + previous->fileName + QStringLiteral("\r\n") +
+                                 m_survey.workFolder + entry->fileName;
+            const QString stacked =
+                m_services.stack ? m_services.stack(both, m_survey.workFolder, m_language) : QString();
+            // Recordings that cannot be stacked (already told): the list stays as it was.
+            if (stacked.isEmpty()) {
+                changed = false;
+            } else {
+                list.erase(std::find(list.begin(), list.end(), previous));
+                entry->fileName = stacked;
+                list.push_back(entry);
+            }
+        } else {
+            changed = false;
+        }
+    }
+    afterAttempt();
+    return changed;
+}
+
+bool DownholeShotStep::removeRecording(int index) {
+    ModuleError::Trace trace(kObject, QStringLiteral("mnuRemoveRecording_Click"));
+    auto &list = m_survey.listFiles;
+    if (index < 0 || index >= static_cast<int>(list.size()))
+        return false;
+    if (Dialogs::msgBox(tr("Are you sure?", "Sei sicuro?"), Dialogs::vbYesNo | Dialogs::vbQuestion,
+                        tr("Remove recording from list", "Elimina acquisizione dalla lista")) !=
+        Dialogs::vbYes)
+        return false;
+    list.erase(list.begin() + index);
+    afterAttempt();
+    return true;
+}
+
+void DownholeShotStep::afterAttempt() {
+    save();
+    m_missing = ModuleDownhole::getMissingShots(m_survey.maximumDepth, m_survey.step, m_survey.orderDownTop,
+                                                m_survey.listFiles);
+    ModuleDownhole::sortListFiles(m_survey.listFiles);
+}
+
+bool DownholeShotStep::save() {
+    QString why;
+    if (ModuleDownhole::saveDownholeList(m_survey, m_survey.fullFileName(), &why)) {
+        m_saveError.clear();
+        return true;
+    }
+    m_saveError = m_survey.fullFileName();
+    Dialogs::msgBox(
+        tr("The survey file cannot be written:", "Il file dell'indagine non può essere scritto:") +
+            QStringLiteral("\r\n") + QDir::toNativeSeparators(why),
+        Dialogs::vbCritical, tr("Downhole: Shot", "Downhole: Acquisizioni"));
+    return false;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The wizard's survey in memory: what its survey file holds, plus where that
+// file lies. The step machine keeps one and hands its values to the steps;
+// the steps that change the list or the processing values save it whole.
+
+#include "ClassFileDownhole.h"
+
+#include <QString>
+#include <memory>
+
+class ClassConfiguration;
+
+struct DownholeSurvey {
+    // The survey's own acquisition configuration (not the program's current
+    // one); the same object through the whole run, so a shot's Z coordinates
+    // reach the file written after it.
+    std::shared_ptr<ClassConfiguration> configuration;
+    // The survey's folder, ending with "/", and the survey file's name in it.
+    QString workFolder;
+    QString fileName;
+    double maximumDepth = 0.0;
+    double step = 0.0;
+    // True shoots from the maximum depth up to 0.
+    bool orderDownTop = false;
+    DownholeList listFiles;
+    // True builds the horizontal result by inverting and summing, false by
+    // overlapping the left and right traces.
+    bool elaborationInvertAndSum = false;
+    bool elaborationDone = false;
+    // Result recordings, bare names in the survey's folder.
+    QString fileNameV;
+    QString fileNameH;
+
+    QString fullFileName() const { return workFolder + fileName; }
+};
+
+// How reading a survey file went.
+enum class SurveyLoad {
+    Ok,
+    NotWizard, // no file, or no "File cdh" section with a version above 0
+    Damaged,   // a number too large for its field; the other values were read
+};

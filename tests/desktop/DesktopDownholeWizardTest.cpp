@@ -1,0 +1,157 @@
+// The downhole wizard's step windows on a real desktop, in both languages:
+// framed by the window manager (the steps as fixed dialogs without a close
+// box, the selection as a window that closes), every caption fitting its
+// control, and a screenshot of each.
+#include "DesktopFixture.h"
+
+#include "DownholeWizard.h"
+#include "ModuleDownhole.h"
+#include "frmDownholeWizardConfiguration.h"
+#include "frmDownholeWizardDoubleFile.h"
+#include "frmDownholeWizardElaboration.h"
+#include "frmDownholeWizardFile.h"
+#include "frmDownholeWizardParameters.h"
+#include "frmDownholeWizardSelection.h"
+#include "frmDownholeWizardShot.h"
+
+#include <QPointer>
+
+using namespace desktop;
+
+namespace {
+
+void expectWizardCaptionsFit(QWidget *window) {
+    for (auto *b : window->findChildren<QAbstractButton *>())
+        if (b->isVisible())
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    for (auto *l : window->findChildren<QLabel *>())
+        if (l->isVisible() && !l->wordWrap())
+            EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << l->text().toStdString();
+    for (auto *g : window->findChildren<QGroupBox *>())
+        if (g->isVisible())
+            EXPECT_GE(g->width(), g->fontMetrics().horizontalAdvance(g->title()) + 8)
+                << g->title().toStdString();
+}
+
+// A survey of two depths with its recordings, in the program folder.
+DownholeSurvey smallSurvey(const QString &folder) {
+    QDir().mkpath(folder);
+    DownholeSurvey s;
+    s.configuration = std::make_shared<ClassConfiguration>();
+    s.configuration->setSps(1000);
+    s.configuration->setSamplingLen(0.1);
+    for (int16_t id = 1; id <= 3; ++id) {
+        auto c = std::make_shared<classChannelOrvano>();
+        c->setId(id);
+        s.configuration->addChannel(c);
+    }
+    s.workFolder = folder + QLatin1Char('/');
+    s.fileName = QStringLiteral("wizard.cdh");
+    s.maximumDepth = 1;
+    s.step = 1;
+    s.fileNameV = QStringLiteral("Vertical.orv");
+    s.fileNameH = QStringLiteral("Horizontal.orv");
+    s.elaborationInvertAndSum = true;
+    for (int d = 0; d <= 1; ++d)
+        for (int16_t t = 0; t < 3; ++t) {
+            ClassFileOrvano r;
+            r.setTypeAsAcquisition();
+            r.setData(QStringLiteral("14/12/2026"));
+            r.setOra(QStringLiteral("10:00:00"));
+            r.setSps(1000);
+            r.initialize(3, 100);
+            r.inizializzaCampioni();
+            for (int16_t c = 1; c <= 3; ++c) {
+                r.setAbilitato(c, true);
+                std::vector<int32_t> v(100);
+                for (int k = 0; k < 100; ++k)
+                    v[size_t(k)] = int32_t((c == 2 + (t == 2) ? 4000 : 500) * ((k / 5) % 2 ? 1 : -1));
+                r.setChannelSamples(c, v);
+            }
+            const QString name = QStringLiteral("shot_%1_%2.orv").arg(d).arg(t);
+            r.setNome(s.workFolder + name);
+            EXPECT_TRUE(r.crea() && r.Scrivi());
+            auto e = std::make_shared<ClassFileDownhole>();
+            e->depth = d;
+            e->shotType = t;
+            e->fileName = name;
+            s.listFiles.push_back(e);
+        }
+    EXPECT_TRUE(ModuleDownhole::saveDownholeList(s, s.fullFileName()));
+    return s;
+}
+
+template <class W> void check(W &w, bool fixed, const QString &name) {
+    w.show();
+    waitForFrame(&w);
+    if (fixed) {
+        EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint) << name.toStdString();
+        EXPECT_EQ(w.minimumSize(), w.maximumSize()) << name.toStdString();
+    }
+    EXPECT_TRUE(w.screen()->availableGeometry().contains(w.frameGeometry())) << name.toStdString();
+    expectWizardCaptionsFit(&w);
+    screenshot(&w, name);
+    w.hide();
+}
+
+} // namespace
+
+TEST_F(DesktopTest, TheDownholeWizardStepsAreFramedWithCaptionsThatFitInBothLanguages) {
+    DownholeSurvey s = smallSurvey(home.file("pozzo"));
+    for (int language : {0, 1}) {
+        const QString suffix = language ? QStringLiteral("-italian") : QStringLiteral("-english");
+        {
+            frmDownholeWizardConfiguration w;
+            w.setConfiguration(s.configuration);
+            w.setLanguage(language);
+            check(w, true, QStringLiteral("downhole-wizard-configuration") + suffix);
+        }
+        {
+            frmDownholeWizardFile w;
+            w.setFileName(s.fileName);
+            w.setWorkFolder(s.workFolder);
+            w.setLanguage(language);
+            check(w, true, QStringLiteral("downhole-wizard-file") + suffix);
+        }
+        {
+            frmDownholeWizardParameters w;
+            w.setDepth(30);
+            w.setStep(0.5);
+            w.setLanguage(language);
+            check(w, true, QStringLiteral("downhole-wizard-parameters") + suffix);
+        }
+        {
+            DownholeSurvey toDo = s;
+            toDo.listFiles.resize(2);
+            frmDownholeWizardShot w;
+            w.setSurvey(&toDo);
+            w.setLanguage(language);
+            w.show();
+            waitForFrame(&w);
+            w.cmdManualShot->click(); // the manual panel too
+            check(w, false, QStringLiteral("downhole-wizard-shot") + suffix);
+            ModuleDownhole::saveDownholeList(s, s.fullFileName());
+        }
+        {
+            frmDownholeWizardSelection w;
+            DownholeSurvey chosen = s;
+            w.setSurvey(&chosen);
+            w.setLanguage(language);
+            w.setViewSettings({1, true, false, 0});
+            check(w, false, QStringLiteral("downhole-wizard-selection") + suffix);
+            EXPECT_TRUE(w.windowFlags() & Qt::WindowCloseButtonHint);
+            ASSERT_TRUE(w.selection());
+            EXPECT_TRUE(w.selection()->isLoaded());
+        }
+        {
+            frmDownholeWizardElaboration w;
+            w.setSurvey(&s);
+            w.setLanguage(language);
+            check(w, true, QStringLiteral("downhole-wizard-processing") + suffix);
+        }
+        {
+            frmDownholeWizardDoubleFile w;
+            check(w, true, QStringLiteral("downhole-wizard-duplicate") + suffix);
+        }
+    }
+}

@@ -1,0 +1,387 @@
+// The wizard's survey file and the operations on its recording list: the
+// writer against a golden file, round trips (also under a locale that writes
+// "," as its decimal separator), the reading rules, damaged values, sorting,
+// filtering, depth texts, the depth sequence with its guards and the shots
+// still to do.
+#include "DownholeFixture.h"
+
+#include "ClassConfiguration.h"
+#include "ModuleDownhole.h"
+
+#include <QFile>
+#include <QLocale>
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+#ifndef DOWNHOLE_TEST_DATA
+#error "DOWNHOLE_TEST_DATA must name the folder of the golden files"
+#endif
+
+namespace {
+
+using namespace ModuleDownhole;
+
+DownholeEntry entry(double depth, int16_t type, const QString &file = {}, int16_t channel = -1) {
+    auto e = std::make_shared<ClassFileDownhole>();
+    e->depth = depth;
+    e->shotType = type;
+    e->fileName = file;
+    e->setHorizontalChannel(channel);
+    return e;
+}
+
+// The survey that the golden file holds.
+DownholeSurvey goldenSurvey() {
+    DownholeSurvey s;
+    s.configuration = std::make_shared<ClassConfiguration>();
+    ClassConfiguration &c = *s.configuration;
+    c.setShotCoordinateX(QStringLiteral("1.5"));
+    c.setShotCoordinateY(QStringLiteral("0"));
+    c.setShotCoordinateZ(QStringLiteral("-0"));
+    c.setMemoLabel(QStringLiteral("Pozzo è\r\nnord"));
+    c.setSamplingLen(0.5);
+    c.setAutomaticOffsetApplied(true);
+    c.setNoiseMonitor(false);
+    c.setSps(2000);
+    c.setStartFromPc(false);
+    auto ch1 = std::make_shared<classChannelOrvano>();
+    ch1->init(1, true, 5, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("-2.5"), {}, 0, {});
+    auto ch2 = std::make_shared<classChannelOrvano>();
+    ch2->init(2, false, 0, QStringLiteral("0,5"), QStringLiteral("1"), QStringLiteral("-2.5"), {}, 0, {});
+    c.addChannel(ch1);
+    c.addChannel(ch2);
+    s.maximumDepth = 2.5;
+    s.step = 0.1;
+    s.orderDownTop = true;
+    s.fileNameV = QStringLiteral("Vertical.orv");
+    s.fileNameH = QStringLiteral("Hori\nzontal.orv");
+    s.elaborationInvertAndSum = true;
+    s.elaborationDone = false;
+    s.listFiles = {entry(0.1 + 0.2, 0, QStringLiteral("a.orv")), entry(2.5, 1, QStringLiteral("b è.orv"), 3),
+                   entry(12.25, 2, QStringLiteral("c.orv"), 2)};
+    return s;
+}
+
+QString goldenPath() {
+    return QStringLiteral(DOWNHOLE_TEST_DATA "/wizard_survey_v1.cdh");
+}
+
+class DownholeSurveyFileTest : public DownholeFixture {
+protected:
+    DownholeSurvey load(SurveyLoad expected = SurveyLoad::Ok) {
+        DownholeSurvey s;
+        QString problem;
+        EXPECT_EQ(loadDownholeList(surveyFile(), s, &problem), expected) << problem.toStdString();
+        return s;
+    }
+    void writeRaw(const char *text) {
+        ASSERT_TRUE(TextFile::writeText(surveyFile(), QString::fromUtf8(text)));
+    }
+};
+
+TEST_F(DownholeSurveyFileTest, TheWriterGivesTheGoldenFile) {
+    ASSERT_TRUE(saveDownholeList(goldenSurvey(), surveyFile()));
+    QByteArray written;
+    QByteArray golden;
+    ASSERT_TRUE(TextFile::readBytes(surveyFile(), written));
+    ASSERT_TRUE(TextFile::readBytes(goldenPath(), golden)) << goldenPath().toStdString();
+    EXPECT_EQ(written, golden) << written.toStdString();
+    // Line breaks inside values became blanks: every line is a key, a section or the end.
+    EXPECT_FALSE(written.contains("\r\nnord")) << "a value started a line of its own";
+}
+
+TEST_F(DownholeSurveyFileTest, ASurveyWithoutChannelsOrRecordingsGoesStraightToItsParameters) {
+    DownholeSurvey s;
+    s.configuration = std::make_shared<ClassConfiguration>();
+    ASSERT_TRUE(saveDownholeList(s, surveyFile()));
+    const QStringList lines = surveyText().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 13 + 9 + 1); // the last line ends with CR LF too
+    EXPECT_TRUE(lines[12].startsWith(QStringLiteral("Start from pc=")));
+    EXPECT_EQ(lines[13], QStringLiteral("DownholeParameters"));
+    EXPECT_EQ(lines.back(), QString());
+}
+
+TEST_F(DownholeSurveyFileTest, EveryValueSurvivesASaveAndReopen) {
+    const DownholeSurvey saved = goldenSurvey();
+    auto roundTrip = [&] {
+        ASSERT_TRUE(saveDownholeList(saved, surveyFile()));
+        const DownholeSurvey back = load();
+        EXPECT_EQ(back.workFolder, survey() + QLatin1Char('/'));
+        EXPECT_EQ(back.fileName, QStringLiteral("survey.cdh"));
+        const ClassConfiguration &c = *back.configuration;
+        EXPECT_EQ(c.shotCoordinateX(), QStringLiteral("1.5"));
+        EXPECT_EQ(c.shotCoordinateZ(), QStringLiteral("-0"));
+        EXPECT_EQ(c.memoLabel(), QStringLiteral("Pozzo è  nord"));
+        EXPECT_EQ(c.samplingLen(), 0.5);
+        EXPECT_TRUE(c.automaticOffsetApplied());
+        EXPECT_FALSE(c.noiseMonitor());
+        EXPECT_EQ(c.sps(), 2000);
+        ASSERT_EQ(c.getNumberOfChannels(), 2);
+        EXPECT_EQ(c.getChannel(2)->coordinateX(), QStringLiteral("0,5"));
+        EXPECT_EQ(c.getChannel(1)->gain(), 5);
+        EXPECT_EQ(c.getChannel(2)->id(), 2);
+        EXPECT_FALSE(c.getChannel(2)->enabling());
+        EXPECT_EQ(back.maximumDepth, 2.5);
+        EXPECT_EQ(back.step, 0.1);
+        EXPECT_TRUE(back.orderDownTop);
+        EXPECT_TRUE(back.elaborationInvertAndSum);
+        EXPECT_FALSE(back.elaborationDone);
+        EXPECT_EQ(back.fileNameV, QStringLiteral("Vertical.orv"));
+        EXPECT_EQ(back.fileNameH, QStringLiteral("Hori zontal.orv"));
+        ASSERT_EQ(back.listFiles.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(back.listFiles[i]->depth, saved.listFiles[i]->depth) << i; // bit for bit
+            EXPECT_EQ(back.listFiles[i]->shotType, saved.listFiles[i]->shotType);
+            EXPECT_EQ(back.listFiles[i]->fileName, saved.listFiles[i]->fileName);
+            EXPECT_EQ(back.listFiles[i]->horizontalChannel(), saved.listFiles[i]->horizontalChannel());
+        }
+    };
+    roundTrip();
+    // Under a locale whose decimal separator is ",", both Qt's and the C library's.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    const std::string cBefore = std::setlocale(LC_ALL, nullptr);
+    for (const char *name : {"it_IT.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"})
+        if (std::setlocale(LC_ALL, name))
+            break;
+    roundTrip();
+    EXPECT_EQ(getDepthString(12.5), QStringLiteral(" 12.5"));
+    std::setlocale(LC_ALL, cBefore.c_str());
+    QLocale::setDefault(before);
+}
+
+TEST_F(DownholeSurveyFileTest, AFullyRecordedSurveyReopensWithNothingToDo) {
+    // 76 depths of 0.4 m down to 30 m: every sum must reopen as the same depth.
+    DownholeSurvey s = goldenSurvey();
+    s.maximumDepth = 30;
+    s.step = 0.4;
+    s.orderDownTop = false;
+    s.listFiles = getMissingShots(s.maximumDepth, s.step, s.orderDownTop, {});
+    ASSERT_EQ(s.listFiles.size(), 76u * 3);
+    ASSERT_TRUE(saveDownholeList(s, surveyFile()));
+    const DownholeSurvey back = load();
+    EXPECT_TRUE(getMissingShots(back.maximumDepth, back.step, back.orderDownTop, back.listFiles).empty());
+    // A depth as an older writer rounded it (15 significant digits) still counts.
+    s.listFiles = {entry(0.30000000000000004, 0), entry(0.3, 1), entry(0.3000004, 2)};
+    const DownholeList missing = getMissingShots(0.3, 0.1, false, s.listFiles);
+    for (const DownholeEntry &e : missing)
+        EXPECT_FALSE(isSameDepth(e->depth, 0.3)) << e->depth << " type " << e->shotType;
+}
+
+TEST_F(DownholeSurveyFileTest, ValuesAreReadByTheReadingRules) {
+    writeRaw("Version=7\r\nFile cdh\r\nVersion=1\r\n"
+             "Label=first\r\nLabel=second\r\nLen= .5\r\nSps= 2000\r\nAutomatic offset=0\r\n"
+             "Step=2,5\r\nMaximum depth= 10 m\r\nOrder Down-Top=1\r\nElaboration done=-3\r\n"
+             "File V=a=b.orv\r\nno key here\r\n"
+             "ChannelClass\r\nGain=4\r\nId=3\r\nEnabling=1\r\nCoordinate z=-1\r\n"
+             "ChannelClass\r\nId=9\r\n"
+             "FileDownHoleClass\r\nDepth=5\r\nShot type=1\r\nFile name=x.orv\r\nSelected channel=-1\r\n"
+             "FileDownHoleClass\r\nDepth=6.5\r\nShot type=2.5\r\n"
+             "FileDownHoleClass\r\nShot type=1.5\r\nSelected channel=3\r\nSelected channel=4\r\n");
+    const DownholeSurvey s = load();
+    EXPECT_EQ(s.configuration->memoLabel(), QStringLiteral("first")); // first occurrence wins
+    EXPECT_EQ(s.configuration->samplingLen(), 0.5);
+    EXPECT_EQ(s.configuration->sps(), 2000);
+    EXPECT_FALSE(s.configuration->automaticOffsetApplied());
+    EXPECT_FALSE(s.configuration->noiseMonitor()); // missing: False, not a new configuration's value
+    EXPECT_EQ(s.step, 2.0);                        // "," is no decimal separator
+    EXPECT_EQ(s.maximumDepth, 10.0);
+    EXPECT_TRUE(s.orderDownTop);
+    EXPECT_TRUE(s.elaborationDone);
+    EXPECT_FALSE(s.elaborationInvertAndSum);
+    EXPECT_EQ(s.fileNameV, QStringLiteral("b.orv").prepend(QStringLiteral("a="))); // after the first "="
+    EXPECT_EQ(s.fileNameH, QString());
+    ASSERT_EQ(s.configuration->getNumberOfChannels(), 2);
+    EXPECT_EQ(s.configuration->getChannel(1)->gain(), 4);
+    EXPECT_EQ(s.configuration->getChannel(1)->coordinateZ(), QStringLiteral("-1"));
+    // A block's keys come only from that block: the second channel has no gain of its own.
+    EXPECT_EQ(s.configuration->getChannel(2)->gain(), 0);
+    EXPECT_EQ(s.configuration->getChannel(2)->id(), 9);
+    const struct {
+        double depth;
+        int16_t type;
+        const char *file;
+        int16_t channel;
+    } expected[] = {{5, 1, "x.orv", -1}, {6.5, 2, "", 0}, {0, 2, "", 3}};
+    ASSERT_EQ(s.listFiles.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(s.listFiles[i]->depth, expected[i].depth) << i;
+        EXPECT_EQ(s.listFiles[i]->shotType, expected[i].type) << i; // halves to even
+        EXPECT_EQ(s.listFiles[i]->fileName, QString::fromUtf8(expected[i].file)) << i;
+        EXPECT_EQ(s.listFiles[i]->horizontalChannel(), expected[i].channel) << i; // missing: 0
+    }
+}
+
+TEST_F(DownholeSurveyFileTest, FilesThatAreNoWizardSurveyOrAreDamagedAreTold) {
+    const struct {
+        const char *text;
+        SurveyLoad load;
+    } cases[] = {
+        {"[INIZIO]\r\nFile=a.orv\r\nVersion=1\r\n[FINE]\r\n", SurveyLoad::NotWizard},
+        {"File cdh\r\nVersion=0\r\n", SurveyLoad::NotWizard},
+        {"", SurveyLoad::NotWizard},
+        {"File cdh\r\nVersion=1\r\n", SurveyLoad::Ok},
+        {"File cdh\r\nVersion=70000\r\n", SurveyLoad::Damaged},
+        {"File cdh\r\nVersion=1\r\nChannelClass\r\nGain=40000\r\n", SurveyLoad::Damaged},
+        {"File cdh\r\nVersion=1\r\nChannelClass\r\nId=-32769\r\n", SurveyLoad::Damaged},
+        {"File cdh\r\nVersion=1\r\nFileDownHoleClass\r\nSelected channel=1e9\r\n", SurveyLoad::Damaged},
+        {"File cdh\r\nVersion=1\r\nFileDownHoleClass\r\nShot type=99999\r\n", SurveyLoad::Damaged},
+        {"File cdh\r\nVersion=1\r\nSps=1e12\r\n", SurveyLoad::Damaged},
+        {"File cdh\r\nVersion=1\r\nFileDownHoleClass\r\nSelected channel=32767\r\n", SurveyLoad::Ok},
+    };
+    for (const auto &c : cases) {
+        writeRaw(c.text);
+        DownholeSurvey s;
+        QString problem;
+        EXPECT_EQ(loadDownholeList(surveyFile(), s, &problem), c.load) << c.text;
+        EXPECT_EQ(problem.isEmpty(), c.load != SurveyLoad::Damaged) << c.text;
+        ASSERT_TRUE(s.configuration);
+    }
+    // The damaged value reads as a new entry's: no channel chosen.
+    writeRaw("File cdh\r\nVersion=1\r\nFileDownHoleClass\r\nDepth=3\r\nSelected channel=40000\r\n");
+    const DownholeSurvey s = load(SurveyLoad::Damaged);
+    ASSERT_EQ(s.listFiles.size(), 1u);
+    EXPECT_EQ(s.listFiles[0]->horizontalChannel(), -1);
+    EXPECT_EQ(s.listFiles[0]->depth, 3.0);
+    DownholeSurvey missing;
+    EXPECT_EQ(loadDownholeList(in(QStringLiteral("none.cdh")), missing), SurveyLoad::NotWizard);
+    EXPECT_EQ(missing.configuration->getNumberOfChannels(), 0);
+    EXPECT_TRUE(missing.listFiles.empty());
+}
+
+TEST_F(DownholeSurveyFileTest, AFailedWriteLeavesTheOldFileAndNamesThePath) {
+    ASSERT_TRUE(saveDownholeList(goldenSurvey(), surveyFile()));
+    const QString before = surveyText();
+    QString error;
+    const QString target = in(QStringLiteral("no folder/survey.cdh"));
+    EXPECT_FALSE(saveDownholeList(goldenSurvey(), target, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("no folder"))) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(surveyText(), before);
+}
+
+TEST_F(DownholeSurveyFileTest, TheListIsSortedByDepthThenTypeThenName) {
+    const struct {
+        std::vector<std::tuple<double, int16_t, const char *>> in;
+        std::vector<std::tuple<double, int16_t, const char *>> out;
+    } cases[] = {
+        {{{10, 2, ""}, {5, 1, ""}, {10, 0, ""}}, {{5, 1, ""}, {10, 0, ""}, {10, 2, ""}}},
+        {{{1, 1, "b"}, {1, 1, "B"}, {1, 1, "a"}}, {{1, 1, "B"}, {1, 1, "a"}, {1, 1, "b"}}},
+        {{{3, 0, "x"}}, {{3, 0, "x"}}},
+        {{}, {}},
+    };
+    for (const auto &c : cases) {
+        DownholeList list;
+        for (const auto &[d, t, f] : c.in)
+            list.push_back(entry(d, t, QString::fromUtf8(f)));
+        sortListFiles(list);
+        ASSERT_EQ(list.size(), c.out.size());
+        for (size_t i = 0; i < list.size(); ++i) {
+            EXPECT_EQ(list[i]->depth, std::get<0>(c.out[i]));
+            EXPECT_EQ(list[i]->shotType, std::get<1>(c.out[i]));
+            EXPECT_EQ(list[i]->fileName, QString::fromUtf8(std::get<2>(c.out[i])));
+        }
+    }
+}
+
+TEST_F(DownholeSurveyFileTest, EntriesByTypeAreSharedAndDepthTextsHaveOneDecimal) {
+    const DownholeList list = {entry(1, 0), entry(1, 1), entry(2, 1)};
+    const DownholeList left = getListByShotType(list, 1);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].get(), list[1].get());
+    EXPECT_TRUE(getListByShotType(list, 2).empty());
+    const struct {
+        double depth;
+        const char *text;
+    } depths[] = {{0, " 00.0"},    {5, " 05.0"},    {12.25, " 12.3"},
+                  {12.5, " 12.5"}, {100, " 100.0"}, {0.05, " 00.1"}};
+    for (const auto &d : depths)
+        EXPECT_EQ(getDepthString(d.depth), QString::fromUtf8(d.text)) << d.depth;
+    EXPECT_EQ(shotTypeText(1, 1), QStringLiteral("S-Sinistra"));
+    EXPECT_EQ(shotTypeText(2, 0), QStringLiteral("S-Right"));
+    EXPECT_EQ(shotTypeText(3, 0), QString());
+}
+
+QString depthsOf(const DownholeList &list) {
+    QStringList s;
+    for (const DownholeEntry &e : list)
+        s << depthText(e->depth) + QLatin1Char('/') + QString::number(e->shotType);
+    return s.join(QLatin1Char(' '));
+}
+
+TEST_F(DownholeSurveyFileTest, MissingShotsComeInShootingOrder) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double maximum, step;
+        bool downTop;
+        DownholeList recorded;
+        const char *depths; // of the P shots, each followed by its left and right S
+        size_t count;
+    } cases[] = {
+        {10, 2, false, {}, "0 2 4 6 8 10", 18},
+        {10, 2, true, {}, "10 8 6 4 2 0", 18},
+        {5, 2, false, {}, "0 2 4", 9},
+        {5, 2, true, {}, "5 3 1", 9},
+        {10, 3, false, {}, "0 3 6 9", 12},
+        {10, 3, true, {}, "10 7 4 1", 12},
+        {0, 1, false, {}, "0", 3},
+        {-1, 1, false, {}, "", 0},
+        // Recorded shots leave the list; another depth does not count; a second one changes nothing.
+        {2,
+         1,
+         false,
+         {entry(1, 1), entry(1.01, 0), entry(1, 1), entry(0, 0), entry(0, 1), entry(0, 2)},
+         "1 2",
+         5},
+        // Sequences that cannot be listed give nothing.
+        {10, 0, false, {}, "", 0},
+        {10, -1, false, {}, "", 0},
+        {10, nan, false, {}, "", 0},
+        {nan, 1, false, {}, "", 0},
+        {inf, 1, false, {}, "", 0},
+        {10, inf, false, {}, "", 0},
+        {1e9, 1e-3, true, {}, "", 0},
+        {99999, 1, false, {}, nullptr, 300000},
+    };
+    for (const auto &c : cases) {
+        const DownholeList missing = getMissingShots(c.maximum, c.step, c.downTop, c.recorded);
+        EXPECT_EQ(missing.size(), c.count) << c.maximum << " / " << c.step;
+        if (!c.depths)
+            continue;
+        QStringList expected;
+        for (const QString &d : QString::fromUtf8(c.depths).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            for (int t = 0; t < 3; ++t)
+                expected << d + QLatin1Char('/') + QString::number(t);
+        QStringList got = depthsOf(missing).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (!c.recorded.empty()) // recorded ones taken out of the expected order
+            expected = QStringList{"1/0", "1/2", "2/0", "2/1", "2/2"};
+        EXPECT_EQ(got, expected) << c.maximum << " / " << c.step;
+        for (const DownholeEntry &e : missing) {
+            EXPECT_TRUE(e->fileName.isEmpty());
+            EXPECT_EQ(e->horizontalChannel(), -1);
+        }
+    }
+    EXPECT_TRUE(isDepthSequenceValid(99999, 1));
+    EXPECT_FALSE(isDepthSequenceValid(100000, 1));
+    EXPECT_EQ(depthSequence(0.3, 0.1, false).size(), 3u); // the sums: 0.30000000000000004 is past 0.3
+}
+
+TEST_F(DownholeSurveyFileTest, ChannelsAreChosenWhenEverySShotHasOneAboveOne) {
+    const struct {
+        DownholeList list;
+        bool selected;
+    } cases[] = {
+        {{}, true},
+        {{entry(0, 0), entry(1, 0, {}, -1)}, true},
+        {{entry(0, 1, {}, 2), entry(0, 2, {}, 5)}, true},
+        {{entry(0, 1, {}, 2), entry(0, 2, {}, 1)}, false},
+        {{entry(0, 1, {}, 0)}, false},
+        {{entry(0, 2, {}, -1)}, false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(areSelectedTheChannels(cases[i].list), cases[i].selected) << i;
+}
+
+} // namespace
