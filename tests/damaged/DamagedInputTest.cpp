@@ -40,6 +40,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -209,17 +210,31 @@ TEST_F(DamagedInput, RecordingsThroughTheViewerPreviewConversionsArrangementsAnd
         for (FormGraphic *w : FormGraphic::openWindows())
             delete w;
         settle();
+        dialogs.clear();
         {
+            // The preview says so in its own text: a user walks the list through many such files.
             FormFileManagement preview;
             preview.initialize(folder, true, kItalian);
             preview.VisualizzaAnteprima(folder, e.name, 1);
+            EXPECT_EQ(preview.lblPreviewStatus->isVisibleTo(&preview), e.expect == QLatin1String("refuse"))
+                << e.name.toStdString();
+            if (e.expect == QLatin1String("refuse")) {
+                EXPECT_EQ(preview.lblPreviewStatus->text(), QStringLiteral("Errore nell'apertura del file"));
+            }
         }
+        EXPECT_TRUE(dialogs.shown().empty()) << e.name.toStdString() << ": the preview showed a box";
         ModuleConversion::ConversioneToCsv(path, kItalian, false);
         ModuleConversion::convertToSaf(path, true, kItalian, false);
         ModuleConversion::convertToSeg2(path, QStringLiteral("dat"), false, kItalian);
         ModuleConversion::convertToSegy(path, QStringLiteral("sgy"), false, kItalian);
         if (e.expect == QLatin1String("refuse")) {
             EXPECT_EQ(snapshot(folder), before) << e.name.toStdString() << ": a file was written";
+            // Each conversion names the file it could not read.
+            const QStringList texts = dialogs.messageTexts();
+            EXPECT_EQ(texts.size(), 4) << e.name.toStdString();
+            for (const QString &text : texts)
+                EXPECT_TRUE(text.contains(QLatin1String("\r\n") + QDir::toNativeSeparators(path)))
+                    << e.name.toStdString() << ": " << text.toStdString();
         }
         expectNoRuntimeBox(e);
     }

@@ -258,14 +258,16 @@ TEST_F(ConversionCommand, EveryExportWritesOutsideAsciiOrNamesThePathThatRefuses
 }
 
 // A coordinate beyond any survey (and beyond a 4-byte SEG-Y field) is refused with
-// the recording, before anything is written: no run-time box.
+// the recording, before anything is written: the file-error message that names
+// it, no run-time box.
 TEST_F(ConversionCommand, ACoordinateNoSurveyHoldsFailsBeforeWriting) {
     auto r = makeRecording(1, 4, 1000, [](int, int) { return 0; });
     r->setCoordinataX(1, QStringLiteral("3e9"));
     const QString orv = file(QStringLiteral("err.orv"));
     ASSERT_TRUE(saveRecording(*r, orv));
     EXPECT_EQ(convertToSegy(orv, QStringLiteral("sgy"), false, 0), ConversionFailed);
-    EXPECT_TRUE(m_dialogs.shown().empty());
+    EXPECT_EQ(m_dialogs.messageTexts(),
+              QStringList{QStringLiteral("File access error\r\n") + QDir::toNativeSeparators(orv)});
     EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("err_SEGY.sgy"))));
 }
 

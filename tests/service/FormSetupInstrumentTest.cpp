@@ -154,10 +154,12 @@ TEST(FormSetupInstrument, OkNamesTheSettingsFilesThatCouldNotBeWritten) {
         b.unwritten = {b.folder.file(QStringLiteral("orvano.ini")),
                        b.folder.file(QStringLiteral("work.ini"))};
         b.open(language);
+        b.dialog.TxtIp->setText(QStringLiteral("192.168.0.50"));
+        b.dialog.TxtPort->setText(QStringLiteral("10002"));
         b.dialog.CmdOk->click();
         EXPECT_EQ(b.dialog.result(), QDialog::Accepted);
         ASSERT_TRUE(b.saved.has_value()) << "the settings stay for this run";
-        ASSERT_EQ(b.dialogs.shown().size(), 1u);
+        ASSERT_EQ(b.dialogs.shown().size(), 1u) << b.dialogs.messageTexts().join(" | ").toStdString();
         EXPECT_EQ(b.lastBox().text,
                   (language == 1 ? QStringLiteral("Impossibile scrivere il file delle impostazioni.")
                                  : QStringLiteral("The settings file could not be written.")) +
