@@ -4,6 +4,7 @@
 // and the first-start language question answers chosenLanguage. Tests that
 // replace more of the program reset it in their own TearDown before this one's.
 
+#include "AppWindows.h"
 #include "ClassCommunication.h"
 #include "ClassConfiguration.h"
 #include "ClassSystem.h"

@@ -26,6 +26,7 @@
 #include "MDIFrmGraphic.h"
 #include "ModuleOrva.h"
 #include "SimulatorLauncher.h"
+#include "StartUp.h"
 #include "TestSupport.h"
 #include "TextFile.h"
 
