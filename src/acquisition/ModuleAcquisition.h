@@ -21,6 +21,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -120,6 +121,10 @@ int32_t callAcquisition(ClassSystem &system, ClassConfiguration &configuration,
                         bool saveRecording, bool areBoostersEnabled, const QString &fileName,
                         std::unique_ptr<ClassFileOrvano> &fileOrvanoResulting, bool isQvAcquisition,
                         const std::vector<double> *recordingTimes, bool useProgressWindows);
+// An acquisition in callAcquisition's place, with its arguments: what the windows
+// that start one hold, so that the program passes callAcquisition itself and a
+// test its own stand-in.
+using Acquisition = std::function<decltype(callAcquisition)>;
 
 // The message of an acquisition result, empty for 0, 5 and 8.
 QString resultMessage(int32_t code, int language);

@@ -205,7 +205,9 @@ void installDefaultWindows(State &state) {
                         ? QStringLiteral("TCP/IP")
                         : QStringLiteral("Com") + QString::number(st.link.serialPortNumber);
             }
-            return SaveIni(st, workFolder, hideDisabledChannels, configurationName, true);
+            QStringList unwritten;
+            SaveIni(st, workFolder, hideDisabledChannels, configurationName, true, &unwritten);
+            return unwritten;
         };
         context.calibrateOffset = [&st]() -> int32_t {
             if (!st.globalCommunication || !st.globalSystem)

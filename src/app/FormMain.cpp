@@ -648,10 +648,11 @@ void FormMain::Form_Unload() {
 void FormMain::saveSettings() {
     if (lCommunication)
         ModuleOrva::readLinkSettings(m_state, *lCommunication);
-    if (!ModuleOrva::SaveIni(m_state, workFolder(), hideDisabledChannels(), configurationName(), true))
-        Dialogs::msgBox(m_language->seleziona(QStringLiteral("The settings could not be saved."),
-                                              QStringLiteral("Impossibile salvare le impostazioni.")),
-                        Dialogs::vbCritical);
+    // The settings stay as they are for this run; the user learns which file kept its old content.
+    QStringList unwritten;
+    if (!ModuleOrva::SaveIni(m_state, workFolder(), hideDisabledChannels(), configurationName(), true,
+                             &unwritten))
+        ModuleOrva::showMessageErrorOfUnwritableSettings(unwritten, language());
 }
 
 void FormMain::saveConfiguration(bool ask) {

@@ -5,6 +5,7 @@
 #include "DialogService.h"
 #include "ModuleError.h"
 #include "ModuleOrva.h"
+#include "ModuleOrvaUtilities.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -138,14 +139,12 @@ void FormSetupFile::Command1_Click() {
         // have changed since the start.
         if (m_state->globalCommunication)
             ModuleOrva::readLinkSettings(*m_state, *m_state->globalCommunication);
-        m_saved =
-            ModuleOrva::SaveIni(*m_state, m_workFolder, m_hideDisabledChannels, m_configurationName, true);
-        // The settings are kept for this run; the user learns that the file was not written.
+        QStringList unwritten;
+        m_saved = ModuleOrva::SaveIni(*m_state, m_workFolder, m_hideDisabledChannels, m_configurationName,
+                                      true, &unwritten);
+        // The settings are kept for this run; the user learns which file was not written.
         if (!m_saved)
-            Dialogs::msgBox(
-                m_string.seleziona(QStringLiteral("The settings file could not be written."),
-                                   QStringLiteral("Impossibile scrivere il file delle impostazioni.")),
-                Dialogs::vbCritical);
+            ModuleOrva::showMessageErrorOfUnwritableSettings(unwritten, m_string.lingua());
     }
     accept();
 }

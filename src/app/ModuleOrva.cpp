@@ -195,7 +195,7 @@ void readIni(State &s) {
 }
 
 bool SaveIni(const State &s, const QString &workFolder, int hideDisabledChannels,
-             const QString &configurationName, bool saveWorkFile) {
+             const QString &configurationName, bool saveWorkFile, QStringList *unwritten) {
     ModuleError::Trace trace(kObject, QStringLiteral("SaveIni"));
     const QString crlf = QStringLiteral("\r\n");
     auto line = [&](const QString &key, const QString &value) {
@@ -235,14 +235,20 @@ bool SaveIni(const State &s, const QString &workFolder, int hideDisabledChannels
     t += line(QStringLiteral("Noise monitor scale"), num(s.settingNoiseMonitorScale));
     t += line(QStringLiteral("Show preview"), num(s.settingShowPreview));
     t += line(QStringLiteral("Booster enabled"), num(s.settingBoosterEnabled ? 1 : 0));
-    bool ok = TextFile::writeText(iniPath(), t);
+    bool ok = true;
+    const auto write = [&](const QString &path, const QString &text) {
+        if (TextFile::writeText(path, text))
+            return;
+        ok = false;
+        if (unwritten)
+            unwritten->append(path);
+    };
+    write(iniPath(), t);
     if (saveWorkFile) {
         QString name = configurationName;
         name.replace(QLatin1Char(','), QLatin1Char('^'));
-        ok = TextFile::writeText(programFolder() + QStringLiteral("/work.ini"),
-                                 QStringLiteral("Version=1.0") + crlf + QStringLiteral("Configuration=") +
-                                     name + crlf) &&
-             ok;
+        write(programFolder() + QStringLiteral("/work.ini"),
+              QStringLiteral("Version=1.0") + crlf + QStringLiteral("Configuration=") + name + crlf);
     }
     return ok;
 }

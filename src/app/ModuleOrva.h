@@ -90,9 +90,11 @@ void readIni(State &s);
 int settingNumber(const QString &text, int fallback);
 
 // Writes "orvano.ini" (27 lines) and, when asked, "work.ini". False when a file
-// could not be written (the old file is then left as it was).
+// could not be written (the old file is then left as it was); its path is then
+// added to `unwritten` when given (ModuleOrva::showMessageErrorOfUnwritableSettings
+// names them to the user).
 bool SaveIni(const State &s, const QString &workFolder, int hideDisabledChannels,
-             const QString &configurationName, bool saveWorkFile);
+             const QString &configurationName, bool saveWorkFile, QStringList *unwritten = nullptr);
 
 // The work folder stored in "orvano.ini" when it still exists, else the program folder.
 QString getWorkFolderFromFile();

@@ -71,7 +71,7 @@ bool readHeaders(const QStringList &paths, Recordings &out, int16_t language) {
 bool readSamples(ClassFileOrvano &r, int16_t language) {
     if (r.readWholeSamples())
         return true;
-    ModuleOrva::showMessageErrorOfUnreadableFile(r.Nome(), language);
+    ModuleFileOrvano::showReadFailure(r, language);
     return false;
 }
 

@@ -12,8 +12,8 @@ namespace ConversionCommands {
 enum class Format { Csv, Saf, Seg2, Segy };
 
 // Converts every recording in turn (a cancelled or failed one does not stop
-// the others) and shows the format's result box for the flags of all of them
-// ORed. No recording: the "No file selected." box and -1.
+// the others; one that cannot be read is named as it is met) and shows the
+// format's result box for the flags of all of them ORed. No recording: the "No file selected." box and -1.
 int16_t exportRecordings(Format format, const QStringList &recordingPaths, int16_t language);
 
 // The import of a chosen SEG-2 file: asks for the name of the new recording,

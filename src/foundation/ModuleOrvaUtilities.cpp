@@ -151,7 +151,7 @@ bool doesExistFolder(const QString &path) {
 
 namespace {
 
-void showClassFileMessage(int16_t code, int language, const QString &path) {
+void showClassFileMessage(int16_t code, int language, const QString &path, const QString &reason = {}) {
     QString english, italian;
     switch (code) {
     case 1:
@@ -176,6 +176,8 @@ void showClassFileMessage(int16_t code, int language, const QString &path) {
     QString text = ModuleStrings::getString3(english, italian, language);
     if (!path.isEmpty())
         text += QStringLiteral("\r\n") + QDir::toNativeSeparators(path);
+    if (!reason.isEmpty())
+        text += QStringLiteral("\r\n") + reason;
     Dialogs::msgBox(text, Dialogs::vbCritical,
                     ModuleStrings::getString3(QStringLiteral("Error"), QStringLiteral("Errore"), language));
 }
@@ -203,13 +205,27 @@ void showMessageErrorOfUnwritableFile(const QString &fileName, int language) {
     }
 }
 
-void showMessageErrorOfUnreadableFile(const QString &fileName, int language) {
+void showMessageErrorOfUnreadableFile(const QString &fileName, int language, const QString &reason) {
+    ModuleError::Trace trace(kObject, QStringLiteral("showMessageErrorOfUnreadableFile"));
     ClassFile file;
     file.setNome(fileName);
     int16_t code = static_cast<int16_t>(file.accesso());
     if (code == 0)
         code = -1;
-    showMessageErrorOfClassFile(code, language);
+    showClassFileMessage(code, language, fileName, reason);
+}
+
+void showMessageErrorOfUnwritableSettings(const QStringList &paths, int language) {
+    ModuleError::Trace trace(kObject, QStringLiteral("showMessageErrorOfUnwritableSettings"));
+    if (paths.isEmpty())
+        return;
+    QString text = ModuleStrings::getString3(
+        QStringLiteral("The settings file could not be written."),
+        QStringLiteral("Impossibile scrivere il file delle impostazioni."), language);
+    for (const QString &path : paths)
+        text += QStringLiteral("\r\n") + QDir::toNativeSeparators(path);
+    Dialogs::msgBox(text, Dialogs::vbCritical,
+                    ModuleStrings::getString3(QStringLiteral("Error"), QStringLiteral("Errore"), language));
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // playPcSound of SoundPlayer.h.)
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -45,10 +46,17 @@ bool doesExistFolder(const QString &path);
 // code.
 void showMessageErrorOfClassFile(int16_t code, int language);
 
-// The box of showMessageErrorOfClassFile for a file that could not be read: the
-// access code of the file, or the general access error (-1) when the file opens
-// but its content is not what was expected.
-void showMessageErrorOfUnreadableFile(const QString &fileName, int language);
+// The box of showMessageErrorOfClassFile for a file that could not be read, with
+// the path on a line of its own: the access code of the file, or the general
+// access error (-1) when the file opens but its content is not what was expected.
+// A reason, when given, follows the path on a line of its own.
+void showMessageErrorOfUnreadableFile(const QString &fileName, int language,
+                                      const QString &reason = QString());
+
+// The box of a settings file ("orvano.ini", "work.ini") that could not be
+// written, each path on a line of its own; nothing for no path. The settings
+// stay as they are in memory.
+void showMessageErrorOfUnwritableSettings(const QStringList &paths, int language);
 
 // The box of showMessageErrorOfClassFile for a file that could not be written,
 // with the path on a line of its own: the path message naming the folder when

@@ -2,6 +2,7 @@
 
 #include "ClassFileOrvano.h"
 #include "ModuleError.h"
+#include "ModuleFileOrvano.h"
 #include "TextFile.h"
 #include "Vb.h"
 
@@ -152,11 +153,10 @@ bool LegacyRecordingConverter::convertOne(const QString &cartella, const QString
         for (size_t k = 0; k < dest.size(); ++k)
             dest[k] = Vb::clng(Vb::val(items.next()));
     }
-    if (!r.crea())
-        throw ModuleError::RuntimeError(
-            75, QStringLiteral("The recording %1 could not be created.").arg(r.Nome()));
-    if (!r.Scrivi())
-        return false; // already reported; the older files keep their names
+    // A folder that takes no files, or a read-only converted file, is the user's
+    // to mend: the message names the path, and the older files keep their names.
+    if (!ModuleFileOrvano::writeRecording(r, r.Nome(), m_language))
+        return false;
 
     // Renames that fail are passed over: the older recording is then converted again.
     for (int c = 1; c <= channels; ++c)

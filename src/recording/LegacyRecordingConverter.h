@@ -43,7 +43,9 @@ public:
     // The header files of the folder, in the order they are converted.
     static QStringList legacyHeaders(const QString &cartella);
     // Converts every older recording of the folder. A file that fails is reported
-    // through the central error handler and left unconverted. Returns the number
+    // and left unconverted: an older file that cannot be read through the central
+    // error handler, a converted file that cannot be written by the message that
+    // names its path. Returns the number
     // of recordings written.
     int convertFolder(const QString &cartella);
 

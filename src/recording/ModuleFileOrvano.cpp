@@ -7,6 +7,8 @@
 #include "RecordingSettings.h"
 #include "Vb.h"
 
+#include <QFileInfo>
+
 namespace ModuleFileOrvano {
 
 namespace {
@@ -48,6 +50,20 @@ bool writeRecording(ClassFileOrvano &recording, const QString &fullName, int lan
 void showWriteFailure(const ClassFileOrvano &recording, int language) {
     if (!recording.lastFailureShown())
         ModuleOrva::showMessageErrorOfUnwritableFile(recording.Nome(), language);
+}
+
+void showReadFailure(const ClassFileOrvano &recording, int language) {
+    ModuleError::Trace t(QStringLiteral("Module - ModuleFileOrvano"), QStringLiteral("showReadFailure"));
+    const QString &path = recording.Nome();
+    // A file gone since its header was read is simply missing, not cut short.
+    const bool cutShort = recording.HeaderOk() && recording.numerocanali() > 0 && QFileInfo(path).isFile();
+    ModuleOrva::showMessageErrorOfUnreadableFile(
+        path, language,
+        cutShort
+            ? (language == 1 ? QStringLiteral(
+                                   "Il file termina prima dell'ultimo campione dichiarato nell'intestazione.")
+                             : QStringLiteral("The file ends before the last sample its header states."))
+            : QString());
 }
 
 } // namespace ModuleFileOrvano

@@ -1,6 +1,7 @@
 #pragma once
-// Automatic names of the recording files, and the write of a new recording
-// that tells the user which path failed.
+// Automatic names of the recording files, the write of a new recording that
+// tells the user which path failed, and the message of a recording that could
+// not be read.
 
 #include <QDateTime>
 #include <QString>
@@ -18,6 +19,11 @@ bool writeRecording(ClassFileOrvano &recording, const QString &fullName, int lan
 // The message of a failed crea or write of the recording, unless the error
 // handler has shown it already.
 void showWriteFailure(const ClassFileOrvano &recording, int language);
+// The message of a recording whose header or samples could not be read
+// (LeggiHeader, readWholeSamples), naming its path: why the file cannot be read,
+// and for a file whose header reads but whose samples end before the count it
+// states, that it is cut short.
+void showReadFailure(const ClassFileOrvano &recording, int language);
 
 // "YYYY-MM-DD_HH-MM-SS_<sps 00000>_<length in 1/100 s 00000>_<channels 000>_<tag>.orv"
 // in the folder. With askUser True and the setting "File name required" on, the

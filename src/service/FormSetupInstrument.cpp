@@ -9,6 +9,7 @@
 #include "InstrumentSetup.h"
 #include "ModuleControls.h"
 #include "ModuleError.h"
+#include "ModuleOrvaUtilities.h"
 #include "PictureBox.h"
 #include "ProgramFolder.h"
 #include "SoundPlayer.h"
@@ -419,10 +420,7 @@ void FormSetupInstrument::CmdOk_Click() {
     }
     if (m_context.serialControl && m_context.serialControl->isOpen())
         m_context.serialControl->close();
-    if (m_context.saveSettings && !m_context.saveSettings(s))
-        Dialogs::msgBox(
-            m_string.seleziona(QStringLiteral("The settings file could not be written."),
-                               QStringLiteral("Impossibile scrivere il file delle impostazioni.")),
-            Dialogs::vbCritical);
+    if (m_context.saveSettings)
+        ModuleOrva::showMessageErrorOfUnwritableSettings(m_context.saveSettings(s), m_string.lingua());
     accept();
 }

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -40,8 +41,9 @@ struct InstrumentSetupContext {
     // chosen port at its next command.
     QSerialPort *serialControl = nullptr;
     // Stores the settings (and the link's, read from the link) and saves the
-    // settings files; false when a file could not be written.
-    std::function<bool(const InstrumentSettings &)> saveSettings;
+    // settings files; gives back the paths that could not be written (none when
+    // every file was).
+    std::function<QStringList(const InstrumentSettings &)> saveSettings;
     // The offset calibration of the channel modules; returns its result code.
     std::function<int32_t()> calibrateOffset;
 };

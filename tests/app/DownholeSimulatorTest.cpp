@@ -18,6 +18,7 @@
 #include "FormSystem.h"
 #include "MDIFrmGraphic.h"
 #include "ModuleOrva.h"
+#include "ProgramOnSimulator.h"
 #include "SimulatorLauncher.h"
 #include "StartUp.h"
 #include "TestSupport.h"
@@ -42,32 +43,12 @@
 
 namespace {
 
-constexpr int kModules = 3;
+using testsupport::waitFor;
 
-template <class F> bool waitFor(F condition) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 60000)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-class DownholeSimulatorTest : public ::testing::Test {
+class DownholeSimulatorTest : public testsupport::ProgramOnSimulatorTest {
 protected:
     void SetUp() override {
-        // A step window that failed waits for Exit: note why and press it.
-        QObject::connect(&exitTimer, &QTimer::timeout, &owner, [this] {
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (auto *c = qobject_cast<FormCommunication *>(top);
-                    c && c->isVisible() && !c->isStepRunning() && c->cmdEsci->isEnabled()) {
-                    failedSteps << c->LblOperation->text();
-                    c->cmdEsci->click();
-                }
-        });
-        exitTimer.start(20);
+        ProgramOnSimulatorTest::SetUp();
         FormDownhole::setViewer([this](const QString &file, int channel, bool choose, const QString &, int) {
             viewed << QStringLiteral("%1 %2 %3").arg(QFileInfo(file).fileName()).arg(channel).arg(choose);
             // Channel 3 is chosen as the horizontal one of every shear shot.
@@ -75,66 +56,24 @@ protected:
         });
     }
     void start() {
-        QStringList args{"--modules", QStringLiteral("1-%1:02.50").arg(kModules)};
-        ASSERT_TRUE(sim.start(args)) << sim.errorText().toStdString();
-        work = home.file(QStringLiteral("recordings"));
-        QDir().mkpath(work);
-        const QString ini =
-            QStringLiteral("Version=1\r\nCommunication port=TCP/IP\r\nLanguage=0\r\n"
-                           "Ricerca automatica porta com=1\r\nRemote Host=127.0.0.1\r\n"
-                           "Remote Port=%1\r\nWorkFolder=%2\r\nWindow=0\r\nFile name required=0\r\n")
-                .arg(sim.tcpPort())
-                .arg(work);
-        ASSERT_TRUE(TextFile::writeText(home.file("orvano.ini"), ini));
-        s.globalCommunication = new ClassCommunication(&owner);
-        s.globalSystem = new ClassSystem(&owner);
-        ModuleOrva::installDefaultWindows(s);
-        QObject::connect(s.globalSystem, &ClassSystem::systemChanged, &owner, [this] {
-            QTimer::singleShot(0, &owner, [] {
-                for (QWidget *top : QApplication::topLevelWidgets())
-                    if (auto *recognition = qobject_cast<FormSystem *>(top))
-                        recognition->cmdExit->click();
-            });
-        });
-        window.reset(ModuleOrva::Main(s, {}));
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->show();
-        ASSERT_TRUE(s.globalSystem->connected());
-        while (window->configuration().getNumberOfChannels() < kModules)
-            window->CmdAggiungi->click();
-        dialogs.answerMessage(Dialogs::vbYes);
-        window->cmdConnect->click();
-        ASSERT_TRUE(s.globalSystem->connected());
-        window->configuration().setStartFromPc(true);
+        ASSERT_NO_FATAL_FAILURE(startProgram());
         window->configuration().setSps(1000);
         window->configuration().setSamplingLen(0.25);
-        dialogs.clear();
     }
     void TearDown() override {
         FormDownhole::setViewer(nullptr);
-        if (MDIFrmGraphic *frame = MDIFrmGraphic::instance(false)) {
-            frame->close();
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        ProgramOnSimulatorTest::TearDown();
+    }
+    void closeOwnWindows() override {
         if (FormDownhole::instance().isVisible())
             FormDownhole::instance().CommandInterrompi->click();
-        window.reset();
-        ModuleOrva::windows() = ModuleOrva::Windows{};
     }
     QString surveyFile() const {
         const QStringList found = QDir(work).entryList({QStringLiteral("*.cdh")});
         return found.isEmpty() ? QString() : QDir(work).filePath(found.first());
     }
 
-    testsupport::TempProgramFolder home;
-    testsupport::ScriptedDialogs dialogs;
-    testsupport::SimulatorLauncher sim;
-    QObject owner;
-    ModuleOrva::State s;
-    std::unique_ptr<FormMain> window;
-    QString work;
-    QTimer exitTimer;
-    QStringList failedSteps, viewed;
+    QStringList viewed;
 };
 
 TEST_F(DownholeSimulatorTest, ASurveyRecordedDepthByDepthAndProcessed) {

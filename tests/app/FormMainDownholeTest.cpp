@@ -10,6 +10,7 @@
 #include "ClassSystem.h"
 #include "FormDownhole.h"
 #include "FormMain.h"
+#include "FormMainFixture.h"
 #include "ModuleOrva.h"
 #include "ModuleSeriale.h"
 #include "StartUp.h"
@@ -27,30 +28,16 @@
 
 namespace {
 
-class NoInstrument : public RecognitionWindow {
-public:
-    void initializeForRecognize(ClassSystem *, ClassCommunication *, ClassEvents *, int, bool,
-                                const std::optional<ChannelIdList> &) override {}
-    void showModal() override {}
-    int32_t resultAcquisition() const override { return 3; }
-};
-
-class FormMainDownhole : public ::testing::Test {
+class FormMainDownhole : public FormMainFixture {
 protected:
-    void SetUp() override {
-        ModuleSeriale::setRecognitionWindowFactory([] { return std::make_unique<NoInstrument>(); });
-    }
     void TearDown() override {
-        ModuleSeriale::setRecognitionWindowFactory({});
+        FormMainFixture::TearDown();
         window.reset();
     }
     FormMain *start(int language) {
         EXPECT_TRUE(TextFile::writeText(home.file("orvano.ini"),
                                         QStringLiteral("Version=1\r\nLanguage=%1\r\n").arg(language)));
-        state.globalCommunication = new ClassCommunication(&owner);
-        state.globalSystem = new ClassSystem(&owner);
-        window.reset(ModuleOrva::Main(state, {}));
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        FormMainFixture::start();
         while (window->configuration().getNumberOfChannels() < 2)
             window->CmdAggiungi->click();
         return window.get();
@@ -69,12 +56,7 @@ protected:
         entry->trigger();
     }
 
-    testsupport::TempProgramFolder home;
-    testsupport::ScriptedDialogs dialogs;
     testsupport::FakeClock clock{QDateTime(QDate(2024, 5, 2), QTime(10, 11, 12))};
-    ModuleOrva::State state;
-    QObject owner;
-    std::unique_ptr<FormMain> window;
     struct {
         QString file, caption;
         int items = -1, channels = -1;

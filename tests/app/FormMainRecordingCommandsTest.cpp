@@ -7,6 +7,7 @@
 #include "ClassConfiguration.h"
 #include "ClassSystem.h"
 #include "FormMain.h"
+#include "FormMainFixture.h"
 #include "MDIFrmGraphic.h"
 #include "ModuleOrva.h"
 #include "ModuleOrvaUtilities.h"
@@ -25,36 +26,15 @@
 
 namespace {
 
-class NoInstrument : public RecognitionWindow {
-public:
-    void initializeForRecognize(ClassSystem *, ClassCommunication *, ClassEvents *, int, bool,
-                                const std::optional<ChannelIdList> &) override {}
-    void showModal() override {}
-    int32_t resultAcquisition() const override { return 3; }
-};
-
-class FormMainRecordingCommands : public ::testing::Test {
+class FormMainRecordingCommands : public FormMainFixture {
 protected:
-    void SetUp() override {
-        ModuleSeriale::setRecognitionWindowFactory([] { return std::make_unique<NoInstrument>(); });
-        ModuleOrva::setLanguageChooser([this](ModuleOrva::State &s, int) { s.settingLanguage = chosen; });
-    }
     void TearDown() override {
         if (MDIFrmGraphic *frame = MDIFrmGraphic::instance(false))
             delete frame;
         MDIFrmGraphic::environment() = MDIFrmGraphic::Environment{};
         MDIFrmGraphic::model().autoStartSampling = false;
-        ModuleSeriale::setRecognitionWindowFactory({});
-        ModuleOrva::setLanguageChooser({});
-        ModuleOrva::windows() = ModuleOrva::Windows{};
+        FormMainFixture::TearDown();
         ModuleOrva::installFileManagementOpener({});
-    }
-    FormMain *start() {
-        state.globalCommunication = new ClassCommunication(&owner);
-        state.globalSystem = new ClassSystem(&owner);
-        window.reset(ModuleOrva::Main(state, {}));
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        return window.get();
     }
     static QStringList texts(const QMenu *menu) {
         QStringList t;
@@ -62,13 +42,6 @@ protected:
             t << a->text();
         return t;
     }
-
-    testsupport::TempProgramFolder home;
-    testsupport::ScriptedDialogs dialogs;
-    ModuleOrva::State state;
-    QObject owner;
-    std::unique_ptr<FormMain> window;
-    int chosen = 0;
 };
 
 TEST_F(FormMainRecordingCommands, MenuTreeInEnglish) {
@@ -100,7 +73,7 @@ TEST_F(FormMainRecordingCommands, MenuTreeInEnglish) {
 }
 
 TEST_F(FormMainRecordingCommands, MenuTreeInItalian) {
-    chosen = 1;
+    chosenLanguage = 1;
     FormMain *w = start();
     QStringList top;
     for (const QAction *a : w->menuBar()->actions())
@@ -166,7 +139,7 @@ TEST_F(FormMainRecordingCommands, LanguageChangeIsAppliedAtTheNextStart) {
     FormMain *w = start();
     w->mnuSetupProgramLanguage->trigger();
     EXPECT_TRUE(dialogs.messageTexts().isEmpty()); // the language in use: nothing to say
-    chosen = 1;
+    chosenLanguage = 1;
     w->mnuSetupProgramLanguage->trigger();
     EXPECT_EQ(dialogs.messageTexts(),
               QStringList{QStringLiteral("The changes will be applied when the program restarts")});

@@ -5,6 +5,7 @@
 #include "ClassConfiguration.h"
 #include "ClassSystem.h"
 #include "FormMain.h"
+#include "FormMainFixture.h"
 #include "FormSetupInstrument.h"
 #include "HttpFixture.h"
 #include "MinisignKeys.h"
@@ -28,45 +29,17 @@
 
 namespace {
 
-class NoInstrument : public RecognitionWindow {
-public:
-    void initializeForRecognize(ClassSystem *, ClassCommunication *, ClassEvents *, int, bool,
-                                const std::optional<ChannelIdList> &) override {}
-    void showModal() override {}
-    int32_t resultAcquisition() const override { return 3; }
-};
-
-class FormMainServiceMenus : public ::testing::Test {
+class FormMainServiceMenus : public FormMainFixture {
 protected:
-    void SetUp() override {
-        ModuleSeriale::setRecognitionWindowFactory([] { return std::make_unique<NoInstrument>(); });
-        ModuleOrva::setLanguageChooser([this](ModuleOrva::State &s, int) { s.settingLanguage = language; });
-    }
     void TearDown() override {
-        ModuleSeriale::setRecognitionWindowFactory({});
-        ModuleOrva::setLanguageChooser({});
-        ModuleOrva::windows() = ModuleOrva::Windows{};
+        FormMainFixture::TearDown();
         ModuleUpdate::environment() = ModuleUpdate::Environment{};
-    }
-    FormMain *start() {
-        state.globalCommunication = new ClassCommunication(&owner);
-        state.globalSystem = new ClassSystem(&owner);
-        window.reset(ModuleOrva::Main(state, {}));
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        return window.get();
     }
     QString read(const QString &name) {
         QString t;
         TextFile::readText(home.file(name), t);
         return t;
     }
-
-    testsupport::TempProgramFolder home;
-    testsupport::ScriptedDialogs dialogs;
-    ModuleOrva::State state;
-    QObject owner;
-    std::unique_ptr<FormMain> window;
-    int language = 0;
 };
 
 TEST_F(FormMainServiceMenus, EntriesInTheirMenusAndLanguages) {
@@ -86,7 +59,7 @@ TEST_F(FormMainServiceMenus, EntriesInTheirMenusAndLanguages) {
 }
 
 TEST_F(FormMainServiceMenus, ItalianEntries) {
-    language = 1;
+    chosenLanguage = 1;
     FormMain *w = start();
     EXPECT_EQ(w->mnuSetupInstrument->text(), QStringLiteral("Strumento"));
     EXPECT_EQ(w->mnuAboutUpload->text(), QStringLiteral("Aggiornamento"));

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +108,29 @@ TEST_F(FormMainTest, FirstStartCreatesTheFilesAndClosingWritesTheSettings) {
     const QString position = read("FormMain.ini");
     for (const char *key : {"WindowHeight=", "WindowLeft=", "WindowState=", "WindowTop=", "WindowWidth="})
         EXPECT_TRUE(position.contains(QString::fromLatin1(key))) << key;
+}
+
+TEST_F(FormMainTest, ClosingNamesTheReadOnlySettingsFilesAndLeavesThemAsTheyWere) {
+    const QString ini = home.file("orvano.ini");
+    const QString work = home.file("work.ini");
+    const QString iniText = QStringLiteral("Version=1\r\nLanguage=1\r\nDraw=0\r\n");
+    const QString workText = QStringLiteral("Version=1.0\r\nConfiguration=Default\r\n");
+    ASSERT_TRUE(TextFile::writeText(ini, iniText));
+    ASSERT_TRUE(TextFile::writeText(work, workText));
+    for (const QString &path : {ini, work})
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    ModuleOrva::State s;
+    FormMain *w = start(s);
+    dialogs.clear();
+    w->close();
+    EXPECT_TRUE(dialogs.messageTexts().contains(
+        QStringLiteral("Impossibile scrivere il file delle impostazioni.\r\n") +
+        QDir::toNativeSeparators(ini) + QStringLiteral("\r\n") + QDir::toNativeSeparators(work)))
+        << dialogs.messageTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(read("orvano.ini"), iniText);
+    EXPECT_EQ(read("work.ini"), workText);
+    for (const QString &path : {ini, work})
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TEST_F(FormMainTest, OpeningAndClosingWithoutTouchingAnythingAsksNothing) {

@@ -4,6 +4,7 @@
 #include "ModuleOrva.h"
 #include "TestSupport.h"
 #include "TextFile.h"
+#include "WriteTargets.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -144,8 +145,29 @@ TEST(FormSetupFile, AFileThatCannotBeWrittenIsReported) {
     s.dialog.Command1->click();
     EXPECT_FALSE(s.dialog.saved());
     ASSERT_EQ(s.dialogs.shown().size(), 1u);
-    EXPECT_EQ(s.dialogs.shown()[0].text, QStringLiteral("The settings file could not be written."));
+    EXPECT_EQ(s.dialogs.shown()[0].text,
+              QStringLiteral("The settings file could not be written.\r\n") +
+                  QDir::toNativeSeparators(s.folder.file(QStringLiteral("orvano.ini"))));
     EXPECT_EQ(s.state.settingSeg2Extension, QStringLiteral("sg2"));
+}
+
+TEST(FormSetupFile, AReadOnlyWorkFileIsNamedAndKept) {
+    Opened s;
+    const QString work = s.folder.file(QStringLiteral("work.ini"));
+    ASSERT_TRUE(TextFile::writeText(work, QStringLiteral("Version=1.0\r\nConfiguration=Old\r\n")));
+    ASSERT_TRUE(testsupport::WriteTargets::makeReadOnly(work));
+    s.open(1);
+    s.dialog.TxtSeg2->setText(QStringLiteral("sg2"));
+    s.dialog.Command1->click();
+    EXPECT_FALSE(s.dialog.saved());
+    ASSERT_EQ(s.dialogs.shown().size(), 1u);
+    EXPECT_EQ(s.dialogs.shown()[0].text,
+              QStringLiteral("Impossibile scrivere il file delle impostazioni.\r\n") +
+                  QDir::toNativeSeparators(work));
+    EXPECT_EQ(s.file(QStringLiteral("work.ini")), QStringLiteral("Version=1.0\r\nConfiguration=Old\r\n"));
+    EXPECT_TRUE(s.file(QStringLiteral("orvano.ini")).contains(QStringLiteral("SEG2 Extension File=sg2\r\n")))
+        << "the other file is written";
+    testsupport::WriteTargets::makeWritable(work);
 }
 
 TEST(FormSetupFile, CancelChangesNothing) {

@@ -1,6 +1,7 @@
 #include "ModuleOrva.h"
 #include "TestSupport.h"
 #include "TextFile.h"
+#include "WriteTargets.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -74,6 +75,26 @@ TEST_F(ModuleOrvaTest, SaveIniWritesThe27LinesInOrder) {
     s.link.communicationPortType = 1;
     ASSERT_TRUE(ModuleOrva::SaveIni(s, QString(), 0, QString(), false));
     EXPECT_TRUE(readFile("orvano.ini").contains(QStringLiteral("\r\nCommunication port=TCP/IP\r\n")));
+}
+
+TEST_F(ModuleOrvaTest, SaveIniNamesEachReadOnlySettingsFileAndLeavesItAsItWas) {
+    const QString ini = home.file(QStringLiteral("orvano.ini"));
+    const QString work = home.file(QStringLiteral("work.ini"));
+    const struct { QStringList readOnly; } cases[] = {{{ini}}, {{work}}, {{ini, work}}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.readOnly.join(QLatin1Char(' ')).toStdString());
+        ASSERT_TRUE(TextFile::writeText(ini, QStringLiteral("old ini\r\n")));
+        ASSERT_TRUE(TextFile::writeText(work, QStringLiteral("old work\r\n")));
+        for (const QString &path : k.readOnly)
+            ASSERT_TRUE(testsupport::WriteTargets::makeReadOnly(path));
+        QStringList unwritten;
+        EXPECT_FALSE(ModuleOrva::SaveIni(s, QString(), 0, QStringLiteral("Line"), true, &unwritten));
+        EXPECT_EQ(unwritten, k.readOnly);
+        EXPECT_EQ(readFile("orvano.ini") == QStringLiteral("old ini\r\n"), k.readOnly.contains(ini));
+        EXPECT_EQ(readFile("work.ini") == QStringLiteral("old work\r\n"), k.readOnly.contains(work));
+        testsupport::WriteTargets::makeWritable(ini);
+        testsupport::WriteTargets::makeWritable(work);
+    }
 }
 
 TEST_F(ModuleOrvaTest, ReadIniRules) {

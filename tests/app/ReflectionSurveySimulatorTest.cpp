@@ -18,6 +18,7 @@
 #include "FormReflection.h"
 #include "FormSystem.h"
 #include "ModuleOrva.h"
+#include "ProgramOnSimulator.h"
 #include "ReflectionSurvey.h"
 #include "SimulatorLauncher.h"
 #include "StartUp.h"
@@ -42,18 +43,7 @@
 
 namespace {
 
-constexpr int kModules = 3;
-
-template <class F> bool waitFor(F condition) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 60000)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using testsupport::waitFor;
 
 FormReflection *surveyWindow() {
     for (QWidget *top : QApplication::topLevelWidgets())
@@ -62,75 +52,33 @@ FormReflection *surveyWindow() {
     return nullptr;
 }
 
-class ReflectionSurveySimulatorTest : public ::testing::Test {
+class ReflectionSurveySimulatorTest : public testsupport::ProgramOnSimulatorTest {
 protected:
-    void SetUp() override {
-        // A step window that failed waits for Exit; the viewer that shows each
-        // shot waits for the user: both are closed as they come.
-        QObject::connect(&closer, &QTimer::timeout, &owner, [this] {
-            for (QWidget *top : QApplication::topLevelWidgets()) {
-                if (auto *c = qobject_cast<FormCommunication *>(top);
-                    c && c->isVisible() && !c->isStepRunning() && c->cmdEsci->isEnabled()) {
-                    failedSteps << c->LblOperation->text();
-                    c->cmdEsci->click();
-                }
-                if (auto *g = qobject_cast<FormGraphic *>(top); g && g->isVisible()) {
-                    shown << g->nomefile();
-                    g->close();
-                }
-            }
-        });
-        closer.start(20);
+    // The viewer that shows each shot waits for the user: closed as it comes.
+    void closeWaitingWindow(QWidget *top) override {
+        if (auto *g = qobject_cast<FormGraphic *>(top); g && g->isVisible()) {
+            shown << g->nomefile();
+            g->close();
+        }
     }
     void start() {
-        QStringList args{"--modules", QStringLiteral("1-%1:02.50").arg(kModules), "--samples-out",
-                         sim.workFolder()};
-        ASSERT_TRUE(sim.start(args)) << sim.errorText().toStdString();
-        work = home.file(QStringLiteral("recordings"));
-        QDir().mkpath(work);
-        const QString ini =
-            QStringLiteral("Version=1\r\nCommunication port=TCP/IP\r\nLanguage=0\r\n"
-                           "Ricerca automatica porta com=1\r\nRemote Host=127.0.0.1\r\n"
-                           "Remote Port=%1\r\nWorkFolder=%2\r\nWindow=0\r\nFile name required=0\r\n")
-                .arg(sim.tcpPort())
-                .arg(work);
-        ASSERT_TRUE(TextFile::writeText(home.file("orvano.ini"), ini));
-        s.globalCommunication = new ClassCommunication(&owner);
-        s.globalSystem = new ClassSystem(&owner);
-        ModuleOrva::installDefaultWindows(s);
-        QObject::connect(s.globalSystem, &ClassSystem::systemChanged, &owner, [this] {
-            QTimer::singleShot(0, &owner, [] {
-                for (QWidget *top : QApplication::topLevelWidgets())
-                    if (auto *recognition = qobject_cast<FormSystem *>(top))
-                        recognition->cmdExit->click();
-            });
-        });
-        window.reset(ModuleOrva::Main(s, {}));
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->show();
-        ASSERT_TRUE(s.globalSystem->connected());
-        while (window->configuration().getNumberOfChannels() < kModules)
-            window->CmdAggiungi->click();
-        dialogs.answerMessage(Dialogs::vbYes);
-        window->cmdConnect->click();
-        ASSERT_TRUE(s.globalSystem->connected());
+        ASSERT_NO_FATAL_FAILURE(startProgram({"--samples-out", sim.workFolder()}));
         ClassConfiguration &c = window->configuration();
-        c.setStartFromPc(true);
         c.setSamplingLen(0.25);
         // Listed from the highest X down: the shots must come out the other way round.
         for (int id = 1; id <= kModules; ++id)
             c.getChannelById(static_cast<int16_t>(id))->setCoordinateX(Vb::str(10.0 * (kModules - id)));
         c.setShotCoordinateX(QStringLiteral("-10"));
-        dialogs.clear();
     }
-    void TearDown() override {
+    void closeOwnWindows() override {
         if (FormReflection *r = surveyWindow()) {
             dialogs.answerMessage(Dialogs::vbNo);
             r->close();
         }
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        window.reset();
-        ModuleOrva::windows() = ModuleOrva::Windows{};
+    }
+    void TearDown() override {
+        ProgramOnSimulatorTest::TearDown();
         ReflectionSurveyHooks::hooks() = ReflectionSurveyHooks::Hooks{};
     }
 
@@ -178,15 +126,7 @@ protected:
         }
     }
 
-    testsupport::TempProgramFolder home;
-    testsupport::ScriptedDialogs dialogs;
-    testsupport::SimulatorLauncher sim;
-    QObject owner;
-    ModuleOrva::State s;
-    std::unique_ptr<FormMain> window;
-    QString work;
-    QTimer closer;
-    QStringList failedSteps, shown;
+    QStringList shown;
 };
 
 TEST_F(ReflectionSurveySimulatorTest, ShootsALineGathersItsBestCmpAndFindsEverythingAgain) {

@@ -17,6 +17,7 @@
 #include "MDIFrmGraphic.h"
 #include "ModuleOrva.h"
 #include "PictureBox.h"
+#include "ProgramOnSimulator.h"
 #include "SimulatorLauncher.h"
 #include "StartUp.h"
 #include "TestSupport.h"
@@ -39,19 +40,7 @@
 
 namespace {
 
-constexpr int kModules = 3;
-
-// Waits, dispatching events, until the condition holds (false after 60 s).
-template <class F> bool waitFor(F condition) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 20000)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using testsupport::waitFor;
 
 // The dark pixels of a picture: the traces drawn on its white background.
 int darkPixels(const QImage &image) {
@@ -63,70 +52,10 @@ int darkPixels(const QImage &image) {
     return n;
 }
 
-class WorkspaceSimulatorTest : public ::testing::Test {
+class WorkspaceSimulatorTest : public testsupport::ProgramOnSimulatorTest {
 protected:
-    // A step window that failed waits for Exit: note why and press it.
-    void SetUp() override {
-        QObject::connect(&exitTimer, &QTimer::timeout, &owner, [this] {
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (auto *c = qobject_cast<FormCommunication *>(top);
-                    c && c->isVisible() && !c->isStepRunning() && c->cmdEsci->isEnabled()) {
-                    failedSteps << c->LblOperation->text();
-                    c->cmdEsci->click();
-                }
-        });
-        exitTimer.start(20);
-    }
-    void start(const QStringList &extra = {}) {
-        QStringList args{"--modules", QStringLiteral("1-%1:02.50").arg(kModules), "--samples-out",
-                         sim.workFolder()};
-        ASSERT_TRUE(sim.start(args + extra)) << sim.errorText().toStdString();
-        work = home.file(QStringLiteral("recordings"));
-        QDir().mkpath(work);
-        const QString ini =
-            QStringLiteral("Version=1\r\nCommunication port=TCP/IP\r\nLanguage=0\r\n"
-                           "Ricerca automatica porta com=1\r\nRemote Host=127.0.0.1\r\n"
-                           "Remote Port=%1\r\nWorkFolder=%2\r\nWindow=0\r\nFile name required=0\r\n")
-                .arg(sim.tcpPort())
-                .arg(work);
-        ASSERT_TRUE(TextFile::writeText(home.file("orvano.ini"), ini));
-        s.globalCommunication = new ClassCommunication(&owner);
-        s.globalSystem = new ClassSystem(&owner);
-        ModuleOrva::installDefaultWindows(s);
-        // The operator closes the recognition window once it has ended.
-        QObject::connect(s.globalSystem, &ClassSystem::systemChanged, &owner, [this] {
-            QTimer::singleShot(0, &owner, [] {
-                for (QWidget *top : QApplication::topLevelWidgets())
-                    if (auto *recognition = qobject_cast<FormSystem *>(top))
-                        recognition->cmdExit->click();
-            });
-        });
-        window.reset(ModuleOrva::Main(s, {}));
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->show();
-        ASSERT_TRUE(s.globalSystem->connected())
-            << dialogs.messageTexts().join(QStringLiteral(" | ")).toStdString() << " / "
-            << sim.loggedCommands().join(QStringLiteral(",")).toStdString();
-        while (window->configuration().getNumberOfChannels() < kModules)
-            window->CmdAggiungi->click();
-        ASSERT_EQ(window->configuration().getNumberOfEnabledChannels(), kModules);
-        for (int id = 1; id <= kModules; ++id)
-            ASSERT_NE(window->configuration().getChannelById(static_cast<int16_t>(id)), nullptr) << id;
-        dialogs.answerMessage(Dialogs::vbYes);
-        window->cmdConnect->click(); // the channels' versions from the modules
-        ASSERT_TRUE(s.globalSystem->connected());
-        window->configuration().setStartFromPc(true);
-        dialogs.clear();
-    }
-    void TearDown() override {
-        if (MDIFrmGraphic *frame = MDIFrmGraphic::instance(false)) {
-            frame->close();
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        MDIFrmGraphic::environment().acquire = nullptr;
-        window.reset();
-        ModuleOrva::windows() = ModuleOrva::Windows{};
-    }
+    void start() { startProgram({"--samples-out", sim.workFolder()}); }
+    void closeOwnWindows() override { MDIFrmGraphic::environment().acquire = nullptr; }
 
     // The gain row the test shot's samples call for on channel `id`: the
     // recording's samples are the 16-bit module's with the mean taken off.
@@ -160,16 +89,6 @@ protected:
         QDir().mkpath(folder);
         EXPECT_TRUE(w->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
     }
-
-    testsupport::TempProgramFolder home;
-    testsupport::ScriptedDialogs dialogs;
-    testsupport::SimulatorLauncher sim;
-    QObject owner;
-    ModuleOrva::State s;
-    std::unique_ptr<FormMain> window;
-    QString work;
-    QTimer exitTimer;
-    QStringList failedSteps;
 };
 
 TEST_F(WorkspaceSimulatorTest, StartSetsTheGainsThenRecordsASeriesShowingEachRecording) {

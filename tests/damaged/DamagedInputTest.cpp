@@ -40,6 +40,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -209,17 +210,38 @@ TEST_F(DamagedInput, RecordingsThroughTheViewerPreviewConversionsArrangementsAnd
         for (FormGraphic *w : FormGraphic::openWindows())
             delete w;
         settle();
+        dialogs.clear();
         {
+            // A refused file: the preview says so in its own text, never in a box,
+            // for a user walks the list through many such files.
             FormFileManagement preview;
             preview.initialize(folder, true, kItalian);
             preview.VisualizzaAnteprima(folder, e.name, 1);
+            if (e.expect == QLatin1String("refuse")) {
+                EXPECT_TRUE(preview.lblPreviewStatus->isVisibleTo(&preview)) << e.name.toStdString();
+                EXPECT_EQ(preview.lblPreviewStatus->text(), QStringLiteral("Errore nell'apertura del file"));
+            }
         }
-        ModuleConversion::ConversioneToCsv(path, kItalian, false);
-        ModuleConversion::convertToSaf(path, true, kItalian, false);
-        ModuleConversion::convertToSeg2(path, QStringLiteral("dat"), false, kItalian);
-        ModuleConversion::convertToSegy(path, QStringLiteral("sgy"), false, kItalian);
+        EXPECT_TRUE(dialogs.shown().empty()) << e.name.toStdString() << ": the preview showed a box";
+        const int16_t results[] = {
+            ModuleConversion::ConversioneToCsv(path, kItalian, false),
+            ModuleConversion::convertToSaf(path, true, kItalian, false),
+            ModuleConversion::convertToSeg2(path, QStringLiteral("dat"), false, kItalian),
+            ModuleConversion::convertToSegy(path, QStringLiteral("sgy"), false, kItalian)};
         if (e.expect == QLatin1String("refuse")) {
             EXPECT_EQ(snapshot(folder), before) << e.name.toStdString() << ": a file was written";
+            // Each conversion that failed named the file it could not read (one the
+            // format cannot hold is only counted by the result box).
+            int failed = 0;
+            for (int16_t r : results) {
+                EXPECT_NE(r, ModuleConversion::ConversionDone) << e.name.toStdString();
+                failed += r == ModuleConversion::ConversionFailed;
+            }
+            const QStringList texts = dialogs.messageTexts();
+            EXPECT_EQ(texts.size(), failed) << e.name.toStdString();
+            for (const QString &text : texts)
+                EXPECT_TRUE(text.contains(QLatin1String("\r\n") + QDir::toNativeSeparators(path)))
+                    << e.name.toStdString() << ": " << text.toStdString();
         }
         expectNoRuntimeBox(e);
     }

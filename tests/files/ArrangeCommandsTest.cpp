@@ -345,9 +345,11 @@ TEST_F(ArrangeCommandsTest, SourcesThatCannotBeReadGetTheFileErrorBox) {
         QStringList selected;
         QString text;
     } cases[] = {
-        {{a, garbage}, QStringLiteral("File access error")},
-        {{missing, a}, QStringLiteral("Can not find file")},
-        {{a, cut}, QStringLiteral("File access error")},
+        {{a, garbage}, QStringLiteral("File access error\r\n") + QDir::toNativeSeparators(garbage)},
+        {{missing, a}, QStringLiteral("Can not find file\r\n") + QDir::toNativeSeparators(missing)},
+        {{a, cut},
+         QStringLiteral("File access error\r\n") + QDir::toNativeSeparators(cut) +
+             QStringLiteral("\r\nThe file ends before the last sample its header states.")},
         {{o.Nome(), a},
          o.Nome() + QStringLiteral(" is an overlapped recording: its two traces cannot be combined with "
                                    "other recordings.")}};

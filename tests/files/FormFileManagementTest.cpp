@@ -146,6 +146,44 @@ TEST_F(FormFileManagementTest, ListsTheRecordingsOfTheFolderAndPreviewsTheOneCli
     EXPECT_FALSE(isBlank(w->Picture1));
 }
 
+// Walking the list through damaged recordings: the preview says so in its own
+// text, never in a box, and the text goes with the next sound recording.
+TEST_F(FormFileManagementTest, ThePreviewOfADamagedRecordingSaysSoWithoutABox) {
+    recording(QStringLiteral("a.orv"));
+    const QString cut = recording(QStringLiteral("b.orv"));
+    ASSERT_TRUE(QFile::resize(cut, QFileInfo(cut).size() - 4));
+    writeText(path(QStringLiteral("c.orv")), QStringLiteral("not a recording"));
+    recording(QStringLiteral("d.orv"));
+    FileManagementSettings::values().showPreview = 1;
+    for (int16_t language : {0, 1}) {
+        SCOPED_TRACE(language);
+        const QString damaged = language == 1 ? QStringLiteral("Errore nell'apertura del file")
+                                              : QStringLiteral("Error in Waveform Display");
+        auto w = open(home.path(), true, language);
+        EXPECT_FALSE(w->lblPreviewStatus->isVisible());
+        const struct {
+            int row;
+            bool isDamaged;
+        } walk[] = {{0, false}, {1, true}, {2, true}, {3, false}, {2, true}, {1, true}};
+        for (const auto &step : walk) {
+            SCOPED_TRACE(step.row);
+            w->FilEvent->setCurrentRow(step.row);
+            EXPECT_EQ(w->lblPreviewStatus->isVisible(), step.isDamaged);
+            EXPECT_EQ(isBlank(w->Picture1), step.isDamaged);
+            if (step.isDamaged)
+                EXPECT_EQ(w->lblPreviewStatus->text(), damaged);
+        }
+        // The header of the file cut short is whole: its fields stay.
+        EXPECT_EQ(w->Label8->text(), QStringLiteral("3"));
+        // Without the preview its samples are not read, so nothing is said.
+        w->chkVisualizzaAnteprima->click();
+        EXPECT_FALSE(w->lblPreviewStatus->isVisible());
+        w->chkVisualizzaAnteprima->click();
+        EXPECT_TRUE(w->lblPreviewStatus->isVisible());
+        EXPECT_TRUE(dialogs.shown().empty());
+    }
+}
+
 TEST_F(FormFileManagementTest, ThePreviewDrawsAtMostThirtyThousandSamples) {
     // Equal up to sample 30000, then different within the same range.
     const auto head = [](int c, int j) { return j < 30000 ? (j % 200 - 100) * c : 0; };

@@ -1,4 +1,5 @@
 #include "ModuleConversion.h"
+#include "ConversionCommands.h"
 #include "RecordingFixture.h"
 #include "TestSupport.h"
 #include "WriteTargets.h"
@@ -129,16 +130,81 @@ TEST_F(ConversionCommand, OverlappedRecordingIsRefusedBySeg2Only) {
     EXPECT_EQ(QFileInfo(file(QStringLiteral("ov_SEGY.sgy"))).size(), 3600 + 2 * (240 + 40));
 }
 
-TEST_F(ConversionCommand, UnreadableRecordingFails) {
-    EXPECT_EQ(ConversioneToCsv(file(QStringLiteral("gone.orv")), 0, true), ConversionFailed);
-    EXPECT_EQ(convertToSeg2(file(QStringLiteral("gone.orv")), QStringLiteral("dat"), true, 0),
-              ConversionFailed);
-    EXPECT_TRUE(m_dialogs.shown().empty());
-    QFile junk(file(QStringLiteral("junk.orv")));
-    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-    junk.write("not a recording");
-    junk.close();
-    EXPECT_EQ(convertToSaf(junk.fileName(), true, 0, false), ConversionFailed);
+// A recording that vanished, is no recording or is cut short: each export fails
+// with the file-error message that names the file (and, cut short, says so),
+// without the save question and without writing anything.
+TEST_F(ConversionCommand, UnreadableRecordingIsNamedInTheFileErrorMessage) {
+    const QString gone = file(QStringLiteral("gone.orv"));
+    const QString junk = file(QStringLiteral("junk.orv"));
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a recording");
+    }
+    const QString cut = recording(QStringLiteral("cut.orv"));
+    ASSERT_TRUE(QFile::resize(cut, QFileInfo(cut).size() - 4));
+    const auto named = [](const QString &text, const QString &path) {
+        return text + QStringLiteral("\r\n") + QDir::toNativeSeparators(path);
+    };
+    const struct {
+        QString path;
+        int16_t language;
+        QString text;
+    } cases[] = {
+        {gone, 0, named(QStringLiteral("Can not find file"), gone)},
+        {gone, 1, named(QStringLiteral("Impossibile trovare il file"), gone)},
+        {junk, 0, named(QStringLiteral("File access error"), junk)},
+        {cut, 0,
+         named(QStringLiteral("File access error"), cut) +
+             QStringLiteral("\r\nThe file ends before the last sample its header states.")},
+        {cut, 1,
+         named(QStringLiteral("Errore di accesso al file"), cut) +
+             QStringLiteral("\r\nIl file termina prima dell'ultimo campione dichiarato nell'intestazione.")},
+    };
+    const QStringList before = QDir(m_dir.path()).entryList(QDir::Files, QDir::Name);
+    for (const auto &k : cases) {
+        const std::vector<std::pair<const char *, std::function<int16_t()>>> exports = {
+            {"csv", [&] { return ConversioneToCsv(k.path, k.language, true); }},
+            {"saf", [&] { return convertToSaf(k.path, true, k.language, true); }},
+            {"seg2", [&] { return convertToSeg2(k.path, QStringLiteral("dat"), true, k.language); }},
+            {"segy", [&] { return convertToSegy(k.path, QStringLiteral("sgy"), true, k.language); }},
+        };
+        for (const auto &[format, run] : exports) {
+            SCOPED_TRACE(std::string(format) + " " + k.path.toStdString());
+            m_dialogs.clear();
+            EXPECT_EQ(run(), ConversionFailed);
+            ASSERT_EQ(m_dialogs.shown().size(), 1u) << "no save question, one message";
+            EXPECT_EQ(m_dialogs.shown()[0].text, k.text);
+            EXPECT_EQ(m_dialogs.shown()[0].title,
+                      k.language == 1 ? QStringLiteral("Errore") : QStringLiteral("Error"));
+        }
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files, QDir::Name), before);
+}
+
+// The Convert menu over a selection: each unreadable recording is named as it is
+// met, the others are converted, and one result box closes the batch.
+TEST_F(ConversionCommand, BatchNamesEachUnreadableRecordingAndGoesOn) {
+    const QString first = recording(QStringLiteral("a.orv"));
+    const QString cut = recording(QStringLiteral("b.orv"));
+    ASSERT_TRUE(QFile::resize(cut, QFileInfo(cut).size() - 4));
+    const QString gone = file(QStringLiteral("c.orv"));
+    const QString last = recording(QStringLiteral("d.orv"));
+    m_dialogs.answerFile(csvTargetName(first));
+    m_dialogs.answerFile(csvTargetName(last));
+    EXPECT_EQ(
+        ConversionCommands::exportRecordings(ConversionCommands::Format::Csv, {first, cut, gone, last}, 0),
+        ConversionFailed);
+    EXPECT_TRUE(QFileInfo::exists(csvTargetName(first)));
+    EXPECT_TRUE(QFileInfo::exists(csvTargetName(last)));
+    EXPECT_FALSE(QFileInfo::exists(csvTargetName(cut)));
+    EXPECT_FALSE(QFileInfo::exists(csvTargetName(gone)));
+    const QStringList texts = m_dialogs.messageTexts();
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("File access error\r\n") + QDir::toNativeSeparators(cut)))
+        << texts[0].toStdString();
+    EXPECT_EQ(texts[1], QStringLiteral("Can not find file\r\n") + QDir::toNativeSeparators(gone));
+    EXPECT_EQ(texts[2], QStringLiteral("The conversion of one or more file/s failed."));
 }
 
 TEST_F(ConversionCommand, UnwritableTargetFailsAndLeavesNoFile) {
@@ -192,14 +258,16 @@ TEST_F(ConversionCommand, EveryExportWritesOutsideAsciiOrNamesThePathThatRefuses
 }
 
 // A coordinate beyond any survey (and beyond a 4-byte SEG-Y field) is refused with
-// the recording, before anything is written: no run-time box.
+// the recording, before anything is written: the file-error message that names
+// it, no run-time box.
 TEST_F(ConversionCommand, ACoordinateNoSurveyHoldsFailsBeforeWriting) {
     auto r = makeRecording(1, 4, 1000, [](int, int) { return 0; });
     r->setCoordinataX(1, QStringLiteral("3e9"));
     const QString orv = file(QStringLiteral("err.orv"));
     ASSERT_TRUE(saveRecording(*r, orv));
     EXPECT_EQ(convertToSegy(orv, QStringLiteral("sgy"), false, 0), ConversionFailed);
-    EXPECT_TRUE(m_dialogs.shown().empty());
+    EXPECT_EQ(m_dialogs.messageTexts(),
+              QStringList{QStringLiteral("File access error\r\n") + QDir::toNativeSeparators(orv)});
     EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("err_SEGY.sgy"))));
 }
 

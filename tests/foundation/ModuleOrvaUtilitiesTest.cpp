@@ -219,11 +219,30 @@ TEST_F(ModuleOrvaUtilitiesTest, FileManagementEntryUsesTheInstalledOpener) {
     ModuleOrva::installFileManagementOpener({});
 }
 
-TEST_F(ModuleOrvaUtilitiesTest, UnreadableFileBoxTellsTheAccessCode) {
-    putBytes(home.file(QStringLiteral("garbled.orv")), "x");
-    ModuleOrva::showMessageErrorOfUnreadableFile(home.file(QStringLiteral("garbled.orv")), 0);
-    ModuleOrva::showMessageErrorOfUnreadableFile(home.file(QStringLiteral("missing.orv")), 1);
-    ASSERT_EQ(dialogs.shown().size(), 2u);
-    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("File access error"));
-    EXPECT_EQ(dialogs.shown()[1].text, QStringLiteral("Impossibile trovare il file"));
+TEST_F(ModuleOrvaUtilitiesTest, UnreadableFileBoxTellsTheAccessCodeAndNamesTheFile) {
+    const QString garbled = home.file(QStringLiteral("garbled.orv"));
+    const QString missing = home.file(QStringLiteral("missing.orv"));
+    putBytes(garbled, "x");
+    ModuleOrva::showMessageErrorOfUnreadableFile(garbled, 0);
+    ModuleOrva::showMessageErrorOfUnreadableFile(missing, 1);
+    ModuleOrva::showMessageErrorOfUnreadableFile(garbled, 0, QStringLiteral("Cut short."));
+    ASSERT_EQ(dialogs.shown().size(), 3u);
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("File access error\r\n") + QDir::toNativeSeparators(garbled));
+    EXPECT_EQ(dialogs.shown()[1].text,
+              QStringLiteral("Impossibile trovare il file\r\n") + QDir::toNativeSeparators(missing));
+    EXPECT_EQ(dialogs.shown()[1].title, QStringLiteral("Errore"));
+    EXPECT_EQ(dialogs.shown()[2].text,
+              QStringLiteral("File access error\r\n") + QDir::toNativeSeparators(garbled) + QStringLiteral("\r\nCut short."));
+}
+
+TEST_F(ModuleOrvaUtilitiesTest, UnwritableSettingsBoxNamesEachFile) {
+    ModuleOrva::showMessageErrorOfUnwritableSettings({}, 0);
+    EXPECT_TRUE(dialogs.shown().empty());
+    ModuleOrva::showMessageErrorOfUnwritableSettings({QStringLiteral("/a/orvano.ini"), QStringLiteral("/a/work.ini")}, 1);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Impossibile scrivere il file delle impostazioni.\r\n") +
+                                           QDir::toNativeSeparators(QStringLiteral("/a/orvano.ini")) +
+                                           QStringLiteral("\r\n") +
+                                           QDir::toNativeSeparators(QStringLiteral("/a/work.ini")));
+    EXPECT_EQ(dialogs.shown()[0].buttons & Dialogs::vbCritical, Dialogs::vbCritical);
 }

@@ -5,6 +5,7 @@
 #include "RecordingFixture.h"
 
 #include "Vb.h"
+#include "WriteTargets.h"
 
 #include <QDir>
 #include <QLabel>
@@ -108,6 +109,38 @@ TEST_F(LegacyRecordingConverterTest, AHeaderThatEndsEarlyIsReported) {
     EXPECT_EQ(converter.convertFolder(home.path()), 0);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("Input past end of file")));
+}
+
+TEST_F(LegacyRecordingConverterTest, AConvertedFileThatCannotBeWrittenIsNamed) {
+    // A read-only file stands where the converted recording goes: the user learns
+    // which path, no run-time error box, and the older files stay to be converted again.
+    const struct {
+        int16_t language;
+        QString text;
+    } cases[] = {{0, QStringLiteral("File access error")}, {1, QStringLiteral("Errore di accesso al file")}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.language);
+        const QString stem = QStringLiteral("2004-03-15_10-20-30_01000_0001_003");
+        writeLegacy(stem);
+        const QString target = path(stem + QStringLiteral("_Aggior.orv"));
+        writeText(target, QStringLiteral("kept"));
+        ASSERT_TRUE(testsupport::WriteTargets::makeReadOnly(target));
+        dialogs.clear();
+        LegacyRecordingConverter converter(gainText);
+        converter.setLanguage(k.language);
+        EXPECT_EQ(converter.convertFolder(home.path()), 0);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].text,
+                  k.text + QStringLiteral("\r\n") + QDir::toNativeSeparators(target));
+        EXPECT_FALSE(dialogs.shown()[0].title.contains(QStringLiteral("Runtime error")));
+        QFile kept(target);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+        EXPECT_TRUE(QFile::exists(path(stem + QStringLiteral(".stp"))));
+        EXPECT_TRUE(QFile::exists(path(stem + QStringLiteral("_001.dat"))));
+        testsupport::WriteTargets::makeWritable(target);
+        QFile::remove(target);
+    }
 }
 
 TEST_F(LegacyRecordingConverterTest, Items) {

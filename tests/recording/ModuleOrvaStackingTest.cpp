@@ -224,6 +224,7 @@ TEST_F(StackingTest, UnreadableRecordingShowsTheFileErrorAndWritesNothing) {
     } cases[] = {{path(QStringLiteral("missing.orv")), QStringLiteral("Can not find file")},
                  {path(QStringLiteral("garbage.orv")), QStringLiteral("File access error")},
                  {path(QStringLiteral("short.orv")), QStringLiteral("File access error")}};
+    // Each message names the file after its reason.
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name.toStdString());
         dialogs.clear();
@@ -231,7 +232,7 @@ TEST_F(StackingTest, UnreadableRecordingShowsTheFileErrorAndWritesNothing) {
             ModuleOrva::Stacking(list({a, k.name}), home.path(), true, path(QStringLiteral("r.orv")), 0),
             QString());
         ASSERT_FALSE(dialogs.shown().empty());
-        EXPECT_EQ(dialogs.shown().back().text, k.text);
+        EXPECT_EQ(dialogs.shown().back().text, k.text + QStringLiteral("\r\n") + QDir::toNativeSeparators(k.name));
         EXPECT_EQ(dialogs.shown().back().title, QStringLiteral("Error"));
         EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("r.orv"))));
     }

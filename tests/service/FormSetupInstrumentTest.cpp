@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,7 +41,7 @@ struct Bench : LinkBench {
         context.saveSettings = [this](const InstrumentSettings &s) {
             saved = s;
             savedLinkPortType = link.communicationPortType();
-            return true;
+            return unwritten;
         };
         context.calibrateOffset = [this] {
             return ModuleAcquisition::calibrateChannelsOffset(link, system, false);
@@ -65,6 +66,7 @@ struct Bench : LinkBench {
     InstrumentSettings settings;
     std::optional<InstrumentSettings> saved;
     int savedLinkPortType = 0;
+    QStringList unwritten; // what the save reports as not written
     QObject owner;
     FormSetupInstrument dialog;
 };
@@ -144,6 +146,26 @@ TEST(FormSetupInstrument, OkAppliesTheLinkAndSavesTheSettings) {
     EXPECT_EQ(b.saved->audioFile, QStringLiteral("/sounds/arm.wav"));
     EXPECT_EQ(b.saved->automaticComSearch, 1);
     EXPECT_TRUE(b.dialogs.shown().empty());
+}
+
+TEST(FormSetupInstrument, OkNamesTheSettingsFilesThatCouldNotBeWritten) {
+    for (int language : {0, 1}) {
+        Bench b;
+        b.unwritten = {b.folder.file(QStringLiteral("orvano.ini")),
+                       b.folder.file(QStringLiteral("work.ini"))};
+        b.open(language);
+        b.dialog.TxtIp->setText(QStringLiteral("192.168.0.50"));
+        b.dialog.TxtPort->setText(QStringLiteral("10002"));
+        b.dialog.CmdOk->click();
+        EXPECT_EQ(b.dialog.result(), QDialog::Accepted);
+        ASSERT_TRUE(b.saved.has_value()) << "the settings stay for this run";
+        ASSERT_EQ(b.dialogs.shown().size(), 1u) << b.dialogs.messageTexts().join(" | ").toStdString();
+        EXPECT_EQ(b.lastBox().text,
+                  (language == 1 ? QStringLiteral("Impossibile scrivere il file delle impostazioni.")
+                                 : QStringLiteral("The settings file could not be written.")) +
+                      QStringLiteral("\r\n") + QDir::toNativeSeparators(b.unwritten[0]) +
+                      QStringLiteral("\r\n") + QDir::toNativeSeparators(b.unwritten[1]));
+    }
 }
 
 TEST(FormSetupInstrument, SerialPortChoiceAndABadRemotePort) {

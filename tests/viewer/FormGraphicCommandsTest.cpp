@@ -93,6 +93,25 @@ TEST_F(FormGraphicCommandsTest, ExportsGiveTheFilesOfTheConvertCommands) {
     }
 }
 
+// The file went away while its viewer was open: each export names it, and the
+// result box says that the conversion failed.
+TEST_F(FormGraphicCommandsTest, ExportOfAVanishedFileNamesIt) {
+    const QString file = write(QStringLiteral("a.orv"));
+    FormGraphic *w = openChild(file);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QFile::remove(file));
+    for (QAction *entry : {w->mnuFileSalvaCsv, w->mnuSaveAsSaf, w->mnuFileSalvaSeg2, w->mnuFileSalvaSegy}) {
+        SCOPED_TRACE(entry->objectName().toStdString());
+        dialogs.clear();
+        entry->trigger();
+        EXPECT_EQ(dialogs.messageTexts(),
+                  (QStringList{QStringLiteral("Can not find file\r\n") + QDir::toNativeSeparators(file),
+                               QStringLiteral("The conversion of one or more file/s failed.")}));
+    }
+    for (const char *written : {"a.csv", "a.saf", "a_SEG2.dat", "a_SEGY.sgy"})
+        EXPECT_FALSE(QFileInfo::exists(path(QString::fromLatin1(written)))) << written;
+}
+
 TEST_F(FormGraphicCommandsTest, ExportOfAChangedRecordingAsksToSaveFirst) {
     const QString file = write(QStringLiteral("a.orv"));
     const QByteArray saved = fileBytes(file);

@@ -45,8 +45,8 @@ namespace {
 
 const QString kObject = QStringLiteral("Form - FormDownhole");
 
-FormDownhole::Acquisition &acquisitionHook() {
-    static FormDownhole::Acquisition hook;
+ModuleAcquisition::Acquisition &acquisitionHook() {
+    static ModuleAcquisition::Acquisition hook;
     return hook;
 }
 FormDownhole::Viewer &viewerHook() {
@@ -98,7 +98,7 @@ FormDownhole &FormDownhole::instance() {
     return *window;
 }
 
-void FormDownhole::setAcquisition(Acquisition acquisition) {
+void FormDownhole::setAcquisition(ModuleAcquisition::Acquisition acquisition) {
     acquisitionHook() = std::move(acquisition);
 }
 void FormDownhole::setViewer(Viewer viewer) {
@@ -635,7 +635,7 @@ void FormDownhole::CommandContinua_Click() {
     // The shot goes beside the survey file, where every reader looks for it.
     const QString folder = ClassicSurvey::surveyFolder(nomefile);
     std::unique_ptr<ClassFileOrvano> recording;
-    const Acquisition &acquire = acquisitionHook();
+    const ModuleAcquisition::Acquisition &acquire = acquisitionHook();
     const int32_t code =
         acquire ? acquire(*m_system, *m_configuration, *m_communication, folder, language(), false, -1, -1,
                           true, m_boosters, QString(), recording, false, nullptr, true)

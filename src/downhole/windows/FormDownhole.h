@@ -24,6 +24,7 @@
 #include "ClassString.h"
 #include "ClassText.h"
 #include "DepthControls.h"
+#include "ModuleAcquisition.h"
 
 #include <QDialog>
 #include <functional>
@@ -61,13 +62,7 @@ public:
     void showModal(QWidget *owner = nullptr);
 
     // ---- What tests and the program replace ------------------------------------
-    using Acquisition = std::function<int32_t(
-        ClassSystem &system, ClassConfiguration &configuration, ClassCommunication &communication,
-        const QString &folder, int language, bool askFileName, int16_t indexOfAcquisition,
-        int16_t recordingsToDo, bool saveRecording, bool areBoostersEnabled, const QString &fileName,
-        std::unique_ptr<ClassFileOrvano> &fileOrvanoResulting, bool isQvAcquisition,
-        const std::vector<double> *recordingTimes, bool useProgressWindows)>;
-    static void setAcquisition(Acquisition acquisition);
+    static void setAcquisition(ModuleAcquisition::Acquisition acquisition);
     // Shows a recording modally; returns the horizontal channel chosen (0 none).
     using Viewer = std::function<int(const QString &fileName, int horizontalChannel, bool chooseChannel,
                                      const QString &workFolder, int language)>;

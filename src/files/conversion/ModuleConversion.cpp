@@ -3,6 +3,7 @@
 #include "ClassFileOrvano.h"
 #include "DialogService.h"
 #include "ModuleError.h"
+#include "ModuleFileOrvano.h"
 #include "ModuleFormSave.h"
 #include "ModuleOrvaUtilities.h"
 #include "Seg2Writer.h"
@@ -37,14 +38,19 @@ int16_t convert(const Conversion &c, const QString &recordingPath, int16_t langu
     ModuleError::Trace trace(kObject, QString::fromLatin1(c.procedure));
     ClassFileOrvano recording;
     recording.setNome(recordingPath);
-    if (!recording.LeggiHeader())
+    // The result box only counts the failure; this message names the file and why.
+    if (!recording.LeggiHeader()) {
+        ModuleFileOrvano::showReadFailure(recording, language);
         return ConversionFailed;
+    }
     if (c.notCompatible && c.notCompatible(recording))
         return ConversionNotCompatible;
     // Every stated sample, or nothing is written: a file cut short would be
     // exported with zeros for what it lacks.
-    if (!recording.readWholeSamples())
+    if (!recording.readWholeSamples()) {
+        ModuleFileOrvano::showReadFailure(recording, language);
         return ConversionFailed;
+    }
 
     QString target = c.target(recordingPath);
     if (ask)

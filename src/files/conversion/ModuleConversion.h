@@ -4,7 +4,8 @@
 // recording from its file, refuses what the format cannot hold, builds the target
 // name beside it, optionally lets the user change that name, and writes the file.
 //
-// Automatic conversion after an acquisition (no dialog, no message):
+// Automatic conversion after an acquisition (no dialog; a message only when the
+// recording cannot be read or the copy cannot be written, naming the path):
 //     ModuleConversion::convertToSeg2(path, seg2Extension, false, 0);
 //     ModuleConversion::convertToSegy(path, segyExtension, false, 0);
 
@@ -20,7 +21,8 @@ enum ConversionResult : int16_t {
     ConversionDone = 0,
     ConversionNotCompatible = 1, // SEG-2: overlapped; SEG-Y: more than 32000 samples
     ConversionCancelled = 2,     // the save question returned no name
-    ConversionFailed = 4,        // the recording cannot be read or the target cannot be written
+    ConversionFailed = 4,        // the recording cannot be read or the target cannot be written:
+                                 // the message saying why has been shown
 };
 
 // Largest sample count per channel that the SEG-Y command accepts.

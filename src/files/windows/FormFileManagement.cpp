@@ -133,6 +133,13 @@ FormFileManagement::FormFileManagement(QWidget *parent)
     Text1->setFrame(false);
     Text1->setFont(plain);
     Picture1->setPixelSize(Picture1->width(), Picture1->height());
+    lblPreviewStatus = new QLabel(Picture1);
+    lblPreviewStatus->setObjectName(QStringLiteral("lblPreviewStatus"));
+    lblPreviewStatus->setGeometry(0, 0, Picture1->width(), Picture1->height());
+    lblPreviewStatus->setAlignment(Qt::AlignCenter);
+    lblPreviewStatus->setWordWrap(true);
+    lblPreviewStatus->setFont(plain);
+    lblPreviewStatus->hide();
 
     buildMenus();
 
@@ -367,6 +374,7 @@ void FormFileManagement::showFields(const QStringList &texts) {
 void FormFileManagement::VisualizzaAnteprima(const QString &folder, const QString &fileName,
                                              int previewSwitch) {
     ModuleError::Trace trace(kObject, QStringLiteral("VisualizzaAnteprima"));
+    lblPreviewStatus->hide();
     ClassFileOrvano recording;
     if (!fileName.isEmpty())
         recording.ImpostaNome(folder, fileName);
@@ -374,6 +382,8 @@ void FormFileManagement::VisualizzaAnteprima(const QString &folder, const QStrin
         const FileManagement::PreviewFields f = FileManagement::unknownPreview();
         showFields({f.date, f.time, f.sps, f.length, f.channels, f.type, f.label});
         Picture1->cls();
+        if (!fileName.isEmpty())
+            showPreviewDamaged();
         return;
     }
     WaitCursor busy;
@@ -387,11 +397,19 @@ void FormFileManagement::VisualizzaAnteprima(const QString &folder, const QStrin
     // traces: the picture would be made of zeros.
     if (!recording.readWholeSamples()) {
         Picture1->cls();
+        showPreviewDamaged();
         return;
     }
     recording.calcola_riferimenti();
     recording.checkChannelsError(ModuleQuarvel::getChannelsToCheckForQV(recording.numerocanali()));
     PreviewDrawing::drawPreview(recording, Picture1);
+}
+
+void FormFileManagement::showPreviewDamaged() {
+    // The viewer's damaged-file text, the same words the viewer's box would show.
+    lblPreviewStatus->setText(m_language.seleziona(QStringLiteral("Error in Waveform Display"),
+                                                   QStringLiteral("Errore nell'apertura del file")));
+    lblPreviewStatus->show();
 }
 
 void FormFileManagement::previewCurrent() {

@@ -73,6 +73,10 @@ public:
     QGroupBox *Frame1;
     QCheckBox *chkVisualizzaAnteprima;
     PictureBox *Picture1;
+    // Over the picture: the damaged-file text when the entry under the cursor
+    // cannot be previewed. A text, not a box: the user may walk the list with the
+    // arrow keys through many such files.
+    QLabel *lblPreviewStatus;
     QLabel *Label1, *Label3, *Label5, *Label7, *Label9, *Label11, *Label12;
     QLabel *Label13, *Label2, *Label4, *Label6, *Label8, *Label10;
     QLineEdit *Text1;
@@ -134,6 +138,7 @@ private:
     void showCreated(const QStringList &fileNames);
     void previewCurrent();
     void showFields(const QStringList &texts);
+    void showPreviewDamaged();
     int16_t language() const { return static_cast<int16_t>(m_language.lingua()); }
 
     ClassString m_language;

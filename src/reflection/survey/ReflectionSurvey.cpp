@@ -35,8 +35,8 @@ Hooks &hooks() {
 }
 
 namespace {
-Acquisition &acquisitionSlot() {
-    static Acquisition a;
+ModuleAcquisition::Acquisition &acquisitionSlot() {
+    static ModuleAcquisition::Acquisition a;
     return a;
 }
 FileChooser &fileChooserSlot() {
@@ -53,7 +53,7 @@ Viewer &viewerSlot() {
 }
 } // namespace
 
-void setAcquisition(Acquisition acquisition) {
+void setAcquisition(ModuleAcquisition::Acquisition acquisition) {
     acquisitionSlot() = std::move(acquisition);
 }
 void setFileChooser(FileChooser chooser) {
@@ -85,7 +85,7 @@ void showMessageNoCompatibility(int language) {
                     Dialogs::vbOKOnly | Dialogs::vbCritical, QStringLiteral("PLOV"));
 }
 
-Acquisition acquisition() {
+ModuleAcquisition::Acquisition acquisition() {
     if (acquisitionSlot())
         return acquisitionSlot();
     return &ModuleAcquisition::callAcquisition;

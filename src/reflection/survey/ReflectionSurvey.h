@@ -17,6 +17,7 @@
 // stand-alone seismogram viewer, the acquisition sequence. Tests replace them.
 
 #include "ClassCmpPoint.h"
+#include "ModuleAcquisition.h"
 #include "StreamerGeometry.h"
 #include "classReflection.h"
 
@@ -58,15 +59,9 @@ struct Hooks {
 };
 Hooks &hooks();
 
-// One acquisition with the arguments of the acquisition sequence.
-using Acquisition = std::function<int32_t(
-    ClassSystem &system, ClassConfiguration &configuration, ClassCommunication &communication,
-    const QString &folder, int language, bool askFileName, int16_t indexOfAcquisition, int16_t recordingsToDo,
-    bool saveRecording, bool areBoostersEnabled, const QString &fileName,
-    std::unique_ptr<ClassFileOrvano> &fileOrvanoResulting, bool isQvAcquisition,
-    const std::vector<double> *recordingTimes, bool useProgressWindows)>;
-// Null: the acquisition sequence itself.
-void setAcquisition(Acquisition acquisition);
+// One acquisition with the arguments of the acquisition sequence; null: the
+// acquisition sequence itself.
+void setAcquisition(ModuleAcquisition::Acquisition acquisition);
 // The recordings to add (full names joined by CR LF) chosen over a folder.
 using FileChooser = std::function<QString(const QString &folder, int language)>;
 void setFileChooser(FileChooser chooser);

@@ -60,12 +60,12 @@ FrmStacking::RemovedFileDialog &removedFileDialog() {
     return dialog;
 }
 
-FrmStacking::Acquisition &replacedAcquisition() {
-    static FrmStacking::Acquisition call;
+ModuleAcquisition::Acquisition &replacedAcquisition() {
+    static ModuleAcquisition::Acquisition call;
     return call;
 }
 
-FrmStacking::Acquisition acquisition() {
+ModuleAcquisition::Acquisition acquisition() {
     if (replacedAcquisition())
         return replacedAcquisition();
     return &ModuleAcquisition::callAcquisition;
@@ -156,7 +156,7 @@ void FrmStacking::setRemovedFileDialog(RemovedFileDialog dialog) {
     removedFileDialog() = std::move(dialog);
 }
 
-void FrmStacking::setAcquisition(Acquisition call) {
+void FrmStacking::setAcquisition(ModuleAcquisition::Acquisition call) {
     replacedAcquisition() = std::move(call);
 }
 
@@ -887,7 +887,7 @@ void FrmStacking::cmdResumeStacking_Click() {
     auto t = trace("cmdResumeStacking_Click");
     if (!lConfiguration || !lSystem || !lCommunication)
         return;
-    const Acquisition acquire = acquisition();
+    const ModuleAcquisition::Acquisition acquire = acquisition();
     ClassConfiguration &configuration = *lConfiguration;
     const int32_t sps = configuration.sps();
     const int32_t samples = Vb::clng(static_cast<double>(sps) * configuration.samplingLen());

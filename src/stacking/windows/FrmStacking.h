@@ -30,6 +30,7 @@
 // setAcquisition replaces it (tests).
 
 #include "ClassString.h"
+#include "ModuleAcquisition.h"
 #include "StackingList.h"
 
 #include <QDialog>
@@ -110,13 +111,7 @@ public:
     static void setRemovedFileDialog(RemovedFileDialog dialog);
     // One acquisition, with the arguments of the acquisition sequence (null: the
     // acquisition sequence itself).
-    using Acquisition = std::function<int32_t(
-        ClassSystem &system, ClassConfiguration &configuration, ClassCommunication &communication,
-        const QString &folder, int language, bool askFileName, int16_t indexOfAcquisition,
-        int16_t recordingsToDo, bool saveRecording, bool areBoostersEnabled, const QString &fileName,
-        std::unique_ptr<ClassFileOrvano> &fileOrvanoResulting, bool isQvAcquisition,
-        const std::vector<double> *recordingTimes, bool useProgressWindows)>;
-    static void setAcquisition(Acquisition acquisition);
+    static void setAcquisition(ModuleAcquisition::Acquisition acquisition);
     // How a popup menu is shown: by default modally at the pointer; tests pick an
     // entry instead.
     using PopupPresenter = std::function<void(QMenu *menu)>;

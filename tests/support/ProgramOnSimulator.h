@@ -1,0 +1,142 @@
+#pragma once
+// The whole program against the instrument simulator over TCP, offscreen: the
+// set-up the end-to-end tests of the main window share. startProgram starts the
+// simulator with three channel modules, writes an "orvano.ini" that points at
+// it and at a work folder, installs the program's windows, starts the main
+// window (the operator closes the recognition window once it has ended), adds
+// the three modules to the configuration, reads their versions and has the
+// shots started from the PC. While a test runs, a step window that failed waits
+// for Exit: the fixture notes why (failedSteps) and presses it.
+//
+//   class MySimulatorTest : public testsupport::ProgramOnSimulatorTest {
+//   protected:
+//       void start() { ASSERT_NO_FATAL_FAILURE(startProgram()); /* own settings */ }
+//   };
+//
+// Link orvano_app and orvano_sim_launcher.
+
+#include "AppWindows.h"
+#include "ClassCommunication.h"
+#include "ClassConfiguration.h"
+#include "ClassSystem.h"
+#include "DialogService.h"
+#include "FormCommunication.h"
+#include "FormMain.h"
+#include "FormSystem.h"
+#include "MDIFrmGraphic.h"
+#include "ModuleOrva.h"
+#include "SimulatorLauncher.h"
+#include "StartUp.h"
+#include "TestSupport.h"
+#include "TextFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace testsupport {
+
+// Waits, dispatching events, until the condition holds (false after a minute).
+template <class F> bool waitFor(F condition) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > 60000)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+class ProgramOnSimulatorTest : public ::testing::Test {
+protected:
+    static constexpr int kModules = 3;
+
+    void SetUp() override {
+        QObject::connect(&closer, &QTimer::timeout, &owner, [this] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (auto *c = qobject_cast<FormCommunication *>(top);
+                    c && c->isVisible() && !c->isStepRunning() && c->cmdEsci->isEnabled()) {
+                    failedSteps << c->LblOperation->text();
+                    c->cmdEsci->click();
+                }
+                closeWaitingWindow(top);
+            }
+        });
+        closer.start(20);
+    }
+    void TearDown() override {
+        if (MDIFrmGraphic *frame = MDIFrmGraphic::instance(false)) {
+            frame->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        closeOwnWindows();
+        window.reset();
+        ModuleOrva::windows() = ModuleOrva::Windows{};
+    }
+
+    // A window of the test's own that waits for the user while the program goes
+    // on (looked at every 20 ms with each top-level window).
+    virtual void closeWaitingWindow(QWidget *) {}
+    // The test's windows to close after the workspace and before the main window.
+    virtual void closeOwnWindows() {}
+
+    // The simulator (three modules, and the extra arguments) and the program on it.
+    void startProgram(const QStringList &extraSimulatorArguments = {}) {
+        const QStringList args{"--modules", QStringLiteral("1-%1:02.50").arg(kModules)};
+        ASSERT_TRUE(sim.start(args + extraSimulatorArguments)) << sim.errorText().toStdString();
+        work = home.file(QStringLiteral("recordings"));
+        QDir().mkpath(work);
+        const QString ini =
+            QStringLiteral("Version=1\r\nCommunication port=TCP/IP\r\nLanguage=0\r\n"
+                           "Ricerca automatica porta com=1\r\nRemote Host=127.0.0.1\r\n"
+                           "Remote Port=%1\r\nWorkFolder=%2\r\nWindow=0\r\nFile name required=0\r\n")
+                .arg(sim.tcpPort())
+                .arg(work);
+        ASSERT_TRUE(TextFile::writeText(home.file("orvano.ini"), ini));
+        s.globalCommunication = new ClassCommunication(&owner);
+        s.globalSystem = new ClassSystem(&owner);
+        ModuleOrva::installDefaultWindows(s);
+        // The operator closes the recognition window once it has ended.
+        QObject::connect(s.globalSystem, &ClassSystem::systemChanged, &owner, [this] {
+            QTimer::singleShot(0, &owner, [] {
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (auto *recognition = qobject_cast<FormSystem *>(top))
+                        recognition->cmdExit->click();
+            });
+        });
+        window.reset(ModuleOrva::Main(s, {}));
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->show();
+        ASSERT_TRUE(s.globalSystem->connected())
+            << dialogs.messageTexts().join(QStringLiteral(" | ")).toStdString() << " / "
+            << sim.loggedCommands().join(QStringLiteral(",")).toStdString();
+        while (window->configuration().getNumberOfChannels() < kModules)
+            window->CmdAggiungi->click();
+        ASSERT_EQ(window->configuration().getNumberOfEnabledChannels(), kModules);
+        for (int id = 1; id <= kModules; ++id)
+            ASSERT_NE(window->configuration().getChannelById(static_cast<int16_t>(id)), nullptr) << id;
+        dialogs.answerMessage(Dialogs::vbYes);
+        window->cmdConnect->click(); // the channels' versions from the modules
+        ASSERT_TRUE(s.globalSystem->connected());
+        window->configuration().setStartFromPc(true);
+        dialogs.clear();
+    }
+
+    TempProgramFolder home;
+    ScriptedDialogs dialogs;
+    SimulatorLauncher sim;
+    QObject owner;
+    ModuleOrva::State s;
+    std::unique_ptr<FormMain> window;
+    QString work;
+    QTimer closer;
+    QStringList failedSteps;
+};
+
+} // namespace testsupport
