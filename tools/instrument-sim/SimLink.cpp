@@ -17,8 +17,21 @@ SimLink::SimLink(bool pace, QObject *parent) : QObject(parent), m_pace(pace) {
 SimLink::~SimLink() = default;
 
 void SimLink::watchLine() {
+    const qint64 now = nowMs();
+    // Held up in the middle of an answer, the simulator paused the line it plays
+    // (a long block stops flowing): that is as late as an answer that started late.
+    if (m_answerGoingOut && m_lastLookMs >= 0 && now - m_lastLookMs > overdueMs)
+        emit overdue(int(now - m_lastLookMs));
+    m_lastLookMs = now;
+    m_answerGoingOut = answerGoingOut();
     if (!hasUnreadInput())
-        m_lastSeenEmptyMs = nowMs();
+        m_lastSeenEmptyMs = now;
+}
+
+bool SimLink::answerGoingOut() const {
+    if (holdsUnwritten())
+        return true;
+    return !m_queue.empty() && m_queue.front().started && m_queue.front().sent < m_queue.front().bytes.size();
 }
 
 void SimLink::deliver(const QByteArray &bytes) {

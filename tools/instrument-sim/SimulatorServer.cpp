@@ -165,6 +165,10 @@ QString SimulatorServer::control(const QString &line) {
         poll.start(1);
         if (answersPending())
             loop.exec();
+        for (SimLink *link : findChildren<SimLink *>())
+            link->lookNow();
+        if (m_pty)
+            m_pty->lookNow();
         return answersPending() ? QString("error answers still queued") : QString("ok drain");
     }
     if (word == "clear-faults") {
