@@ -45,9 +45,9 @@ protected:
     void start(const QStringList &extra) {
         instrument = std::make_unique<e2e::SimulatedInstrument>();
         QStringList args{
-            "--modules",     "1:01.50,2:02.50,3:03.10",    "--waveform",     "ramp", "--sample-time", "0",
-            "--samples-out", instrument->sim.workFolder(), "--strict-timing"};
-        args << extra;
+            "--modules",     "1:01.50,2:02.50,3:03.10",   "--waveform", "ramp", "--sample-time", "0",
+            "--samples-out", instrument->sim.workFolder()};
+        args << e2e::heldUpWhenItMatters() << extra;
         ASSERT_TRUE(instrument->start(transport(), args)) << instrument->sim.errorText().toStdString();
     }
     // Arms, shoots and waits for the end of sampling; false (a timing problem) when
@@ -296,9 +296,10 @@ TEST(LargeCompressedDownload, MoreThanThirtyThousandSamplesEachAtTheirIndex) {
     passes.run([&] {
         instrument = std::make_unique<e2e::SimulatedInstrument>();
         const QString folder = instrument->sim.workFolder();
-        if (!instrument->start(Transport::Serial,
-                               {"--modules", "3:03.10", "--waveform", "ramp", "--sample-time", "0",
-                                "--samples-out", folder, "--strict-timing"})) {
+        const QStringList args = QStringList{"--modules",     "3:03.10", "--waveform",    "ramp",
+                                             "--sample-time", "0",       "--samples-out", folder}
+                                 << e2e::heldUpWhenItMatters();
+        if (!instrument->start(Transport::Serial, args)) {
             ADD_FAILURE() << instrument->sim.errorText().toStdString();
             return false;
         }

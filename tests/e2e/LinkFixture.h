@@ -89,6 +89,15 @@ private:
     QString m_ptyLink;
 };
 
+// Simulator options for tests whose faults lie far from every time-out of the
+// program (the shortest is 100 ms): an answer up to 50 ms late still comes well in
+// time, so only a longer hold-up of the simulator counts as one; held up longer,
+// the simulator leaves the line silent rather than send a straggler that could
+// pass for the next answer.
+inline QStringList heldUpWhenItMatters() {
+    return {QStringLiteral("--strict-timing"), QStringLiteral("--overdue-ms"), QStringLiteral("50")};
+}
+
 // What a download that ended early may hold: the samples as sent up to where the
 // bytes stopped, one sample made of what came of its bytes, then zeros. Never a
 // sample that was not sent.

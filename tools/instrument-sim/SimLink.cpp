@@ -20,7 +20,7 @@ void SimLink::watchLine() {
     const qint64 now = nowMs();
     // Held up in the middle of an answer, the simulator paused the line it plays
     // (a long block stops flowing): that is as late as an answer that started late.
-    if (m_answerGoingOut && m_lastLookMs >= 0 && now - m_lastLookMs > overdueMs)
+    if (m_answerGoingOut && m_lastLookMs >= 0 && now - m_lastLookMs > m_overdueLimitMs)
         emit overdue(int(now - m_lastLookMs));
     m_lastLookMs = now;
     m_answerGoingOut = answerGoingOut();
@@ -58,7 +58,7 @@ bool SimLink::noteStart(Chunk &c, double dueAtMs, qint64 now) {
     if (c.started)
         return true;
     c.started = true;
-    if (now - dueAtMs <= overdueMs)
+    if (now - dueAtMs <= m_overdueLimitMs)
         return true;
     emit overdue(int(now - dueAtMs));
     return false;

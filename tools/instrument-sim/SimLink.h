@@ -31,6 +31,8 @@ public:
     // late is then silent, never one whose straggler could pass for the next
     // answer. It is reported overdue all the same.
     void setStrictTiming(bool strict) { m_strict = strict; }
+    // How late counts as held up (overdueMs unless set).
+    void setOverdueLimit(int ms) { m_overdueLimitMs = ms; }
 
     // Looks at the line now, as its timer does: a hold-up that has just ended is
     // reported before whatever the caller says next.
@@ -94,6 +96,7 @@ private:
 
     bool m_pace;
     bool m_strict = false;
+    int m_overdueLimitMs = overdueMs;
     FrameParser m_parser;
     std::deque<Chunk> m_queue;
     QElapsedTimer m_clock;
