@@ -18,7 +18,6 @@
 #include "ModuleSeriale.h"
 #include "TestSupport.h"
 
-#include <QThread>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -259,7 +258,7 @@ TEST_P(LineFaults, TwentyRecognitionsWithASlowModuleAndJitterGiveEachModuleItsOw
         }
         // Whatever the timing, no module is given another's version.
         EXPECT_TRUE(wrong.isEmpty()) << "run " << run << ": " << wrong.join(", ").toStdString();
-        QThread::msleep(20);
+        instrument->sim.control(QStringLiteral("drain")); // a hold-up until now is reported first
         if (!instrument->sim.outputLines().mid(linesBefore).filter(QStringLiteral("overdue")).isEmpty())
             continue;
         ++clean;
