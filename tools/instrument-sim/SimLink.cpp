@@ -35,7 +35,8 @@ bool SimLink::answerGoingOut() const {
 }
 
 void SimLink::deliver(const QByteArray &bytes) {
-    m_requestArrivedMs = std::min(m_lastSeenEmptyMs, nowMs());
+    m_requestReadMs = nowMs();
+    m_requestArrivedMs = std::min(m_lastSeenEmptyMs, m_requestReadMs);
     emit received(bytes);
     m_requestArrivedMs = -1;
 }
@@ -47,7 +48,11 @@ void SimLink::send(const QByteArray &bytes, int delayMs, int baudRate, bool disc
     // early), and is late when it starts after `delayMs` from the request's arrival.
     const qint64 now = nowMs();
     c.readyAtMs = now + std::max(delayMs, 0);
-    c.dueAtMs = (m_requestArrivedMs >= 0 ? m_requestArrivedMs : now) + std::max(delayMs, 0);
+    // The simulator's own work on the answer between reading the request and
+    // queueing it (a long block takes a while under the sanitizers) is no delay
+    // of the line it plays: a real instrument has its block at hand.
+    const qint64 work = m_requestArrivedMs >= 0 ? now - m_requestReadMs : 0;
+    c.dueAtMs = (m_requestArrivedMs >= 0 ? m_requestArrivedMs : now) + work + std::max(delayMs, 0);
     c.bytesPerMs = baudRate / 10.0 / 1000.0; // 8 data bits, start and stop bit
     c.disconnect = disconnectAfter;
     m_queue.push_back(std::move(c));

@@ -108,6 +108,7 @@ private:
     qint64 m_lastLookMs = -1;
     bool m_answerGoingOut = false;  // at the last look
     qint64 m_requestArrivedMs = -1; // while the bytes read last are being answered
+    qint64 m_requestReadMs = 0;     // when they were read
     double m_lineFreeAtMs = 0;
     double m_previousDoneAtMs = 0; // when the answer before went out (unpaced)
 };
