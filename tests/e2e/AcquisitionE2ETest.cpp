@@ -3,11 +3,13 @@
 // recordings with their names, headers, processing, log lines and copies, and
 // the exact commands the instrument receives.
 #include "AcquisitionBench.h"
+#include "HeldUpPasses.h"
 
 #include "ModuleFiltri.h"
 #include "Vb.h"
 
 #include <QFileInfo>
+#include <memory>
 
 namespace {
 
@@ -54,21 +56,36 @@ std::vector<int32_t> expectedChannel(std::vector<int32_t> raw, bool is24Bit, boo
 
 class Series : public ::testing::TestWithParam<Way> {
 protected:
-    AcquisitionBench bench;
+    // One pass of the series on a fresh bench and simulator; true when the simulator
+    // was held up (see HeldUpPasses).
+    bool pass();
+
+    std::unique_ptr<AcquisitionBench> fresh;
+    testsupport::HeldUpPasses passes;
 };
 
-TEST_P(Series, ThreeRecordingsNamedProcessedLoggedAndConverted) {
+bool Series::pass() {
+    fresh.reset(); // the old bench unbinds the program-wide values before the new one binds them
+    fresh = std::make_unique<AcquisitionBench>();
+    AcquisitionBench &bench = *fresh;
     const Way s = GetParam();
     const QString samplesDir = bench.instrument.sim.workFolder();
     QStringList args{"--modules", QString::fromLatin1(s.modules), "--boosters", "1", "--samples-out",
                      samplesDir,
                      // module 2's first download arrives one byte short
                      "--fault", "short=1@DL/2#1"};
+    args << e2e::heldUpWhenItMatters();
     if (s.trigger == Trigger::External)
         args << "--auto-shot"
              << "300";
-    ASSERT_TRUE(bench.start(s.transport, args, {1, 2, 3}, {1}))
-        << bench.instrument.sim.errorText().toStdString();
+    const bool recognized = bench.start(s.transport, args, {1, 2, 3}, {1});
+    if (!bench.instrument.sim.isRunning()) {
+        ADD_FAILURE() << bench.instrument.sim.errorText().toStdString();
+        return false;
+    }
+    passes.expect(recognized, QStringLiteral("the recognition failed"));
+    if (!recognized)
+        return bench.instrument.sim.wasHeldUp();
     const bool is24Bit = QString::fromLatin1(s.modules).endsWith(QLatin1String("03.10"));
     bench.configure({1, 2, 3}, 4000, 0.5); // 2000 samples: a block short by one byte is partial
     bench.configuration.setStartFromPc(s.trigger == Trigger::Pc);
@@ -93,12 +110,14 @@ TEST_P(Series, ThreeRecordingsNamedProcessedLoggedAndConverted) {
         SCOPED_TRACE(i);
         const qsizetype before = bench.instrument.commands().size();
         const int32_t code = bench.acquire(0, true, i, 3, names.isEmpty() ? QString() : names.back());
-        ASSERT_EQ(code, 0);
+        passes.expect(code == 0, QStringLiteral("acquisition %1: code %2").arg(i).arg(code));
+        if (code != 0)
+            return bench.instrument.sim.wasHeldUp();
         names << bench.recording->Nome();
 
         ClassFileOrvano file;
         file.setNome(names.back());
-        ASSERT_TRUE(file.leggi());
+        EXPECT_TRUE(file.leggi());
         EXPECT_EQ(file.sps(), 4000);
         EXPECT_EQ(file.NumeroCampioni(), 2000);
         EXPECT_EQ(file.numerocanali(), 3);
@@ -120,17 +139,27 @@ TEST_P(Series, ThreeRecordingsNamedProcessedLoggedAndConverted) {
             EXPECT_EQ(file.CoordinataX(k), QString::number(2 * (k - 1)));
             EXPECT_TRUE(file.abilitato(k));
             std::vector<int32_t> raw = e2e::SimulatedInstrument::sentSamples(samplesDir, k);
-            ASSERT_EQ(raw.size(), 2001u);
+            EXPECT_EQ(raw.size(), 2001u);
+            if (raw.size() != 2001u)
+                continue;
             raw.erase(raw.begin());
-            const bool partial = i == 1 && k == 2;
-            const std::vector<int32_t> expected =
-                expectedChannel(raw, is24Bit, !partial, bench.configuration);
+            const std::vector<int32_t> processed = expectedChannel(raw, is24Bit, true, bench.configuration);
+            const std::vector<int32_t> asCame = expectedChannel(raw, is24Bit, false, bench.configuration);
             const std::vector<int32_t> got = file.getChannelSamples(k);
-            if (partial) {
-                EXPECT_TRUE(std::equal(got.begin(), got.end() - 1, expected.begin())) << "kept as it came";
+            // Whatever the timing: a channel downloaded whole and processed, or one
+            // kept as far as it came; never samples that were not sent.
+            const bool whole = got == processed;
+            EXPECT_TRUE(whole || e2e::asSentUpToWhatCame(got, asCame));
+            if (i == 1 && k == 2) {
+                passes.expect(got.size() == asCame.size() &&
+                                  std::equal(got.begin(), got.end() - 1, asCame.begin()),
+                              QStringLiteral("the short block of module 2 was not kept as it came"));
             } else {
-                EXPECT_EQ(got, expected);
-                EXPECT_NE(got, raw) << "processed";
+                passes.expect(
+                    whole, QStringLiteral("acquisition %1: channel %2 not downloaded whole").arg(i).arg(k));
+                if (whole) {
+                    EXPECT_NE(got, raw) << "processed";
+                }
             }
         }
 
@@ -144,12 +173,12 @@ TEST_P(Series, ThreeRecordingsNamedProcessedLoggedAndConverted) {
         const QString frames = bench.instrument.commands().mid(before).join(QLatin1Char(' '));
         const QString health = is24Bit ? QStringLiteral("CH CH CH ") : QString();
         const QString shot = s.trigger == Trigger::Pc ? QStringLiteral("SM ") : QStringLiteral("(SP )+");
-        EXPECT_TRUE(e2e::matches(frames, QStringLiteral("ON BI ") + health + QStringLiteral("PT ") + shot +
-                                             QStringLiteral("(VE )+DL DL DL SM RS BO OF")))
-            << frames.toStdString();
+        passes.expect(e2e::matches(frames, QStringLiteral("ON BI ") + health + QStringLiteral("PT ") + shot +
+                                               QStringLiteral("(VE )+DL DL DL SM RS BO OF")),
+                      QStringLiteral("acquisition %1 sent %2").arg(i).arg(frames));
     }
 
-    EXPECT_EQ(exit.pressed, 1);
+    passes.expect(exit.pressed == 1, QStringLiteral("Exit pressed %1 times, not once").arg(exit.pressed));
 
     // Names: the automatic name of the first shot with the series suffixes.
     const QString first = QFileInfo(names[0]).fileName();
@@ -165,21 +194,37 @@ TEST_P(Series, ThreeRecordingsNamedProcessedLoggedAndConverted) {
         EXPECT_EQ(QFileInfo(n).absolutePath(), QFileInfo(bench.workFolder()).absoluteFilePath());
 
     // One notice of the series names, nothing else shown.
-    ASSERT_EQ(bench.dialogs.shown().size(), 1u) << bench.dialogs.shown().back().text.toStdString();
-    EXPECT_EQ(bench.dialogs.shown()[0].title, QStringLiteral("File name"));
-    EXPECT_EQ(
-        bench.dialogs.shown()[0].text,
-        QStringLiteral("The files will save with name ") + first.chopped(9) +
-            QStringLiteral("_xxyy.orv\r\nWhere:\r\n    xx is index of acquisition\r\n    yy is number of "
-                           "acquisitions"));
+    EXPECT_FALSE(bench.dialogs.shown().empty());
+    if (!bench.dialogs.shown().empty()) {
+        passes.expect(bench.dialogs.shown().size() == 1u,
+                      QStringLiteral("also shown: ") + bench.dialogs.shown().back().text);
+        EXPECT_EQ(bench.dialogs.shown()[0].title, QStringLiteral("File name"));
+        EXPECT_EQ(
+            bench.dialogs.shown()[0].text,
+            QStringLiteral("The files will save with name ") + first.chopped(9) +
+                QStringLiteral("_xxyy.orv\r\nWhere:\r\n    xx is index of acquisition\r\n    yy is number "
+                               "of acquisitions"));
+    }
 
     // One log line per acquisition; the first names the short channel and its code 8.
     const QStringList log = bench.logRecords();
-    ASSERT_EQ(log.size(), 3);
-    EXPECT_TRUE(log[0].contains(QStringLiteral("   08   ") + names[0] + QStringLiteral("   2-")))
-        << log[0].toStdString();
-    EXPECT_TRUE(log[1].contains(QStringLiteral("   00   ") + names[1])) << log[1].toStdString();
-    EXPECT_TRUE(log[2].endsWith(QStringLiteral("   00   ") + names[2])) << log[2].toStdString();
+    EXPECT_EQ(log.size(), 3);
+    if (log.size() == 3) {
+        passes.expect(log[0].contains(QStringLiteral("   08   ") + names[0] + QStringLiteral("   2-")),
+                      QStringLiteral("log: ") + log[0]);
+        passes.expect(log[1].contains(QStringLiteral("   00   ") + names[1]),
+                      QStringLiteral("log: ") + log[1]);
+        passes.expect(log[2].endsWith(QStringLiteral("   00   ") + names[2]),
+                      QStringLiteral("log: ") + log[2]);
+    }
+    return bench.instrument.sim.wasHeldUp();
+}
+
+// A pass in which the simulator was held up is run again on a fresh one: what
+// depends on the line's timing (every step in time, the short block the only
+// partial one) counts only in a pass with the simulator on time.
+TEST_P(Series, ThreeRecordingsNamedProcessedLoggedAndConverted) {
+    passes.run([&] { return pass(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Acquisition, Series,

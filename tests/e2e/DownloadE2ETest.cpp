@@ -1,9 +1,13 @@
 // Sample downloads against the simulator in each coding, and the faults it can
 // inject: each gives its result within its time-out, never a hang or a wrong
 // success, and a dropped connection is reported and opened again.
+#include "HeldUpPasses.h"
 #include "LinkFixture.h"
 
 #include <QSignalSpy>
+#include <QThread>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -24,112 +28,178 @@ class Download : public ::testing::TestWithParam<std::tuple<Transport, Coding>> 
 protected:
     Transport transport() const { return std::get<0>(GetParam()); }
     Coding coding() const { return std::get<1>(GetParam()); }
-    void start(QStringList extra = {}) {
+
+    // Runs `pass` against a fresh simulator with `extra` until a pass runs with the
+    // simulator keeping its time. Held up, the simulator leaves the line silent
+    // rather than send an answer late (a straggler could pass for the next answer),
+    // so what the program takes is never another command's answer.
+    void runPasses(const QStringList &extra, const std::function<void()> &pass) {
+        passes.run([&] {
+            start(extra);
+            if (::testing::Test::HasFatalFailure())
+                return false;
+            pass();
+            return instrument->sim.wasHeldUp();
+        });
+    }
+    void start(const QStringList &extra) {
+        instrument = std::make_unique<e2e::SimulatedInstrument>();
         QStringList args{
-            "--modules",     "1:01.50,2:02.50,3:03.10",  "--waveform", "ramp", "--sample-time", "0",
-            "--samples-out", instrument.sim.workFolder()};
-        args << extra;
-        ASSERT_TRUE(instrument.start(transport(), args)) << instrument.sim.errorText().toStdString();
+            "--modules",     "1:01.50,2:02.50,3:03.10",   "--waveform", "ramp", "--sample-time", "0",
+            "--samples-out", instrument->sim.workFolder()};
+        args << e2e::heldUpWhenItMatters() << extra;
+        ASSERT_TRUE(instrument->start(transport(), args)) << instrument->sim.errorText().toStdString();
+    }
+    // Arms, shoots and waits for the end of sampling; false (a timing problem) when
+    // the instrument did not answer in time.
+    bool shoot(int32_t n) {
+        const int32_t r = e2e::recordShot(instrument->link, 1000, n, coding().id);
+        passes.expect(r == 0, QStringLiteral("the shot: result %1").arg(r));
+        return r == 0;
     }
     int32_t download(int32_t n, std::vector<int32_t> &samples, int32_t sps = 1000) {
         bool series = false;
-        return instrument.link.getChannelSamples(1, 1, coding().id, coding().bytesForSample,
-                                                 coding().compressed, n, 0, samples, sps, series);
+        return instrument->link.getChannelSamples(1, 1, coding().id, coding().bytesForSample,
+                                                  coding().compressed, n, 0, samples, sps, series);
     }
-    e2e::SimulatedInstrument instrument;
+    std::vector<int32_t> sent() const {
+        return e2e::SimulatedInstrument::sentSamples(instrument->sim.workFolder(), coding().id);
+    }
+    void expectResult(int32_t r, int32_t expected, const char *what) {
+        passes.expect(r == expected, QStringLiteral("%1: result %2, not %3").arg(what).arg(r).arg(expected));
+    }
+
+    std::unique_ptr<e2e::SimulatedInstrument> instrument;
+    testsupport::HeldUpPasses passes;
 };
 
 class DownloadFault : public Download {};
 
 TEST_P(Download, EverySampleArrivesAsSent) {
-    start();
-    const int32_t n = 3000;
-    ASSERT_EQ(e2e::recordShot(instrument.link, 1000, n, coding().id), 0);
-    std::vector<int32_t> samples;
-    const int32_t r = download(n, samples);
-    if (coding().compressed && transport() == Transport::Tcp) {
-        EXPECT_EQ(r, 5);
-        EXPECT_EQ(samples, std::vector<int32_t>(n + 1, 0));
-        return;
-    }
-    ASSERT_EQ(r, 0);
-    EXPECT_EQ(samples, e2e::SimulatedInstrument::sentSamples(instrument.sim.workFolder(), coding().id));
-    EXPECT_EQ(instrument.link.downloadSps(), 1000);
-    EXPECT_EQ(instrument.link.downloadLen(), n);
-    EXPECT_EQ(instrument.link.downloadNumberOfSamples(), coding().compressed ? n + 4 : 0);
-    const auto minmax = std::minmax_element(samples.begin() + 1, samples.end());
-    EXPECT_LT(*minmax.first, *minmax.second); // a ramp, not a block of equal values
+    runPasses({}, [&] {
+        const int32_t n = 3000;
+        if (!shoot(n))
+            return;
+        std::vector<int32_t> samples;
+        const int32_t r = download(n, samples);
+        if (coding().compressed && transport() == Transport::Tcp) {
+            EXPECT_EQ(r, 5);
+            EXPECT_EQ(samples, std::vector<int32_t>(n + 1, 0));
+            return;
+        }
+        expectResult(r, 0, "download");
+        if (r != 0) {
+            EXPECT_TRUE(e2e::asSentUpToWhatCame(samples, sent()));
+            return;
+        }
+        EXPECT_EQ(samples, sent());
+        EXPECT_EQ(instrument->link.downloadSps(), 1000);
+        EXPECT_EQ(instrument->link.downloadLen(), n);
+        EXPECT_EQ(instrument->link.downloadNumberOfSamples(), coding().compressed ? n + 4 : 0);
+        const auto minmax = std::minmax_element(samples.begin() + 1, samples.end());
+        EXPECT_LT(*minmax.first, *minmax.second); // a ramp, not a block of equal values
+    });
 }
 
 TEST_P(DownloadFault, ShortBlockByOneIsPartial) {
-    start({"--fault", "short=1@DL"});
-    const int32_t n = 2000;
-    ASSERT_EQ(e2e::recordShot(instrument.link, 1000, n, coding().id), 0);
-    std::vector<int32_t> samples;
-    EXPECT_EQ(download(n, samples), 9);
-    const auto sent = e2e::SimulatedInstrument::sentSamples(instrument.sim.workFolder(), coding().id);
-    ASSERT_EQ(sent.size(), samples.size());
-    EXPECT_TRUE(std::equal(samples.begin(), samples.end() - 1, sent.begin()));
+    runPasses({"--fault", "short=1@DL"}, [&] {
+        const int32_t n = 2000;
+        if (!shoot(n))
+            return;
+        std::vector<int32_t> samples;
+        const int32_t r = download(n, samples);
+        expectResult(r, 9, "short block");
+        EXPECT_NE(r, 0);
+        const auto sentSamples = sent();
+        ASSERT_EQ(sentSamples.size(), samples.size());
+        // Never a sample that was not sent, whatever came.
+        EXPECT_TRUE(e2e::asSentUpToWhatCame(samples, sentSamples));
+        if (r == 9) {
+            EXPECT_TRUE(std::equal(samples.begin(), samples.end() - 1, sentSamples.begin()));
+        }
+    });
 }
 
 TEST_P(DownloadFault, ShortBlockByTooMuchIsATimeOut) {
-    start({"--fault", "short=200@DL"});
-    const int32_t n = 2000;
-    ASSERT_EQ(e2e::recordShot(instrument.link, 1000, n, coding().id), 0);
-    std::vector<int32_t> samples;
-    EXPECT_EQ(download(n, samples), 5);
-    EXPECT_EQ(samples.back(), 0);
-    EXPECT_EQ(instrument.link.lastResult(), 5);
+    runPasses({"--fault", "short=200@DL"}, [&] {
+        const int32_t n = 2000;
+        if (!shoot(n))
+            return;
+        std::vector<int32_t> samples;
+        EXPECT_EQ(download(n, samples), 5);
+        EXPECT_EQ(samples.back(), 0);
+        EXPECT_EQ(instrument->link.lastResult(), 5);
+        EXPECT_TRUE(e2e::asSentUpToWhatCame(samples, sent()));
+    });
 }
 
 TEST_P(DownloadFault, SilenceIsATimeOutWithZeroSamples) {
-    start({"--fault", "silence@DL"});
-    ASSERT_EQ(e2e::recordShot(instrument.link, 1000, 500, coding().id), 0);
-    std::vector<int32_t> samples;
-    QElapsedTimer t;
-    t.start();
-    EXPECT_EQ(download(500, samples), 5);
-    EXPECT_LT(t.elapsed(), 20000);
-    EXPECT_EQ(samples, std::vector<int32_t>(501, 0));
+    runPasses({"--fault", "silence@DL"}, [&] {
+        if (!shoot(500))
+            return;
+        std::vector<int32_t> samples;
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(download(500, samples), 5);
+        passes.expect(t.elapsed() < 20000, QStringLiteral("the time-out took %1 ms").arg(t.elapsed()));
+        EXPECT_EQ(samples, std::vector<int32_t>(501, 0));
+    });
 }
 
 TEST_P(DownloadFault, ALateBlockWithinTheTimeOutSucceeds) {
-    start({"--fault", "delay=600@DL"});
-    ASSERT_EQ(e2e::recordShot(instrument.link, 1000, 500, coding().id), 0);
-    std::vector<int32_t> samples;
-    EXPECT_EQ(download(500, samples), 0);
+    runPasses({"--fault", "delay=600@DL"}, [&] {
+        if (!shoot(500))
+            return;
+        std::vector<int32_t> samples;
+        const int32_t r = download(500, samples);
+        expectResult(r, 0, "late block");
+        if (r == 0) {
+            EXPECT_EQ(samples, sent());
+        }
+    });
 }
 
 TEST_P(DownloadFault, ACorruptedHeaderIsReported) {
-    start({"--fault", "corrupt=0@DL"});
-    ASSERT_EQ(e2e::recordShot(instrument.link, 1000, 500, coding().id), 0);
-    std::vector<int32_t> samples;
-    EXPECT_EQ(download(500, samples), 18);
-    EXPECT_EQ(instrument.link.downloadSps(), 1000 ^ 0xFF);
+    runPasses({"--fault", "corrupt=0@DL"}, [&] {
+        if (!shoot(500))
+            return;
+        std::vector<int32_t> samples;
+        const int32_t r = download(500, samples);
+        EXPECT_NE(r, 0);
+        expectResult(r, 18, "corrupted header");
+        if (r == 18) {
+            EXPECT_EQ(instrument->link.downloadSps(), 1000 ^ 0xFF);
+        }
+    });
 }
 
 TEST_P(DownloadFault, ADisconnectMidBlockIsReportedAndTheNextOperationReconnects) {
-    start({"--fault", "disconnect@DL#1"});
-    ASSERT_EQ(e2e::recordShot(instrument.link, 1000, 4000, coding().id), 0);
-    QSignalSpy lost(&instrument.link, &ClassCommunication::connectionLost);
-    std::vector<int32_t> samples;
-    QElapsedTimer t;
-    t.start();
-    EXPECT_EQ(download(4000, samples), 5);
-    EXPECT_LT(t.elapsed(), 20000);
-    EXPECT_EQ(lost.count(), 1);
-    QString answer;
-    int32_t r = -1;
-    // The simulator may need a moment to offer its new pseudo-terminal.
-    for (int i = 0; i < 20 && r != 0; ++i) {
-        r = instrument.link.getMasterVersion(answer);
-        if (r != 0)
-            QThread::msleep(100);
-    }
-    EXPECT_EQ(r, 0);
-    EXPECT_EQ(answer, QStringLiteral("02.20"));
-    EXPECT_EQ(download(4000, samples), 0);
-    EXPECT_EQ(samples, e2e::SimulatedInstrument::sentSamples(instrument.sim.workFolder(), coding().id));
+    runPasses({"--fault", "disconnect@DL#1"}, [&] {
+        if (!shoot(4000))
+            return;
+        QSignalSpy lost(&instrument->link, &ClassCommunication::connectionLost);
+        std::vector<int32_t> samples;
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(download(4000, samples), 5);
+        passes.expect(t.elapsed() < 20000, QStringLiteral("the time-out took %1 ms").arg(t.elapsed()));
+        passes.expect(lost.count() == 1, QStringLiteral("%1 connections lost, not one").arg(lost.count()));
+        QString answer;
+        int32_t r = -1;
+        // The simulator may need a moment to offer its new pseudo-terminal.
+        for (int i = 0; i < 20 && r != 0; ++i) {
+            r = instrument->link.getMasterVersion(answer);
+            if (r != 0)
+                QThread::msleep(100);
+        }
+        expectResult(r, 0, "head unit version after the reconnection");
+        EXPECT_EQ(answer, r == 0 ? QStringLiteral("02.20") : QString());
+        r = download(4000, samples);
+        expectResult(r, 0, "download after the reconnection");
+        if (r == 0) {
+            EXPECT_EQ(samples, sent());
+        }
+    });
 }
 
 // Compressed blocks are read over the serial port only, so their faults are tried there.
@@ -221,20 +291,37 @@ INSTANTIATE_TEST_SUITE_P(Transports, Faults, ::testing::Values(Transport::Tcp, T
                          [](const auto &info) { return std::string(e2e::transportName(info.param)); });
 
 TEST(LargeCompressedDownload, MoreThanThirtyThousandSamplesEachAtTheirIndex) {
-    e2e::SimulatedInstrument instrument;
-    ASSERT_TRUE(
-        instrument.start(Transport::Serial, {"--modules", "3:03.10", "--waveform", "ramp", "--sample-time",
-                                             "0", "--samples-out", instrument.sim.workFolder()}));
-    const int32_t n = 40000;
-    ASSERT_EQ(e2e::recordShot(instrument.link, 2000, n, 3), 0);
-    std::vector<int32_t> samples;
-    bool series = true;
-    ASSERT_EQ(instrument.link.getChannelSamples(1, 1, 3, 1, true, n, 0, samples, 2000, series), 0);
-    const auto sent = e2e::SimulatedInstrument::sentSamples(instrument.sim.workFolder(), 3);
-    ASSERT_EQ(sent.size(), static_cast<size_t>(n) + 1);
-    EXPECT_EQ(samples, sent);
-    EXPECT_NE(samples[30001], samples[30000]);
-    EXPECT_EQ(instrument.link.downloadNumberOfSamples(), n + 4);
+    std::unique_ptr<e2e::SimulatedInstrument> instrument;
+    testsupport::HeldUpPasses passes;
+    passes.run([&] {
+        instrument = std::make_unique<e2e::SimulatedInstrument>();
+        const QString folder = instrument->sim.workFolder();
+        const QStringList args = QStringList{"--modules",     "3:03.10", "--waveform",    "ramp",
+                                             "--sample-time", "0",       "--samples-out", folder}
+                                 << e2e::heldUpWhenItMatters();
+        if (!instrument->start(Transport::Serial, args)) {
+            ADD_FAILURE() << instrument->sim.errorText().toStdString();
+            return false;
+        }
+        const int32_t n = 40000;
+        const int32_t shot = e2e::recordShot(instrument->link, 2000, n, 3);
+        passes.expect(shot == 0, QStringLiteral("the shot: result %1").arg(shot));
+        if (shot == 0) {
+            std::vector<int32_t> samples;
+            bool series = true;
+            const int32_t r =
+                instrument->link.getChannelSamples(1, 1, 3, 1, true, n, 0, samples, 2000, series);
+            passes.expect(r == 0, QStringLiteral("download: result %1").arg(r));
+            const auto sent = e2e::SimulatedInstrument::sentSamples(folder, 3);
+            EXPECT_EQ(sent.size(), static_cast<size_t>(n) + 1);
+            if (r == 0) {
+                EXPECT_EQ(samples, sent);
+                EXPECT_NE(samples[30001], samples[30000]);
+                EXPECT_EQ(instrument->link.downloadNumberOfSamples(), n + 4);
+            }
+        }
+        return instrument->sim.wasHeldUp();
+    });
 }
 
 } // namespace

@@ -13,11 +13,11 @@
 // (every answer is the asker's own, every download the samples sent) hold in
 // every pass.
 #include "ClassEvents.h"
+#include "HeldUpPasses.h"
 #include "LinkFixture.h"
 #include "ModuleSeriale.h"
 #include "TestSupport.h"
 
-#include <QThread>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -38,29 +38,15 @@ const QMap<int, QString> kVersions{{1, "03.10"}, {2, "02.50"}, {3, "01.50"}};
 class LineFaults : public ::testing::TestWithParam<Transport> {
 protected:
     // Runs `pass` against a fresh simulator with `faults` until a pass runs with the
-    // simulator keeping its time; the timing checks of that pass count. Five passes
-    // that were all held up count none of them, and say so.
+    // simulator keeping its time; the timing checks of that pass count.
     void runPasses(const QStringList &faults, const std::function<void()> &pass) {
-        constexpr int kPasses = 5;
-        for (int n = 1; n <= kPasses; ++n) {
-            m_problems.clear();
+        m_passes.run([&] {
             start(faults);
             if (::testing::Test::HasFatalFailure())
-                return;
+                return false;
             pass();
-            if (::testing::Test::HasFatalFailure())
-                return;
-            QThread::msleep(100); // the simulator reports a hold-up once it has caught up
-            if (!simulatorHeldUp()) {
-                for (const QString &p : m_problems)
-                    ADD_FAILURE() << p.toStdString();
-                return;
-            }
-            std::cout << "pass " << n << ": the simulator was held up; run again. Not counted: "
-                      << m_problems.join("; ").toStdString() << std::endl;
-        }
-        std::cout << "the simulator was held up in every pass: its timing checks are not counted"
-                  << std::endl;
+            return instrument->sim.wasHeldUp();
+        });
     }
 
     void start(const QStringList &faults) {
@@ -76,14 +62,8 @@ protected:
         instrument->link.getMasterHealth(220, false, answer, voltage, temperature);
     }
 
-    bool simulatorHeldUp() const {
-        return !instrument->sim.outputLines().filter(QStringLiteral("overdue")).isEmpty();
-    }
     // A check on the timing: it holds when the simulator keeps its time.
-    void check(bool ok, const QString &what) {
-        if (!ok)
-            m_problems << what;
-    }
+    void check(bool ok, const QString &what) { m_passes.expect(ok, what); }
     // An exchange that must have been answered in time.
     void answered(int32_t result, const QString &what) {
         check(result == 0, QStringLiteral("%1: result %2").arg(what).arg(result));
@@ -147,7 +127,7 @@ protected:
     }
 
     std::unique_ptr<e2e::SimulatedInstrument> instrument;
-    QStringList m_problems;
+    testsupport::HeldUpPasses m_passes;
 };
 
 TEST_P(LineFaults, AnAnswerJustAfterItsTimeOutIsNotTakenForTheNextOne) {
@@ -278,7 +258,7 @@ TEST_P(LineFaults, TwentyRecognitionsWithASlowModuleAndJitterGiveEachModuleItsOw
         }
         // Whatever the timing, no module is given another's version.
         EXPECT_TRUE(wrong.isEmpty()) << "run " << run << ": " << wrong.join(", ").toStdString();
-        QThread::msleep(20);
+        instrument->sim.control(QStringLiteral("drain")); // a hold-up until now is reported first
         if (!instrument->sim.outputLines().mid(linesBefore).filter(QStringLiteral("overdue")).isEmpty())
             continue;
         ++clean;

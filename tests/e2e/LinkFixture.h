@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QSerialPort>
 #include <QTcpSocket>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace e2e {
 
@@ -86,6 +88,27 @@ private:
     Transport m_transport = Transport::Tcp;
     QString m_ptyLink;
 };
+
+// Simulator options for tests whose faults lie far from every time-out of the
+// program (the shortest is 100 ms): an answer up to 50 ms late still comes well in
+// time, so only a longer hold-up of the simulator counts as one; held up longer,
+// the simulator leaves the line silent rather than send a straggler that could
+// pass for the next answer.
+inline QStringList heldUpWhenItMatters() {
+    return {QStringLiteral("--strict-timing"), QStringLiteral("--overdue-ms"), QStringLiteral("50")};
+}
+
+// What a download that ended early may hold: the samples as sent up to where the
+// bytes stopped, one sample made of what came of its bytes, then zeros. Never a
+// sample that was not sent.
+inline bool asSentUpToWhatCame(const std::vector<int32_t> &samples, const std::vector<int32_t> &sent) {
+    size_t k = 0;
+    while (k < samples.size() && k < sent.size() && samples[k] == sent[k])
+        ++k;
+    if (k < samples.size())
+        ++k; // the sample whose bytes were cut
+    return std::all_of(samples.begin() + std::ptrdiff_t(k), samples.end(), [](int32_t v) { return v == 0; });
+}
 
 // Arms, shoots from the PC and waits for the end of sampling of `id`.
 inline int32_t recordShot(ClassCommunication &link, int32_t sps, int32_t samples, int id) {

@@ -320,21 +320,79 @@ TEST_F(LinkOverTcp, WaitsAcrossMidnightAndStepsOfTheWallClock) {
 }
 
 TEST_F(LinkOverTcp, AnAnswerJustAfterItsTimeOutIsNotTakenForTheNextCommand) {
+    // Module 2's answer goes out only once the link has given up on it (its notice
+    // of the time-out): just after the time-out, however late this program runs.
     unit.setResponder([](const QByteArray &frame) -> QList<FakeAnswer> {
-        if (frame.mid(1, 2) == "VE" && frame.at(3) == 2)
-            return {{QByteArray("VE\x02"
-                                "0250\r"),
-                     108}};
-        if (frame.mid(1, 2) == "VE")
+        if (frame.mid(1, 2) == "VE" && frame.at(3) != 2)
             return {{QByteArray("VE") + frame.at(3) + "0150\r", 0}};
         return {};
     });
+    QList<int> timedOut;
+    QObject::connect(&link, &ClassCommunication::channelVersionChanged, &link,
+            [&](int result, int id, const QString &) {
+                if (result != 0) {
+                    timedOut << id;
+                    unit.sendNow(QByteArray("VE\x02"
+                                            "0250\r"));
+                }
+            });
     QString answer;
     bool series = false;
     EXPECT_EQ(link.getChannelVersion(2, answer, series), 5);
+    EXPECT_EQ(timedOut, QList<int>{2});
     EXPECT_EQ(link.getChannelVersion(3, answer, series), 0);
     EXPECT_EQ(answer, QStringLiteral("01.50"));
+    EXPECT_EQ(unit.letters(), (QStringList{"VE", "VE"}));
 }
+
+// A block one byte short whose bytes trickle in, with pauses within the time-out
+// and cuts in the middle of a sample: partial, each complete sample as it was sent.
+struct TrickleCase {
+    const char *name;
+    int bytesForSample;
+    QList<int> cuts; // byte positions where a pause begins
+    int pauseMs;
+};
+
+class TricklingBlock : public LinkOverTcp, public ::testing::WithParamInterface<TrickleCase> {};
+
+TEST_P(TricklingBlock, IsPartialWithEverySampleAsSent) {
+    const TrickleCase &c = GetParam();
+    const int n = 1000;
+    QByteArray block;
+    block.append(char(1000 & 0xFF)).append(char(1000 >> 8)).append(char(n & 0xFF)).append(char(n >> 8));
+    std::vector<int32_t> sent(n + 1, 0);
+    for (int k = 1; k <= n; ++k) {
+        const int32_t v = c.bytesForSample == 2 ? (k * 37) % 65536 - 32768 : (k * 4099) % 16777216 - 8388608;
+        sent[size_t(k)] = v;
+        for (int b = 0; b < c.bytesForSample; ++b)
+            block.append(char((v >> (8 * b)) & 0xFF));
+    }
+    block.chop(1);
+    unit.setResponder([&](const QByteArray &) {
+        QList<FakeAnswer> pieces;
+        int from = 0;
+        for (int cut : c.cuts) {
+            pieces.append({block.mid(from, cut - from), from == 0 ? 0 : c.pauseMs});
+            from = cut;
+        }
+        pieces.append({block.mid(from), c.pauseMs});
+        return pieces;
+    });
+    std::vector<int32_t> samples;
+    bool series = false;
+    EXPECT_EQ(link.getChannelSamples(1, 1, 2, c.bytesForSample, false, n, 0, samples, 1000, series), 9);
+    ASSERT_EQ(samples.size(), sent.size());
+    EXPECT_TRUE(std::equal(samples.begin(), samples.end() - 1, sent.begin()));
+    EXPECT_EQ(link.downloadSps(), 1000);
+    EXPECT_EQ(link.downloadLen(), n);
+}
+
+INSTANTIATE_TEST_SUITE_P(Downloads, TricklingBlock,
+                         ::testing::Values(TrickleCase{"two_bytes_header_apart", 2, {1, 3}, 400},
+                                           TrickleCase{"two_bytes_mid_sample", 2, {5, 1001, 1998}, 700},
+                                           TrickleCase{"three_bytes_mid_sample", 3, {4, 6, 1501, 2999}, 500}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct BadAnswerCase {
     const char *name;

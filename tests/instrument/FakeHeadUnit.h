@@ -45,6 +45,13 @@ public:
         return out;
     }
     int connections() const { return m_connections; }
+    // Sends bytes to the program now, outside any answer (a straggler).
+    void sendNow(const QByteArray &bytes) {
+        if (m_client) {
+            m_client->write(bytes);
+            m_client->flush();
+        }
+    }
     void dropClient() {
         if (m_client)
             m_client->abort();

@@ -168,4 +168,10 @@ bool SimulatorLauncher::control(const QString &line, QString *reply, int timeout
     }
 }
 
+bool SimulatorLauncher::wasHeldUp() {
+    if (isRunning())
+        control(QStringLiteral("drain"), nullptr, 15000);
+    return !outputLines().filter(QStringLiteral("overdue")).isEmpty();
+}
+
 } // namespace testsupport

@@ -55,6 +55,11 @@ public:
     // Every line the simulator printed so far.
     QStringList outputLines() const;
 
+    // True when the simulator reported that it was held up ("overdue") since it
+    // started: it waits first until every answer queued so far has gone out
+    // ("drain"), so that a hold-up until then is reported.
+    bool wasHeldUp();
+
     static QString executable();
 
 private:

@@ -17,12 +17,26 @@ SimLink::SimLink(bool pace, QObject *parent) : QObject(parent), m_pace(pace) {
 SimLink::~SimLink() = default;
 
 void SimLink::watchLine() {
+    const qint64 now = nowMs();
+    // Held up in the middle of an answer, the simulator paused the line it plays
+    // (a long block stops flowing): that is as late as an answer that started late.
+    if (m_answerGoingOut && m_lastLookMs >= 0 && now - m_lastLookMs > m_overdueLimitMs)
+        emit overdue(int(now - m_lastLookMs));
+    m_lastLookMs = now;
+    m_answerGoingOut = answerGoingOut();
     if (!hasUnreadInput())
-        m_lastSeenEmptyMs = nowMs();
+        m_lastSeenEmptyMs = now;
+}
+
+bool SimLink::answerGoingOut() const {
+    if (holdsUnwritten())
+        return true;
+    return !m_queue.empty() && m_queue.front().started && m_queue.front().sent < m_queue.front().bytes.size();
 }
 
 void SimLink::deliver(const QByteArray &bytes) {
-    m_requestArrivedMs = std::min(m_lastSeenEmptyMs, nowMs());
+    m_requestReadMs = nowMs();
+    m_requestArrivedMs = std::min(m_lastSeenEmptyMs, m_requestReadMs);
     emit received(bytes);
     m_requestArrivedMs = -1;
 }
@@ -34,7 +48,11 @@ void SimLink::send(const QByteArray &bytes, int delayMs, int baudRate, bool disc
     // early), and is late when it starts after `delayMs` from the request's arrival.
     const qint64 now = nowMs();
     c.readyAtMs = now + std::max(delayMs, 0);
-    c.dueAtMs = (m_requestArrivedMs >= 0 ? m_requestArrivedMs : now) + std::max(delayMs, 0);
+    // The simulator's own work on the answer between reading the request and
+    // queueing it (a long block takes a while under the sanitizers) is no delay
+    // of the line it plays: a real instrument has its block at hand.
+    const qint64 work = m_requestArrivedMs >= 0 ? now - m_requestReadMs : 0;
+    c.dueAtMs = (m_requestArrivedMs >= 0 ? m_requestArrivedMs : now) + work + std::max(delayMs, 0);
     c.bytesPerMs = baudRate / 10.0 / 1000.0; // 8 data bits, start and stop bit
     c.disconnect = disconnectAfter;
     m_queue.push_back(std::move(c));
@@ -45,7 +63,7 @@ bool SimLink::noteStart(Chunk &c, double dueAtMs, qint64 now) {
     if (c.started)
         return true;
     c.started = true;
-    if (now - dueAtMs <= overdueMs)
+    if (now - dueAtMs <= m_overdueLimitMs)
         return true;
     emit overdue(int(now - dueAtMs));
     return false;

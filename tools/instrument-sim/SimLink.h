@@ -31,6 +31,12 @@ public:
     // late is then silent, never one whose straggler could pass for the next
     // answer. It is reported overdue all the same.
     void setStrictTiming(bool strict) { m_strict = strict; }
+    // How late counts as held up (overdueMs unless set).
+    void setOverdueLimit(int ms) { m_overdueLimitMs = ms; }
+
+    // Looks at the line now, as its timer does: a hold-up that has just ended is
+    // reported before whatever the caller says next.
+    void lookNow() { watchLine(); }
 
     // True while an answer is queued or bytes written are still held by the link.
     bool busy() const { return !m_queue.empty() || holdsUnwritten(); }
@@ -54,7 +60,8 @@ protected:
     void deliver(const QByteArray &bytes);
     // True while the line holds bytes that the link has not read yet.
     virtual bool hasUnreadInput() const { return false; }
-    // Notes the time when the line holds nothing unread; runs on a 1 ms timer.
+    // Notes the time when the line holds nothing unread, and reports a hold-up of
+    // the simulator while an answer was going out; runs on a 1 ms timer.
     void watchLine();
     // Writes bytes now (the link buffers what it cannot write at once).
     virtual void writeRaw(const QByteArray &bytes) = 0;
@@ -84,9 +91,12 @@ private:
 
     // Notes that the chunk starts going out; false when it is late.
     bool noteStart(Chunk &c, double dueAtMs, qint64 now);
+    // True while an answer has started going out and not all of it has.
+    bool answerGoingOut() const;
 
     bool m_pace;
     bool m_strict = false;
+    int m_overdueLimitMs = overdueMs;
     FrameParser m_parser;
     std::deque<Chunk> m_queue;
     QElapsedTimer m_clock;
@@ -95,7 +105,10 @@ private:
     // time it held none bounds from below when the next request reached it.
     QTimer m_watch;
     qint64 m_lastSeenEmptyMs = 0;
+    qint64 m_lastLookMs = -1;
+    bool m_answerGoingOut = false;  // at the last look
     qint64 m_requestArrivedMs = -1; // while the bytes read last are being answered
+    qint64 m_requestReadMs = 0;     // when they were read
     double m_lineFreeAtMs = 0;
     double m_previousDoneAtMs = 0; // when the answer before went out (unpaced)
 };

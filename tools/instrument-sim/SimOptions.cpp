@@ -92,6 +92,8 @@ QString SimOptions::usage() {
         "  --fill-open            give the answer bytes the protocol leaves open varying values\n"
         "  --strict-timing        when held up, drop an answer that would leave late (and what\n"
         "                         follows it) instead of sending it late: silence, never a straggler\n"
+        "  --overdue-ms MS        how late an answer may start, or how long one going out may\n"
+        "                         pause, before the simulator reports itself held up (default 15)\n"
         "  --head-version V       head-unit firmware (default 02.20; 220 also accepted)\n"
         "  --boosters LIST        booster IDs 1-8 with optional versions: 1,2 or 1-2:01.10 (default none)\n"
         "  --booster-version V    version of boosters given without one (default 01.00)\n"
@@ -122,6 +124,7 @@ QString SimOptions::usage() {
 std::optional<SimOptions> SimOptions::parse(const QStringList &arguments, QString &error) {
     QCommandLineParser p;
     const QStringList valued = {"port",
+                                "overdue-ms",
                                 "pty-link",
                                 "latency",
                                 "head-version",
@@ -197,6 +200,8 @@ std::optional<SimOptions> SimOptions::parse(const QStringList &arguments, QStrin
     o.strictTiming = p.isSet("strict-timing");
     o.readStdin = !p.isSet("no-stdin");
     if (!integer("latency", o.latencyMs, 0, 600000))
+        return std::nullopt;
+    if (!integer("overdue-ms", o.overdueMs, 1, 60000))
         return std::nullopt;
 
     if (p.isSet("head-version")) {

@@ -27,6 +27,7 @@ struct SimOptions {
     bool checkBaud = false;    // over the terminal, ignore frames sent at another speed than the head unit's
     bool fillOpen = false;     // answer bytes the protocol leaves open take varying values
     bool strictTiming = false; // an answer that would leave late is dropped, never sent late
+    int overdueMs = 15;        // how late counts as held up
 
     // Instrument
     QString headVersion = "02.20";

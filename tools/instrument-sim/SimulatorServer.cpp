@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 // The longest "drain" waits for the queued answers (the longest delay a test gives is far less).
@@ -71,6 +72,7 @@ QString SimulatorServer::ptyPath() const {
 
 void SimulatorServer::attach(SimLink *link) {
     link->setStrictTiming(m_options.strictTiming);
+    link->setOverdueLimit(m_options.overdueMs);
     connect(link, &SimLink::received, this,
             [this, link](const QByteArray &bytes) { onReceived(link, bytes); });
     connect(link, &SimLink::overdue, this, [this](int ms) {
@@ -123,10 +125,14 @@ void SimulatorServer::writeSamples(int id, const std::vector<int32_t> &values) {
     text.reserve(int(values.size()) * 8);
     for (int32_t v : values)
         text += QByteArray::number(v) + '\n';
-    QSaveFile file(QDir(m_options.samplesDir).filePath(QString("%1.txt").arg(id)));
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(text);
-        file.commit();
+    // Written beside and renamed, so that a reader sees the old file or the new one;
+    // not synced to the disk (a reader on this machine needs no sync), which could
+    // hold the answer up by tens of milliseconds on a busy disk.
+    const QString path = QDir(m_options.samplesDir).filePath(QString("%1.txt").arg(id));
+    QFile file(path + ".part");
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size()) {
+        file.close();
+        ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData());
     }
 }
 
@@ -165,6 +171,10 @@ QString SimulatorServer::control(const QString &line) {
         poll.start(1);
         if (answersPending())
             loop.exec();
+        for (SimLink *link : findChildren<SimLink *>())
+            link->lookNow();
+        if (m_pty)
+            m_pty->lookNow();
         return answersPending() ? QString("error answers still queued") : QString("ok drain");
     }
     if (word == "clear-faults") {

@@ -191,3 +191,30 @@ TEST(SimLink, AStrictLinkDropsALateAnswerAndWhatFollowsIt) {
         EXPECT_EQ(link.written, QByteArray("on timenext")) << pace;
     }
 }
+
+// Held up while a long answer is going out, the simulator pauses the line it
+// plays: that counts as much as an answer that starts late. A pause while the
+// line is idle does not.
+TEST(SimLink, AHoldUpInTheMiddleOfAnAnswerIsReportedOverdue) {
+    RecordingLink link(true);
+    std::vector<int> overdue;
+    QObject::connect(&link, &SimLink::overdue, [&](int ms) { overdue.push_back(ms); });
+    link.look(0);
+    link.look(50);                                      // idle: nothing to report
+    link.send(QByteArray(1000, 'x'), 0, 115200, false); // about 87 ms at 11.52 bytes a millisecond
+    link.at(50);
+    link.look(51);
+    link.at(60);
+    link.look(60);
+    link.look(60 + SimLink::overdueMs); // just within the allowance
+    EXPECT_TRUE(overdue.empty());
+    link.look(110); // held up for 35 ms with the block half sent
+    EXPECT_EQ(overdue, std::vector<int>{110 - 60 - SimLink::overdueMs});
+    for (qint64 ms = 110; ms <= 200; ++ms) {
+        link.at(ms);
+        link.look(ms);
+    }
+    link.look(300); // the block has gone out: a pause is nobody's concern
+    EXPECT_EQ(overdue.size(), 1u);
+    EXPECT_EQ(link.written.size(), 1000);
+}

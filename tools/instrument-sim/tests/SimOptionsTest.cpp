@@ -73,3 +73,17 @@ TEST(SimOptions, VersionValues) {
     EXPECT_EQ(SimVersion::normalize("1240"), "12.40");
     EXPECT_EQ(SimVersion::normalize("12345"), "");
 }
+
+TEST(SimOptions, HowLateCountsAsHeldUp) {
+    QString error;
+    auto o = SimOptions::parse({}, error);
+    ASSERT_TRUE(o.has_value());
+    EXPECT_EQ(o->overdueMs, 15);
+    EXPECT_FALSE(o->strictTiming);
+    o = SimOptions::parse({"--overdue-ms", "50", "--strict-timing"}, error);
+    ASSERT_TRUE(o.has_value()) << error.toStdString();
+    EXPECT_EQ(o->overdueMs, 50);
+    EXPECT_TRUE(o->strictTiming);
+    for (const char *bad : {"0", "-5", "fast"})
+        EXPECT_FALSE(SimOptions::parse({"--overdue-ms", bad}, error).has_value()) << bad;
+}
