@@ -12,6 +12,7 @@
 #include "ModuleFormSave.h"
 #include "ModuleGeometricFunction.h"
 #include "ModuleGraphic2.h"
+#include "ModuleNormalMoveOut.h"
 #include "ModuleOrvaUtilities.h"
 #include "ModuleStrings.h"
 #include "ProgramFolder.h"
@@ -546,17 +547,10 @@ bool ReflectionAnalysisModel::saveProcessed() {
 // ---- NMO picks ------------------------------------------------------------------------------
 
 int ReflectionAnalysisModel::addNewNmo(double time0, double velocity) {
-    if (time0 < 0 || time0 > m_processed->getTimeLen())
-        return -1;
-    size_t at = 0;
-    while (at < m_nmos.size() &&
-           (m_nmos[at].time0() < time0 || (m_nmos[at].time0() == time0 && m_nmos[at].velocity() <= velocity)))
-        ++at;
-    ClassNormalMoveOut pick;
-    pick.initialize(time0, velocity);
-    m_nmos.insert(m_nmos.begin() + static_cast<std::ptrdiff_t>(at), pick);
-    emit nmosChanged();
-    return static_cast<int>(at) + 1;
+    const int position = ModuleNormalMoveOut::addNmo(time0, velocity, m_nmos, m_processed->getTimeLen());
+    if (position > 0)
+        emit nmosChanged();
+    return position;
 }
 
 void ReflectionAnalysisModel::removeNmo(int position) {
@@ -566,15 +560,6 @@ void ReflectionAnalysisModel::removeNmo(int position) {
     emit nmosChanged();
 }
 
-namespace {
-QString nmoFile() {
-    QString folder = programFolder();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder + QStringLiteral("NMOs.ini");
-}
-} // namespace
-
 bool ReflectionAnalysisModel::storeNmos() {
     ModuleError::Trace t(kObject, QStringLiteral("storeNmos"));
     if (m_nmos.empty()) {
@@ -582,11 +567,8 @@ bool ReflectionAnalysisModel::storeNmos() {
              text("Normal Move Out Setup", "Impostazione Normal Move Out"));
         return false;
     }
-    QString content = QStringLiteral("Version=1\r\n");
-    for (const ClassNormalMoveOut &n : m_nmos)
-        content += QStringLiteral("[NMO]\r\n") + n.toString();
-    if (!TextFile::writeBytes(nmoFile(), Vb::toCp1252(content))) {
-        ModuleOrva::showMessageErrorOfUnwritableFile(nmoFile(), m_language);
+    if (!ModuleNormalMoveOut::saveNmos(m_nmos)) {
+        ModuleOrva::showMessageErrorOfUnwritableFile(ModuleNormalMoveOut::nmosFileName(), m_language);
         return false;
     }
     Dialogs::msgBox(text("NMO(s) stored.", "NMO salvati."), Dialogs::vbOKOnly | Dialogs::vbInformation,
@@ -596,21 +578,7 @@ bool ReflectionAnalysisModel::storeNmos() {
 
 bool ReflectionAnalysisModel::recallNmos() {
     ModuleError::Trace t(kObject, QStringLiteral("recallNmos"));
-    QByteArray bytes;
-    std::vector<std::pair<double, double>> stored;
-    if (QFileInfo::exists(nmoFile()) && TextFile::readBytes(nmoFile(), bytes)) {
-        bool inPick = false;
-        for (const QString &line : Vb::fromCp1252(bytes).split(kCrLf)) {
-            if (line == QStringLiteral("[NMO]")) {
-                stored.emplace_back(0.0, 0.0);
-                inPick = true;
-            } else if (inPick && line.startsWith(QStringLiteral("Time0="))) {
-                stored.back().first = Vb::val(line.mid(6));
-            } else if (inPick && line.startsWith(QStringLiteral("Velocity="))) {
-                stored.back().second = Vb::val(line.mid(9));
-            }
-        }
-    }
+    const std::vector<ClassNormalMoveOut> stored = ModuleNormalMoveOut::loadNmos();
     const QString title = text("Normal Move Out Setup", "Impostazione Normal Move Out");
     if (stored.empty()) {
         warn(text("None NMO stored.", "Nessun NMO salvato."), title);
@@ -627,8 +595,8 @@ bool ReflectionAnalysisModel::recallNmos() {
             emit nmosChanged();
         }
     }
-    for (const auto &[time0, velocity] : stored)
-        addNewNmo(time0, velocity);
+    for (const ClassNormalMoveOut &pick : stored)
+        addNewNmo(pick.time0(), pick.velocity());
     return true;
 }
 
