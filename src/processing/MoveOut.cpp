@@ -95,7 +95,9 @@ int64_t halfWindowSamples(double windowTime, double samplingRate) {
         return 0;
     // Back to the typed milliseconds, to a millionth of one, before the product.
     const double milliseconds = std::nearbyint(windowTime * 1e9) / 1e6;
-    return static_cast<int64_t>(std::floor(milliseconds * samplingRate / 2000.0));
+    // Far beyond any trace either way; keeps the conversion defined for any setting.
+    const double half = std::clamp(std::floor(milliseconds * samplingRate / 2000.0), -1e15, 1e15);
+    return static_cast<int64_t>(std::isnan(half) ? 0.0 : half);
 }
 
 VelocitySpectrumResult velocitySpectrum(const std::vector<std::span<const int32_t>> &channels,

@@ -366,6 +366,12 @@ TEST_F(ProcessingOnRecordings, VelocitySpectrumWindowAsTyped) {
         // A time well inside the trace, at zero offset: the window sum of ones.
         EXPECT_EQ(spectrum.value(1000, 25), c.samples) << c.milliseconds << " ms at " << c.sps;
     }
+    // A window longer than any trace sums the whole trace.
+    g->setSps(1000);
+    double hi = 0, lo = 0;
+    VelocitySpectrum spectrum;
+    ASSERT_EQ(velocitySpectra2(*g, 0, false, 1e300, 1000, 1000, 100, 0.001, false, hi, lo, spectrum), 0);
+    EXPECT_EQ(spectrum.value(1000, 25), 200);
 }
 
 TEST_F(ProcessingOnRecordings, StaticCorrectionShiftsChannels) {
