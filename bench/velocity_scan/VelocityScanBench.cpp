@@ -51,7 +51,7 @@ int main() {
 
     ModuleElaborazioniFormeDOnda::VelocitySpectrumParameters p;
     p.mode = 2;
-    p.windowTime = 0.010f;
+    p.windowTime = 0.010;
     p.lowestVelocity = 0;
     p.highestVelocity = 5000;
     p.velocityStep = 25;

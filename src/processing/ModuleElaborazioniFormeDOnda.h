@@ -83,7 +83,7 @@ void nmoCorrection(ClassFileOrvano &recording, const std::vector<std::shared_ptr
 
 // 0 done, 1 no memory, 2 broken. highestValue and lowestValue are set only for a
 // computed spectrum (0); the spectrum also for allocateOnly.
-int32_t velocitySpectra2(const ClassFileOrvano &recording, int32_t mode, bool absValue, float windowTime,
+int32_t velocitySpectra2(const ClassFileOrvano &recording, int32_t mode, bool absValue, double windowTime,
                          int32_t lowestVelocity, int32_t highestVelocity, int32_t velocityStep,
                          double timeStep, bool allocateOnly, double &highestValue, double &lowestValue,
                          VelocitySpectrum &spectrum, const std::function<bool()> &breakRequested = {},

@@ -90,6 +90,16 @@ double VelocitySpectrum::value(int32_t velocity, int32_t timeMs) const {
     return cell(vi, ti);
 }
 
+int64_t halfWindowSamples(double windowTime, double samplingRate) {
+    if (windowTime == 0.0)
+        return 0;
+    // Back to the typed milliseconds, to a millionth of one, before the product.
+    const double milliseconds = std::nearbyint(windowTime * 1e9) / 1e6;
+    // Far beyond any trace either way; keeps the conversion defined for any setting.
+    const double half = std::clamp(std::floor(milliseconds * samplingRate / 2000.0), -1e15, 1e15);
+    return static_cast<int64_t>(std::isnan(half) ? 0.0 : half);
+}
+
 VelocitySpectrumResult velocitySpectrum(const std::vector<std::span<const int32_t>> &channels,
                                         std::span<const double> offsets, int32_t samplingRate,
                                         int64_t sampleCount, const VelocitySpectrumParameters &parameters,
@@ -100,10 +110,7 @@ VelocitySpectrumResult velocitySpectrum(const std::vector<std::span<const int32_
     const int64_t n = sampleCount;
     const size_t c = channels.size();
     const int32_t lengthMs = Vb::clng(static_cast<double>(n) / s * 1000.0);
-    const int64_t h =
-        parameters.windowTime != 0.0f
-            ? static_cast<int64_t>(std::floor(static_cast<double>(parameters.windowTime) * s / 2.0))
-            : 0;
+    const int64_t h = halfWindowSamples(parameters.windowTime, s);
     const int32_t timeStep = Vb::clng(parameters.timeStep * 1000.0);
     if (parameters.velocityStep < 1 || timeStep < 1)
         throw ModuleError::RuntimeError(5, QStringLiteral("Invalid procedure call or argument"));

@@ -27,10 +27,15 @@ void stretchSegment(std::span<int32_t> trace, int64_t s0, int64_t s1, int64_t t0
 void nmoCorrectTrace(std::span<int32_t> trace, const std::vector<ClassNormalMoveOut> &picks, double offset,
                      int32_t samplingRate, int64_t sampleCount);
 
+// The samples each side of a window centre for a window of windowTime seconds:
+// floor(window * rate / 2), the window read as the milliseconds the user typed,
+// so 10 ms at 1000 samples/s gives 5 (a binary 0.01 s must not fall short of it).
+int64_t halfWindowSamples(double windowTime, double samplingRate);
+
 struct VelocitySpectrumParameters {
     int32_t mode = 0;        // 0 plain sum, 2 normalised stack power, others all zero
     bool absValue = false;   // sum |sample|
-    float windowTime = 0.0f; // seconds; 0 = one sample
+    double windowTime = 0.0; // seconds; 0 = one sample
     int32_t lowestVelocity = 0;
     int32_t highestVelocity = 0;
     int32_t velocityStep = 1; // m/s, at least 1

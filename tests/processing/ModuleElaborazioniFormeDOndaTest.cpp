@@ -343,6 +343,37 @@ TEST_F(ProcessingOnRecordings, EnergyWeightingNmoAndVelocitySpectrum) {
     EXPECT_GT(spectrum.value(1000, 250), 0);
 }
 
+// The window the user types in milliseconds covers 2 * floor(ms * rate / 2000) + 1
+// samples; a window that reached the routine through single precision lost one
+// sample each side for 10, 18, 20 and 22 ms.
+TEST_F(ProcessingOnRecordings, VelocitySpectrumWindowAsTyped) {
+    auto g = makeRecording(1, 200, 1000, [](int, int) { return 1; });
+    g->setCoordinataX(1, QStringLiteral("0"));
+    struct Case {
+        int milliseconds;
+        int32_t sps;
+        int samples;
+    };
+    for (const Case c :
+         {Case{10, 1000, 11}, Case{18, 1000, 19}, Case{20, 1000, 21}, Case{22, 1000, 23}, Case{11, 1000, 11},
+          Case{1, 1000, 1}, Case{0, 1000, 1}, Case{10, 2000, 21}, Case{7, 4000, 29}}) {
+        g->setSps(c.sps);
+        double hi = 0, lo = 0;
+        VelocitySpectrum spectrum;
+        ASSERT_EQ(velocitySpectra2(*g, 0, false, c.milliseconds / 1000.0, 1000, 1000, 100, 0.001, false, hi,
+                                   lo, spectrum),
+                  0);
+        // A time well inside the trace, at zero offset: the window sum of ones.
+        EXPECT_EQ(spectrum.value(1000, 25), c.samples) << c.milliseconds << " ms at " << c.sps;
+    }
+    // A window longer than any trace sums the whole trace.
+    g->setSps(1000);
+    double hi = 0, lo = 0;
+    VelocitySpectrum spectrum;
+    ASSERT_EQ(velocitySpectra2(*g, 0, false, 1e300, 1000, 1000, 100, 0.001, false, hi, lo, spectrum), 0);
+    EXPECT_EQ(spectrum.value(1000, 25), 200);
+}
+
 TEST_F(ProcessingOnRecordings, StaticCorrectionShiftsChannels) {
     auto r = makeRecording(2, 100, 1000, [](int, int i) { return i + 1; });
     r->setShotX(QStringLiteral("-5"));

@@ -128,7 +128,7 @@ TEST(VelocitySpectrum, MatchesTheDirectSums) {
     }
     for (int mode : {0, 2, 1}) {
         for (bool absValue : {false, true}) {
-            VelocitySpectrumParameters p{mode, absValue, 0.011f, 0, 3000, 100, 0.004};
+            VelocitySpectrumParameters p{mode, absValue, 0.011, 0, 3000, 100, 0.004};
             const auto r = velocitySpectrum(spans, x, sps, n, p, false, {}, nullptr);
             ASSERT_EQ(r.code, 0);
             EXPECT_EQ(r.spectrum.lengthMs(), 800);
@@ -168,7 +168,7 @@ TEST(VelocitySpectrum, FlatEventNormalisesToOne) {
         data[c][size_t(std::nearbyint(time * sps))] = 777;
         spans.emplace_back(data[c]);
     }
-    VelocitySpectrumParameters p{2, false, 0.0f, 1500, 1500, 10, 0.001};
+    VelocitySpectrumParameters p{2, false, 0.0, 1500, 1500, 10, 0.001};
     auto r = velocitySpectrum(spans, x, sps, n, p, false, {}, nullptr);
     EXPECT_DOUBLE_EQ(r.spectrum.value(1500, 200), 1.0);
     p.mode = 0;
@@ -180,7 +180,7 @@ TEST(VelocitySpectrum, AllocateOnlyBreakAndProgress) {
     std::vector<int32_t> tr(100, 5);
     std::vector<std::span<const int32_t>> spans{tr, tr};
     const std::vector<double> x{0, 1000};
-    VelocitySpectrumParameters p{0, false, 0.0f, 0, 500, 100, 0.01};
+    VelocitySpectrumParameters p{0, false, 0.0, 0, 500, 100, 0.01};
     ClassElaborationProgress progress;
     ProgressLog log(progress);
     auto r = velocitySpectrum(spans, x, 1000, 100, p, true, {}, &progress);

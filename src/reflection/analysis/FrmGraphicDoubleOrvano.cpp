@@ -86,7 +86,7 @@ void FrmGraphicDoubleOrvano::initialize(ClassFileOrvano *orvanoFile, ClassOrvano
     lGraphicOrvano2 = orvanoGraphic;
     numberOfChannels = orvanoFile ? orvanoFile->numerocanali() : 0;
     m_model = std::make_unique<ReflectionAnalysisModel>(*orvanoFile, *orvanoGraphic, language);
-    stackedFile = std::make_unique<ClassFileOrvano>();
+    stackedFile = &m_model->stackedFile();
     stackedGraphic = std::make_unique<ClassOrvanoGraphic>();
     computeStacking();
     stackedGraphic->initializeGlobalParameters(true, true, orvanoGraphic->rangeByChannel(),
@@ -722,16 +722,7 @@ void FrmGraphicDoubleOrvano::Form_Resize() {
 void FrmGraphicDoubleOrvano::computeStacking() {
     if (!originalFile || !stackedFile)
         return;
-    const ClassFileOrvano &processed = m_model->processedFile();
-    QVariantList channels;
-    for (int c = 1; c <= std::min(4, numberOfChannels); ++c)
-        channels.push_back(c);
-    stackedFile->copyWithChannels(processed, channels);
-    const std::vector<double> sum = processed.stackingChannels();
-    const std::vector<int32_t> stacked = ModuleVariable::scalingToLong(sum);
-    for (int c = 1; c <= stackedFile->numerocanali(); ++c)
-        stackedFile->setChannelSamples(static_cast<int16_t>(c), stacked);
-    stackedFile->calcola_riferimenti();
+    m_model->computeStacking();
 }
 
 void FrmGraphicDoubleOrvano::picture_draw() {
@@ -743,8 +734,8 @@ void FrmGraphicDoubleOrvano::picture_draw() {
     ModuleGraphic2::setRange(originalFile, lGraphicOrvano2, &processed);
     ModuleGraphic2::drawWaveform2(originalFile, lGraphicOrvano2, pctSampleOriginal);
     ModuleGraphic2::drawWaveform2(&processed, lGraphicOrvano2, pctSampleProcessed);
-    ModuleGraphic2::setRange(stackedFile.get(), stackedGraphic.get());
-    ModuleGraphic2::drawWaveform2(stackedFile.get(), stackedGraphic.get(), pctSampleStacking);
+    ModuleGraphic2::setRange(stackedFile, stackedGraphic.get());
+    ModuleGraphic2::drawWaveform2(stackedFile, stackedGraphic.get(), pctSampleStacking);
     drawLabels();
     placeZoomLines();
     drawMuting(0, 0);

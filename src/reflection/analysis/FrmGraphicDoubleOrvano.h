@@ -126,7 +126,7 @@ private:
     ClassFileOrvano *originalFile = nullptr;
     ClassOrvanoGraphic *lGraphicOrvano2 = nullptr;
     std::unique_ptr<ReflectionAnalysisModel> m_model;
-    std::unique_ptr<ClassFileOrvano> stackedFile;
+    ClassFileOrvano *stackedFile = nullptr; // the model's
     std::unique_ptr<ClassOrvanoGraphic> stackedGraphic;
     std::vector<std::unique_ptr<ClassGraphic>> channelSpectra;
     std::unique_ptr<ClassControls> controlsLayout;

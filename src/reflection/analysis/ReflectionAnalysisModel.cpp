@@ -9,11 +9,14 @@
 #include "DialogService.h"
 #include "ModuleElaborazioniFormeDOnda.h"
 #include "ModuleError.h"
+#include "ModuleFileOrvano.h"
 #include "ModuleFormSave.h"
 #include "ModuleGeometricFunction.h"
 #include "ModuleGraphic2.h"
+#include "ModuleNormalMoveOut.h"
 #include "ModuleOrvaUtilities.h"
 #include "ModuleStrings.h"
+#include "ModuleVariable.h"
 #include "ProgramFolder.h"
 #include "TextFile.h"
 #include "Vb.h"
@@ -55,6 +58,19 @@ ReflectionAnalysisModel::ReflectionAnalysisModel(ClassFileOrvano &original, Clas
     m_processed->calcola_riferimenti();
     m_mutingSamples.assign(static_cast<size_t>(m_numberOfChannels) + 1, 0);
     createHistory();
+    QString settings;
+    if (QFileInfo::exists(spectrumParametersFileName()))
+        TextFile::readText(spectrumParametersFileName(), settings);
+    m_spectrumParameters.initializeWithString(settings);
+    m_stacked = std::make_unique<ClassFileOrvano>();
+    QVariantList channels;
+    for (int c = 1; c <= 4; ++c)
+        channels.push_back(c <= m_numberOfChannels ? c : 1);
+    m_stacked->copyWithChannels(original, channels);
+    m_stacked->setNome(ModuleFileOrvano::getFileNameToSave(
+        m_stacked->numerocanali(), QStringLiteral("Proces"), m_stacked->sps(), m_stacked->getTimeLen(),
+        m_recordingFolder, false, static_cast<int16_t>(m_language), Clock::now()));
+    computeStacking();
 }
 
 ReflectionAnalysisModel::~ReflectionAnalysisModel() = default;
@@ -546,17 +562,10 @@ bool ReflectionAnalysisModel::saveProcessed() {
 // ---- NMO picks ------------------------------------------------------------------------------
 
 int ReflectionAnalysisModel::addNewNmo(double time0, double velocity) {
-    if (time0 < 0 || time0 > m_processed->getTimeLen())
-        return -1;
-    size_t at = 0;
-    while (at < m_nmos.size() &&
-           (m_nmos[at].time0() < time0 || (m_nmos[at].time0() == time0 && m_nmos[at].velocity() <= velocity)))
-        ++at;
-    ClassNormalMoveOut pick;
-    pick.initialize(time0, velocity);
-    m_nmos.insert(m_nmos.begin() + static_cast<std::ptrdiff_t>(at), pick);
-    emit nmosChanged();
-    return static_cast<int>(at) + 1;
+    const int position = ModuleNormalMoveOut::addNmo(time0, velocity, m_nmos, m_processed->getTimeLen());
+    if (position > 0)
+        emit nmosChanged();
+    return position;
 }
 
 void ReflectionAnalysisModel::removeNmo(int position) {
@@ -566,15 +575,6 @@ void ReflectionAnalysisModel::removeNmo(int position) {
     emit nmosChanged();
 }
 
-namespace {
-QString nmoFile() {
-    QString folder = programFolder();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder + QStringLiteral("NMOs.ini");
-}
-} // namespace
-
 bool ReflectionAnalysisModel::storeNmos() {
     ModuleError::Trace t(kObject, QStringLiteral("storeNmos"));
     if (m_nmos.empty()) {
@@ -582,11 +582,8 @@ bool ReflectionAnalysisModel::storeNmos() {
              text("Normal Move Out Setup", "Impostazione Normal Move Out"));
         return false;
     }
-    QString content = QStringLiteral("Version=1\r\n");
-    for (const ClassNormalMoveOut &n : m_nmos)
-        content += QStringLiteral("[NMO]\r\n") + n.toString();
-    if (!TextFile::writeBytes(nmoFile(), Vb::toCp1252(content))) {
-        ModuleOrva::showMessageErrorOfUnwritableFile(nmoFile(), m_language);
+    if (!ModuleNormalMoveOut::saveNmos(m_nmos)) {
+        ModuleOrva::showMessageErrorOfUnwritableFile(ModuleNormalMoveOut::nmosFileName(), m_language);
         return false;
     }
     Dialogs::msgBox(text("NMO(s) stored.", "NMO salvati."), Dialogs::vbOKOnly | Dialogs::vbInformation,
@@ -596,21 +593,7 @@ bool ReflectionAnalysisModel::storeNmos() {
 
 bool ReflectionAnalysisModel::recallNmos() {
     ModuleError::Trace t(kObject, QStringLiteral("recallNmos"));
-    QByteArray bytes;
-    std::vector<std::pair<double, double>> stored;
-    if (QFileInfo::exists(nmoFile()) && TextFile::readBytes(nmoFile(), bytes)) {
-        bool inPick = false;
-        for (const QString &line : Vb::fromCp1252(bytes).split(kCrLf)) {
-            if (line == QStringLiteral("[NMO]")) {
-                stored.emplace_back(0.0, 0.0);
-                inPick = true;
-            } else if (inPick && line.startsWith(QStringLiteral("Time0="))) {
-                stored.back().first = Vb::val(line.mid(6));
-            } else if (inPick && line.startsWith(QStringLiteral("Velocity="))) {
-                stored.back().second = Vb::val(line.mid(9));
-            }
-        }
-    }
+    const std::vector<ClassNormalMoveOut> stored = ModuleNormalMoveOut::loadNmos();
     const QString title = text("Normal Move Out Setup", "Impostazione Normal Move Out");
     if (stored.empty()) {
         warn(text("None NMO stored.", "Nessun NMO salvato."), title);
@@ -627,9 +610,73 @@ bool ReflectionAnalysisModel::recallNmos() {
             emit nmosChanged();
         }
     }
-    for (const auto &[time0, velocity] : stored)
-        addNewNmo(time0, velocity);
+    for (const ClassNormalMoveOut &pick : stored)
+        addNewNmo(pick.time0(), pick.velocity());
     return true;
+}
+
+double ReflectionAnalysisModel::getNmoTime(double x, double y, double width, double height) const {
+    const int32_t sample = m_view.getSample(m_original.NumeroCampioni(), static_cast<float>(x),
+                                            static_cast<float>(y), width, height);
+    return std::floor(m_original.getSampleTime(sample) * 1000.0) / 1000.0;
+}
+
+double ReflectionAnalysisModel::getNmoVelocity(double x, double width) const {
+    const double lowest = m_spectrumParameters.velocityLowestRange();
+    const double highest = m_spectrumParameters.velocityHighestRange();
+    if (width <= 0)
+        return lowest;
+    return std::nearbyint(lowest + x * (highest - lowest) / width);
+}
+
+// ---- Velocity spectrum settings -------------------------------------------------------------
+
+QString ReflectionAnalysisModel::spectrumParametersFileName() {
+    QString folder = programFolder();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + QStringLiteral("Velocity spectra.ini");
+}
+
+bool ReflectionAnalysisModel::adoptSpectrumParameters(const ClassVelocitySpectraParameters &parameters) {
+    ModuleError::Trace t(kObject, QStringLiteral("adoptSpectrumParameters"));
+    if (m_nmoApplied) {
+        warn(text("NMO correction already applied.", "Correzione NMO già applicata."),
+             text("Normal Move Out Setup", "Impostazione Normal Move Out"));
+        return false;
+    }
+    // What the window adopts is what a file would read back: repaired the same way.
+    ClassVelocitySpectraParameters adopted;
+    adopted.initializeWithString(parameters.toString());
+    double highest = 0, lowest = 0;
+    ModuleElaborazioniFormeDOnda::VelocitySpectrum trial;
+    if (ModuleElaborazioniFormeDOnda::velocitySpectra2(
+            *m_processed, adopted.mode(), adopted.doUseAbsValue(), adopted.windowTime(),
+            adopted.velocityLowestRange(), adopted.velocityHighestRange(), adopted.velocityStepRange(),
+            adopted.timeStep(), true, highest, lowest, trial) != 0) {
+        warn(text("Elaboration not possible.", "Elaborazione non possibile."),
+             text("Compute velocity spectrum", "Calcolo spettro di velocità"));
+        return false;
+    }
+    m_spectrumParameters = adopted;
+    m_spectrumToCompute = true;
+    if (!TextFile::writeText(spectrumParametersFileName(), m_spectrumParameters.toString())) {
+        ModuleOrva::showMessageErrorOfUnwritableFile(spectrumParametersFileName(), m_language);
+        return false;
+    }
+    return true;
+}
+
+// ---- Stacked trace --------------------------------------------------------------------------
+
+void ReflectionAnalysisModel::computeStacking() {
+    if (!m_stacked)
+        return;
+    const std::vector<double> sum = m_processed->stackingChannels();
+    const std::vector<int32_t> stacked = ModuleVariable::scalingToLong(sum);
+    for (int16_t c = 1; c <= m_stacked->numerocanali(); ++c)
+        m_stacked->setChannelSamples(c, stacked);
+    m_stacked->calcola_riferimenti();
 }
 
 // ---- Muting ---------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 // Channels count from 1; per-channel vectors have an unused element 0.
 
 #include "ClassNormalMoveOut.h"
+#include "ClassVelocitySpectraParameters.h"
 #include "DeconvolutionCommand.h"
 
 #include <QObject>
@@ -139,6 +140,34 @@ public:
     bool storeNmos();
     bool recallNmos();
 
+    // The pick under a point of the spectrum picture (width x height pixels):
+    // its time cut to whole milliseconds from the section's time window, and its
+    // velocity across the drawn range, rounded half to even.
+    double getNmoTime(double x, double y, double width, double height) const;
+    double getNmoVelocity(double x, double width) const;
+
+    // ---- Velocity spectrum settings ---------------------------------------------------
+    // Read from "Velocity spectra.ini" in the program folder when the model is
+    // made (defaults when missing; unusable values repaired).
+    const ClassVelocitySpectraParameters &spectrumParameters() const { return m_spectrumParameters; }
+    static QString spectrumParametersFileName();
+    // Takes the dialog's settings over after a trial allocation of the spectrum
+    // with them, and rewrites the file. Refused, with its warning and nothing
+    // changed, while the NMO correction is applied or when the spectrum cannot
+    // be computed. A failed write shows the file-error box and keeps the old
+    // file; the settings stay in use for the window. True when adopted and stored.
+    bool adoptSpectrumParameters(const ClassVelocitySpectraParameters &parameters);
+
+    // ---- Stacked trace ----------------------------------------------------------------
+    // Four channels with the gather's header and the fields of its channels 1 to
+    // 4 (channel 1's again where the gather has fewer), named automatically
+    // ("Proces") in the section's folder; each holds the stack after computeStacking.
+    const ClassFileOrvano &stackedFile() const { return *m_stacked; }
+    ClassFileOrvano &stackedFile() { return *m_stacked; }
+    // The sum of every processed channel, sample by sample, scaled down only
+    // where it exceeds 32 bits.
+    void computeStacking();
+
     // ---- Muting ---------------------------------------------------------------------
     const std::vector<int32_t> &mutingSamples() const { return m_mutingSamples; }
     // A Shift-click: the point of a channel (clamped to 1..n) at a sample
@@ -222,6 +251,8 @@ private:
     bool m_staticApplied = false;
     QString m_functionsListFileName;
     std::vector<ClassNormalMoveOut> m_nmos;
+    ClassVelocitySpectraParameters m_spectrumParameters;
+    std::unique_ptr<ClassFileOrvano> m_stacked;
     std::vector<int32_t> m_mutingSamples;
     StaticPoints m_staticPoints{};
     std::array<bool, 2> m_staticManual{false, false};

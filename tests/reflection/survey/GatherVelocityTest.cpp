@@ -61,7 +61,7 @@ TEST_F(GatherVelocityTest, SpectrumPeaksAtTheTrueVelocities) {
 
     double highest = 0, lowest = 0;
     ModuleElaborazioniFormeDOnda::VelocitySpectrum spectrum;
-    ASSERT_EQ(ModuleElaborazioniFormeDOnda::velocitySpectra2(*gather, 2, false, 0.01f, 500, 4000, 50, 0.001,
+    ASSERT_EQ(ModuleElaborazioniFormeDOnda::velocitySpectra2(*gather, 2, false, 0.01, 500, 4000, 50, 0.001,
                                                              false, highest, lowest, spectrum),
               0);
     for (const Event &e : kEvents) {
