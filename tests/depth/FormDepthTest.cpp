@@ -4,22 +4,29 @@
 
 #include "FormDepth.h"
 
+#include "../reports/ReportFixture.h"
 #include "ClassGraphic.h"
 #include "ClassReport.h"
 #include "CurrentReport.h"
 #include "DepthFixture.h"
 #include "FlexGrid.h"
+#include "FormReportHeader.h"
 #include "LayerModel.h"
 #include "ModuleClipboard.h"
 #include "ModulePdf.h"
 #include "OverlayLine.h"
 #include "PdfWriter.h"
 #include "PictureBox.h"
+#include "RecordingSettings.h"
+#include "ReportHeader.h"
+#include "WhenShown.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -337,6 +344,34 @@ TEST(FormDepth, ClipboardAndReportHandOver) {
     EXPECT_EQ(report->graphicDepth(), w->model().graphicsDepth(0));
     ModulePdf::setPdfWriterFactory({});
     ModuleClipboard::setClipboardWriter(nullptr);
+    CurrentReport::clear();
+}
+
+TEST(FormDepth, ReportToPdfWritesTheReportFromFilledData) {
+    Host host;
+    reporttest::Analysis a;
+    a.plov = false;
+    a.channels = 4;
+    a.samples = 200;
+    reporttest::makeReport(a); // the analysis's own part, as the caller stores it
+    QStringList opened;
+    ReportHeader::setPdfOpener([&](const QString &path) { opened << path; });
+    RecordingSettings::setFileNameRequired(0);
+    auto w = host.open(DepthTwin::Zul, 0, 2);
+    bool shown = false;
+    testsupport::whenShown<FormZULHeader>(w.get(), [&](FormZULHeader *d) {
+        shown = true;
+        d->cmdContinue->click();
+        d->reject();
+    });
+    w->mnuExportToPdf->trigger();
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(QFileInfo(opened[0]).size() > 1000);
+    EXPECT_TRUE(opened[0].startsWith(host.home.path()));
+    EXPECT_EQ(CurrentReport::get()->note2(), QStringLiteral("Applied formula: y=ax+q"));
+    ReportHeader::setPdfOpener({});
+    RecordingSettings::setFileNameRequired(1);
     CurrentReport::clear();
 }
 
