@@ -118,6 +118,15 @@ void FormDepth::buildControls() {
         lblNote = named(new QLabel(client), "lblNote", twipsRect(90, 6705, 9195, 195));
         lblNote->setAlignment(Qt::AlignCenter);
     }
+    QFont captionFont(PictureBox::mapFontFamily(QStringLiteral("MS Sans Serif")));
+    captionFont.setPointSizeF(8.25);
+    for (QLabel *l : {Label1, Label2, lblNote})
+        if (l)
+            l->setFont(captionFont);
+    grdReport->setFont(captionFont);
+    // The Italian caption of the stacked waveform needs the second line its word
+    // wrap asks for: the label takes the room above the picture for it.
+    Label1->setGeometry(twipsRect(945, 60, 1770, 390));
     for (PictureBox *strip : {pctTimeLabel, pctVelocityByTimeLabel, pctVelocityByDepthLabel, pctDepthLabel}) {
         strip->setBackColor(palette().color(QPalette::Window));
         strip->setForeColor(palette().color(QPalette::WindowText));

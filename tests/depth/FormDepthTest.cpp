@@ -142,6 +142,7 @@ TEST(FormDepth, ResizeFactors) {
     };
     const std::vector<Case> cases = {
         {w->pctTimeLabel, {90, 450, 870, 3840}, 0, 0, 0, 1},
+        {w->Label1, {945, 60, 1770, 390}, 0, 0.25, 0, 0},
         {w->Picture1, {1035, 450, 1590, 3840}, 0, 0.25, 0, 1},
         {w->sbrStacked, {1035, 4365, 1590, 285}, 0, 0.25, 1, 0},
         {w->pctLayerByTime, {2745, 450, 1590, 3840}, 0.25, 0.25, 0, 1},
