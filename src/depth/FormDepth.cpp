@@ -366,6 +366,11 @@ void FormDepth::closeEvent(QCloseEvent *event) {
     QDialog::closeEvent(event);
 }
 
+void FormDepth::done(int result) {
+    Form_Unload();
+    QDialog::done(result);
+}
+
 std::vector<QString> FormDepth::tableNotes() const {
     std::vector<QString> notes(static_cast<size_t>(std::max(grdReport->rows(), 1)));
     const int column = noteColumn(m_model.twin());
@@ -566,27 +571,24 @@ void FormDepth::Picture1_MouseDown(int button, int, double x, double y) {
     drawLine(m_model.timeZoomStart(), lneZoomLayerByTime, *m_model.graphicLayerByTime());
 }
 
-void FormDepth::pctLayerByTime_MouseDown(int button, int, double, double y) {
+void FormDepth::pctLayerByTime_MouseDown(int button, int, double x, double y) {
     if (button == 2)
-        return openPopup(mnuZoomLayerByTime, pctLayerByTime, 0, y);
+        return openPopup(mnuZoomLayerByTime, pctLayerByTime, x, y);
     if (button != 1)
         return;
     m_model.layerByTimeClick(m_model.graphicLayerByTime()->getYValue(y));
     drawLine(m_model.timeZoomStart(), lneZoomLayerByTime, *m_model.graphicLayerByTime());
 }
 
-void FormDepth::Picture2_MouseDown(int button, int, double x, double y) {
-    if (button == 2)
-        return openPopup(mnuDepthZoom, Picture2, x, y);
-    if (button != 1)
-        return;
-    const bool zoomedBefore = !m_model.isDepthUnzoomed();
-    const auto before = std::make_pair(m_model.graphicsDepth(0)->getValueRangeY1(),
-                                       m_model.graphicsDepth(0)->getValueRangeY2());
-    m_model.depthClick(m_model.graphicsDepth(0)->getYValue(y));
-    const auto after = std::make_pair(m_model.graphicsDepth(0)->getValueRangeY1(),
-                                      m_model.graphicsDepth(0)->getValueRangeY2());
-    if (before != after || zoomedBefore) {
+void FormDepth::depthPress(const ClassGraphic &chart, double y) {
+    const auto range = [this] {
+        return std::make_pair(m_model.graphicsDepth(0)->getValueRangeY1(),
+                              m_model.graphicsDepth(0)->getValueRangeY2());
+    };
+    const auto before = range();
+    m_model.depthClick(chart.getYValue(y));
+    // Every change of the depth range goes through setZoomOfLayers: menus, then a redraw.
+    if (range() != before) {
         updateMenuFlags();
         draw();
     }
@@ -595,23 +597,18 @@ void FormDepth::Picture2_MouseDown(int button, int, double x, double y) {
     drawLine(m_model.depthZoomStart(), lneZoomVelocity, *m_model.graphicLayer());
 }
 
+void FormDepth::Picture2_MouseDown(int button, int, double x, double y) {
+    if (button == 2)
+        return openPopup(mnuDepthZoom, Picture2, x, y);
+    if (button == 1)
+        depthPress(*m_model.graphicsDepth(0), y);
+}
+
 void FormDepth::pctLayer_MouseDown(int button, int, double x, double y) {
     if (button == 2)
         return openPopup(mnuVelocityZoom, pctLayer, x, y);
-    if (button != 1)
-        return;
-    const auto before = std::make_pair(m_model.graphicsDepth(0)->getValueRangeY1(),
-                                       m_model.graphicsDepth(0)->getValueRangeY2());
-    m_model.depthClick(m_model.graphicLayer()->getYValue(y));
-    const auto after = std::make_pair(m_model.graphicsDepth(0)->getValueRangeY1(),
-                                      m_model.graphicsDepth(0)->getValueRangeY2());
-    if (before != after) {
-        updateMenuFlags();
-        draw();
-    }
-    for (int i = 0; i < 4; ++i)
-        drawLine(m_model.depthZoomStart(), lneZoomDepth[static_cast<size_t>(i)], *m_model.graphicsDepth(i));
-    drawLine(m_model.depthZoomStart(), lneZoomVelocity, *m_model.graphicLayer());
+    if (button == 1)
+        depthPress(*m_model.graphicLayer(), y);
 }
 
 namespace {

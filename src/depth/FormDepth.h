@@ -106,6 +106,8 @@ protected:
                          const QString &workFolder, int16_t language, int16_t velocityType);
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // However the dialog ends (close box, Esc, reject), the notes are kept.
+    void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -121,6 +123,8 @@ private:
     void drawVelocityLabels(PictureBox *strip, double valueEnd, double labelsEnd);
     void drawDepthLabels();
     void openPopup(QMenu *menu, PictureBox *picture, double x, double y);
+    // A left press in either depth panel, the depth read through that panel's chart.
+    void depthPress(const ClassGraphic &chart, double y);
     std::vector<QString> tableNotes() const;
 
     DepthModel m_model;

@@ -238,6 +238,62 @@ TEST(FormDepth, SharedDepthZoomAndPopups) {
     EXPECT_FALSE(w->mnuZoomOnGlobal->isChecked());
 }
 
+TEST(FormDepth, LayerPopupsZoomFromTheStart) {
+    Host host;
+    auto w = host.open(DepthTwin::Plov);
+    const DepthModel &m = w->model();
+    const int h = static_cast<int>(w->pctLayerByTime->scaleHeight());
+    // A first time click is pending: the time entries are off until it goes.
+    QTest::mouseClick(w->pctLayerByTime, Qt::LeftButton, {}, QPoint(5, h / 3));
+    EXPECT_FALSE(w->mnuZoomFromStartLayerByTime->isEnabled());
+    QTest::mouseClick(w->pctLayerByTime, Qt::LeftButton, {}, QPoint(5, h / 4)); // earlier: cancels
+    EXPECT_TRUE(w->mnuZoomFromStartLayerByTime->isEnabled());
+    EXPECT_FALSE(w->lneZoomLayerByTime->isVisible());
+
+    QTest::mousePress(w->pctLayerByTime, Qt::RightButton, {}, QPoint(5, h / 2));
+    QTRY_VERIFY_WITH_TIMEOUT(w->mnuZoomLayerByTime->isVisible(), 10000);
+    w->mnuZoomLayerByTime->close();
+    const int32_t expected = m.graphicOrvano()->getSample(m.fileOrvano()->NumeroCampioni(), 5, h / 2,
+                                                          w->pctLayerByTime->scaleWidth(), h);
+    w->mnuZoomFromStartLayerByTime->trigger();
+    EXPECT_EQ(m.graphicOrvano()->pointZoom1(), 0);
+    EXPECT_EQ(m.graphicOrvano()->pointZoom2(), expected);
+    EXPECT_FALSE(w->lneZoomLayerByTime->isVisible());
+    EXPECT_FALSE(m.timeZoomStart());
+    EXPECT_DOUBLE_EQ(m.graphicLayerByTime()->getValueRangeY2(), m.lastShownTime());
+
+    // The velocity-by-depth popup zooms depth from the top of its own chart.
+    QTest::mousePress(w->pctLayer, Qt::RightButton, {}, QPoint(5, h / 2));
+    QTRY_VERIFY_WITH_TIMEOUT(w->mnuVelocityZoom->isVisible(), 10000);
+    w->mnuVelocityZoom->close();
+    const double bottom = m.graphicLayer()->getYValue(h / 2);
+    w->mnuVelocityZoomFromStart->trigger();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_DOUBLE_EQ(m.graphicsDepth(i)->getValueRangeY2(), bottom);
+    EXPECT_FALSE(w->mnuDepthZoomFromStart->isEnabled());
+    // A right press changes no zoom state.
+    QTest::mousePress(w->Picture2, Qt::RightButton, {}, QPoint(5, 5));
+    QTRY_VERIFY_WITH_TIMEOUT(w->mnuDepthZoom->isVisible(), 10000);
+    w->mnuDepthZoom->close();
+    EXPECT_FALSE(m.depthZoomStart());
+    EXPECT_DOUBLE_EQ(m.graphicLayer()->getValueRangeY2(), bottom);
+}
+
+TEST(FormDepth, RecordingOfNoLengthDrawsWithoutTimeGrid) {
+    testsupport::TempProgramFolder home;
+    testsupport::ScriptedDialogs dialogs;
+    ClassFileOrvano empty;
+    empty.setSps(1000);
+    empty.initialize(1, 0);
+    ClassOrvanoGraphic view;
+    view.initArrays(1);
+    FormPLOVDepth w;
+    ASSERT_TRUE(w.initialize(depthTrace(50), picks({{0.1, 1000}}), 0.0, empty, view, home.path(), 0));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(w.grdReport->rows(), 3);
+}
+
 TEST(FormDepth, ReadoutsAreCutDownToWholeNumbers) {
     Host host;
     auto w = host.open(DepthTwin::Plov);
