@@ -11,6 +11,7 @@
 #include "ClassGraphic.h"
 #include "ClassOrvanoGraphic.h"
 #include "FormDepth.h"
+#include "PictureBox.h"
 
 #include <QApplication>
 #include <QImage>
@@ -136,7 +137,7 @@ struct Peer {
             stackedTrace << QPoint(static_cast<int>(panelW / 2 + std::sin(j * 0.21) * panelW / 3),
                                    static_cast<int>(panelH * j / kSamples));
         for (int k = 0; k < 2 * kLayers; ++k)
-            bars << QPolygon(QRect(0, k * 13, 100 + k * 3, 13));
+            bars.push_back(QPolygon(QRect(0, k * 13, 100 + k * 3, 13)));
     }
 };
 

@@ -431,9 +431,3 @@ TEST(FormDepth, ReportToPdfWritesTheReportFromFilledData) {
     RecordingSettings::setFileNameRequired(1);
     CurrentReport::clear();
 }
-
-TEST(FormDepth, DISABLED_Snapshot) {
-    Host host;
-    auto w = host.open(DepthTwin::Plov);
-    w->grab().save(QStringLiteral("/tmp/depth35.png"));
-}
