@@ -3,8 +3,9 @@
 // each, drawn with positive fill), a stacked trace of 3000 samples, at
 // 1920 x 1080. Each redraw is a resize, which lays out the controls again and
 // redraws every panel and scale. In the same run plain QPainter draws the same
-// polylines and fills (the four depth columns with their lobes, the stacked
-// trace, the layer bars) on a QImage of that size. The last line prints the
+// polylines and fills (the four depth columns with their lobes and their dotted
+// depth lines every 10 m, the stacked trace, the layer bars and their depth
+// lines) on a QImage of that size. The last line prints the
 // window's time per redraw divided by QPainter's.
 
 #include "ClassFileOrvano.h"
@@ -101,6 +102,7 @@ BENCHMARK(BM_WindowOpenAndRedraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // as the window's design gives them at this size.
 struct Peer {
     std::vector<QPolygon> columns, lobes, bars;
+    std::vector<QLineF> dotted; // the depth lines every 10 m in each column and in the layer panel
     QPolygon stackedTrace;
     Peer() {
         Model &m = model();
@@ -133,6 +135,11 @@ struct Peer {
                 lobes.push_back(lobe);
             }
         }
+        for (int q = 0; q <= 4; ++q)
+            for (int d = 0; d <= kMetres; d += 10) {
+                const double y = panelH * d / kMetres;
+                dotted.emplace_back(panelW / 4 * q, y, panelW / 4 * (q + 1), y);
+            }
         for (int32_t j = 0; j < kSamples; ++j)
             stackedTrace << QPoint(static_cast<int>(panelW / 2 + std::sin(j * 0.21) * panelW / 3),
                                    static_cast<int>(panelH * j / kSamples));
@@ -161,6 +168,9 @@ void BM_PlainQPainter(benchmark::State &state) {
         p.setBrush(Qt::gray);
         for (const QPolygon &b : peer.bars)
             p.drawPolygon(b);
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        for (const QLineF &l : peer.dotted)
+            p.drawLine(l);
         p.end();
         benchmark::DoNotOptimize(image.constBits());
         g_peerMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
