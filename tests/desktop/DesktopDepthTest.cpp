@@ -1,0 +1,138 @@
+// The velocity-depth windows on a real desktop, both twins in both languages:
+// each opens framed over its owner, shows its captions whole, leaves a
+// screenshot, copies its table to the system clipboard (read back by xclip,
+// another X client, with "." and with the Italian decimal comma) and closes
+// with Esc.
+#include "DesktopFixture.h"
+
+#include "ClassOrvanoGraphic.h"
+#include "FormDepth.h"
+#include "LayerModel.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QProcess>
+#include <QStatusBar>
+
+using namespace desktop;
+
+namespace {
+
+// What another program reads from the clipboard. Our own event loop must run
+// meanwhile: the text is served from this process.
+QString clipboardSeenByXclip() {
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
+    if (!xclip.waitForStarted(10000))
+        return QStringLiteral("<xclip did not start>");
+    if (!QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 20000))
+        return QStringLiteral("<xclip did not finish>");
+    return QString::fromUtf8(xclip.readAllStandardOutput());
+}
+
+void expectCaptionsFit(QWidget *window) {
+    // The window's own captions; the status bars fit their texts themselves.
+    for (auto *l : window->findChildren<QLabel *>()) {
+        if (!l->isVisible() || l->text().isEmpty() || qobject_cast<QStatusBar *>(l->parentWidget()) ||
+            (l->parentWidget() && qobject_cast<QStatusBar *>(l->parentWidget()->parentWidget())))
+            continue;
+        const QRect room = l->contentsRect();
+        const QRect needed = l->fontMetrics().boundingRect(
+            room, Qt::AlignCenter | (l->wordWrap() ? Qt::TextWordWrap : 0), l->text());
+        EXPECT_LE(needed.width(), room.width()) << l->text().toStdString();
+        EXPECT_LE(needed.height(), room.height()) << l->text().toStdString();
+    }
+    auto *bar = window->findChild<QMenuBar *>();
+    ASSERT_NE(bar, nullptr);
+    for (QAction *a : bar->actions())
+        EXPECT_TRUE(bar->actionGeometry(a).isValid() && window->rect().contains(bar->actionGeometry(a)))
+            << a->text().toStdString();
+}
+
+} // namespace
+
+TEST_F(DesktopTest, VelocityDepthWindowsInBothLanguages) {
+    struct Case {
+        DepthTwin twin;
+        int16_t language;
+        const char *name, *title, *label1, *localeName;
+        double firstTime;
+        QString clipboard;
+    };
+    const Case cases[] = {
+        {DepthTwin::Plov, 0, "depth-plov-en", "Depth", "Stacked waveform", "C", 0.125,
+         QStringLiteral("N.;Time 0 (ms);Stacking velocity (m/s);Interval velocity (m/s);Depth (m);Note\r\n"
+                        "1;125;1600;1600;100;\r\n"
+                        "2;250;2000;2332;245;\r\n"
+                        "3;1000;2000;2332;1120;Data not reliable.")},
+        {DepthTwin::Zul, 0, "depth-zul-en", "Depth", "Stacked waveform", "C", 0.125,
+         QStringLiteral("N.;Time 0 (ms);Stacking velocity (m/s);Depth (m);Note\r\n"
+                        "1;125;1600;100;\r\n"
+                        "2;250;2000;225;\r\n"
+                        "3;1000;2000;975;Data not reliable.")},
+        {DepthTwin::Plov, 1, "depth-plov-it", "Profondità", "Stack delle forme d'onda", "it_IT", 0.1255,
+         QString::fromUtf8("N.;Tempo 0 (ms);Velocità di Stack (m/s);Velocità intervallare (m/s);"
+                           "Profondità (m);Note\r\n"
+                           "1;125,5;1600;1600;100;\r\n"
+                           "2;250;2000;2334;245;\r\n"
+                           "3;1000;2000;2334;1121;Dato non affidabile.")},
+        {DepthTwin::Zul, 1, "depth-zul-it", "Profondità", "Stack delle forme d'onda", "it_IT", 0.1255,
+         QString::fromUtf8("N.;Tempo 0 (ms);Velocità di Stack (m/s);Profondità (m);Note\r\n"
+                           "1;125,5;1600;100;\r\n"
+                           "2;250;2000;224;\r\n"
+                           "3;1000;2000;974;Dato non affidabile.")},
+    };
+    settings(0);
+    ModuleOrva::State s;
+    FormMain *w = start(s);
+    ClassFileOrvano stacked;
+    stacked.setSps(1000);
+    stacked.initialize(1, 1000);
+    ClassOrvanoGraphic view;
+    view.initArrays(1);
+    const QLocale previous;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.localeName)));
+        auto nmos = std::make_shared<std::vector<ClassNormalMoveOut>>(2);
+        (*nmos)[0].initialize(c.firstTime, 1600);
+        (*nmos)[1].initialize(0.25, 2000);
+        const bool plov = c.twin == DepthTwin::Plov;
+        const std::vector<int32_t> bins = ModuleReflection::getDepths(stacked, *nmos, plov);
+        const std::vector<double> trace(bins.begin(), bins.end());
+        std::unique_ptr<FormDepth> window;
+        if (plov) {
+            auto f = std::make_unique<FormPLOVDepth>(w);
+            ASSERT_TRUE(f->initialize(trace, nmos, 1.0, stacked, view, home.path(), c.language));
+            window = std::move(f);
+        } else {
+            auto f = std::make_unique<FormZULDepth>(w);
+            ASSERT_TRUE(f->initialize(trace, nmos, 1.0, stacked, view, home.path(), c.language, 1));
+            window = std::move(f);
+        }
+        QPointer<FormDepth> shown;
+        bool checked = false;
+        Script script({{[&] { return (shown = framedModal<FormDepth>()) != nullptr; },
+                        [&] {
+                            waitForFrame(shown);
+                            expectOver(shown, w);
+                            EXPECT_EQ(shown->windowTitle(), QString::fromUtf8(c.title));
+                            EXPECT_EQ(shown->Label1->text(), QString::fromUtf8(c.label1));
+                            EXPECT_FALSE(shown->windowFlags() & Qt::WindowMinimizeButtonHint);
+                            expectCaptionsFit(shown);
+                            screenshot(shown, QString::fromUtf8(c.name));
+                            shown->mnuCopyOnClipboard->trigger();
+                            EXPECT_EQ(clipboardSeenByXclip(), c.clipboard);
+                            checked = true;
+                            QTest::keyClick(shown->grdReport, Qt::Key_Escape);
+                        }}});
+        window->exec();
+        EXPECT_TRUE(script.finished());
+        EXPECT_TRUE(checked);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_TRUE(QFileInfo::exists(home.file(QStringLiteral("LayerNote.ini"))));
+    }
+    QLocale::setDefault(previous);
+}
