@@ -26,8 +26,11 @@ FormMain *Main(State &s, const QStringList &arguments) {
     return Main(s, arguments, configuredShell());
 }
 
-std::shared_ptr<ClassApplication> createApplication(State &s) {
+std::shared_ptr<ClassApplication> createApplication(State &s, int pollIntervalMs,
+                                                    std::function<void(int exitCode)> quit) {
     ClassApplication::Environment e;
+    e.pollIntervalMs = pollIntervalMs;
+    e.quit = std::move(quit);
     e.system = s.globalSystem;
     e.communication = s.globalCommunication;
     e.statusSettings.headUnitArmBuzzer = [&s] { return s.settingHeadUnitArmBuzzer != 0; };

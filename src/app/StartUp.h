@@ -4,6 +4,7 @@
 // the main window.
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class ClassApplication;
@@ -26,7 +27,9 @@ Shell configuredShell();
 // Start-up in the given shell.
 FormMain *Main(State &state, const QStringList &arguments, Shell shell);
 // The alternative shell's application object for the state (its status window
-// reads the state's link, model and settings); start-up creates it.
-std::shared_ptr<ClassApplication> createApplication(State &state);
+// reads the state's link, model and settings); start-up creates it. Tests give
+// a shorter poll and their own end of the event loop.
+std::shared_ptr<ClassApplication> createApplication(State &state, int pollIntervalMs = 15000,
+                                                    std::function<void(int exitCode)> quit = {});
 
 } // namespace ModuleOrva
