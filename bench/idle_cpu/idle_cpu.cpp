@@ -17,6 +17,7 @@
 #include "FormMain.h"
 #include "FormSystem.h"
 #include "ModuleOrva.h"
+#include "ModuleSeriale.h"
 #include "StartUp.h"
 #include "TextFile.h"
 
@@ -144,9 +145,8 @@ double runAlternativeShell(const QString &name, quint16 remotePort, bool connect
     QTemporaryDir home;
     qputenv("ORVANO_HOME", home.path().toLocal8Bit());
     const QString ini = QStringLiteral("Version=1\r\nCommunication port=TCP/IP\r\nLanguage=0\r\n"
-                                       "Ricerca automatica porta com=%1\r\nRemote Host=127.0.0.1\r\n"
-                                       "Remote Port=%2\r\n")
-                            .arg(connectAtStart ? 1 : 0)
+                                       "Ricerca automatica porta com=0\r\nRemote Host=127.0.0.1\r\n"
+                                       "Remote Port=%1\r\n")
                             .arg(remotePort);
     if (!TextFile::writeText(home.filePath(QStringLiteral("orvano.ini")), ini)) {
         std::fprintf(stderr, "cannot write the settings\n");
@@ -159,6 +159,12 @@ double runAlternativeShell(const QString &name, quint16 remotePort, bool connect
     state.application = ModuleOrva::createApplication(state, 15000, [](int) {});
     FormMain *main = ModuleOrva::Main(state, {}, ModuleOrva::Shell::Alternative);
     main->setAttribute(Qt::WA_DeleteOnClose, false);
+    // Recognised without the recognition window, which would wait for its Exit.
+    if (connectAtStart && ModuleSeriale::recognizeSystem(*state.globalCommunication, *state.globalSystem,
+                                                         nullptr, false, true, ChannelIdList{1, 2, 3}) != 0) {
+        std::fprintf(stderr, "the simulated instrument was not recognised\n");
+        std::exit(1);
+    }
 
     const double cpu0 = cpuSeconds();
     QElapsedTimer wall;
