@@ -14,7 +14,10 @@ ClassApplication::ClassApplication(Environment environment) : m_environment(std:
 }
 
 ClassApplication::~ClassApplication() {
-    delete m_status.data();
+    // The program's state outlives the application object of Qt: a window
+    // left then goes with the process.
+    if (m_status && QCoreApplication::instance())
+        delete m_status.data();
 }
 
 void ClassApplication::resetValues() {
