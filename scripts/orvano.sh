@@ -47,7 +47,17 @@ test)
     export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     cd "$root/build/test"
-    ctest --output-on-failure -j "$jobs" --timeout 600
+    status=0
+    ctest --output-on-failure -j "$jobs" --timeout 600 || status=$?
+    # The alternative shell switched on: only start-up reads the switch, so the
+    # second folder takes every other object from ccache and builds just the
+    # program and its start-up test, which then runs in that shell.
+    cmake -S "$root" -B "$root/build/test-alternative" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANO_SANITIZE=ON \
+        -DORVANO_BUILD_TESTS=ON -DORVANO_ALTERNATIVE_SHELL=ON
+    cmake --build "$root/build/test-alternative" --target orvano app_ShellStartUpTest -j "$jobs"
+    cd "$root/build/test-alternative"
+    ctest --output-on-failure --timeout 600 -R '^ShellStartUpTest[.]' || status=$?
+    exit "$status"
     ;;
 demo)
     # The main job without an instrument: the simulator on TCP and the program

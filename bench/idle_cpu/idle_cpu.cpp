@@ -4,9 +4,12 @@
 // Two cases: the link on TCP/IP to a local port on which nothing listens, and on
 // a serial port that the system does not have (a USB adapter pulled out). Prints
 // the share of one core each window used and last "ratio: <highest share / 5 %>"
-// (below 1 is the target).
+// (below 1 is the target). The alternative shell (its main window and its status
+// window with the health poll) is measured too: with no instrument, and beside an
+// idle simulated instrument for one poll period and a little more.
 
 #include "AppWindows.h"
+#include "ClassApplication.h"
 #include "ClassCommunication.h"
 #include "ClassSystem.h"
 #include "DialogService.h"
@@ -14,13 +17,16 @@
 #include "FormMain.h"
 #include "FormSystem.h"
 #include "ModuleOrva.h"
+#include "ModuleSeriale.h"
 #include "StartUp.h"
 #include "TextFile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -134,6 +140,71 @@ double runCase(const QString &name, const QString &communicationPort, quint16 re
     return std::max({mainShare, statusShare, recognitionShare});
 }
 
+// The alternative shell left alone for `runMs`: its share of one core.
+double runAlternativeShell(const QString &name, quint16 remotePort, bool connectAtStart, int runMs) {
+    QTemporaryDir home;
+    qputenv("ORVANO_HOME", home.path().toLocal8Bit());
+    const QString ini = QStringLiteral("Version=1\r\nCommunication port=TCP/IP\r\nLanguage=0\r\n"
+                                       "Ricerca automatica porta com=0\r\nRemote Host=127.0.0.1\r\n"
+                                       "Remote Port=%1\r\n")
+                            .arg(remotePort);
+    if (!TextFile::writeText(home.filePath(QStringLiteral("orvano.ini")), ini)) {
+        std::fprintf(stderr, "cannot write the settings\n");
+        std::exit(1);
+    }
+    QObject owner;
+    ModuleOrva::State state;
+    state.globalCommunication = new ClassCommunication(&owner);
+    state.globalSystem = new ClassSystem(&owner);
+    state.application = ModuleOrva::createApplication(state, 15000, [](int) {});
+    FormMain *main = ModuleOrva::Main(state, {}, ModuleOrva::Shell::Alternative);
+    main->setAttribute(Qt::WA_DeleteOnClose, false);
+    // Recognised without the recognition window, which would wait for its Exit.
+    if (connectAtStart && ModuleSeriale::recognizeSystem(*state.globalCommunication, *state.globalSystem,
+                                                         nullptr, false, true, ChannelIdList{1, 2, 3}) != 0) {
+        std::fprintf(stderr, "the simulated instrument was not recognised\n");
+        std::exit(1);
+    }
+
+    const double cpu0 = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    QEventLoop idle;
+    QTimer::singleShot(runMs, &idle, &QEventLoop::quit);
+    idle.exec();
+    const double share = 100.0 * (cpuSeconds() - cpu0) / (wall.nsecsElapsed() / 1e9);
+    main->close();
+    delete main;
+    state.application.reset();
+
+    const QByteArray title = name.toLocal8Bit();
+    std::printf("%s, alternative shell:    %5.1f %% of a core\n", title.constData(), share);
+    std::fflush(stdout);
+    return share;
+}
+
+// Starts the simulator on a free port; 0 when it does not start.
+quint16 startSimulator(QProcess &sim) {
+    sim.setProcessChannelMode(QProcess::MergedChannels);
+    sim.start(QStringLiteral(ORVANO_INSTRUMENT_SIM_EXE),
+              {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--modules"),
+               QStringLiteral("1-3:03.10"), QStringLiteral("--boosters"), QStringLiteral("1,2"),
+               QStringLiteral("--no-stdin")});
+    QByteArray out;
+    QElapsedTimer wait;
+    wait.start();
+    const QRegularExpression portLine(QStringLiteral("^tcp-port (\\d+)$"),
+                                      QRegularExpression::MultilineOption);
+    while (wait.elapsed() < 15000 && sim.state() != QProcess::NotRunning) {
+        sim.waitForReadyRead(100);
+        out += sim.readAll();
+        const QRegularExpressionMatch m = portLine.match(QString::fromLatin1(out));
+        if (m.hasMatch())
+            return static_cast<quint16>(m.captured(1).toUInt());
+    }
+    return 0;
+}
+
 int main(int argc, char **argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -152,6 +223,19 @@ int main(int argc, char **argv) {
         runCase(QStringLiteral("TCP/IP, nobody listening"), QStringLiteral("TCP/IP"), closedPort);
     const double serial =
         runCase(QStringLiteral("serial port missing    "), QStringLiteral("Com16"), closedPort);
-    std::printf("ratio: %.3f\n", std::max(tcp, serial) / kLimitPercent);
+    const double alternativeAlone =
+        runAlternativeShell(QStringLiteral("TCP/IP, nobody listening"), closedPort, false, kRunMs);
+    QProcess sim;
+    const quint16 simPort = startSimulator(sim);
+    if (simPort == 0) {
+        std::fprintf(stderr, "the instrument simulator did not start\n");
+        return 1;
+    }
+    // One poll of the status window falls into the run.
+    const double alternativeIdle =
+        runAlternativeShell(QStringLiteral("simulator idle         "), simPort, true, 15000 + kRunMs);
+    sim.kill();
+    sim.waitForFinished();
+    std::printf("ratio: %.3f\n", std::max({tcp, serial, alternativeAlone, alternativeIdle}) / kLimitPercent);
     return 0;
 }

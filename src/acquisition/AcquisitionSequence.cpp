@@ -91,6 +91,8 @@ int32_t callAcquisition(ClassSystem &system, ClassConfiguration &configuration,
                         bool saveRecording, bool areBoostersEnabled, const QString &fileName,
                         std::unique_ptr<ClassFileOrvano> &fileOrvanoResulting, bool isQvAcquisition,
                         const std::vector<double> *recordingTimes, bool useProgressWindows) {
+    // Before any check; its end runs after the last step, whichever return ends the call.
+    const AcquisitionSettings::AcquisitionHooks hooks;
     ModuleError::Trace trace(kObject, QStringLiteral("callAcquisition"));
     const AcquisitionWindowFactory &windows = windowFactory();
     auto eventsHolder = std::make_unique<ClassEvents>();

@@ -79,4 +79,15 @@ QString lastInternalVoltage() {
     return bound().lastInternalVoltage ? *bound().lastInternalVoltage : QString();
 }
 
+AcquisitionHooks::AcquisitionHooks() {
+    if (const auto &start = bound().onAcquisitionStart)
+        start();
+}
+
+AcquisitionHooks::~AcquisitionHooks() {
+    // A copy: the hook may rebind the settings while it runs.
+    if (const std::function<void()> end = bound().onAcquisitionEnd)
+        end();
+}
+
 } // namespace AcquisitionSettings

@@ -9,6 +9,7 @@
 #include "ModuleSeriale.h"
 
 #include <QString>
+#include <functional>
 
 class ClassCommunication;
 class ClassSystem;
@@ -29,6 +30,10 @@ struct Bindings {
     const QString *seg2Extension = nullptr;
     const QString *segyExtension = nullptr;
     const QString *lastInternalVoltage = nullptr;
+    // Run as the first and the last step of every acquisition, whatever its
+    // outcome (the alternative shell pauses its status poll in between).
+    std::function<void()> onAcquisitionStart;
+    std::function<void()> onAcquisitionEnd;
 };
 
 // Replaces every binding (an empty Bindings unbinds them all).
@@ -46,5 +51,15 @@ int noiseMonitorScale();
 void setNoiseMonitorScale(int index);
 ModuleSeriale::AutomaticConversionSettings automaticConversion();
 QString lastInternalVoltage();
+
+// Runs onAcquisitionStart now and onAcquisitionEnd when the object goes out of
+// scope, on every return path of the acquisition.
+class AcquisitionHooks {
+public:
+    AcquisitionHooks();
+    ~AcquisitionHooks();
+    AcquisitionHooks(const AcquisitionHooks &) = delete;
+    AcquisitionHooks &operator=(const AcquisitionHooks &) = delete;
+};
 
 } // namespace AcquisitionSettings

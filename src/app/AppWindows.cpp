@@ -3,6 +3,7 @@
 #include "AcquisitionSettings.h"
 #include "AcquisitionWindowsRegistration.h"
 
+#include "ClassApplication.h"
 #include "ClassCommunication.h"
 #include "ClassEvents.h"
 #include "ClassFileOrvano.h"
@@ -58,6 +59,18 @@ void bindAcquisitionSettings(State &state) {
     b.seg2Extension = &state.settingSeg2Extension;
     b.segyExtension = &state.settingSegyExtension;
     b.lastInternalVoltage = &state.lastInternalVoltage;
+    // The alternative shell pauses its status window's poll while an acquisition runs.
+    if (state.application) {
+        const std::weak_ptr<ClassApplication> application = state.application;
+        b.onAcquisitionStart = [application] {
+            if (const auto a = application.lock())
+                a->startAcquisition();
+        };
+        b.onAcquisitionEnd = [application] {
+            if (const auto a = application.lock())
+                a->endAcquisition();
+        };
+    }
     AcquisitionSettings::bind(b);
 }
 

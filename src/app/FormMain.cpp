@@ -3,6 +3,8 @@
 #include "AppWindows.h"
 #include "ApplicationHvPort.h"
 #include "AutomaticGain.h"
+#include "ChannelAddition.h"
+#include "ClassApplication.h"
 #include "ClassCommunication.h"
 #include "ClassConfiguration.h"
 #include "ClassControls.h"
@@ -20,6 +22,7 @@
 #include "FrmAbout.h"
 #include "FrmLingua.h"
 #include "GainTable.h"
+#include "HealthRead.h"
 #include "KeyPreview.h"
 #include "MDIFrmGraphic.h"
 #include "ModuleAcquisition.h"
@@ -118,9 +121,13 @@ QCheckBox *check(QWidget *parent, const QString &text, const QRect &r) {
 
 } // namespace
 
-FormMain::FormMain(ModuleOrva::State &state, QWidget *parent) : QMainWindow(parent), m_state(state) {
+FormMain::FormMain(ModuleOrva::State &state, QWidget *parent)
+    : FormMain(state, MainWindowVariant(), parent) {}
+
+FormMain::FormMain(ModuleOrva::State &state, const MainWindowVariant &variant, QWidget *parent)
+    : QMainWindow(parent), m_state(state), m_variant(variant) {
     // Form_Initialize: the current configuration lives as long as the window.
-    setObjectName(QStringLiteral("FormMain"));
+    setObjectName(m_variant.name);
     // The program's other windows open over this one.
     WindowOwner::setMainWindow(this);
     lConfiguration = std::make_unique<ClassConfiguration>();
@@ -173,40 +180,25 @@ void FormMain::buildControls() {
     cmdConnect = button(fraCommunication, QStringLiteral("Connect"), tw(135, 315, 1380, 375));
     cmdConnect->setFont(big);
     setBack(cmdConnect, QColor(192, 255, 192));
-    cmdDisconnect = button(fraCommunication, QStringLiteral("Disconnect"), tw(1485, 315, 1380, 375));
+    const bool health = m_variant.healthDisplay;
+    // Without the gauge the status button takes its place.
+    cmdDisconnect =
+        button(fraCommunication, QStringLiteral("Disconnect"), tw(health ? 1485 : 1665, 315, 1380, 375));
     cmdDisconnect->setFont(big);
     setBack(cmdDisconnect, QColor(255, 128, 128));
-    cmdHealthSystem = button(fraCommunication, QStringLiteral("System status"), tw(2970, 315, 2010, 375));
-    ShapeC = new ShapeControl(fraCommunication, false);
-    ShapeC->setGeometry(tw(5130, 270, 1275, 420));
-    const int bars[5][4] = {{5205, 585, 195, 60},
-                            {5445, 525, 195, 120},
-                            {5685, 465, 195, 180},
-                            {5925, 390, 195, 255},
-                            {6165, 330, 195, 315}};
-    for (int i = 0; i < 5; ++i) {
-        Shape2[static_cast<size_t>(i)] = new ShapeControl(fraCommunication);
-        Shape2[static_cast<size_t>(i)]->setGeometry(tw(bars[i][0], bars[i][1], bars[i][2], bars[i][3]));
-    }
-    Label14 = label(fraCommunication, QStringLiteral("Battery"), 6525, 180);
-    lblTensione = label(fraCommunication, QStringLiteral("?"), 6525, 450, 660, 240);
-    lblTensione->setFrameShape(QFrame::Box);
-    lblTensione->setAlignment(Qt::AlignCenter);
+    cmdHealthSystem =
+        button(fraCommunication, QStringLiteral("System status"), tw(health ? 2970 : 5445, 315, 2010, 375));
     chkPowerBoosters = check(fraCommunication, QStringLiteral("Power boosters"), tw(7740, 270, 1900, 240));
     QFont plain = QApplication::font();
     plain.setPointSizeF(8.25);
     chkPowerBoosters->setFont(plain);
-    chkPowerBoosters->move(7740 / kTwips, 270 / kTwips);
-    lblBooster1 = label(fraCommunication, QStringLiteral("1"), 7515, 270);
-    lblBooster8 = label(fraCommunication, QStringLiteral("8"), 9450, 270);
-    // The booster row sits under the check box so that both stay readable.
-    for (int i = 0; i < 8; ++i) {
-        shpBooster[static_cast<size_t>(i)] = new ShapeControl(fraCommunication);
-        shpBooster[static_cast<size_t>(i)]->setGeometry(tw(7560 + 270 * i, 540, 150, 150));
+    if (health)
+        buildHealthDisplay();
+    else {
+        // The box stands right of its caption.
+        chkPowerBoosters->setLayoutDirection(Qt::RightToLeft);
+        chkPowerBoosters->move(7830 / kTwips, 405 / kTwips);
     }
-    lblBooster1->move(7560 / kTwips, 540 / kTwips - lblBooster1->height());
-    lblBooster8->move((7560 + 270 * 7) / kTwips, 540 / kTwips - lblBooster8->height());
-    chkPowerBoosters->move(7740 / kTwips, 180 / kTwips);
 
     // Work folder and Save.
     fraWorkFolder = place<QGroupBox>(central, tw(30, 915, 8685, 690));
@@ -233,10 +225,13 @@ void FormMain::buildControls() {
     setBack(cmdDeleteConfig, QColor(255, 128, 128));
     cmdRenameConfig = button(fraSamplingSetup, QStringLiteral("Rename config."), tw(7980, 465, 1650, 360));
     setBack(cmdRenameConfig, QColor(255, 255, 192));
-    Label3 = label(fraSamplingSetup, QStringLiteral("Recording Time"), 135, 915);
+    Label3 = label(fraSamplingSetup,
+                   health ? QStringLiteral("Recording Time") : QStringLiteral("Recording time"), 135, 915);
     CboLen = place<QComboBox>(fraSamplingSetup, tw(135, 1140, 1200, 330));
     lblSeconds = label(fraSamplingSetup, QStringLiteral("s"), 1395, 1185);
-    Label1 = label(fraSamplingSetup, QStringLiteral("Sampling Rate / Step"), 1650, 915);
+    Label1 = label(fraSamplingSetup,
+                   health ? QStringLiteral("Sampling Rate / Step") : QStringLiteral("Sampling rate / Step"),
+                   1650, 915);
     CboSps = place<QComboBox>(fraSamplingSetup, tw(1650, 1140, 1100, 330));
     lblHz = label(fraSamplingSetup, QStringLiteral("Hz"), 2790, 1185);
     CboPeriod = place<QComboBox>(fraSamplingSetup, tw(3090, 1140, 1150, 330));
@@ -301,14 +296,10 @@ void FormMain::buildControls() {
     grdCanali->setFont(mono);
     grdBattuta->setFont(mono);
 
-    TmrMaster = new QTimer(this);
-    TmrMaster->setInterval(15000);
-
     connect(cmdConnect, &QPushButton::clicked, this, &FormMain::cmdConnect_Click);
     connect(cmdDisconnect, &QPushButton::clicked, this, &FormMain::cmdDisconnect_Click);
     connect(cmdHealthSystem, &QPushButton::clicked, this, &FormMain::cmdHealthSystem_Click);
     connect(chkPowerBoosters, &QCheckBox::clicked, this, &FormMain::chkPowerBoosters_Click);
-    connect(TmrMaster, &QTimer::timeout, this, &FormMain::TmrMaster_Timer);
     connect(CboGainconfiguration, &QComboBox::activated, this, &FormMain::CboGainconfiguration_Click);
     connect(CmdNuovaconfigurazione, &QPushButton::clicked, this, &FormMain::CmdNuovaconfigurazione_Click);
     connect(cmdRenameConfig, &QPushButton::clicked, this, &FormMain::cmdRenameConfig_Click);
@@ -370,6 +361,37 @@ void FormMain::buildControls() {
             &FormMain::lConfiguration_numberOfChannelsChanged);
 
     resize(9810 / kTwips, 7350 / kTwips + menuBar()->sizeHint().height());
+}
+
+void FormMain::buildHealthDisplay() {
+    ShapeC = new ShapeControl(fraCommunication, false);
+    ShapeC->setGeometry(tw(5130, 270, 1275, 420));
+    const int bars[5][4] = {{5205, 585, 195, 60},
+                            {5445, 525, 195, 120},
+                            {5685, 465, 195, 180},
+                            {5925, 390, 195, 255},
+                            {6165, 330, 195, 315}};
+    for (int i = 0; i < 5; ++i) {
+        Shape2[static_cast<size_t>(i)] = new ShapeControl(fraCommunication);
+        Shape2[static_cast<size_t>(i)]->setGeometry(tw(bars[i][0], bars[i][1], bars[i][2], bars[i][3]));
+    }
+    Label14 = label(fraCommunication, QStringLiteral("Battery"), 6525, 180);
+    lblTensione = label(fraCommunication, QStringLiteral("?"), 6525, 450, 660, 240);
+    lblTensione->setFrameShape(QFrame::Box);
+    lblTensione->setAlignment(Qt::AlignCenter);
+    lblBooster1 = label(fraCommunication, QStringLiteral("1"), 7515, 270);
+    lblBooster8 = label(fraCommunication, QStringLiteral("8"), 9450, 270);
+    // The booster row sits under the check box so that both stay readable.
+    for (int i = 0; i < 8; ++i) {
+        shpBooster[static_cast<size_t>(i)] = new ShapeControl(fraCommunication);
+        shpBooster[static_cast<size_t>(i)]->setGeometry(tw(7560 + 270 * i, 540, 150, 150));
+    }
+    lblBooster1->move(7560 / kTwips, 540 / kTwips - lblBooster1->height());
+    lblBooster8->move((7560 + 270 * 7) / kTwips, 540 / kTwips - lblBooster8->height());
+    chkPowerBoosters->move(7740 / kTwips, 180 / kTwips);
+    TmrMaster = new QTimer(this);
+    TmrMaster->setInterval(15000);
+    connect(TmrMaster, &QTimer::timeout, this, &FormMain::TmrMaster_Timer);
 }
 
 void FormMain::buildMenus() {
@@ -436,7 +458,8 @@ void FormMain::Form_Load() {
     connectBackColor = backOf(cmdConnect);
     disconnectBackColor = backOf(cmdDisconnect);
     resetCommunicationControls();
-    ModuleGauges::resetMasterHealthControls(Shape2, lblTensione, Label14);
+    if (m_variant.healthDisplay)
+        ModuleGauges::resetMasterHealthControls(Shape2, lblTensione, Label14);
     controlEventsEnabled = true;
     lCommunication = m_state.globalCommunication;
     lSystem = m_state.globalSystem;
@@ -445,10 +468,12 @@ void FormMain::Form_Load() {
         lCommunication->setControlForSerial(comBoard);
         connect(lCommunication, &ClassCommunication::masterVersionChanged, this,
                 &FormMain::lCommunication_masterVersionChanged);
-        connect(lCommunication, &ClassCommunication::masterHealthChanged, this,
-                &FormMain::lCommunication_masterHealthChanged);
-        connect(lCommunication, &ClassCommunication::boosterHealthChanged, this,
-                &FormMain::lCommunication_boosterHealthChanged);
+        if (m_variant.healthDisplay) {
+            connect(lCommunication, &ClassCommunication::masterHealthChanged, this,
+                    &FormMain::lCommunication_masterHealthChanged);
+            connect(lCommunication, &ClassCommunication::boosterHealthChanged, this,
+                    &FormMain::lCommunication_boosterHealthChanged);
+        }
         connect(lCommunication, &ClassCommunication::boosterVersionChanged, this,
                 &FormMain::lCommunication_boosterVersionChanged);
         connect(lCommunication, &ClassCommunication::connectionLost, this,
@@ -558,10 +583,13 @@ void FormMain::SetLingua() {
         {Label2, "Numero di canali (Abilitati / Totali)"},
         {ChkNascondiCanaliDisabilitati, "Nascondi canali disabilitati"},
     };
+    // Without the health display there is no "Battery" label.
     for (const auto &c : captions)
-        m_language->setCaption(c.first, QString::fromUtf8(c.second));
+        if (c.first)
+            m_language->setCaption(c.first, QString::fromUtf8(c.second));
     for (QLabel *l : {Label14, Label7, Label3, Label1, Label10, Label6})
-        l->adjustSize();
+        if (l)
+            l->adjustSize();
     mnuSetup->setTitle(QStringLiteral("Impostazioni"));
     mnuSetupfile->setText(QStringLiteral("File"));
     mnuSetupInstrument->setText(QStringLiteral("Strumento"));
@@ -619,7 +647,7 @@ void FormMain::changeEvent(QEvent *event) {
                 if (isActiveWindow())
                     Form_Activate();
             });
-        else
+        else if (m_variant.healthDisplay)
             Form_Deactivate();
     }
 }
@@ -634,13 +662,20 @@ void FormMain::Form_Unload() {
         return;
     m_unloaded = true;
     ModuleError::Trace t(kObject, QStringLiteral("Form_Unload"));
-    TmrMaster->stop();
+    if (TmrMaster)
+        TmrMaster->stop();
     t.step(10, [&] { saveSettings(); });
     t.step(20, [&] { saveConfiguration(true); });
+    t.step(30, [&] {
+        if (MDIFrmGraphic *workspace = MDIFrmGraphic::instance(false))
+            workspace->close();
+    });
     t.step(40, [&] {
         m_position->saveLastPosition(this);
         m_position.reset();
     });
+    if (m_variant.endsThroughApplication && m_state.application)
+        t.step(50, [&] { m_state.application->endApp(); });
 }
 
 // --- settings and configurations ----------------------------------------------
@@ -1139,11 +1174,14 @@ void FormMain::CmdAggiungi_Click() {
                                   QStringLiteral("Impostazioni dei canali")));
         return;
     }
+    const int id = ChannelAddition::newChannelId(*lConfiguration);
+    const int gain =
+        m_variant.addTakesLastEnabledGain ? ChannelAddition::gainOfLastEnabledChannel(*lConfiguration) : 0;
     auto ch = std::make_shared<classChannelOrvano>();
-    ch->init(static_cast<int16_t>(n + 1), true, 0, QStringLiteral("0"), QStringLiteral("0"),
-             QStringLiteral("0"), QString(), 0, QString());
+    ch->init(static_cast<int16_t>(id), true, static_cast<int16_t>(gain), QStringLiteral("0"),
+             QStringLiteral("0"), QStringLiteral("0"), QString(), 0, QString());
     lConfiguration->addChannel(ch);
-    const int row = m_gridChannels->getRow(0, QString::number(n + 1));
+    const int row = m_gridChannels->getRow(0, QString::number(id));
     if (row >= 0) {
         m_gridChannels->hightlightRow(row);
         m_gridChannels->showRow();
@@ -1315,7 +1353,8 @@ void FormMain::Form_Activate() {
 }
 
 void FormMain::Form_Deactivate() {
-    TmrMaster->stop();
+    if (TmrMaster)
+        TmrMaster->stop();
 }
 
 void FormMain::TmrMaster_Timer() {
@@ -1329,31 +1368,15 @@ void FormMain::updateHealthSystem() {
     if (lCommunication->isBusy())
         return;
     ModuleError::Trace t(kObject, QStringLiteral("updateHealthSystem"));
-    if (lSystem->connected()) {
-        if (!TmrMaster->isActive())
+    // The main window's own poll repeats the read while the instrument stays connected.
+    if (TmrMaster) {
+        if (!lSystem->connected())
+            TmrMaster->stop();
+        else if (!TmrMaster->isActive())
             TmrMaster->start();
-        QString answer, voltage, temperature;
-        const int32_t r = lCommunication->getMasterHealth(lSystem->getMasterVersionValue(),
-                                                          m_state.settingHeadUnitArmBuzzer != 0, answer,
-                                                          voltage, temperature);
-        m_state.lastInternalVoltage = voltage;
-        if (r != 0) {
-            QString version;
-            if (lCommunication->getMasterVersion(version) == 0)
-                lSystem->setMasterVersion(version);
-            else
-                lSystem->disconnect();
-        }
-    } else {
-        TmrMaster->stop();
     }
-    if (lSystem->connected()) {
-        const BoosterList boosters = lSystem->boosters();
-        for (const BoosterPtr &b : boosters) {
-            QString answer, temperature, voltage;
-            lCommunication->getBoosterHealth(b->id(), answer, temperature, voltage);
-        }
-    }
+    HealthRead::readOnce(*lSystem, *lCommunication, m_state.settingHeadUnitArmBuzzer != 0,
+                         m_state.lastInternalVoltage);
 }
 
 void FormMain::resetCommunicationControls() {
@@ -1365,10 +1388,12 @@ void FormMain::lCommunication_masterVersionChanged(int communicationResult, cons
     if (communicationResult == 0) {
         setBack(cmdConnect, QColor(0, 192, 0));
         setBack(cmdDisconnect, disconnectBackColor);
-        TmrMaster->start();
+        if (TmrMaster)
+            TmrMaster->start();
     } else {
         resetCommunicationControls();
-        TmrMaster->stop();
+        if (TmrMaster)
+            TmrMaster->stop();
     }
 }
 
@@ -1379,12 +1404,7 @@ void FormMain::lCommunication_masterHealthChanged(int communicationResult, const
 
 void FormMain::lCommunication_boosterHealthChanged(int communicationResult, int id, const QString &,
                                                    const QString &, const QString &voltage) {
-    if (id < 1 || id > 8)
-        return;
-    int code = ModuleGauges::Grey;
-    if (communicationResult == 0)
-        code = Vb::val(voltage) > 11.0 ? ModuleGauges::LightGreen : ModuleGauges::LightRed;
-    shpBooster[static_cast<size_t>(id - 1)]->setFillColor(ModuleGauges::paletteColor(code));
+    ModuleGauges::updateBoosterLamp(communicationResult, id, voltage, shpBooster);
 }
 
 void FormMain::lCommunication_boosterVersionChanged(int, int id, const QString &answer) {
@@ -1403,7 +1423,8 @@ void FormMain::lCommunication_connectionLost() {
 
 void FormMain::lSystem_disconnected() {
     resetCommunicationControls();
-    ModuleGauges::resetMasterHealthControls(Shape2, lblTensione, Label14);
+    if (m_variant.healthDisplay)
+        ModuleGauges::resetMasterHealthControls(Shape2, lblTensione, Label14);
 }
 
 void FormMain::lSystem_systemChanged() {
@@ -1532,7 +1553,7 @@ void FormMain::CmdAuto_Click() {
     workspace.autoStartSampling = true;
     frame->setConfiguration(lConfiguration.get());
     workspace.workFolder = workFolder();
-    workspace.sender2 = QStringLiteral("FormMain");
+    workspace.sender2 = m_variant.name;
     frame->initialize(language());
     frame->show();
 }
@@ -1554,7 +1575,7 @@ void FormMain::CmdVisual_Click() {
     WorkspaceModel &workspace = MDIFrmGraphic::model();
     workspace.acquisitionCounter = &m_state.acquisitionCounter;
     workspace.workFolder = workFolder();
-    workspace.sender2 = QStringLiteral("FormMain");
+    workspace.sender2 = m_variant.name;
     MDIFrmGraphic::instance(true)->initialize(language());
     if (const auto &open = MDIFrmGraphic::environment().openChildren)
         open(chosen, workFolder(), language());

@@ -43,10 +43,27 @@ namespace ModuleOrva {
 struct State;
 }
 
+// What sets one form of the main window apart from the other. The product's
+// window has the standard description; the alternative shell's window
+// (FormMain2) leaves the health display to its status window.
+struct MainWindowVariant {
+    // The window's name: its object name, its position file and the sender it
+    // gives the seismogram workspace.
+    QString name = QStringLiteral("FormMain");
+    // Battery gauge, booster lamps, the 15 s health poll with its deactivation
+    // handling, and the link's health events.
+    bool healthDisplay = true;
+    // Add gives the new channel the gain of the last enabled channel (else row 0).
+    bool addTakesLastEnabledGain = false;
+    // Closing ends the program through the application object of the shell.
+    bool endsThroughApplication = false;
+};
+
 class FormMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit FormMain(ModuleOrva::State &state, QWidget *parent = nullptr);
+    FormMain(ModuleOrva::State &state, const MainWindowVariant &variant, QWidget *parent = nullptr);
     ~FormMain() override;
 
     // Sets the window's language (0 English, 1 Italian) before it is loaded.
@@ -55,6 +72,7 @@ public:
     void Form_Load();
     bool isLoaded() const { return m_loaded; }
 
+    const MainWindowVariant &variant() const { return m_variant; }
     ClassConfiguration &configuration() { return *lConfiguration; }
     int language() const;
     QString workFolder() const;
@@ -62,12 +80,13 @@ public:
     QString configurationName() const;
 
     // Controls, named as the operator's manual names them (tests drive them).
+    // Without the health display the gauge, lamps, their labels and TmrMaster are null.
     QGroupBox *fraCommunication, *fraWorkFolder, *fraSamplingSetup, *fraRecording, *fraChannelSetup;
     QPushButton *cmdConnect, *cmdDisconnect, *cmdHealthSystem;
-    ShapeControl *ShapeC;
+    ShapeControl *ShapeC = nullptr;
     std::array<ShapeControl *, 5> Shape2{};
     std::array<ShapeControl *, 8> shpBooster{};
-    QLabel *Label14, *lblTensione, *lblBooster1, *lblBooster8;
+    QLabel *Label14 = nullptr, *lblTensione = nullptr, *lblBooster1 = nullptr, *lblBooster8 = nullptr;
     QCheckBox *chkPowerBoosters;
     QLineEdit *TextWorksFolder;
     QPushButton *CmdChange, *CmdSave;
@@ -86,7 +105,7 @@ public:
     QLabel *Label2, *lblCanali;
     QCheckBox *ChkNascondiCanaliDisabilitati;
     FlexGrid *grdBattuta, *grdCanali;
-    QTimer *TmrMaster;
+    QTimer *TmrMaster = nullptr;
     QMenu *mnuSetup, *mnuTools, *mnuDownhole, *mnuReflection, *mnuHv, *mnuCommand, *mnuAbout;
     QAction *mnuDownholeNuovo, *mnuDownholeApri, *mnuReflectionNew, *mnuReflectionOpen, *mnuHvNew;
     QAction *mnuCommandStart, *mnuCommandStacking, *mnuCommandSeismogram, *mnuPolling;
@@ -200,6 +219,7 @@ protected:
 private:
     void openReflectionSurvey(std::unique_ptr<classReflection> survey);
     void buildControls();
+    void buildHealthDisplay();
     void buildMenus();
     void SetLingua();
     void Form_Activate();
@@ -210,6 +230,7 @@ private:
     void keyOfChannelGrid(int key);
 
     ModuleOrva::State &m_state;
+    const MainWindowVariant m_variant;
     ClassCommunication *lCommunication = nullptr;
     ClassSystem *lSystem = nullptr;
     std::unique_ptr<ClassConfiguration> lConfiguration;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class ClassApplication;
 class ClassCommunication;
 class ClassSystem;
 
@@ -67,6 +68,8 @@ struct State {
     GainTable gainTable;
     SamplingTables samplingTables;
     ModuleConfiguration configurations;
+    // The application object of the alternative shell, when start-up chose it.
+    std::shared_ptr<ClassApplication> application;
 };
 
 // The one state of the running program.

@@ -1,12 +1,15 @@
 #include "StartUp.h"
 
 #include "AppWindows.h"
+#include "ClassApplication.h"
 #include "ClassCommunication.h"
 #include "ClassSystem.h"
 #include "DialogService.h"
 #include "FormMain.h"
+#include "FormMain2.h"
 #include "ModuleError.h"
 #include "ModuleOrva.h"
+#include "OrvanoSwitches.h"
 #include "ProgramFolder.h"
 #include "QtTranslations.h"
 #include "RecordingSettings.h"
@@ -15,7 +18,27 @@
 
 namespace ModuleOrva {
 
+Shell configuredShell() {
+    return OrvanoSwitches::alternativeShell ? Shell::Alternative : Shell::Standard;
+}
+
 FormMain *Main(State &s, const QStringList &arguments) {
+    return Main(s, arguments, configuredShell());
+}
+
+std::shared_ptr<ClassApplication> createApplication(State &s, int pollIntervalMs,
+                                                    std::function<void(int exitCode)> quit) {
+    ClassApplication::Environment e;
+    e.pollIntervalMs = pollIntervalMs;
+    e.quit = std::move(quit);
+    e.system = s.globalSystem;
+    e.communication = s.globalCommunication;
+    e.statusSettings.headUnitArmBuzzer = [&s] { return s.settingHeadUnitArmBuzzer != 0; };
+    e.statusSettings.lastInternalVoltage = &s.lastInternalVoltage;
+    return std::make_shared<ClassApplication>(std::move(e));
+}
+
+FormMain *Main(State &s, const QStringList &arguments, Shell shell) {
     ModuleError::Trace trace(QStringLiteral("Module - ModuleOrva"), QStringLiteral("Main"));
     trace.step(10, [&] {
         if (!s.globalCommunication)
@@ -52,6 +75,22 @@ FormMain *Main(State &s, const QStringList &arguments) {
         applyLinkSettings(s, *s.globalCommunication);
     });
     FormMain *window = nullptr;
+    if (shell == Shell::Alternative) {
+        trace.step(80, [&] {
+            if (!s.application)
+                s.application = createApplication(s);
+            // The acquisition pauses the status window's poll from now on.
+            bindAcquisitionSettings(s);
+            s.application->initialize(s.startupLanguage);
+            s.application->startApp();
+            window = new FormMain2(s);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            window->initialize(s.startupLanguage);
+            window->Form_Load();
+            window->show();
+        });
+        return window;
+    }
     trace.step(80, [&] {
         window = new FormMain(s);
         window->setAttribute(Qt::WA_DeleteOnClose);

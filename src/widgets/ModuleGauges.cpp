@@ -69,6 +69,20 @@ void resetMasterHealthControls(const BatteryBars &bars, QLabel *voltageLabel, QL
     setLabel(batteryLabel, false, QString());
 }
 
+int boosterLampCode(int communicationResult, const QString &voltageText) {
+    if (communicationResult != 0)
+        return Grey;
+    return Vb::val(voltageText) > 11.0 ? LightGreen : LightRed;
+}
+
+void updateBoosterLamp(int communicationResult, int id, const QString &voltageText,
+                       const BoosterLamps &lamps) {
+    if (id < 1 || id > static_cast<int>(lamps.size()))
+        return;
+    if (ShapeControl *lamp = lamps[static_cast<size_t>(id - 1)])
+        lamp->setFillColor(paletteColor(boosterLampCode(communicationResult, voltageText)));
+}
+
 int getEnoughMemory(double sps, double samplingLen, int bytesForSample) {
     const double used = std::nearbyint(sps * samplingLen * bytesForSample / 2.0);
     return used > 30000.0 ? -1 : static_cast<int>(used);
