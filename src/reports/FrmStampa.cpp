@@ -102,8 +102,8 @@ FrmStampa::FrmStampa(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Framele
     for (const Cell &c : cells) {
         auto *box = new QLabel(QString::fromUtf8(c.english), pctWindow);
         box->setGeometry(twips(c.left, c.top, c.width, 555));
-        box->setFrameShape(QFrame::Box);
-        box->setLineWidth(1);
+        // A thin black frame whatever the style draws for frames.
+        box->setStyleSheet(QStringLiteral("QLabel { border: 1px solid black; background: transparent; }"));
         box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         box->setContentsMargins(1, 0, 0, 0);
         boxLabels.push_back(box);
