@@ -54,7 +54,8 @@ TEST_F(DesktopTest, PrintDialogsInBothLanguages) {
                             EXPECT_EQ(printer->windowTitle(), QString::fromUtf8(c.printerTitle));
                             EXPECT_FALSE(printer->windowFlags() & Qt::WindowCloseButtonHint);
                             expectWholeCaptions(printer);
-                            screenshot(printer, QStringLiteral("print-printer-") + QString::fromUtf8(c.suffix));
+                            screenshot(printer,
+                                       QStringLiteral("print-printer-") + QString::fromUtf8(c.suffix));
                             printer->cmdOk->click();
                         }},
                        {[&] { return (survey = framedModal<frmDatiAcquisizione>()) != nullptr; },

@@ -47,9 +47,10 @@ protected:
 } // namespace
 
 TEST_F(PrintPageTest, HeaderValues) {
-    ASSERT_TRUE(TextFile::writeBytes(surveyFile(), "Company name=Geo\r\nOperator name=Anna\r\nCustomer name=Comune\r\n"
-                                                   "Place of survey=Cava\r\nCoordinates of place=x=1\r\n"
-                                                   "Instrument name-model=Orvano\r\nOffset=5 m\r\n"));
+    ASSERT_TRUE(TextFile::writeBytes(surveyFile(),
+                                     "Company name=Geo\r\nOperator name=Anna\r\nCustomer name=Comune\r\n"
+                                     "Place of survey=Cava\r\nCoordinates of place=x=1\r\n"
+                                     "Instrument name-model=Orvano\r\nOffset=5 m\r\n"));
     struct Case {
         int32_t sps;
         int32_t samples;
@@ -155,7 +156,8 @@ TEST_F(PrintPageTest, ChannelsOnTheYAxisPutTheChannelLabelsInAColumn) {
     auto page = compose(v, 0, 3);
     int column = 0;
     for (int i = 1; i <= 12; ++i)
-        for (QLabel *l : {page->LblCanale[static_cast<size_t>(i)], page->LblDistanza[static_cast<size_t>(i)]}) {
+        for (QLabel *l :
+             {page->LblCanale[static_cast<size_t>(i)], page->LblDistanza[static_cast<size_t>(i)]}) {
             EXPECT_FALSE(l->isHidden()) << i;
             column = std::max(column, l->width());
         }
@@ -243,7 +245,8 @@ TEST_F(PrintPageTest, OneTo255Channels) {
         const QRect picture = page->Picture1->geometry().adjusted(2, 2, -2, -2);
         EXPECT_GT(ink(block, picture), picture.width() / 2) << n << ": no traces in the seismogram area";
         for (QLabel *box : page->boxLabels)
-            EXPECT_GT(ink(block, box->geometry()), box->width()) << n << ": no ink in " << box->text().toStdString();
+            EXPECT_GT(ink(block, box->geometry()), box->width())
+                << n << ": no ink in " << box->text().toStdString();
         EXPECT_EQ(errorBoxes(), 0) << n;
     }
 }
@@ -271,7 +274,8 @@ TEST_F(PrintPageTest, TheBlockIsCentredAtItsSizeOrScaledDownToFit) {
         if (!c.scaled)
             EXPECT_NEAR(r.width(), 11040.0 / 1440 * c.dpi, 1e-6) << c.what << ": not at its physical size";
         else
-            EXPECT_TRUE(std::abs(r.width() - c.area.width()) < 1e-6 || std::abs(r.height() - c.area.height()) < 1e-6)
+            EXPECT_TRUE(std::abs(r.width() - c.area.width()) < 1e-6 ||
+                        std::abs(r.height() - c.area.height()) < 1e-6)
                 << c.what;
     }
 }

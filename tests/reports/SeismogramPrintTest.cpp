@@ -16,13 +16,13 @@
 #include "frmDatiAcquisizione.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
-#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -32,7 +32,8 @@ namespace {
 
 class PdfPrinters : public Printers::PrinterSystem {
 public:
-    explicit PdfPrinters(QString folder, QStringList names) : m_folder(std::move(folder)), m_names(std::move(names)) {}
+    explicit PdfPrinters(QString folder, QStringList names)
+        : m_folder(std::move(folder)), m_names(std::move(names)) {}
     QStringList installedPrinters() const override { return m_names; }
     int defaultPrinter() const override { return m_names.isEmpty() ? -1 : 0; }
     void selectPrinter(QPrinter &printer, int index) const override {
@@ -88,8 +89,8 @@ protected:
         Printers::setPrinterSystem(printers.get());
     }
     FormGraphic *openStandAlone(const QString &file, int language) {
-        ModuleGrafica::openWaveformInNormalForm(file, false, 0, false, false, false, false, true, false, false,
-                                                false, home.path(), std::nullopt, language, false);
+        ModuleGrafica::openWaveformInNormalForm(file, false, 0, false, false, false, false, true, false,
+                                                false, false, home.path(), std::nullopt, language, false);
         settle();
         return lastWindow();
     }
@@ -157,10 +158,11 @@ TEST_F(PrintRoadTest, NoPrinterGivesTheBoxAndNothingElse) {
         answer(&owner, true, std::nullopt);
         w->mnuFilePrint->trigger();
         ASSERT_EQ(dialogs.shown().size(), 1u);
-        EXPECT_EQ(dialogs.shown()[0].text, language == 0 ? QStringLiteral("None printer installed in the system.")
-                                                         : QStringLiteral("Nessuna stampante istallata nel sistema"));
-        EXPECT_EQ(dialogs.shown()[0].title,
-                  language == 0 ? QStringLiteral("Printing not available") : QStringLiteral("Stampa non disponibile"));
+        EXPECT_EQ(dialogs.shown()[0].text, language == 0
+                                               ? QStringLiteral("None printer installed in the system.")
+                                               : QStringLiteral("Nessuna stampante istallata nel sistema"));
+        EXPECT_EQ(dialogs.shown()[0].title, language == 0 ? QStringLiteral("Printing not available")
+                                                          : QStringLiteral("Stampa non disponibile"));
         EXPECT_EQ(dialogs.shown()[0].buttons, Dialogs::vbCritical);
         EXPECT_EQ(seen.printerDialogs, 0);
         delete w;
@@ -195,7 +197,8 @@ TEST_F(PrintRoadTest, AStandAloneWindowPrintsWithoutTouchingTheWorkspace) {
     EXPECT_EQ(seen.surveyNote, QStringLiteral("nota del tiro"));
     EXPECT_TRUE(workspace.calls.empty());
     EXPECT_TRUE(QFile::exists(printers->output(0)));
-    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("printerheader.ini")))) << "Cancel wrote the survey file";
+    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("printerheader.ini"))))
+        << "Cancel wrote the survey file";
     EXPECT_EQ(w->recording()->note(), QStringLiteral("nota del tiro"));
     EXPECT_TRUE(dialogs.shown().empty());
 }
@@ -222,7 +225,8 @@ TEST_F(PrintRoadTest, AWorkspaceChildLetsGoOfTheFocusAroundBothDialogs) {
 }
 
 TEST_F(PrintRoadTest, ThePrintedPdfPassesTheOutsideTools) {
-    if (!tool(QStringLiteral("pdfinfo")) || !tool(QStringLiteral("qpdf")) || !tool(QStringLiteral("pdftoppm")))
+    if (!tool(QStringLiteral("pdfinfo")) || !tool(QStringLiteral("qpdf")) ||
+        !tool(QStringLiteral("pdftoppm")))
         GTEST_SKIP() << "poppler-utils or qpdf missing";
     install({QStringLiteral("Laser")});
     FormGraphic *w = openChild(write(QStringLiteral("a.orv"), shot()));
@@ -246,14 +250,15 @@ TEST_F(PrintRoadTest, ThePrintedPdfPassesTheOutsideTools) {
 
     const QString prefix = home.file(QStringLiteral("page"));
     run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
-                                    QStringLiteral("-singlefile"), pdf, prefix});
+                                     QStringLiteral("-singlefile"), pdf, prefix});
     QImage page(prefix + QStringLiteral(".pgm"));
     ASSERT_FALSE(page.isNull());
     // Where the block lies on the page, in points: centred on the printable area.
     QPrinter reference(QPrinter::HighResolution);
     printers->selectPrinter(reference, 0);
     const QRectF paint = reference.pageLayout().paintRect(QPageLayout::Point);
-    const QRectF block = FrmStampa::blockPlacement(QRectF(QPointF(0, 0), paint.size()), 72).translated(paint.topLeft());
+    const QRectF block =
+        FrmStampa::blockPlacement(QRectF(QPointF(0, 0), paint.size()), 72).translated(paint.topLeft());
     const double k = block.width() / (11040.0 / 15);
     auto inkIn = [&](const QRect &blockPixels) {
         const QRectF r(block.left() + blockPixels.left() * k, block.top() + blockPixels.top() * k,
@@ -278,7 +283,8 @@ TEST_F(PrintRoadTest, AJobThroughACupsPdfQueue) {
     if (!tool(QStringLiteral("lpstat")) || !tool(QStringLiteral("pdfinfo")))
         GTEST_SKIP() << "no CUPS client or no pdfinfo on this machine";
     QString queue;
-    const QStringList devices = run(QStringLiteral("lpstat"), {QStringLiteral("-v")}).split(QLatin1Char('\n'));
+    const QStringList devices =
+        run(QStringLiteral("lpstat"), {QStringLiteral("-v")}).split(QLatin1Char('\n'));
     for (const QString &line : devices) {
         const QRegularExpressionMatch m =
             QRegularExpression(QStringLiteral("^device for (\\S+):\\s*cups-pdf:/")).match(line);
