@@ -69,6 +69,8 @@ void FormSetupPrinter::Form_Load() {
         CmbStampanti->setCurrentIndex(current);
     else
         CmbStampanti->setCurrentIndex(-1);
+    // The designed widths were measured for a narrower font.
+    ModuleControls::fitCaptionsToWidth(this);
 }
 
 void FormSetupPrinter::SetLanguage() {

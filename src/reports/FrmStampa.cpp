@@ -344,8 +344,14 @@ void FrmStampa::printForm() {
         const bool wasVisible = isVisible();
         if (!wasVisible)
             show();
-        pctWindow->render(&painter, QPoint(), QRegion(),
-                          QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        // A spooler makes the copies itself; a file output gets one page per copy.
+        const int pages = printer.supportsMultipleCopies() ? 1 : std::max(printer.copyCount(), 1);
+        for (int copy = 0; copy < pages; ++copy) {
+            if (copy > 0 && !printer.newPage())
+                throw ModuleError::RuntimeError(482, QStringLiteral("Printer error"));
+            pctWindow->render(&painter, QPoint(), QRegion(),
+                              QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        }
         if (!wasVisible)
             hide();
         painter.end();

@@ -94,6 +94,8 @@ void frmDatiAcquisizione::Form_Load() {
     txtStrumento->setText(data.instrument);
     txtOffset->setText(data.offset);
     txtNote->setText(note);
+    // The designed widths were measured for a narrower font.
+    ModuleControls::fitCaptionsToWidth(this);
 }
 
 void frmDatiAcquisizione::Command1_Click() {
