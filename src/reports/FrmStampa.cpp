@@ -334,6 +334,10 @@ void FrmStampa::printForm() {
         QPrinter &printer = *selectedPrinter;
         // Page coordinates in device pixels, the printable area of the sheet.
         printer.setFullPage(false);
+        // Drawn in the page's own units (the screen's pixels): the widgets are
+        // painted straight onto the printer, text and lines as vectors, and
+        // the printer's resolution only changes the coordinates.
+        printer.setResolution(static_cast<int>(kScreenDpi));
         QPainter painter;
         if (!painter.begin(&printer))
             throw ModuleError::RuntimeError(482, QStringLiteral("Printer error"));

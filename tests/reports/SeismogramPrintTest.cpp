@@ -253,6 +253,8 @@ TEST_F(PrintRoadTest, ThePrintedPdfPassesTheOutsideTools) {
                                      QStringLiteral("-singlefile"), pdf, prefix});
     QImage page(prefix + QStringLiteral(".pgm"));
     ASSERT_FALSE(page.isNull());
+    if (qEnvironmentVariableIsSet("ORVANO_KEEP_PAGE"))
+        page.save(qEnvironmentVariable("ORVANO_KEEP_PAGE"));
     // Where the block lies on the page, in points: centred on the printable area.
     QPrinter reference(QPrinter::HighResolution);
     printers->selectPrinter(reference, 0);
@@ -274,6 +276,25 @@ TEST_F(PrintRoadTest, ThePrintedPdfPassesTheOutsideTools) {
     EXPECT_GT(inkIn(seismogram), seismogram.width() * k) << "no traces in the seismogram area";
     for (QLabel *box : layout.boxLabels)
         EXPECT_GT(inkIn(box->geometry()), 10) << "no ink in the box " << box->text().toStdString();
+}
+
+// Copies reach the output: a file printer gets one page per copy.
+TEST_F(PrintRoadTest, CopiesOfTheChoiceArePrinted) {
+    install({QStringLiteral("Laser")});
+    FormGraphic *w = openChild(write(QStringLiteral("a.orv"), shot()));
+    ASSERT_NE(w, nullptr);
+    QObject owner;
+    testsupport::whenShown<FormSetupPrinter>(&owner, [](FormSetupPrinter *d) {
+        d->TxtCopie->setText(QStringLiteral("2,6"));
+        d->cmdOk->click();
+    });
+    testsupport::whenShown<frmDatiAcquisizione>(&owner, [](frmDatiAcquisizione *d) { d->Command2->click(); });
+    w->mnuFilePrint->trigger();
+    const QByteArray pdf = fileBytes(printers->output(0));
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString text = QString::fromLatin1(pdf);
+    EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))), 3)
+        << "three copies, one page each";
 }
 
 // Through the system's print spooler: a CUPS queue of the cups-pdf driver
