@@ -8,6 +8,7 @@
 #include "ModuleStrings.h"
 #include "OverlayLine.h"
 #include "PictureBox.h"
+#include "SampleTable.h"
 #include "SurveyDataFile.h"
 #include "Vb.h"
 
@@ -186,8 +187,16 @@ void FrmStampa::compose() {
     // The per-channel controls exist whatever the renderer announced.
     lGraficaOrvano_creaOggetti();
 
-    m_file->inizializzaCampioni();
-    m_file->setCampioni(source.campioni());
+    // The viewer's samples as it holds them now, processed or not. A table of
+    // the header's shape becomes the copy's own without a second copy.
+    SampleTable samples = source.campioni();
+    const int32_t held = m_file->NumeroCampioni() * (m_file->isOverlappedType() ? 2 : 1);
+    if (samples.channelCount() == n && samples.sampleCount() == held) {
+        m_file->adoptSamples(std::move(samples));
+    } else {
+        m_file->inizializzaCampioni();
+        m_file->setCampioni(samples);
+    }
     m_file->calcola_riferimenti();
     m_file->checkChannelsError(ModuleQuarvel::getChannelsToCheckForQV(static_cast<int16_t>(n)));
 
