@@ -35,6 +35,7 @@
 #include "ModuleSeriale.h"
 #include "RecordingSettings.h"
 #include "ReflectionSurvey.h"
+#include "SeismogramPrint.h"
 #include "ViewerFileCommands.h"
 #include "WindowOwner.h"
 
@@ -121,6 +122,8 @@ void installDefaultWindows(State &state) {
         return ConversionCommands::exportRecordings(f, QStringList{path}, language);
     };
     viewer.workspace = [](bool load) -> ViewerWorkspace * { return MDIFrmGraphic::instance(load); };
+    // The viewer's Print runs the print dialogs and page of the reports.
+    viewer.printSeismogram = SeismogramPrint::printSeismogram;
     // The seismogram workspace: its children are seismogram windows.
     MDIFrmGraphic::Environment &workspace = MDIFrmGraphic::environment();
     workspace.openChildren = [](const QString &names, const QString &folder, int language) {

@@ -358,10 +358,10 @@ void FormGraphic::buildMenus() {
     add(mnuFile, mnuFileRicarica, "mnuFileRicarica", "Reload", &F::mnuFileRicarica_Click);
     mnuSeparatore1 = mnuFile->addSeparator();
     mnuSeparatore1->setObjectName(QStringLiteral("mnuSeparatore1"));
-    add(mnuFile, mnuFilePrint, "mnuFilePrint", "Print", nullptr);
+    add(mnuFile, mnuFilePrint, "mnuFilePrint", "Print", &F::mnuFilePrint_Click);
     add(mnuFile, mnuSetupHeader, "mnuSetupHeader", "Properties", &F::mnuSetupHeader_Click);
-    // Printing comes with the print dialogs of the reports.
-    mnuFilePrint->setEnabled(false);
+    // Printing comes with the print road the application installs.
+    mnuFilePrint->setEnabled(static_cast<bool>(ModuleGrafica::environment().printSeismogram));
 
     mnuWindow = topMenu("mnuWindow", "&Window");
     add(mnuWindow, mnuArrangeCascade, "mnuArrangeCascade", "Cascade", &F::mnuArrangeCascade_Click);
@@ -821,6 +821,7 @@ void FormGraphic::visualizzazioneMenu() {
     mnuFileCloseall->setVisible(m_workspaceChild);
     mnuOpen->setVisible(f.showMenuFileOpen);
     mnuFilePrint->setVisible(f.showMenuFilePrint);
+    mnuFilePrint->setEnabled(static_cast<bool>(ModuleGrafica::environment().printSeismogram));
     mnuFileRicarica->setVisible(f.showMenuFileReload);
     mnuFileSalvaOrvano->setVisible(f.showMenuFileSaveOrvano);
     mnuSetupHeader->setVisible(f.showMenuHeaderSetup);

@@ -20,7 +20,8 @@
 // and re-opening take the child branches at run time.
 //
 // The File menu's open, save, export, reload and properties commands, the
-// stratigraphy and the trace editor live in FormGraphicCommands.cpp. Print and
+// stratigraphy and the trace editor live in FormGraphicCommands.cpp. Print runs
+// the print road that the application installs (ModuleGrafica::Environment);
 // the analyses of the Utility menu are not built here: their entries keep the
 // visibility the flags give them and stay disabled.
 
@@ -294,6 +295,7 @@ public slots:
     void mnuFileSaveReflected_Click();
     void mnuFileRicarica_Click();
     void mnuSetupHeader_Click();
+    void mnuFilePrint_Click();
     void mnuShowStratigraphy_Click();
     void mnuModifyWaveform_Click();
     void mnuShowCommonShotGather_Click();

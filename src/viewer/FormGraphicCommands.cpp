@@ -123,6 +123,17 @@ void FormGraphic::mnuOpen_Click() {
     });
 }
 
+void FormGraphic::mnuFilePrint_Click() {
+    run("mnuFilePrint_Click", [&] {
+        const auto &print = ModuleGrafica::environment().printSeismogram;
+        if (!print || !hasRecording())
+            return;
+        // Only a workspace child lets go of the workspace's hold around the dialogs.
+        print(this, m_graphicOrvano.get(), m_measureToShow, language(),
+              m_workspaceChild ? std::function<void(bool)>(setModale) : std::function<void(bool)>());
+    });
+}
+
 void FormGraphic::mnuSetupHeader_Click() {
     run("mnuSetupHeader_Click", [&] {
         if (!hasRecording())

@@ -59,6 +59,13 @@ struct Environment {
     std::function<void(QWidget *parent, ClassFileOrvano &recording, ClassOrvanoGraphic &view,
                        int measureToShow, int language)>
         openElaboration;
+    // The print command's road: printer and survey-data dialogs, then the
+    // printed page of the renderer's recording; measure is what the distance
+    // labels show. setModale is empty for a stand-alone window. Without it the
+    // viewer's Print entry stays disabled.
+    std::function<void(QWidget *owner, ClassGraficaOrvano *renderer, int measure, int language,
+                       const std::function<void(bool)> &setModale)>
+        printSeismogram;
 };
 Environment &environment();
 

@@ -6,12 +6,16 @@
 // while the acquisition monitors close themselves under the boxes.
 #include "DesktopFixture.h"
 
+#include "../reports/PrintFixture.h"
+
 #include "FormGraphic.h"
+#include "FormSetupPrinter.h"
 #include "FrmHV.h"
 #include "MDIFrmGraphic.h"
 #include "ModuleConversion.h"
 #include "ModuleHVWindows.h"
 #include "frmConfiguration.h"
+#include "frmDatiAcquisizione.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -19,6 +23,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <cmath>
 
 using namespace desktop;
@@ -264,4 +271,55 @@ TEST_F(DesktopRuns, TheWholeHVRunCompletesWithTheHVWindowOpen) {
         EXPECT_TRUE(std::isfinite(v) && v > 0);
     waitForFrame(hv);
     screenshot(hv, QStringLiteral("hv-after-run"));
+}
+
+// A shot recorded from the simulator and shown in the workspace is printed
+// from its window: both print dialogs answered with Ok, one page written by
+// the PDF printer.
+TEST_F(DesktopRuns, AShotFromTheSimulatorIsPrintedFromTheWorkspace) {
+    ModuleOrva::State s;
+    FormMain *w = startOnTheSimulator(s);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(s.globalSystem->connected());
+    w->configuration().setSamplingNumber(1);
+    {
+        RealBoxes real(&dialogs);
+        BoxAnswerer boxes(100);
+        w->CmdAuto->click();
+        ASSERT_NE(MDIFrmGraphic::instance(false), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return s.acquisitionCounter == 1 && !MDIFrmGraphic::model().samplingInProgress(); },
+            180000))
+            << titlesOf(boxes.seen).join(" | ").toStdString();
+    }
+    MDIFrmGraphic *frame = MDIFrmGraphic::instance(false);
+    ASSERT_FALSE(frame->area()->subWindowList().isEmpty());
+    auto *child = qobject_cast<FormGraphic *>(frame->area()->subWindowList().first()->widget());
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(child->mnuFilePrint->isVisible());
+    ASSERT_TRUE(child->mnuFilePrint->isEnabled());
+
+    printtest::InstalledPrinters printers(home.path(), {QStringLiteral("PDF")});
+    QPointer<FormSetupPrinter> printer;
+    QPointer<frmDatiAcquisizione> survey;
+    Script script({{[&] { return (printer = framedModal<FormSetupPrinter>()) != nullptr; },
+                    [&] { printer->cmdOk->click(); }},
+                   {[&] { return (survey = framedModal<frmDatiAcquisizione>()) != nullptr; },
+                    [&] {
+                        EXPECT_FALSE(MDIFrmGraphic::instance(false)->modale());
+                        screenshot(survey, QStringLiteral("print-survey-over-workspace"));
+                        survey->Command1->click();
+                    }}},
+                  60000);
+    child->mnuFilePrint->trigger();
+    EXPECT_TRUE(script.finished());
+    const QString pdf = printers.fake().outputOf(0);
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        info.waitForFinished(60000);
+        EXPECT_TRUE(QString::fromLocal8Bit(info.readAll())
+                        .contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+    }
 }

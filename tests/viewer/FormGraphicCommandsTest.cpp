@@ -305,7 +305,7 @@ TEST_F(FormGraphicCommandsTest, EachWindowDrawsItsOwnStratigraphy) {
     EXPECT_TRUE(a->fraStratigraphy->isHidden());
 }
 
-TEST_F(FormGraphicCommandsTest, PrintIsDisabledAndTheTraceEditorHidden) {
+TEST_F(FormGraphicCommandsTest, PrintIsDisabledWithoutAPrintRoadAndTheTraceEditorHidden) {
     FormGraphic *w = openChild(write(QStringLiteral("a.orv")));
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->mnuFilePrint->isEnabled());

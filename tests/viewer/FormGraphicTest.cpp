@@ -82,7 +82,7 @@ TEST_F(FormGraphicTest, AWorkspaceChildShowsTheRecordingWithEveryMenu) {
     EXPECT_TRUE(w->mnuImpostazioniMostrapuntodinizio->isChecked());
     EXPECT_TRUE(w->mnuShowXCoordinate->isChecked());
     EXPECT_FALSE(w->mnuModifyWaveform->isVisible());
-    // The file commands are shown as the flags say; printing comes later.
+    // The file commands are shown as the flags say; Print waits for a print road.
     EXPECT_TRUE(w->mnuOpen->isVisible());
     EXPECT_TRUE(w->mnuOpen->isEnabled());
     EXPECT_FALSE(w->mnuFilePrint->isEnabled());
