@@ -57,15 +57,17 @@ inline void waitForFrame(QWidget *w) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     ASSERT_TRUE(QTest::qWaitFor([w] { return !w->windowHandle()->frameMargins().isNull(); }, 10000))
         << w->windowTitle().toStdString();
-    // Settled: the same frame for 200 ms on end (the program may place a window
-    // again once it has its frame).
+    // Settled: the same framed rectangle for 200 ms on end (the program may place
+    // a window again once it has its frame; on a busy machine the window system
+    // can still be mapping it, frameless and one pixel wide, when it is exposed).
     QRect last;
     QElapsedTimer still;
     still.start();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            const QRect now = w->frameGeometry();
-            if (now != last) {
+            const bool framed = !w->windowHandle()->frameMargins().isNull() && w->width() > 1 && w->height() > 1;
+            const QRect now = framed ? w->frameGeometry() : QRect();
+            if (!framed || now != last) {
                 last = now;
                 still.restart();
             }
