@@ -2,7 +2,8 @@
 // choice (ties, a recording of one channel), channel 1 refused, Apply writing
 // that depth's S records only, a depth without its S-right recording, and the
 // window offscreen: both S traces drawn in one picture, the cursor on the
-// chosen channel, the two-click zoom and the menu marks.
+// chosen channel, the two-click zoom, the menu marks, the display set-up and
+// the channel labels of a channel group.
 #include "DownholeFixture.h"
 
 #include "ClassConfiguration.h"
@@ -10,10 +11,12 @@
 #include "DownholeSelection.h"
 #include "FlexGrid.h"
 #include "ModuleDownhole.h"
+#include "ModuleGrafica.h"
 #include "OverlayShape.h"
 #include "PictureBox.h"
 #include "frmDownholeWizardSelection.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 
@@ -237,6 +240,58 @@ TEST_F(DownholeSelectionTest, TheWindowDrawsBothShotsAndFramesTheChosenChannel) 
             e->setHorizontalChannel(-1);
         save();
     }
+}
+
+TEST_F(DownholeSelectionTest, TheGraphicEntryOpensTheDisplaySetupAndTheLabelsFollowAChannelGroup) {
+    shot(0, 1, -1, 2, 5000);
+    shot(0, 2, -1, 3, 9000);
+    save();
+    const auto saved = ModuleGrafica::environment().showGraphicSetup;
+    std::vector<std::pair<QWidget *, int>> setups;
+    ModuleGrafica::environment().showGraphicSetup = [&](QWidget *parent, int language) {
+        setups.emplace_back(parent, language);
+    };
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        setups.clear();
+        frmDownholeWizardSelection w;
+        w.setSurvey(&s);
+        w.setLanguage(language);
+        w.setViewSettings({1, true, false, 0});
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_TRUE(w.selection()->isLoaded());
+        // "Graphic" closes the view menu, after a separator.
+        const QList<QAction *> entries = w.mnuZoom->actions();
+        ASSERT_GE(entries.size(), 2);
+        EXPECT_EQ(entries.back(), w.mnuSetup);
+        EXPECT_TRUE(entries[entries.size() - 2]->isSeparator());
+        EXPECT_EQ(w.mnuSetup->text(), language ? QStringLiteral("Impostazioni") : QStringLiteral("Graphic"));
+        const bool cutMode = w.graphic()->cutMode();
+        w.mnuSetup->trigger();
+        ASSERT_EQ(setups.size(), 1u);
+        EXPECT_EQ(setups[0].first, &w);
+        EXPECT_EQ(setups[0].second, language);
+        EXPECT_EQ(w.graphic()->cutMode(), cutMode);
+
+        // Channel groups: only the channels shown keep their labels.
+        auto labelled = [&w] {
+            QStringList out;
+            for (size_t i = 1; i < w.LblCanale.size(); ++i)
+                if (w.LblCanale[i]->isVisible())
+                    out << w.LblCanale[i]->text();
+            return out;
+        };
+        EXPECT_EQ(labelled(), (QStringList{"1", "2", "3", "4"}));
+        w.graphic()->setGroup(2);
+        EXPECT_EQ(labelled(), (QStringList{"1", "2"}));
+        w.graphic()->scrollRightGroup();
+        EXPECT_EQ(labelled(), (QStringList{"2", "3"}));
+        w.graphic()->resetGroup();
+        EXPECT_EQ(labelled(), (QStringList{"1", "2", "3", "4"}));
+        w.close();
+    }
+    ModuleGrafica::environment().showGraphicSetup = saved;
 }
 
 } // namespace

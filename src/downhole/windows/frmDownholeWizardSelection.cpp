@@ -77,6 +77,8 @@ frmDownholeWizardSelection::frmDownholeWizardSelection(QWidget *parent)
     mnuNegativeBlack = mnuZoom->addAction(QString(), [this] { m_graphic->changeBlackArea(-1); });
     for (QAction *a : {mnuDrawZoom, mnuDrawNormal, mnuCutmode, mnuPositiveBlack, mnuNegativeBlack})
         a->setCheckable(true);
+    mnuSeparatore2 = mnuZoom->addSeparator();
+    mnuSetup = mnuZoom->addAction(QString(), this, &frmDownholeWizardSelection::mnuSetup_Click);
     mnuCalcolaCanale =
         menuBar->addAction(QString(), this, &frmDownholeWizardSelection::mnuCalcolaCanale_Click);
     mnuGraphic = new QMenu(this);
@@ -156,6 +158,8 @@ frmDownholeWizardSelection::frmDownholeWizardSelection(QWidget *parent)
                                            graSample->scaleWidth(), graSample->scaleHeight());
         updateMenuFlags();
     });
+    connect(m_graphic.get(), &ClassOrvanoGraphic::channelsShownChanged, this,
+            &frmDownholeWizardSelection::lGraphicOrvano2_channelsShownChanged);
     connect(m_graphic.get(), &ClassOrvanoGraphic::numberOfArrayItemsMissing, this, [this] {
         m_graphic->initArrays(m_selection && m_selection->isLoaded() ? m_selection->left()->numerocanali()
                                                                      : 0);
@@ -195,6 +199,7 @@ void frmDownholeWizardSelection::SetLingua() {
     mnuDrawNormal->setText(t("Global maximum", "Massimo su globale"));
     mnuDrawZoom->setText(t("Trace maximum", "Massimo su canale"));
     mnuScegliCanale->setText(t("Select the horizontal channel", "Seleziona il canale orizzontale"));
+    mnuSetup->setText(t("Graphic", "Impostazioni"));
     mnuZoom->setTitle(t("Amplitude &zoom", "Vista"));
     mnuZoomfromstart->setText(t("Time zoom from start to here", "Zoom da <t0> a qui"));
 }
@@ -389,6 +394,18 @@ void frmDownholeWizardSelection::grdFiles_DblClick() {
     highlightSelectionToDo(false, m_selection->indexSelectionToDo());
     m_selection->loadWaveforms(grdFiles->row());
     afterLoading();
+}
+
+void frmDownholeWizardSelection::mnuSetup_Click() {
+    // The program's display set-up; what it stores is for the next windows,
+    // this one keeps its own view.
+    if (ModuleGrafica::environment().showGraphicSetup)
+        ModuleGrafica::environment().showGraphicSetup(this, m_language);
+}
+
+void frmDownholeWizardSelection::lGraphicOrvano2_channelsShownChanged(bool, qint16, qint16) {
+    // The channel labels follow the group shown: only its channels keep a label.
+    placeLabels();
 }
 
 void frmDownholeWizardSelection::mnuCalcolaCanale_Click() {

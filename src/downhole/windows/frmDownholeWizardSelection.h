@@ -53,7 +53,7 @@ public:
     QMenu *mnuZoom, *mnuGraphic;
     QAction *mnuDrawZoom, *mnuDrawNormal, *mnuCutZoomPlus, *mnuCutZoomMinus, *mnuCutmode, *mnuPositiveBlack,
         *mnuNegativeBlack, *mnuCalcolaCanale, *mnuZoomfromstart, *mnuCanaleIngrandisci, *mnuCanaleRiduci,
-        *mnuScegliCanale;
+        *mnuScegliCanale, *mnuSeparatore2, *mnuSetup;
 
 public slots:
     void cmdApply_Click();
@@ -61,6 +61,9 @@ public slots:
     void grdFiles_DblClick();
     void mnuCalcolaCanale_Click();
     void mnuScegliCanale_Click();
+    void mnuSetup_Click();
+    void lGraphicOrvano2_channelsShownChanged(bool doesShowAllChannels, qint16 firstChannel,
+                                              qint16 lastChannel);
     void graSample_MouseDown(int button, int shift, double x, double y);
     void graSample_MouseMove(int button, int shift, double x, double y);
 
