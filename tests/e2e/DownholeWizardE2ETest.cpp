@@ -147,7 +147,7 @@ protected:
 };
 
 TEST_F(DownholeWizardE2E, ASurveyIsShotSelectedProcessedShownAndReopened) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     const QString survey = makeSurvey(1);
     const QString folder = QFileInfo(survey).absolutePath() + QLatin1Char('/');
 
@@ -305,7 +305,7 @@ TEST_F(DownholeWizardE2E, ASurveyIsShotSelectedProcessedShownAndReopened) {
 }
 
 TEST_F(DownholeWizardE2E, ABrokenShotKeepsTheSameShotFirstAndTheSurveySaved) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     const QString survey = makeSurvey(0);
     // The user breaks the first shot in the sampling window, and keeps nothing.
     bool armed = false, broken = false;

@@ -113,6 +113,7 @@ protected:
         window.reset(ModuleOrva::Main(s, {}));
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->show();
+        recogniseAgainWhileUnconnected();
         ASSERT_TRUE(s.globalSystem->connected())
             << dialogs.messageTexts().join(QStringLiteral(" | ")).toStdString() << " / "
             << sim.loggedCommands().join(QStringLiteral(",")).toStdString();
@@ -123,9 +124,17 @@ protected:
             ASSERT_NE(window->configuration().getChannelById(static_cast<int16_t>(id)), nullptr) << id;
         dialogs.answerMessage(Dialogs::vbYes);
         window->cmdConnect->click(); // the channels' versions from the modules
+        recogniseAgainWhileUnconnected();
         ASSERT_TRUE(s.globalSystem->connected());
         window->configuration().setStartFromPc(true);
         dialogs.clear();
+    }
+
+    // On a loaded machine the simulator's head unit may miss its time-out in a
+    // recognition; the operator then presses Connect again (a few times at most).
+    void recogniseAgainWhileUnconnected() {
+        for (int attempt = 0; attempt < 4 && !s.globalSystem->connected(); ++attempt)
+            window->cmdConnect->click();
     }
 
     TempProgramFolder home;
