@@ -1317,21 +1317,43 @@ void FrmGraphicDoubleOrvano::updateNmoGraphic() {
         [&](int channel, int32_t sample, double &x, double &y) {
             return lGraphicOrvano2->getPointFromChannelAndSample(channel, sample, c, samples, sw, sh, x, y);
         });
+    // An element is styled once, when it is loaded; later passes only move it.
+    auto shapeOf = [this](const QString &name, int index, PictureBox *picture, const QColor &fill,
+                          const QColor &border, int size) {
+        OverlayShape *shape = m_overlays.findShape(name, index);
+        if (!shape) {
+            shape = m_overlays.shape(name, index, picture);
+            if (fill.isValid())
+                shape->setFillColor(fill);
+            shape->setBorderColor(border);
+            shape->setWidth(size);
+            shape->setHeight(size);
+        }
+        return shape;
+    };
+    auto lineOf = [this](const QString &name, int index, PictureBox *picture, const QColor &colour, int width,
+                         Qt::PenStyle style) {
+        OverlayLine *line = m_overlays.findLine(name, index);
+        if (!line) {
+            line = m_overlays.line(name, index, picture);
+            line->setBorderColor(colour);
+            line->setBorderWidth(width);
+            line->setBorderStyle(style);
+        }
+        return line;
+    };
     for (int k = 1; k <= n * c; ++k) {
         const auto i = static_cast<size_t>(k - 1);
-        OverlayShape *square = m_overlays.shape(QStringLiteral("shpNormalmoveout"), k, pctSampleProcessed);
-        square->setFillColor(kNmoColour);
-        square->setBorderColor(kNmoColour);
-        square->setWidth(5);
-        square->setHeight(5);
+        OverlayShape *square =
+            shapeOf(QStringLiteral("shpNormalmoveout"), k, pctSampleProcessed, kNmoColour, kNmoColour, 5);
         ModuleGraphic2::placeShape(square, section.squares[i].visible, section.squares[i].x - 2,
                                    section.squares[i].y - 2);
         const std::pair<const char *, const NmoPickDrawing::Segment *> lines[] = {
             {"lneNormalmoveout", &section.lines[i]}, {"lneNmoFirstMultiple", &section.multiples[i]}};
         for (const auto &[name, segment] : lines) {
-            OverlayLine *line = m_overlays.line(QString::fromLatin1(name), k, pctSampleProcessed);
-            line->setBorderColor(segment == &section.lines[i] ? kNmoColour : kMultipleColour);
-            line->setBorderWidth(2);
+            OverlayLine *line =
+                lineOf(QString::fromLatin1(name), k, pctSampleProcessed,
+                       segment == &section.lines[i] ? kNmoColour : kMultipleColour, 2, Qt::SolidLine);
             ModuleGraphic2::placeLine(line, segment->visible, segment->x1, segment->y1, segment->x2,
                                       segment->y2);
         }
@@ -1356,25 +1378,15 @@ void FrmGraphicDoubleOrvano::updateNmoGraphic() {
     const QColor text = palette().color(QPalette::WindowText);
     auto spectrumLine = [&](const char *name, int index, const NmoPickDrawing::Segment &segment, int width,
                             Qt::PenStyle style) {
-        OverlayLine *line = m_overlays.line(QString::fromLatin1(name), index, pctVelocity);
-        line->setBorderColor(text);
-        line->setBorderWidth(width);
-        line->setBorderStyle(style);
+        OverlayLine *line = lineOf(QString::fromLatin1(name), index, pctVelocity, text, width, style);
         ModuleGraphic2::placeLine(line, segment.visible, segment.x1, segment.y1, segment.x2, segment.y2);
     };
     for (int i = 1; i <= n; ++i) {
         const auto k = static_cast<size_t>(i - 1);
         const NmoPickDrawing::Point &mark = spectrum.picks[k];
-        OverlayShape *dot = m_overlays.shape(QStringLiteral("shpNmoOnSpectra"), i, pctVelocity);
-        dot->setFillColor(text);
-        dot->setBorderColor(text);
-        dot->setWidth(6);
-        dot->setHeight(6);
+        OverlayShape *dot = shapeOf(QStringLiteral("shpNmoOnSpectra"), i, pctVelocity, text, text, 6);
         ModuleGraphic2::placeShape(dot, mark.visible, mark.x - 3, mark.y - 3);
-        OverlayShape *handle = m_overlays.shape(QStringLiteral("imgDrag"), i, pctVelocity);
-        handle->setBorderColor(text);
-        handle->setWidth(6);
-        handle->setHeight(6);
+        OverlayShape *handle = shapeOf(QStringLiteral("imgDrag"), i, pctVelocity, QColor(), text, 6);
         // The handle stays where the drag left it until the drop.
         if (i != m_draggedNmo)
             ModuleGraphic2::placeShape(handle, mark.visible, mark.x - 3, mark.y - 3);
