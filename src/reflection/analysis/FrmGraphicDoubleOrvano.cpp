@@ -272,7 +272,8 @@ void FrmGraphicDoubleOrvano::buildControls() {
     cmdSetDeconvolution = button("cmdSetDeconvolution", "De&convolution", 4185, 585);
     cmdSetStaticCorrection = button("cmdSetStaticCorrection", "&Static correction", 5715, 585);
     cmdCalcDepth = button("cmdCalcDepth", "Depth", 10440, 90, 1770, 375);
-    connect(cmdCalcDepth, &QPushButton::clicked, this, &FrmGraphicDoubleOrvano::cmdCalcDepth_Click);
+    // The depth window comes with the velocity analysis.
+    cmdCalcDepth->setEnabled(false);
 
     prbProcess = named(placeInTwips(new QProgressBar(m_client), 4680, 1080, 1950, 240), "prbProcess");
     prbProcess->setTextVisible(false);
@@ -309,17 +310,7 @@ void FrmGraphicDoubleOrvano::buildControls() {
             &FrmGraphicDoubleOrvano::pctSampleProcessed_MouseMove);
     connect(pctSampleStacking, &PictureBox::mouseDown, this,
             &FrmGraphicDoubleOrvano::pctSampleStacking_MouseDown);
-    connect(pctSampleStacking, &PictureBox::mouseMove, this,
-            &FrmGraphicDoubleOrvano::pctSampleStacking_MouseMove);
-    connect(pctVelocity, &PictureBox::mouseDown, this, &FrmGraphicDoubleOrvano::pctVelocity_MouseDown);
-    connect(pctVelocity, &PictureBox::mouseMove, this, &FrmGraphicDoubleOrvano::pctVelocity_MouseMove);
-    connect(pctVelocity, &PictureBox::mouseUp, this, &FrmGraphicDoubleOrvano::pctVelocity_MouseUp);
-    imgDelete = named(new QLabel(pctVelocity), "imgDelete");
-    imgDelete->setPixmap(style()->standardIcon(QStyle::SP_TrashIcon).pixmap(32, 32));
-    imgDelete->setFixedSize(32, 32);
-    // The press and the drop reach the spectrum underneath.
-    imgDelete->setAttribute(Qt::WA_TransparentForMouseEvents);
-    imgDelete->hide();
+    buildPickControls();
 }
 
 void FrmGraphicDoubleOrvano::buildFrames() {
@@ -497,15 +488,6 @@ void FrmGraphicDoubleOrvano::buildMenus() {
     action(mnuSetup, mnuSpectraSetup, "mnuSpectraSetup", "Velocity spectrum");
     // The spectrum settings come with the velocity analysis.
     mnuSpectraSetup->setEnabled(false);
-    mnuVelocity = named(new QMenu(this), "mnuVelocity");
-    action(mnuVelocity, mnuPickVelocity, "mnuPickVelocity", "Pick");
-    mnuGraphicStacked = named(new QMenu(this), "mnuGraphicStacked");
-    action(mnuGraphicStacked, mnuStackedZoomTo, "mnuStackedZoomTo", "Time zoom from start to here");
-    mnuGraphicStacked->addSeparator();
-    action(mnuGraphicStacked, mnuStackedSave, "mnuStackedSave", "Save");
-    connect(mnuPickVelocity, &QAction::triggered, this, &FrmGraphicDoubleOrvano::mnuPickVelocity_Click);
-    connect(mnuStackedZoomTo, &QAction::triggered, this, &FrmGraphicDoubleOrvano::mnuStackedZoomTo_Click);
-    connect(mnuStackedSave, &QAction::triggered, this, [this] { m_model->saveStackedFile(); });
     mnuGraphic = named(new QMenu(this), "mnuGraphic");
     action(mnuGraphic, mnuZoomfromstart, "mnuZoomfromstart", "Time zoom from start to here");
     action(mnuGraphic, mnuRaggruppa, "mnuRaggruppa", "Group");
@@ -1055,8 +1037,6 @@ void FrmGraphicDoubleOrvano::pctSampleStacking_MouseDown(int button, int, double
 void FrmGraphicDoubleOrvano::SSTabView_Click(int index) {
     if (index == 2)
         updateFFT();
-    if (index == 1)
-        updateNmoGraphic();
 }
 
 void FrmGraphicDoubleOrvano::lGraphicOrvano2_propertyChanged(bool, bool redraw) {
@@ -1257,6 +1237,43 @@ void FrmGraphicDoubleOrvano::reject() {
 
 // ---- NMO picks ------------------------------------------------------------------------------
 
+// The controls of picking, of the stacked trace's popup and of "Depth".
+void FrmGraphicDoubleOrvano::buildPickControls() {
+    auto action = [](QMenu *menu, QAction *&slot, const char *name, const char *caption) {
+        slot = menu->addAction(QString::fromUtf8(caption));
+        slot->setObjectName(QString::fromLatin1(name));
+    };
+    mnuVelocity = named(new QMenu(this), "mnuVelocity");
+    action(mnuVelocity, mnuPickVelocity, "mnuPickVelocity", "Pick");
+    mnuGraphicStacked = named(new QMenu(this), "mnuGraphicStacked");
+    action(mnuGraphicStacked, mnuStackedZoomTo, "mnuStackedZoomTo", "Time zoom from start to here");
+    mnuGraphicStacked->addSeparator();
+    action(mnuGraphicStacked, mnuStackedSave, "mnuStackedSave", "Save");
+    connect(mnuPickVelocity, &QAction::triggered, this, &FrmGraphicDoubleOrvano::mnuPickVelocity_Click);
+    connect(mnuStackedZoomTo, &QAction::triggered, this, &FrmGraphicDoubleOrvano::mnuStackedZoomTo_Click);
+    connect(mnuStackedSave, &QAction::triggered, this, [this] { m_model->saveStackedFile(); });
+
+    imgDelete = named(new QLabel(pctVelocity), "imgDelete");
+    imgDelete->setPixmap(style()->standardIcon(QStyle::SP_TrashIcon).pixmap(32, 32));
+    imgDelete->setFixedSize(32, 32);
+    // The press and the drop reach the spectrum underneath.
+    imgDelete->setAttribute(Qt::WA_TransparentForMouseEvents);
+    imgDelete->hide();
+
+    connect(pctSampleStacking, &PictureBox::mouseMove, this,
+            &FrmGraphicDoubleOrvano::pctSampleStacking_MouseMove);
+    connect(pctVelocity, &PictureBox::mouseDown, this, &FrmGraphicDoubleOrvano::pctVelocity_MouseDown);
+    connect(pctVelocity, &PictureBox::mouseMove, this, &FrmGraphicDoubleOrvano::pctVelocity_DragOver);
+    connect(pctVelocity, &PictureBox::mouseUp, this, &FrmGraphicDoubleOrvano::pctVelocity_DragDrop);
+    // The spectrum's marks take the picture's size when its tab shows.
+    connect(SSTabView, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1)
+            updateNmoGraphic();
+    });
+    cmdCalcDepth->setEnabled(true);
+    connect(cmdCalcDepth, &QPushButton::clicked, this, &FrmGraphicDoubleOrvano::cmdCalcDepth_Click);
+}
+
 void FrmGraphicDoubleOrvano::selectNmo() {
     if (!txtTime || !m_model)
         return;
@@ -1430,7 +1447,7 @@ void FrmGraphicDoubleOrvano::pctVelocity_MouseDown(int button, int, double x, do
     }
 }
 
-void FrmGraphicDoubleOrvano::pctVelocity_MouseMove(int, int, double x, double y) {
+void FrmGraphicDoubleOrvano::pctVelocity_DragOver(int, int, double x, double y) {
     if (m_draggedNmo < 1)
         return;
     // The handle follows the pointer as the drag outline; the delete image shows
@@ -1441,7 +1458,7 @@ void FrmGraphicDoubleOrvano::pctVelocity_MouseMove(int, int, double x, double y)
     imgDelete->setVisible(over);
 }
 
-void FrmGraphicDoubleOrvano::pctVelocity_MouseUp(int button, int, double x, double y) {
+void FrmGraphicDoubleOrvano::pctVelocity_DragDrop(int button, int, double x, double y) {
     if (button != Qt::LeftButton || m_draggedNmo < 1)
         return;
     const int k = m_draggedNmo;

@@ -120,14 +120,16 @@ private:
 
     // NMO picks: the grid, the marks on the section and the spectrum, picking
     // and dragging on the spectrum, the stacked trace's popup and "Depth".
+    void buildPickControls();
     void selectNmo();
     void updateNmoGraphic();
     void cmdAddNmo_Click();
     void cmdModifyNmo_Click();
     void cmdRemoveNmo_Click();
     void pctVelocity_MouseDown(int button, int shift, double x, double y);
-    void pctVelocity_MouseMove(int button, int shift, double x, double y);
-    void pctVelocity_MouseUp(int button, int shift, double x, double y);
+    // A handle dragged over the spectrum, and dropped on it or on the delete image.
+    void pctVelocity_DragOver(int button, int shift, double x, double y);
+    void pctVelocity_DragDrop(int button, int shift, double x, double y);
     void mnuPickVelocity_Click();
     void pctSampleStacking_MouseMove(int button, int shift, double x, double y);
     void mnuStackedZoomTo_Click();
