@@ -32,3 +32,8 @@ void OverlayLine::setBorderWidth(int pixels) {
     m_overlay.width = pixels < 1 ? 1 : pixels;
     sync();
 }
+
+void OverlayLine::setBorderStyle(Qt::PenStyle style) {
+    m_overlay.style = style;
+    sync();
+}

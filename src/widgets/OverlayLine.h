@@ -20,4 +20,6 @@ public:
     void setBorderColor(const QColor &color);
     int borderWidth() const { return m_overlay.width; }
     void setBorderWidth(int pixels);
+    Qt::PenStyle borderStyle() const { return m_overlay.style; }
+    void setBorderStyle(Qt::PenStyle style);
 };

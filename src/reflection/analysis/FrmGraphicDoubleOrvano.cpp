@@ -9,6 +9,7 @@
 #include "ClassStatusBar.h"
 #include "DeconvolutionCommand.h"
 #include "DialogService.h"
+#include "FormDepth.h"
 #include "KeyPreview.h"
 #include "ModuleControls.h"
 #include "ModuleElaborazioniFormeDOnda.h"
@@ -16,6 +17,7 @@
 #include "ModuleGraphic2.h"
 #include "ModuleStrings.h"
 #include "ModuleVariable.h"
+#include "NmoPickDrawing.h"
 #include "PictureBox.h"
 #include "SpectrumPlot.h"
 #include "Vb.h"
@@ -33,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -57,6 +60,14 @@ double numberIn(QLineEdit *box) {
         box->setText(box->text().replace(QLatin1Char(','), QLatin1Char('.')));
     return Vb::val(box->text());
 }
+
+// Plain number text without its leading blank: 1500, 1500.5, .5.
+QString plainText(double v) {
+    return Vb::str(v).trimmed();
+}
+
+const QColor kNmoColour(255, 0, 0);
+const QColor kMultipleColour(255, 128, 128);
 
 template <class W> W *named(W *w, const char *name) {
     w->setObjectName(QString::fromLatin1(name));
@@ -299,6 +310,7 @@ void FrmGraphicDoubleOrvano::buildControls() {
             &FrmGraphicDoubleOrvano::pctSampleProcessed_MouseMove);
     connect(pctSampleStacking, &PictureBox::mouseDown, this,
             &FrmGraphicDoubleOrvano::pctSampleStacking_MouseDown);
+    buildPickControls();
 }
 
 void FrmGraphicDoubleOrvano::buildFrames() {
@@ -363,8 +375,9 @@ void FrmGraphicDoubleOrvano::buildFrames() {
     txtTime = box(fraNormalmoveout, "txtTime", 1000, 240, 850);
     label(fraNormalmoveout, "Label6", "Velocity (m/s):", 90, 630, 900);
     txtVelocity = box(fraNormalmoveout, "txtVelocity", 1000, 600, 850);
-    cmdAddNmo = apply(fraNormalmoveout, "cmdAddNmo", "Add", 90, 990, 850);
-    cmdRemoveNmo = apply(fraNormalmoveout, "cmdRemoveNmo", "Remove", 1000, 990, 850);
+    cmdAddNmo = apply(fraNormalmoveout, "cmdAddNmo", "Add", 90, 990, 570);
+    cmdModifyNmo = apply(fraNormalmoveout, "cmdModifyNmo", "Modify", 675, 990, 570);
+    cmdRemoveNmo = apply(fraNormalmoveout, "cmdRemoveNmo", "Remove", 1260, 990, 600);
     cmdRecallNmos = apply(fraNormalmoveout, "cmdRecallNmos", "Recall", 90, 1410, 850);
     cmdStoreNmos = apply(fraNormalmoveout, "cmdStoreNmos", "Store", 1000, 1410, 850);
     grdNMO = named(placeInTwips(new QTableWidget(0, 2, fraNormalmoveout), 90, 1830, 1770, 2280), "grdNMO");
@@ -422,12 +435,11 @@ void FrmGraphicDoubleOrvano::buildFrames() {
         drawMuting(0, 0);
     });
     connect(cmdApplyNmo, &QPushButton::clicked, this, [this] { m_model->applyNmoCorrection(); });
-    connect(cmdAddNmo, &QPushButton::clicked, this,
-            [this] { m_model->addNewNmo(numberIn(txtTime) / 1000.0, numberIn(txtVelocity)); });
-    connect(cmdRemoveNmo, &QPushButton::clicked, this, [this] {
-        if (grdNMO->currentRow() >= 0)
-            m_model->removeNmo(grdNMO->currentRow() + 1);
-    });
+    connect(cmdAddNmo, &QPushButton::clicked, this, &FrmGraphicDoubleOrvano::cmdAddNmo_Click);
+    connect(cmdModifyNmo, &QPushButton::clicked, this, &FrmGraphicDoubleOrvano::cmdModifyNmo_Click);
+    connect(cmdRemoveNmo, &QPushButton::clicked, this, &FrmGraphicDoubleOrvano::cmdRemoveNmo_Click);
+    connect(grdNMO, &QTableWidget::cellClicked, this, [this] { selectNmo(); });
+    connect(grdNMO, &QTableWidget::currentCellChanged, this, [this] { selectNmo(); });
     connect(cmdStoreNmos, &QPushButton::clicked, this, [this] { m_model->storeNmos(); });
     connect(cmdRecallNmos, &QPushButton::clicked, this, [this] { m_model->recallNmos(); });
     connect(cmdApplyStaticCorrection, &QPushButton::clicked, this,
@@ -526,10 +538,12 @@ void FrmGraphicDoubleOrvano::buildMenus() {
     connect(mnuShowFirstMultiple, &QAction::triggered, this, [this] {
         isFirstMultipleShown = true;
         updateMenuFlags();
+        updateNmoGraphic();
     });
     connect(mnuHideFirstMultiple, &QAction::triggered, this, [this] {
         isFirstMultipleShown = false;
         updateMenuFlags();
+        updateNmoGraphic();
     });
     connect(mnuZoomfromstart, &QAction::triggered, this, [this] {
         setZoom(sampleUnder(pctSampleOriginal, originalFile->NumeroCampioni(), popupPointX, popupPointY));
@@ -580,6 +594,7 @@ void FrmGraphicDoubleOrvano::setLanguage() {
     SSTabView->setTabText(0, tr2("Original", "Originale"));
     SSTabView->setTabText(1, tr2("Velocity", "Velocità"));
     SSTabView->setTabText(2, QStringLiteral("FFT"));
+    grdNMO->setHorizontalHeaderLabels({tr2("Time 0", "T0"), tr2("Velocity", "Vel")});
     if (!it)
         return;
     const std::pair<QObject *, const char *> texts[] = {
@@ -610,6 +625,7 @@ void FrmGraphicDoubleOrvano::setLanguage() {
         {chkPassaAlto, "Passa alto"},
         {cmdResetMute, "Azzera"},
         {cmdAddNmo, "Aggiungi"},
+        {cmdModifyNmo, "Modifica"},
         {cmdRemoveNmo, "Elimina"},
         {cmdRecallNmos, "Carica"},
         {cmdStoreNmos, "Salva"},
@@ -676,6 +692,9 @@ void FrmGraphicDoubleOrvano::setLanguage() {
         {mnuRaggruppa, "Raggruppa"},
         {mnuCanaleIngrandisci, "Amplifica ampiezza"},
         {mnuCanaleRiduci, "Attenua ampiezza"},
+        {mnuPickVelocity, "Seleziona la velocità"},
+        {mnuStackedZoomTo, "Zoom da <t0> a qui"},
+        {mnuStackedSave, "Salva"},
     };
     for (const auto &[a, text] : actions)
         a->setText(QString::fromUtf8(text));
@@ -740,6 +759,7 @@ void FrmGraphicDoubleOrvano::picture_draw() {
     placeZoomLines();
     drawMuting(0, 0);
     drawStaticCorrection(m_model->staticCorrectionPoints());
+    updateNmoGraphic();
 }
 
 void FrmGraphicDoubleOrvano::drawLabels() {
@@ -995,7 +1015,17 @@ void FrmGraphicDoubleOrvano::pctSampleProcessed_MouseMove(int, int shift, double
 }
 
 void FrmGraphicDoubleOrvano::pctSampleStacking_MouseDown(int button, int, double x, double y) {
-    if (button != Qt::LeftButton || !stackedFile)
+    if (!stackedFile || !stackedGraphic)
+        return;
+    if (button == Qt::RightButton) {
+        popupPointX = x;
+        popupPointY = y;
+        ModuleGraphic2::setPopupMenuFlags(stackedGraphic.get(), mnuStackedZoomTo, nullptr);
+        mnuGraphicStacked->popup(
+            pctSampleStacking->mapToGlobal(QPoint(static_cast<int>(x), static_cast<int>(y))));
+        return;
+    }
+    if (button != Qt::LeftButton)
         return;
     const int32_t sample =
         stackedGraphic->getSample(stackedFile->NumeroCampioni(), static_cast<float>(x), static_cast<float>(y),
@@ -1126,11 +1156,24 @@ void FrmGraphicDoubleOrvano::updateNmoList() {
     if (!grdNMO || !m_model)
         return;
     const auto &picks = m_model->nmoCollection();
+    const QSignalBlocker quiet(grdNMO);
     grdNMO->setRowCount(static_cast<int>(picks.size()));
     for (size_t i = 0; i < picks.size(); ++i) {
-        grdNMO->setItem(static_cast<int>(i), 0, new QTableWidgetItem(Vb::cstr(picks[i].time0() * 1000.0)));
-        grdNMO->setItem(static_cast<int>(i), 1, new QTableWidgetItem(Vb::cstr(picks[i].velocity())));
+        grdNMO->setItem(static_cast<int>(i), 0, new QTableWidgetItem(plainText(picks[i].time0() * 1000.0)));
+        grdNMO->setItem(static_cast<int>(i), 1, new QTableWidgetItem(plainText(picks[i].velocity())));
     }
+    // The row the change leaves selected, lowered to the last row.
+    const int row = std::min(m_model->nmoRowToSelect(), static_cast<int>(picks.size()));
+    if (row > 0) {
+        grdNMO->setCurrentCell(row - 1, 0);
+        grdNMO->selectRow(row - 1);
+        grdNMO->scrollToItem(grdNMO->item(row - 1, 0));
+    } else {
+        grdNMO->setCurrentCell(-1, -1);
+        grdNMO->clearSelection();
+    }
+    selectNmo();
+    updateNmoGraphic();
 }
 
 bool FrmGraphicDoubleOrvano::keyPressed(QKeyEvent *event) {
@@ -1190,4 +1233,292 @@ void FrmGraphicDoubleOrvano::reject() {
         m_closing = true;
     }
     QDialog::reject();
+}
+
+// ---- NMO picks ------------------------------------------------------------------------------
+
+// The controls of picking, of the stacked trace's popup and of "Depth".
+void FrmGraphicDoubleOrvano::buildPickControls() {
+    auto action = [](QMenu *menu, QAction *&slot, const char *name, const char *caption) {
+        slot = menu->addAction(QString::fromUtf8(caption));
+        slot->setObjectName(QString::fromLatin1(name));
+    };
+    mnuVelocity = named(new QMenu(this), "mnuVelocity");
+    action(mnuVelocity, mnuPickVelocity, "mnuPickVelocity", "Pick");
+    mnuGraphicStacked = named(new QMenu(this), "mnuGraphicStacked");
+    action(mnuGraphicStacked, mnuStackedZoomTo, "mnuStackedZoomTo", "Time zoom from start to here");
+    mnuGraphicStacked->addSeparator();
+    action(mnuGraphicStacked, mnuStackedSave, "mnuStackedSave", "Save");
+    connect(mnuPickVelocity, &QAction::triggered, this, &FrmGraphicDoubleOrvano::mnuPickVelocity_Click);
+    connect(mnuStackedZoomTo, &QAction::triggered, this, &FrmGraphicDoubleOrvano::mnuStackedZoomTo_Click);
+    connect(mnuStackedSave, &QAction::triggered, this, [this] { m_model->saveStackedFile(); });
+
+    imgDelete = named(new QLabel(pctVelocity), "imgDelete");
+    imgDelete->setPixmap(style()->standardIcon(QStyle::SP_TrashIcon).pixmap(32, 32));
+    imgDelete->setFixedSize(32, 32);
+    // The press and the drop reach the spectrum underneath.
+    imgDelete->setAttribute(Qt::WA_TransparentForMouseEvents);
+    imgDelete->hide();
+
+    connect(pctSampleStacking, &PictureBox::mouseMove, this,
+            &FrmGraphicDoubleOrvano::pctSampleStacking_MouseMove);
+    connect(pctVelocity, &PictureBox::mouseDown, this, &FrmGraphicDoubleOrvano::pctVelocity_MouseDown);
+    connect(pctVelocity, &PictureBox::mouseMove, this, &FrmGraphicDoubleOrvano::pctVelocity_DragOver);
+    connect(pctVelocity, &PictureBox::mouseUp, this, &FrmGraphicDoubleOrvano::pctVelocity_DragDrop);
+    // The spectrum's marks take the picture's size when its tab shows.
+    connect(SSTabView, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1)
+            updateNmoGraphic();
+    });
+    cmdCalcDepth->setEnabled(true);
+    connect(cmdCalcDepth, &QPushButton::clicked, this, &FrmGraphicDoubleOrvano::cmdCalcDepth_Click);
+}
+
+void FrmGraphicDoubleOrvano::selectNmo() {
+    if (!txtTime || !m_model)
+        return;
+    const auto &picks = m_model->nmoCollection();
+    const int row = grdNMO->currentRow() + 1;
+    if (row >= 1 && row <= static_cast<int>(picks.size())) {
+        txtTime->setText(plainText(picks[static_cast<size_t>(row - 1)].time0() * 1000.0));
+        txtVelocity->setText(plainText(picks[static_cast<size_t>(row - 1)].velocity()));
+    } else {
+        txtTime->clear();
+        txtVelocity->clear();
+    }
+}
+
+void FrmGraphicDoubleOrvano::cmdAddNmo_Click() {
+    m_model->addNewNmo(numberIn(txtTime) / 1000.0, numberIn(txtVelocity));
+}
+
+void FrmGraphicDoubleOrvano::cmdModifyNmo_Click() {
+    const int row = grdNMO->currentRow() + 1;
+    if (row < 1)
+        return;
+    m_model->modifyNmo(row, numberIn(txtTime) / 1000.0, numberIn(txtVelocity));
+}
+
+void FrmGraphicDoubleOrvano::cmdRemoveNmo_Click() {
+    const int row = grdNMO->currentRow() + 1;
+    if (row >= 1)
+        m_model->removeNmo(row);
+}
+
+double FrmGraphicDoubleOrvano::getNmoTime(double x, double y) const {
+    return m_model->getNmoTime(x, y, pctVelocity->scaleWidth(), pctVelocity->scaleHeight());
+}
+
+double FrmGraphicDoubleOrvano::getNmoVelocity(double x) const {
+    return m_model->getNmoVelocity(x, pctVelocity->scaleWidth());
+}
+
+// Every mark of the picks is placed again from the list, the flags and the
+// current view; marks of picks no longer listed are unloaded.
+void FrmGraphicDoubleOrvano::updateNmoGraphic() {
+    if (!m_model || !pctSampleProcessed || !originalFile)
+        return;
+    const auto &picks = m_model->nmoCollection();
+    const int n = static_cast<int>(picks.size());
+    const int c = numberOfChannels;
+    const int32_t samples = originalFile->NumeroCampioni();
+    const double sps = originalFile->sps();
+
+    // The section.
+    std::vector<double> distances;
+    for (int ch = 1; ch <= c; ++ch)
+        distances.push_back(originalFile->moveoutDistance(static_cast<int16_t>(ch)));
+    const double sw = pctSampleProcessed->scaleWidth(), sh = pctSampleProcessed->scaleHeight();
+    const NmoPickDrawing::SectionMarks section = NmoPickDrawing::sectionMarks(
+        picks, distances, sps, m_model->isNmoApplied(), isFirstMultipleShown,
+        [&](int channel, int32_t sample, double &x, double &y) {
+            return lGraphicOrvano2->getPointFromChannelAndSample(channel, sample, c, samples, sw, sh, x, y);
+        });
+    // An element is styled once, when it is loaded; later passes only move it.
+    auto shapeOf = [this](const QString &name, int index, PictureBox *picture, const QColor &fill,
+                          const QColor &border, int size) {
+        OverlayShape *shape = m_overlays.findShape(name, index);
+        if (!shape) {
+            shape = m_overlays.shape(name, index, picture);
+            if (fill.isValid())
+                shape->setFillColor(fill);
+            shape->setBorderColor(border);
+            shape->setWidth(size);
+            shape->setHeight(size);
+        }
+        return shape;
+    };
+    auto lineOf = [this](const QString &name, int index, PictureBox *picture, const QColor &colour, int width,
+                         Qt::PenStyle style) {
+        OverlayLine *line = m_overlays.findLine(name, index);
+        if (!line) {
+            line = m_overlays.line(name, index, picture);
+            line->setBorderColor(colour);
+            line->setBorderWidth(width);
+            line->setBorderStyle(style);
+        }
+        return line;
+    };
+    for (int k = 1; k <= n * c; ++k) {
+        const auto i = static_cast<size_t>(k - 1);
+        OverlayShape *square =
+            shapeOf(QStringLiteral("shpNormalmoveout"), k, pctSampleProcessed, kNmoColour, kNmoColour, 5);
+        ModuleGraphic2::placeShape(square, section.squares[i].visible, section.squares[i].x - 2,
+                                   section.squares[i].y - 2);
+        const std::pair<const char *, const NmoPickDrawing::Segment *> lines[] = {
+            {"lneNormalmoveout", &section.lines[i]}, {"lneNmoFirstMultiple", &section.multiples[i]}};
+        for (const auto &[name, segment] : lines) {
+            OverlayLine *line =
+                lineOf(QString::fromLatin1(name), k, pctSampleProcessed,
+                       segment == &section.lines[i] ? kNmoColour : kMultipleColour, 2, Qt::SolidLine);
+            ModuleGraphic2::placeLine(line, segment->visible, segment->x1, segment->y1, segment->x2,
+                                      segment->y2);
+        }
+    }
+    for (const char *name : {"shpNormalmoveout", "lneNormalmoveout", "lneNmoFirstMultiple"})
+        m_overlays.unloadAbove(QString::fromLatin1(name), n * c);
+
+    // The spectrum.
+    if (!pctVelocity)
+        return;
+    const double vw = pctVelocity->scaleWidth(), vh = pctVelocity->scaleHeight();
+    imgDelete->move(std::max(0, pctVelocity->width() - imgDelete->width() - 2),
+                    std::max(0, pctVelocity->height() - imgDelete->height() - 2));
+    const auto &parameters = m_model->spectrumParameters();
+    const NmoPickDrawing::SpectrumMarks spectrum = NmoPickDrawing::spectrumMarks(
+        picks, sps, parameters.velocityLowestRange(), parameters.velocityHighestRange(), vw, vh,
+        [&](int32_t sample, double &y) {
+            double x1 = 0, x2 = 0, y2 = 0;
+            y = 0;
+            return lGraphicOrvano2->sample2GraphicLine(sample, samples, vw, vh, x1, y, x2, y2);
+        });
+    const QColor text = palette().color(QPalette::WindowText);
+    auto spectrumLine = [&](const char *name, int index, const NmoPickDrawing::Segment &segment, int width,
+                            Qt::PenStyle style) {
+        OverlayLine *line = lineOf(QString::fromLatin1(name), index, pctVelocity, text, width, style);
+        ModuleGraphic2::placeLine(line, segment.visible, segment.x1, segment.y1, segment.x2, segment.y2);
+    };
+    for (int i = 1; i <= n; ++i) {
+        const auto k = static_cast<size_t>(i - 1);
+        const NmoPickDrawing::Point &mark = spectrum.picks[k];
+        OverlayShape *dot = shapeOf(QStringLiteral("shpNmoOnSpectra"), i, pctVelocity, text, text, 6);
+        ModuleGraphic2::placeShape(dot, mark.visible, mark.x - 3, mark.y - 3);
+        OverlayShape *handle = shapeOf(QStringLiteral("imgDrag"), i, pctVelocity, QColor(), text, 6);
+        // The handle stays where the drag left it until the drop.
+        if (i != m_draggedNmo)
+            ModuleGraphic2::placeShape(handle, mark.visible, mark.x - 3, mark.y - 3);
+        spectrumLine("lneNmoOnSpectra", i, spectrum.stacking[k], 2, Qt::SolidLine);
+        spectrumLine("lneIntervalVelocity1", i, spectrum.interval1[k], 1, Qt::DashDotLine);
+        spectrumLine("lneIntervalVelocity12", i, spectrum.interval12[k], 1, Qt::DashDotLine);
+        spectrumLine("lneIntervalVelocity2", i, spectrum.interval2[k], 1, Qt::DashDotLine);
+    }
+    spectrumLine("lneNmoOnSpectra", 0, spectrum.stackingTail, 2, Qt::SolidLine);
+    spectrumLine("lneIntervalVelocity1", 0, spectrum.intervalTail, 1, Qt::DashDotLine);
+    for (const char *name : {"shpNmoOnSpectra", "imgDrag", "lneNmoOnSpectra", "lneIntervalVelocity1",
+                             "lneIntervalVelocity12", "lneIntervalVelocity2"})
+        m_overlays.unloadAbove(QString::fromLatin1(name), n);
+}
+
+int FrmGraphicDoubleOrvano::nmoHandleAt(double x, double y) const {
+    if (!m_model)
+        return 0;
+    // The last placed handle lies on top.
+    for (int i = static_cast<int>(m_model->nmoCollection().size()); i >= 1; --i) {
+        const OverlayShape *h = m_overlays.findShape(QStringLiteral("imgDrag"), i);
+        if (h && h->isVisible() && x >= h->left() - 1 && x <= h->left() + h->width() + 1 &&
+            y >= h->top() - 1 && y <= h->top() + h->height() + 1)
+            return i;
+    }
+    return 0;
+}
+
+void FrmGraphicDoubleOrvano::pctVelocity_MouseDown(int button, int, double x, double y) {
+    if (!originalFile || !m_model)
+        return;
+    if (!(x > 0 && x < pctVelocity->scaleWidth() && y > 0 && y < pctVelocity->scaleHeight()))
+        return;
+    if (button == Qt::RightButton) {
+        popupPointX = x;
+        popupPointY = y;
+        mnuVelocity->popup(pctVelocity->mapToGlobal(QPoint(static_cast<int>(x), static_cast<int>(y))));
+    } else if (button == Qt::LeftButton) {
+        // A press on a pick's handle starts dragging it; elsewhere nothing happens.
+        m_draggedNmo = nmoHandleAt(x, y);
+    }
+}
+
+void FrmGraphicDoubleOrvano::pctVelocity_DragOver(int, int, double x, double y) {
+    if (m_draggedNmo < 1)
+        return;
+    // The handle follows the pointer as the drag outline; the delete image shows
+    // while the drag is over the spectrum.
+    if (OverlayShape *h = m_overlays.findShape(QStringLiteral("imgDrag"), m_draggedNmo))
+        ModuleGraphic2::placeShape(h, true, x - h->width() / 2, y - h->height() / 2);
+    const bool over = x >= 0 && x <= pctVelocity->width() && y >= 0 && y <= pctVelocity->height();
+    imgDelete->setVisible(over);
+}
+
+void FrmGraphicDoubleOrvano::pctVelocity_DragDrop(int button, int, double x, double y) {
+    if (button != Qt::LeftButton || m_draggedNmo < 1)
+        return;
+    const int k = m_draggedNmo;
+    m_draggedNmo = 0;
+    const bool onDelete = imgDelete->isVisible() &&
+                          imgDelete->geometry().contains(QPoint(static_cast<int>(x), static_cast<int>(y)));
+    imgDelete->hide();
+    const bool onSpectrum =
+        x >= 0 && x < pctVelocity->scaleWidth() && y >= 0 && y < pctVelocity->scaleHeight();
+    if (onDelete)
+        m_model->removeNmo(k);
+    else if (onSpectrum)
+        m_model->modifyNmo(k, getNmoTime(x, y), getNmoVelocity(x));
+    else
+        updateNmoGraphic(); // a drop anywhere else changes nothing: the handle goes back
+}
+
+void FrmGraphicDoubleOrvano::mnuPickVelocity_Click() {
+    if (!originalFile || !m_model)
+        return;
+    m_model->addNewNmo(getNmoTime(popupPointX, popupPointY), getNmoVelocity(popupPointX));
+    showFunctionFrame(fraNormalmoveout);
+}
+
+// ---- Stacked trace and depth ------------------------------------------------------------------
+
+void FrmGraphicDoubleOrvano::pctSampleStacking_MouseMove(int, int, double x, double y) {
+    if (!stackedFile || !stackedGraphic)
+        return;
+    ModuleGraphic2::samplePictureMousemove(pctSampleStacking, x, y, stackedGraphic.get(), stackedFile,
+                                           static_cast<int16_t>(m_language), nullptr, nullptr, nullptr,
+                                           nullptr, nullptr);
+    if (!(x > 0 && x < pctSampleStacking->scaleWidth() && y > 0 && y < pctSampleStacking->scaleHeight()))
+        return;
+    const int32_t sample =
+        stackedGraphic->getSample(stackedFile->NumeroCampioni(), static_cast<float>(x), static_cast<float>(y),
+                                  pctSampleStacking->scaleWidth(), pctSampleStacking->scaleHeight());
+    pctSampleStacking->setToolTip(
+        ModuleStrings::getStringOfTime(m_language, true, stackedFile->getSampleTime(sample), 0));
+}
+
+void FrmGraphicDoubleOrvano::mnuStackedZoomTo_Click() {
+    if (!stackedGraphic)
+        return;
+    setZoom(stackedGraphic->getSample(stackedFile->NumeroCampioni(), static_cast<float>(popupPointX),
+                                      static_cast<float>(popupPointY), pctSampleStacking->scaleWidth(),
+                                      pctSampleStacking->scaleHeight()));
+}
+
+void FrmGraphicDoubleOrvano::cmdCalcDepth_Click() {
+    auto t = trace("cmdCalcDepth_Click");
+    if (!m_model || !originalFile)
+        return;
+    // The spectrum view hands its last spectrum and colour bounds here.
+    const std::optional<std::vector<double>> depths = m_model->prepareDepth({});
+    if (!depths)
+        return;
+    FormPLOVDepth depth(this);
+    if (!depth.initialize(*depths, m_model->sharedNmos(), stackedFile->getTimeLen(), *stackedFile,
+                          *stackedGraphic, m_model->recordingFolder(), static_cast<int16_t>(m_language)))
+        return;
+    depth.exec();
 }

@@ -118,6 +118,27 @@ private:
     void updateNmoList();
     bool keyPressed(QKeyEvent *event);
 
+    // NMO picks: the grid, the marks on the section and the spectrum, picking
+    // and dragging on the spectrum, the stacked trace's popup and "Depth".
+    void buildPickControls();
+    void selectNmo();
+    void updateNmoGraphic();
+    void cmdAddNmo_Click();
+    void cmdModifyNmo_Click();
+    void cmdRemoveNmo_Click();
+    void pctVelocity_MouseDown(int button, int shift, double x, double y);
+    // A handle dragged over the spectrum, and dropped on it or on the delete image.
+    void pctVelocity_DragOver(int button, int shift, double x, double y);
+    void pctVelocity_DragDrop(int button, int shift, double x, double y);
+    void mnuPickVelocity_Click();
+    void pctSampleStacking_MouseMove(int button, int shift, double x, double y);
+    void mnuStackedZoomTo_Click();
+    void cmdCalcDepth_Click();
+    double getNmoTime(double x, double y) const;
+    double getNmoVelocity(double x) const;
+    // The pick (from 1) whose drag handle lies under a point of the spectrum, or 0.
+    int nmoHandleAt(double x, double y) const;
+
     QString tr2(const char *english, const char *italian) const;
     int32_t sampleUnder(const PictureBox *picture, int32_t numberOfSamples, double x, double y) const;
     int channelUnder(const PictureBox *picture, double x, double y) const;
@@ -139,6 +160,7 @@ private:
     bool m_closing = false;
     int m_fftComputations = 0;
     double popupPointX = 0, popupPointY = 0;
+    int m_draggedNmo = 0; // the pick whose handle is being dragged, from 1
 
 public:
     // Controls, named as the tests and the variant window find them.
@@ -186,4 +208,9 @@ public:
     QAction *mnuZoomfromstart = nullptr, *mnuRaggruppa = nullptr, *mnuCanaleIngrandisci = nullptr,
             *mnuCanaleRiduci = nullptr;
     bool isFirstMultipleShown = true;
+    // Velocity analysis.
+    QPushButton *cmdModifyNmo = nullptr;
+    QMenu *mnuVelocity = nullptr, *mnuGraphicStacked = nullptr;
+    QAction *mnuPickVelocity = nullptr, *mnuStackedZoomTo = nullptr, *mnuStackedSave = nullptr;
+    QLabel *imgDelete = nullptr; // shown while a pick's handle is dragged over the spectrum
 };

@@ -5,8 +5,11 @@
 #include "ClassFileOrvano.h"
 #include "ClassHistoryOfFunctions.h"
 #include "ClassOrvanoGraphic.h"
+#include "ClassReport.h"
 #include "Clock.h"
+#include "CurrentReport.h"
 #include "DialogService.h"
+#include "LayerModel.h"
 #include "ModuleElaborazioniFormeDOnda.h"
 #include "ModuleError.h"
 #include "ModuleFileOrvano.h"
@@ -409,6 +412,7 @@ bool ReflectionAnalysisModel::redo() {
 void ReflectionAnalysisModel::initializeAppliedFunctions() {
     ModuleError::Trace t(kObject, QStringLiteral("initializeAppliedFunctions"));
     m_nmos.clear();
+    m_nmoRowToSelect = 0;
     resetMute();
     m_nmoApplied = false;
     m_staticApplied = false;
@@ -563,8 +567,10 @@ bool ReflectionAnalysisModel::saveProcessed() {
 
 int ReflectionAnalysisModel::addNewNmo(double time0, double velocity) {
     const int position = ModuleNormalMoveOut::addNmo(time0, velocity, m_nmos, m_processed->getTimeLen());
-    if (position > 0)
+    if (position > 0) {
+        m_nmoRowToSelect = position;
         emit nmosChanged();
+    }
     return position;
 }
 
@@ -572,47 +578,70 @@ void ReflectionAnalysisModel::removeNmo(int position) {
     if (position < 1 || position > static_cast<int>(m_nmos.size()))
         return;
     m_nmos.erase(m_nmos.begin() + (position - 1));
+    // The row stays, now on the pick that followed; past the end, the new last one.
+    m_nmoRowToSelect = std::min(position, static_cast<int>(m_nmos.size()));
     emit nmosChanged();
 }
 
 bool ReflectionAnalysisModel::storeNmos() {
     ModuleError::Trace t(kObject, QStringLiteral("storeNmos"));
+    const QString title = text("NMO Setup", "Impostazione NMO");
     if (m_nmos.empty()) {
-        warn(text("None NMO set.", "Nessun NMO impostato."),
-             text("Normal Move Out Setup", "Impostazione Normal Move Out"));
+        warn(text("None NMO set.", "Nessun NMO impostato."), title);
         return false;
     }
     if (!ModuleNormalMoveOut::saveNmos(m_nmos)) {
         ModuleOrva::showMessageErrorOfUnwritableFile(ModuleNormalMoveOut::nmosFileName(), m_language);
         return false;
     }
-    Dialogs::msgBox(text("NMO(s) stored.", "NMO salvati."), Dialogs::vbOKOnly | Dialogs::vbInformation,
-                    text("Normal Move Out Setup", "Impostazione Normal Move Out"));
+    Dialogs::msgBox(text("NMO(s) stored.", "NMO memorizzati."), Dialogs::vbOKOnly | Dialogs::vbInformation,
+                    title);
     return true;
 }
 
 bool ReflectionAnalysisModel::recallNmos() {
     ModuleError::Trace t(kObject, QStringLiteral("recallNmos"));
     const std::vector<ClassNormalMoveOut> stored = ModuleNormalMoveOut::loadNmos();
-    const QString title = text("Normal Move Out Setup", "Impostazione Normal Move Out");
+    const QString title = text("NMO Setup", "Impostazione NMO");
     if (stored.empty()) {
-        warn(text("None NMO stored.", "Nessun NMO salvato."), title);
+        warn(text("None NMO stored.", "Non ci sono NMO memorizzati."), title);
         return false;
     }
     if (!m_nmos.empty()) {
-        const int answer =
-            Dialogs::msgBox(text("Keep the NMOs already set?", "Mantenere gli NMO già impostati?"),
-                            Dialogs::vbYesNoCancel | Dialogs::vbQuestion, title);
+        const double recalled = static_cast<double>(stored.size());
+        const double current = static_cast<double>(m_nmos.size());
+        const QString question =
+            m_language == 1
+                ? Vb::str(recalled).trimmed() + QStringLiteral(" NMO richiamati.") + kCrLf +
+                      Vb::str(current).trimmed() + QStringLiteral(" NMO impostati.") + kCrLf +
+                      QStringLiteral("Vuoi conservarli?")
+                : QStringLiteral("You recall") + Vb::str(recalled) + QStringLiteral(" NMO(s).") + kCrLf +
+                      QStringLiteral("You have set") + Vb::str(current) + QStringLiteral(" NMO(s).") + kCrLf +
+                      QStringLiteral("Do you want preserve it(them)?");
+        const int answer = Dialogs::msgBox(question, Dialogs::vbYesNoCancel | Dialogs::vbQuestion, title);
         if (answer == Dialogs::vbCancel)
             return false;
-        if (answer == Dialogs::vbNo) {
-            m_nmos.clear();
-            emit nmosChanged();
-        }
+        if (answer == Dialogs::vbNo)
+            while (!m_nmos.empty())
+                removeNmo(static_cast<int>(m_nmos.size()));
     }
     for (const ClassNormalMoveOut &pick : stored)
         addNewNmo(pick.time0(), pick.velocity());
     return true;
+}
+
+int ReflectionAnalysisModel::modifyNmo(int position, double time0, double velocity) {
+    if (position < 1 || position > static_cast<int>(m_nmos.size()))
+        return -1;
+    const double limit = m_processed->getTimeLen();
+    const ClassNormalMoveOut old = m_nmos[static_cast<size_t>(position - 1)];
+    m_nmos.erase(m_nmos.begin() + (position - 1));
+    int p = ModuleNormalMoveOut::addNmo(time0, velocity, m_nmos, limit);
+    if (p == -1)
+        p = ModuleNormalMoveOut::addNmo(old.time0(), old.velocity(), m_nmos, limit);
+    m_nmoRowToSelect = p;
+    emit nmosChanged();
+    return p;
 }
 
 double ReflectionAnalysisModel::getNmoTime(double x, double y, double width, double height) const {
@@ -677,6 +706,60 @@ void ReflectionAnalysisModel::computeStacking() {
     for (int16_t c = 1; c <= m_stacked->numerocanali(); ++c)
         m_stacked->setChannelSamples(c, stacked);
     m_stacked->calcola_riferimenti();
+}
+
+bool ReflectionAnalysisModel::saveStackedFile() {
+    ModuleError::Trace t(kObject, QStringLiteral("saveStackedFile"));
+    const QString chosen = ModuleFormSave::selectFileNameToSave(m_stacked->Nome(), QStringLiteral("*.orv"),
+                                                                QStringLiteral(".orv"), false,
+                                                                static_cast<int16_t>(m_language), true);
+    if (chosen.isEmpty())
+        return false;
+    const QString previousName = m_stacked->Nome();
+    m_stacked->setNome(chosen);
+    if (!m_stacked->crea() || !m_stacked->Scrivi()) {
+        if (!m_stacked->lastFailureShown())
+            ModuleOrva::showMessageErrorOfUnwritableFile(chosen, m_language);
+        m_stacked->setNome(previousName);
+        return false;
+    }
+    return true;
+}
+
+// ---- Depth ----------------------------------------------------------------------------------
+
+std::optional<std::vector<double>> ReflectionAnalysisModel::prepareDepth(const SpectrumForReport &spectrum) {
+    ModuleError::Trace t(kObject, QStringLiteral("prepareDepth"));
+    if (m_nmos.empty()) {
+        Dialogs::msgBox(text("None NMO set", "Nessun NMO impostato"),
+                        Dialogs::vbOKOnly | Dialogs::vbExclamation);
+        return std::nullopt;
+    }
+    if (const std::shared_ptr<ClassReport> report = CurrentReport::get()) {
+        // The report outlives this window: it keeps copies of the sections and
+        // of the view as they are now, and the pick list itself.
+        auto original = std::make_shared<ClassFileOrvano>();
+        original->copy(m_original);
+        auto processed = std::make_shared<ClassFileOrvano>();
+        processed->copy(*m_processed);
+        std::shared_ptr<ClassOrvanoGraphic> view(m_view.copy().release());
+        report->initialize(original, processed, view, completedMuting(), m_sharedNmos);
+        const int32_t n = m_original.NumeroCampioni();
+        const double start = m_original.getSampleTime(m_view.getFirstSample());
+        const double end = m_original.getSampleTime(m_view.getLastSample(n));
+        const ModuleElaborazioniFormeDOnda::VelocitySpectrum none;
+        report->initializeVelocitySpectrum(
+            spectrum.spectrum ? *spectrum.spectrum : none, spectrum.lowestEnergyShown, spectrum.highestEnergy,
+            start * 1000.0, end * 1000.0, m_spectrumParameters.velocityLowestRange(),
+            m_spectrumParameters.velocityHighestRange(), m_spectrumParameters.velocityStepRange());
+    }
+    const std::vector<int32_t> depths = ModuleReflection::getDepths(*m_stacked, m_nmos, true);
+    if (depths.empty()) {
+        Dialogs::msgBox(text("Elaboration not possible.", "Elaborazione non possibile."),
+                        Dialogs::vbOKOnly | Dialogs::vbExclamation);
+        return std::nullopt;
+    }
+    return std::vector<double>(depths.begin(), depths.end());
 }
 
 // ---- Muting ---------------------------------------------------------------------------------

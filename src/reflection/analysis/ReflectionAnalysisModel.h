@@ -17,6 +17,7 @@
 #include "ClassNormalMoveOut.h"
 #include "ClassVelocitySpectraParameters.h"
 #include "DeconvolutionCommand.h"
+#include "ModuleElaborazioniFormeDOnda.h"
 
 #include <QObject>
 #include <QString>
@@ -25,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -139,6 +141,14 @@ public:
     // order, after asking whether to keep those already set. True when done.
     bool storeNmos();
     bool recallNmos();
+    // Replaces the pick at a position (from 1) by one with the given values, at
+    // its sorted place; a time0 outside the record puts the old values back.
+    // Returns the new position, -1 for a position not in the list.
+    int modifyNmo(int position, double time0, double velocity);
+    // The grid row the last change of the list leaves selected (from 1; 0 with no pick).
+    int nmoRowToSelect() const { return m_nmoRowToSelect; }
+    // The pick list itself, shared with the depth window and the report.
+    std::shared_ptr<std::vector<ClassNormalMoveOut>> sharedNmos() const { return m_sharedNmos; }
 
     // The pick under a point of the spectrum picture (width x height pixels):
     // its time cut to whole milliseconds from the section's time window, and its
@@ -167,6 +177,21 @@ public:
     // The sum of every processed channel, sample by sample, scaled down only
     // where it exceeds 32 bits.
     void computeStacking();
+    // "Save" of the stacked trace: the save dialog on its current name; false
+    // when cancelled or not written (the file-error box shown, the name kept).
+    bool saveStackedFile();
+
+    // ---- Depth ----------------------------------------------------------------------
+    // What the depth command hands on: the depth-converted trace of the stacked
+    // trace through the picks' layers (one value per metre from 0). Without
+    // picks it warns "None NMO set" and touches nothing; otherwise it fills the
+    // program-wide report data first (when there is one), then a model the
+    // layers cannot convert warns "Elaboration not possible." and gives nothing.
+    struct SpectrumForReport {
+        const ModuleElaborazioniFormeDOnda::VelocitySpectrum *spectrum = nullptr;
+        double lowestEnergyShown = 0, highestEnergy = 0;
+    };
+    std::optional<std::vector<double>> prepareDepth(const SpectrumForReport &spectrum);
 
     // ---- Muting ---------------------------------------------------------------------
     const std::vector<int32_t> &mutingSamples() const { return m_mutingSamples; }
@@ -250,7 +275,11 @@ private:
     bool m_nmoApplied = false;
     bool m_staticApplied = false;
     QString m_functionsListFileName;
-    std::vector<ClassNormalMoveOut> m_nmos;
+    // Shared by reference with the depth window and the report; m_nmos names it.
+    std::shared_ptr<std::vector<ClassNormalMoveOut>> m_sharedNmos =
+        std::make_shared<std::vector<ClassNormalMoveOut>>();
+    std::vector<ClassNormalMoveOut> &m_nmos = *m_sharedNmos;
+    int m_nmoRowToSelect = 0;
     ClassVelocitySpectraParameters m_spectrumParameters;
     std::unique_ptr<ClassFileOrvano> m_stacked;
     std::vector<int32_t> m_mutingSamples;
