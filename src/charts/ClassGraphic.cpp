@@ -157,9 +157,28 @@ void ClassGraphic::draw(std::vector<double> &returnGraphicX, std::vector<double>
         return;
     returnGraphicX.resize(n);
     returnGraphicY.resize(n);
+    // The mappings of lGetGraphicX and lGetGraphicY written out with the same
+    // operations in the same order, so that every coordinate is bit for bit the
+    // same, but with the ranges read once: charts of tens of thousands of points
+    // are mapped on every redraw.
+    const double gx1 = m_graphicRangeX1, gx2 = m_graphicRangeX2, vx1 = m_valueRangeX1;
+    const double dgx = m_graphicRangeX2 - m_graphicRangeX1, dvx = m_valueRangeX2 - m_valueRangeX1;
+    const double gy1 = m_graphicRangeY1, gy2 = m_graphicRangeY2, vy1 = m_valueRangeY1;
+    const double dgy = m_graphicRangeY2 - m_graphicRangeY1, dvy = m_valueRangeY2 - m_valueRangeY1;
+    const bool cut = m_cutModeFlag, fromTop = m_isOriginToLeftTop;
+    const ClassPoint *points = m_points.data();
+    double *outX = returnGraphicX.data(), *outY = returnGraphicY.data();
     for (size_t i = 0; i < n; ++i) {
-        returnGraphicX[i] = lGetGraphicX(m_points[i].xValue());
-        returnGraphicY[i] = lGetGraphicY(m_points[i].yValue());
+        double gx = gx1 + ((points[i].xValue() - vx1) * dgx) / dvx;
+        if (cut) {
+            if (gx > gx2)
+                gx = gx2;
+            if (gx < gx1)
+                gx = gx1;
+        }
+        outX[i] = gx;
+        const double d = ((points[i].yValue() - vy1) * dgy) / dvy;
+        outY[i] = fromTop ? gy1 + d : gy2 - d;
     }
 }
 

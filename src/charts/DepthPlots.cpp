@@ -8,7 +8,9 @@
 #include "Vb.h"
 #include "VbColor.h"
 
+#include <QLineF>
 #include <cmath>
+#include <vector>
 
 namespace ModuleGraphic2 {
 
@@ -39,13 +41,21 @@ int64_t gridBound(double v) {
 void gridLines(PictureBox *picture, const ClassGraphic &chart, double bound, int step, bool depths) {
     double x1, y1, x2, y2;
     const int64_t last = gridBound(bound);
+    // Handed to the picture in batches, which share one painter.
+    std::vector<QLineF> batch;
+    batch.reserve(1024);
     for (int64_t v = 0; v <= last; v += step) {
         if (depths)
             chart.drawGridY(static_cast<double>(v), x1, y1, x2, y2);
         else
             chart.drawGridX(static_cast<double>(v), x1, y1, x2, y2);
-        picture->line(x1, y1, x2, y2);
+        batch.emplace_back(x1, y1, x2, y2);
+        if (batch.size() == 1024) {
+            picture->lines(batch);
+            batch.clear();
+        }
     }
+    picture->lines(batch);
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 using namespace DepthLayers;
@@ -298,7 +299,22 @@ void FormDepth::Form_Load() {
     m_gridReport->initialize(grdReport, 1, 1, static_cast<int16_t>(columns), 0, false, false, false, true,
                              true);
     const QStringList headers = m_model.columnHeaders();
-    const std::vector<int32_t> widths = columnWidths(m_model.twin(), m_gridReport->getGridWidth());
+    // The designed widths, widened where a caption would be clipped in the
+    // grid's font (the longer Italian ones above all); the note column gives up
+    // what the others took, down to its own caption's width.
+    std::vector<int32_t> widths = columnWidths(m_model.twin(), m_gridReport->getGridWidth());
+    const size_t note = static_cast<size_t>(noteColumn(m_model.twin()));
+    int32_t taken = 0;
+    for (size_t c = 0; c < widths.size(); ++c) {
+        const int32_t need = grdReport->columnWidthForTexts(headers.value(static_cast<int>(c)), {});
+        if (c != note && need > widths[c]) {
+            taken += need - widths[c];
+            widths[c] = need;
+        }
+    }
+    if (note < widths.size())
+        widths[note] = std::max(widths[note] - taken,
+                                grdReport->columnWidthForTexts(headers.value(static_cast<int>(note)), {}));
     for (int c = 0; c < columns; ++c)
         m_gridReport->initializeColumn(static_cast<int16_t>(c), headers.value(c), 0,
                                        widths[static_cast<size_t>(c)]);
@@ -707,6 +723,24 @@ void FormDepth::draw() {
     ModuleError::Trace trace(kObject, QStringLiteral("draw"));
     if (!m_model.isInitialized() || !m_loaded)
         return;
+    // The window is painted once, when every panel is drawn: the seismogram asks
+    // for a repaint of its own on the way, which would paint the whole window
+    // (after a resize) with most panels still old, only to paint them again.
+    struct PaintOnceAtTheEnd {
+        FormDepth *form;
+        bool enabled = form->updatesEnabled();
+        explicit PaintOnceAtTheEnd(FormDepth *f) : form(f) {
+            if (enabled)
+                form->setUpdatesEnabled(false);
+        }
+        ~PaintOnceAtTheEnd() {
+            if (!enabled)
+                return;
+            form->setUpdatesEnabled(true);
+            if (form->isVisible())
+                form->repaint();
+        }
+    } paintOnce(this);
     const ClassFileOrvano &file = *m_model.fileOrvano();
     ClassOrvanoGraphic *view = m_model.graphicOrvano().get();
     const DepthLayers::Picks &nmos = m_model.nmos();
@@ -776,9 +810,7 @@ void FormDepth::draw() {
     for (int i = 0; i < 4; ++i)
         drawLine(m_model.depthZoomStart(), lneZoomDepth[static_cast<size_t>(i)], *m_model.graphicsDepth(i));
     drawLine(m_model.depthZoomStart(), lneZoomVelocity, *m_model.graphicLayer());
-    for (PictureBox *p : {pctTimeLabel, Picture1, pctVelocityByTimeLabel, pctLayerByTime, pctLines, Picture2,
-                          pctVelocityByDepthLabel, pctLayer, pctDepthLabel})
-        p->refresh();
+    // Every panel is refreshed by the one repaint of the window as drawing ends.
 }
 
 // ---- The twins ------------------------------------------------------------------------------

@@ -107,3 +107,8 @@ bool ClassLabel::isOver(const ClassLabel &b) const {
     };
     return inside(m_positionX1, m_positionY1) || inside(m_positionX2, m_positionY2);
 }
+
+bool ClassLabel::intersects(const ClassLabel &b) const {
+    return m_positionX1 <= b.m_positionX2 && b.m_positionX1 <= m_positionX2 &&
+           m_positionY1 <= b.m_positionY2 && b.m_positionY1 <= m_positionY2;
+}

@@ -38,6 +38,10 @@ public:
     // True when this label's top-left or bottom-right corner lies inside the
     // other's rectangle, edges included.
     bool isOver(const ClassLabel &labelObject) const;
+    // True when the two rectangles share any point, edges included. Unlike
+    // isOver it also catches labels of different sizes that overlap with no
+    // corner inside the other (a narrow label beside a wider one).
+    bool intersects(const ClassLabel &labelObject) const;
 
 private:
     double m_labelValue = 0;

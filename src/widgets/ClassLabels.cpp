@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 const QString kObject = QStringLiteral("Class - ClassLabels");
@@ -221,12 +222,31 @@ void ClassLabels::draw2(bool isOriginMirrored) {
         emit drawLabel(e.labelIndex(), e.labelVisibility(), static_cast<float>(e.labelPosition()));
 }
 
+namespace {
+
+// The common step of values that are evenly spaced (within rounding), or 0 when
+// they are not, or too few to tell.
+double evenStep(const std::vector<ClassLabel> &entries) {
+    if (entries.size() < 3)
+        return 0;
+    const double step = entries[1].labelValue() - entries[0].labelValue();
+    if (!(std::abs(step) > 0) || !std::isfinite(step))
+        return 0;
+    for (size_t i = 2; i < entries.size(); ++i) {
+        const double d = entries[i].labelValue() - entries[i - 1].labelValue();
+        if (!(std::abs(d - step) <= 1e-9 * std::abs(step)))
+            return 0;
+    }
+    return step;
+}
+
+} // namespace
+
 void ClassLabels::drawOnPicturebox(bool isOriginMirrored) {
     ModuleError::Trace t(kObject, QStringLiteral("drawOnPicturebox"));
     if (!m_picture)
         return;
     m_picture->cls();
-    std::vector<size_t> printed;
     const double w = m_picture->scaleWidth();
     const double h = m_picture->scaleHeight();
     double gx1 = 0, gx2 = w, gy1 = 0, gy2 = h;
@@ -234,26 +254,74 @@ void ClassLabels::drawOnPicturebox(bool isOriginMirrored) {
         gy1 = m_graphic1;
         gy2 = m_graphic2;
     }
+    std::vector<char> placed(m_entries.size(), 0);
     for (size_t i = 0; i < m_entries.size(); ++i) {
-        ClassLabel &e = m_entries[i];
         bool visible = false;
         double x = 0, y = 0;
-        e.setPositionOnPicturebox(m_isHorizontalOrientation, m_scaleX1, m_scaleX2, gx1, gx2, gy1, gy2,
-                                  isOriginMirrored, visible, x, y);
-        if (visible) {
-            for (size_t p : printed) {
-                if (e.isOver(m_entries[p])) {
-                    e.setVisibility(false);
-                    visible = false;
+        m_entries[i].setPositionOnPicturebox(m_isHorizontalOrientation, m_scaleX1, m_scaleX2, gx1, gx2, gy1,
+                                             gy2, isOriginMirrored, visible, x, y);
+        placed[i] = visible;
+    }
+    // Labels that would collide are left out. On an evenly spaced axis they are
+    // thinned evenly, as a chart axis is: every label, else every 2nd, 5th, 10th,
+    // 20th .. whichever is the first to fit, counted in steps from value 0 where
+    // the values allow (0, 100, 200 m rather than 0, 130, 260 m). Elsewhere, and
+    // as the last guard, a label that touches one already printed is left out.
+    const double step = evenStep(m_entries);
+    auto onStride = [&](size_t i, size_t stride) {
+        if (stride <= 1)
+            return true;
+        const double k = m_entries[i].labelValue() / step;
+        const double whole = std::nearbyint(k);
+        const int64_t n = std::abs(k - whole) <= 1e-6 && std::abs(whole) < 9e15 ? static_cast<int64_t>(whole)
+                                                                                : static_cast<int64_t>(i);
+        return n % static_cast<int64_t>(stride) == 0;
+    };
+    // Evenly spaced values lie in order along the axis: neighbours suffice.
+    auto fits = [&](size_t stride) {
+        size_t last = m_entries.size();
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            if (!placed[i] || !onStride(i, stride))
+                continue;
+            if (last < m_entries.size() && m_entries[i].intersects(m_entries[last]))
+                return false;
+            last = i;
+        }
+        return true;
+    };
+    size_t stride = 1;
+    if (step != 0) {
+        for (size_t base = 1; base < m_entries.size() && !fits(stride); base *= 10)
+            for (const size_t m : {2, 5, 10}) {
+                stride = base * m;
+                if (fits(stride))
                     break;
-                }
             }
-        }
-        if (visible) {
-            m_picture->setCurrentX(e.positionX1());
-            m_picture->setCurrentY(e.positionY1());
-            m_picture->print(e.labelString());
+    }
+    std::vector<size_t> printed;
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (!placed[i] || !onStride(i, stride))
+            continue;
+        bool clear = true;
+        for (size_t p : printed)
+            if (m_entries[i].intersects(m_entries[p])) {
+                clear = false;
+                break;
+            }
+        if (clear)
             printed.push_back(i);
+    }
+    std::vector<char> shown(m_entries.size(), 0);
+    for (size_t p : printed)
+        shown[p] = 1;
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        ClassLabel &e = m_entries[i];
+        if (!shown[i]) {
+            e.setVisibility(false);
+            continue;
         }
+        m_picture->setCurrentX(e.positionX1());
+        m_picture->setCurrentY(e.positionY1());
+        m_picture->print(e.labelString());
     }
 }

@@ -8,6 +8,8 @@
 //  - Entry mode: entries that carry an index, a value and a width; draw2 places
 //    them and raises drawLabel for each, and the host moves its own control.
 //  - Picture mode: texts printed on a bound picture box (drawOnPicturebox), in pixels.
+//    No two printed texts overlap: an evenly spaced axis is thinned evenly
+//    (every 2nd, 5th, 10th .. label), any other one label by label.
 
 #include "ClassLabel.h"
 

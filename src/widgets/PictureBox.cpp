@@ -525,6 +525,38 @@ void PictureBox::line(double x1, double y1, double x2, double y2, const QColor &
     m_currentY = y2;
 }
 
+void PictureBox::lines(std::span<const QLineF> lines) {
+    if (lines.empty())
+        return;
+    m_currentX = lines.back().x2();
+    m_currentY = lines.back().y2();
+    syncImageSize();
+    if (m_image.isNull() || m_drawStyle == vbInvisible)
+        return;
+    if (simplePen()) {
+        // Solid lines go straight into the bits: nothing to share.
+        for (const QLineF &l : lines)
+            drawLinePixels(toPixel(toPixelX(l.x1())), toPixel(toPixelY(l.y1())), toPixel(toPixelX(l.x2())),
+                           toPixel(toPixelY(l.y2())), m_foreColor);
+        return;
+    }
+    QPainter p(&m_image);
+    setupPen(p, m_foreColor);
+    for (const QLineF &l : lines) {
+        const int x1 = toPixel(toPixelX(l.x1())), y1 = toPixel(toPixelY(l.y1()));
+        const int x2 = toPixel(toPixelX(l.x2())), y2 = toPixel(toPixelY(l.y2()));
+        // As drawLinePixels: a line of one pixel is that pixel.
+        if (x1 == x2 && y1 == y2 && m_drawWidth <= 1) {
+            if (m_image.rect().contains(x1, y1))
+                m_image.setPixel(x1, y1, opaque(m_foreColor));
+        } else {
+            p.drawLine(x1, y1, x2, y2);
+        }
+    }
+    p.end();
+    changed();
+}
+
 void PictureBox::lineTo(double x2, double y2) {
     line(m_currentX, m_currentY, x2, y2, m_foreColor);
 }
@@ -676,7 +708,9 @@ void PictureBox::drawPolylinePixels(std::span<const QPoint> points) {
         // Points that share a pixel column draw one vertical span from their
         // lowest to their highest y, whatever their order, so each run of them
         // is drawn as the segment that enters it plus that span: the same
-        // pixels as every segment drawn one by one.
+        // pixels as every segment drawn one by one. Points that share a pixel
+        // row (a dense trace running down the picture) likewise draw one
+        // horizontal span.
         auto *bits = reinterpret_cast<uint32_t *>(m_image.bits());
         const size_t stride = static_cast<size_t>(m_image.bytesPerLine()) / 4;
         const int w = m_image.width(), h = m_image.height();
@@ -687,18 +721,29 @@ void PictureBox::drawPolylinePixels(std::span<const QPoint> points) {
         bool havePrev = false;
         size_t i = 0;
         while (i < n) {
-            const int x = pts[i].x();
-            const int first = pts[i].y();
+            const int x = pts[i].x(), y = pts[i].y();
+            const bool alongRow = i + 1 < n && pts[i + 1].x() != x && pts[i + 1].y() == y;
+            const int first = alongRow ? x : y;
             int mn = first, mx = first, last = first;
             size_t j = i + 1;
-            while (j < n && pts[j].x() == x) {
-                const int y = pts[j].y();
-                mn = y < mn ? y : mn;
-                mx = y > mx ? y : mx;
-                last = y;
-                ++j;
+            if (alongRow) {
+                while (j < n && pts[j].y() == y) {
+                    const int v = pts[j].x();
+                    mn = v < mn ? v : mn;
+                    mx = v > mx ? v : mx;
+                    last = v;
+                    ++j;
+                }
+            } else {
+                while (j < n && pts[j].x() == x) {
+                    const int v = pts[j].y();
+                    mn = v < mn ? v : mn;
+                    mx = v > mx ? v : mx;
+                    last = v;
+                    ++j;
+                }
             }
-            const QPoint start(x, first);
+            const QPoint start(x, y);
             if (havePrev) {
                 if (!rasterSegment(bits, stride, w, h, prev, start, value)) {
                     QPainter p(&m_image);
@@ -707,14 +752,20 @@ void PictureBox::drawPolylinePixels(std::span<const QPoint> points) {
                 }
             }
             if (j - i > 1 || !havePrev) {
-                if (x >= 0 && x < w && mx >= 0 && mn < h) {
+                if (alongRow) {
+                    if (y >= 0 && y < h && mx >= 0 && mn < w) {
+                        const int left = mn < 0 ? 0 : mn, right = mx >= w ? w - 1 : mx;
+                        uint32_t *q = bits + static_cast<size_t>(y) * stride;
+                        std::fill(q + left, q + right + 1, value);
+                    }
+                } else if (x >= 0 && x < w && mx >= 0 && mn < h) {
                     const int top = mn < 0 ? 0 : mn, bottom = mx >= h ? h - 1 : mx;
                     uint32_t *q = bits + static_cast<size_t>(top) * stride + static_cast<size_t>(x);
-                    for (int y = top; y <= bottom; ++y, q += stride)
+                    for (int r = top; r <= bottom; ++r, q += stride)
                         *q = value;
                 }
             }
-            prev = QPoint(x, last);
+            prev = alongRow ? QPoint(last, y) : QPoint(x, last);
             havePrev = true;
             i = j;
         }

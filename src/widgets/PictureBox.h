@@ -17,6 +17,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QLineF>
 #include <QPoint>
 #include <QPolygonF>
 #include <QString>
@@ -239,6 +240,10 @@ public:
     // colour unless a colour is given. The current position ends at (x2, y2).
     void line(double x1, double y1, double x2, double y2);
     void line(double x1, double y1, double x2, double y2, const QColor &color);
+    // Many lines in the fore colour, each as line() draws it (a dotted line's
+    // pattern starts again at each line), with one painter for them all: grids
+    // of hundreds of lines. The current position ends at the last line's end.
+    void lines(std::span<const QLineF> lines);
     // A line from the current position.
     void lineTo(double x2, double y2);
     void lineTo(double x2, double y2, const QColor &color);

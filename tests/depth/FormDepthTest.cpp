@@ -23,6 +23,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -374,6 +375,30 @@ TEST(FormDepth, ItalianCaptions) {
     EXPECT_EQ(en->windowTitle(), QStringLiteral("Depth"));
     EXPECT_EQ(en->grdReport->textMatrix(0, 2), QStringLiteral("Stacking velocity (m/s)"));
     EXPECT_EQ(en->lblNote->text(), QString());
+}
+
+TEST(FormDepth, TableTitlesFitTheirColumns) {
+    // Each column title whole in its section, in both languages and with the
+    // longer interval-velocity title of the second law.
+    const struct {
+        DepthTwin twin;
+        int16_t language, law;
+    } cases[] = {{DepthTwin::Plov, 0, 1}, {DepthTwin::Plov, 1, 1}, {DepthTwin::Zul, 0, 1},
+                 {DepthTwin::Zul, 1, 1},  {DepthTwin::Zul, 0, 2},  {DepthTwin::Zul, 1, 2}};
+    Host host;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.twin) << " " << c.language << " " << c.law);
+        auto w = host.open(c.twin, c.language, c.law);
+        const FlexGrid *grid = w->grdReport;
+        const QHeaderView *header = grid->horizontalHeader();
+        ASSERT_TRUE(header->isVisible());
+        const QFontMetrics fm(header->font());
+        for (int col = 0; col < grid->cols(); ++col) {
+            const QString title = grid->textMatrix(0, col);
+            EXPECT_LE(fm.horizontalAdvance(title) + grid->titleTextMargin(), header->sectionSize(col))
+                << title.toStdString();
+        }
+    }
 }
 
 TEST(FormDepth, ClipboardAndReportHandOver) {

@@ -6,10 +6,12 @@
 #include "DesktopFixture.h"
 
 #include "ClassOrvanoGraphic.h"
+#include "FlexGrid.h"
 #include "FormDepth.h"
 #include "LayerModel.h"
 
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLocale>
 #include <QPointer>
 #include <QProcess>
@@ -43,6 +45,19 @@ void expectCaptionsFit(QWidget *window) {
             room, Qt::AlignCenter | (l->wordWrap() ? Qt::TextWordWrap : 0), l->text());
         EXPECT_LE(needed.width(), room.width()) << l->text().toStdString();
         EXPECT_LE(needed.height(), room.height()) << l->text().toStdString();
+    }
+    // The table's column titles, each whole in its section.
+    for (auto *grid : window->findChildren<FlexGrid *>()) {
+        const QHeaderView *header = grid->horizontalHeader();
+        if (!grid->isVisible() || !header->isVisible())
+            continue;
+        const QFontMetrics fm(header->font());
+        for (int c = 0; c < grid->cols(); ++c) {
+            const QString title = grid->textMatrix(0, c);
+            EXPECT_LE(fm.horizontalAdvance(title) + grid->titleTextMargin(), header->sectionSize(c))
+                << title.toStdString();
+            EXPECT_LE(fm.height(), header->height()) << title.toStdString();
+        }
     }
     auto *bar = window->findChild<QMenuBar *>();
     ASSERT_NE(bar, nullptr);

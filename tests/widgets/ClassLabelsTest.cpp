@@ -5,9 +5,11 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QWidget>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -175,6 +177,69 @@ TEST_F(ClassLabelsPictureMode, DrawPrintsSurvivorsOnly) {
         for (int y = 0; y < 40; ++y)
             ink |= (pb.image().pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
     EXPECT_TRUE(ink);
+}
+
+TEST(ClassLabelsTightAxis, PrintedLabelsNeverOverlapAndEvenAxesThinEvenly) {
+    struct Axis {
+        const char *name;
+        bool horizontal;
+        QSize size;
+        std::vector<double> values;
+        QString suffix;
+        bool even;
+    };
+    std::vector<double> depths, velocities, uneven;
+    for (int d = 0; d <= 1000; d += 10)
+        depths.push_back(d); // "90m" right-aligned beside the wider "100m"
+    for (int v = 250; v <= 6000; v += 250)
+        velocities.push_back(v);
+    for (double decade : {1.0, 10.0, 100.0})
+        for (int k = 1; k <= 9; ++k)
+            uneven.push_back(k * decade); // crowded at the low end of a linear axis
+    const Axis axes[] = {
+        {"depths", false, QSize(60, 200), depths, QStringLiteral("m"), true},
+        {"depths, roomier", false, QSize(60, 700), depths, QStringLiteral("m"), true},
+        {"velocities", true, QSize(300, 20), velocities, QStringLiteral("m/s"), true},
+        {"uneven", true, QSize(400, 20), uneven, QString(), false},
+    };
+    for (const Axis &a : axes) {
+        SCOPED_TRACE(a.name);
+        PictureBox pb;
+        pb.setPixelSize(a.size.width(), a.size.height());
+        pb.setBackColor(Qt::white);
+        ClassLabels labels;
+        labels.initialize(&pb, a.horizontal);
+        for (double v : a.values)
+            labels.addOnPicturebox(v, QString::number(v) + a.suffix, a.horizontal, false, !a.horizontal, true,
+                                   false, false);
+        const double length = a.horizontal ? a.size.width() : a.size.height();
+        labels.setGraphicScale(0, length);
+        labels.setValueScale(0, a.values.back() * 1.02);
+        labels.drawOnPicturebox(false);
+        std::vector<const ClassLabel *> shown;
+        for (const ClassLabel &e : labels.entries())
+            if (e.labelVisibility())
+                shown.push_back(&e);
+        ASSERT_GE(shown.size(), 3u);
+        ASSERT_LT(shown.size(), a.values.size()); // the axis is tight: some were left out
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const ClassLabel &p = *shown[i], &q = *shown[j];
+                const bool apart = p.positionX2() < q.positionX1() || q.positionX2() < p.positionX1() ||
+                                   p.positionY2() < q.positionY1() || q.positionY2() < p.positionY1();
+                EXPECT_TRUE(apart) << p.labelString().toStdString() << " / " << q.labelString().toStdString();
+            }
+        if (a.even) {
+            // One round stride of the values throughout, counted from 0.
+            const double spacing = shown[1]->labelValue() - shown[0]->labelValue();
+            const double step = a.values[1] - a.values[0];
+            const double stride = spacing / step;
+            EXPECT_TRUE(stride == 2 || stride == 5 || stride == 10 || stride == 20 || stride == 50) << stride;
+            for (size_t i = 1; i < shown.size(); ++i)
+                EXPECT_DOUBLE_EQ(shown[i]->labelValue() - shown[i - 1]->labelValue(), spacing);
+            EXPECT_DOUBLE_EQ(std::fmod(shown[0]->labelValue(), spacing), 0.0);
+        }
+    }
 }
 
 TEST_F(ClassLabelsPictureMode, EmptyCollectionOnlyClears) {

@@ -288,6 +288,25 @@ TEST_F(PictureBoxTest, DenseColumnsDrawTheSamePixelsAsEverySegment) {
     EXPECT_EQ(fast, pb.image());
 }
 
+TEST_F(PictureBoxTest, DenseRowsDrawTheSamePixelsAsEverySegment) {
+    // A trace running down the picture: many points per pixel row, in and out of
+    // the picture at both sides and at the bottom.
+    for (const int amplitude : {20, 70}) {
+        std::vector<QPoint> pts;
+        for (int i = 0; i < 3000; ++i)
+            pts.emplace_back(50 + static_cast<int>(amplitude * std::sin(i * 0.041) * std::cos(i * 0.0027)),
+                             i / 55);
+        pb.cls();
+        pb.polyline(pts);
+        const QImage fast = pb.image().copy();
+        pb.cls();
+        pb.line(pts[0].x(), pts[0].y(), pts[0].x(), pts[0].y(), Qt::black);
+        for (size_t i = 1; i < pts.size(); ++i)
+            pb.line(pts[i - 1].x(), pts[i - 1].y(), pts[i].x(), pts[i].y(), Qt::black);
+        ASSERT_EQ(fast, pb.image()) << amplitude;
+    }
+}
+
 TEST_F(PictureBoxTest, WanderingPathsDrawTheSamePixelsAsEverySegment) {
     // Paths that turn back, repeat points and leave the picture.
     uint32_t seed = 7;
@@ -341,6 +360,37 @@ TEST_F(PictureBoxTest, DottedStyleLeavesGaps) {
         blackCount += px(pb, x, 5) == black;
     EXPECT_GT(blackCount, 10);
     EXPECT_LT(blackCount, 50);
+}
+
+TEST_F(PictureBoxTest, ManyLinesDrawTheSamePixelsAsLineByLine) {
+    // Each style and width: the batch must equal the lines drawn one at a time,
+    // a dotted pattern starting again at every line.
+    std::vector<QLineF> grid;
+    for (int y = -3; y <= 53; y += 2)
+        grid.emplace_back(3, y, 96, y); // one off each edge
+    for (int x = 0; x <= 100; x += 7)
+        grid.emplace_back(x, 0, x, 49);
+    grid.emplace_back(10, 10, 10, 10); // a single pixel
+    grid.emplace_back(-20, -40, 130, 77);
+    grid.emplace_back(30, 20, 5, 44);
+    const struct {
+        int style, width;
+    } cases[] = {
+        {PictureBox::vbDot, 1}, {PictureBox::vbDash, 1}, {PictureBox::vbSolid, 1}, {PictureBox::vbSolid, 3}};
+    for (const auto &c : cases) {
+        pb.setDrawStyle(c.style);
+        pb.setDrawWidth(c.width);
+        pb.setForeColor(Qt::blue);
+        pb.cls();
+        pb.lines(grid);
+        const QImage batch = pb.image().copy();
+        EXPECT_DOUBLE_EQ(pb.currentX(), 5);
+        EXPECT_DOUBLE_EQ(pb.currentY(), 44);
+        pb.cls();
+        for (const QLineF &l : grid)
+            pb.line(l.x1(), l.y1(), l.x2(), l.y2());
+        EXPECT_EQ(batch, pb.image()) << c.style << " " << c.width;
+    }
 }
 
 TEST_F(PictureBoxTest, WideDrawWidthDrawsAThickLine) {
