@@ -30,12 +30,14 @@ QString filtersRefusal(double samplingRate, bool lowPassOn, bool highPassOn, dou
         return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), language);
     };
     auto check = [&](bool on, double frequency, int order) -> QString {
-        if (!on)
-            return QString();
-        if (order < 1 || order > kHighestFilterOrder)
+        // The trace filter designs both stages even when one is off, with its
+        // order raised to 1 at least: an order above the highest still fails.
+        if (order > kHighestFilterOrder || (on && order < 1))
             return text("The filter order must be between 1 and %1.",
                         "L'ordine del filtro deve essere compreso tra 1 e %1.")
                 .arg(kHighestFilterOrder);
+        if (!on)
+            return QString();
         if (!(frequency > 0) || !(frequency < nyquist))
             return text("The cut-off frequency must be greater than 0 and lower than %1 Hz.",
                         "La frequenza di taglio deve essere maggiore di 0 e minore di %1 Hz.")

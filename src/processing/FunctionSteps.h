@@ -26,10 +26,10 @@ QString filtersLine(bool lowPassOn, bool highPassOn, bool zeroPhase, double lowP
 // "IAGC;" then the time window in ms.
 QString iagcLine(double timeWindow);
 
-// Why a ticked filter cannot run at this sampling rate (its order outside
-// 1..21, its cut-off not strictly between 0 and half the rate), in the
-// language given; empty when both ticked filters are usable. An unticked
-// filter is never looked at.
+// Why the filters cannot run at this sampling rate (a ticked filter's order
+// outside 1..21 or its cut-off not strictly between 0 and half the rate; an
+// unticked filter's order above 21, which the filter still designs with), in
+// the language given; empty when usable.
 QString filtersRefusal(double samplingRate, bool lowPassOn, bool highPassOn, double lowPassFrequency,
                        int lowPassOrder, double highPassFrequency, int highPassOrder, int language);
 
