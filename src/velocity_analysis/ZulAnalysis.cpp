@@ -94,11 +94,15 @@ void ZulAnalysis::refillReflected() {
     // Both views hold the same samples: the weighting depends on magnitudes
     // only, so the negated channel reflects to the same trace. One computation
     // per channel serves both.
+    const ClassFileOrvano &working = *m_working;
     for (int16_t c = 1; c <= m_numberOfChannels; ++c) {
-        const std::vector<int32_t> reflected =
-            ModuleElaborazioniFormeDOnda::getReflected(m_working->originalChannelSamples(c));
-        m_positive->setChannelSamples(c, reflected);
-        m_negative->setChannelSamples(c, reflected);
+        const std::span<const int32_t> source = working.channelSamples(c);
+        const std::span<int32_t> positive = m_positive->channelSamples(c);
+        const std::span<int32_t> negative = m_negative->channelSamples(c);
+        const size_t n = std::min({source.size(), positive.size(), negative.size()});
+        std::copy_n(source.begin(), n, positive.begin());
+        ModuleElaborazioniFormeDOnda::reflectInPlace(positive.first(n));
+        std::copy_n(positive.begin(), n, negative.begin());
     }
 }
 
@@ -355,8 +359,10 @@ void ZulAnalysis::applyFunctions(const QString &listText) {
             const std::optional<int> type = replayedInt16(number(1));
             if (!type)
                 continue;
+            // Only a law's own type selects an option; 0 selects none, so the
+            // selection stays.
             VelocityLaw law = m_law;
-            if (*type >= 0 && *type <= 3)
+            if (*type >= 1 && *type <= 3)
                 law.type = static_cast<int16_t>(*type);
             law.constant = Vb::cstr(number(2));
             law.minimum = Vb::cstr(number(3));
