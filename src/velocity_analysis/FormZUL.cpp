@@ -11,12 +11,15 @@
 #include "FlexGrid.h"
 #include "KeyPreview.h"
 #include "ModuleControls.h"
+#include "ModuleElaborazioniFormeDOnda.h"
 #include "ModuleError.h"
+#include "ModuleGraphicObject.h"
 #include "ModuleStrings.h"
 #include "PictureBox.h"
 #include "SpectrumPlot.h"
 #include "UserSismogram.h"
 #include "Vb.h"
+#include "VbColor.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -33,6 +36,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 const QString kObject = QStringLiteral("Form - FormZUL");
@@ -75,12 +79,11 @@ QString FormZUL::tr2(const char *english, const char *italian) const {
 void FormZUL::initialize(ClassFileOrvano *fileOrvano, ClassOrvanoGraphic *graphicOrvano, int language) {
     auto t = trace("initialize");
     fileOrvanoOriginal = fileOrvano;
-    m_graphicOrvano = graphicOrvano->copy();
     m_language = language;
     numberOfChannels = fileOrvano->numerocanali();
-    if (m_graphicOrvano->getNumberOfChannels() < numberOfChannels)
-        m_graphicOrvano->initArrays(numberOfChannels);
-    m_chain = std::make_unique<ZulChainModel>(*fileOrvano, *m_graphicOrvano, language);
+    m_analysis = std::make_unique<ZulAnalysis>(*fileOrvano, *graphicOrvano, language);
+    if (m_analysis->view().getNumberOfChannels() < numberOfChannels)
+        m_analysis->view().initArrays(numberOfChannels);
     fftGraphics.clear();
     for (int c = 1; c <= numberOfChannels; ++c)
         fftGraphics.push_back(std::make_unique<ClassGraphic>());
@@ -116,7 +119,7 @@ void FormZUL::Form_Load() {
     for (QLineEdit *box : {TxtLPFilter, TxtLPOrder, TxtHPFilter, TxtHPOrder, txtTimeWindow, txtTime,
                            txtVelocity, txtConstant, txtMinimum, txtMaximum})
         ModuleControls::addTextboxToCollection(&textBoxes, box, true);
-    if (!m_chain)
+    if (!m_analysis)
         return;
     connectViews();
     fftStatusBar = ModuleGraphic2::getInitializedFFTStatusBar(sbrFFT, this, m_language);
@@ -133,14 +136,18 @@ void FormZUL::Form_Load() {
     picksGrid->initializeColumn(0, tr2("Time", "Tempo"), 0, half);
     picksGrid->initializeColumn(1, tr2("Velocity", "Vel"), 0, half);
 
-    ZulChainModel &c = *m_chain;
-    connect(&c, &ZulChainModel::functionsChanged, this, &FormZUL::historyOfFunction_numberOfFunctionsChanged);
-    connect(&c, &ZulChainModel::currentStepChanged, this, &FormZUL::historyOfFunction_indexOfFunctionChanged);
-    connect(&c, &ZulChainModel::startProcess, this, &FormZUL::elaborationProgress_startProcess);
-    connect(&c, &ZulChainModel::processing, this, &FormZUL::elaborationProgress_processing);
-    connect(&c, &ZulChainModel::endProcess, this, &FormZUL::elaborationProgress_endProcess);
+    ZulAnalysis &c = *m_analysis;
+    connect(&c, &ZulAnalysis::functionsChanged, this, &FormZUL::historyOfFunction_numberOfFunctionsChanged);
+    connect(&c, &ZulAnalysis::currentStepChanged, this, &FormZUL::historyOfFunction_indexOfFunctionChanged);
+    connect(&c, &ZulAnalysis::startProcess, this, &FormZUL::elaborationProgress_startProcess);
+    connect(&c, &ZulAnalysis::processing, this, &FormZUL::elaborationProgress_processing);
+    connect(&c, &ZulAnalysis::endProcess, this, &FormZUL::elaborationProgress_endProcess);
+    connect(&c, &ZulAnalysis::picksChanged, this, &FormZUL::updatePicks);
+    connect(&c, &ZulAnalysis::velocityLawChanged, this, &FormZUL::showVelocityLaw);
+    updatePicks(0);
     c.initializeAppliedFunctions();
     c.setFFTToCompute(true);
+    showVelocityLaw();
     new KeyPreview(this, [this](QKeyEvent *event) { return Form_KeyPress(event); });
 }
 
@@ -304,6 +311,28 @@ void FormZUL::buildFrames() {
 
     connect(cmdApplyFilters, &QPushButton::clicked, this, &FormZUL::cmdApplyFilters_Click);
     connect(cmdApplyIagc, &QPushButton::clicked, this, &FormZUL::cmdApplyIagc_Click);
+    connect(cmdAddPick, &QPushButton::clicked, this, &FormZUL::cmdAddPick_Click);
+    connect(cmdModifyPick, &QPushButton::clicked, this, &FormZUL::cmdModifyPick_Click);
+    connect(cmdRemovePick, &QPushButton::clicked, this, &FormZUL::cmdRemovePick_Click);
+    connect(cmdStorePicks, &QPushButton::clicked, this, [this] {
+        if (m_analysis)
+            m_analysis->storePicks();
+    });
+    connect(cmdRecallPicks, &QPushButton::clicked, this, [this] {
+        if (m_analysis)
+            m_analysis->recallPicks();
+    });
+    connect(grdPicks, &FlexGrid::click, this, &FormZUL::selectPicks);
+    connect(grdPicks, &FlexGrid::enterCell, this, &FormZUL::selectPicks);
+    connect(optConstant, &QRadioButton::clicked, this, [this] { updateVelocityType(1); });
+    connect(optLinear, &QRadioButton::clicked, this, [this] { updateVelocityType(2); });
+    connect(optByPick, &QRadioButton::clicked, this, [this] { updateVelocityType(3); });
+    for (QLineEdit *box : {txtConstant, txtMinimum, txtMaximum})
+        connect(box, &QLineEdit::textChanged, this, &FormZUL::velocityBox_Changed);
+    connect(cmdDepth, &QPushButton::clicked, this, [this] {
+        if (m_analysis)
+            m_analysis->depth(this);
+    });
 }
 
 void FormZUL::buildMenus() {
@@ -327,28 +356,28 @@ void FormZUL::buildMenus() {
     addActions(menuBar->actions());
 
     connect(mnuNewFunctionsList, &QAction::triggered, this, [this] {
-        if (m_chain)
-            m_chain->newFunctionsList();
+        if (m_analysis)
+            m_analysis->newFunctionsList();
     });
     connect(mnuOpenFunctionsList, &QAction::triggered, this, [this] {
-        if (m_chain)
-            m_chain->openFunctionsList();
+        if (m_analysis)
+            m_analysis->openFunctionsList();
     });
     connect(mnuSaveFunctionsList, &QAction::triggered, this, [this] {
-        if (m_chain)
-            m_chain->saveFunctionsListFile();
+        if (m_analysis)
+            m_analysis->saveFunctionsListFile();
     });
     connect(mnuUndo, &QAction::triggered, this, [this] {
-        if (m_chain)
-            m_chain->undo();
+        if (m_analysis)
+            m_analysis->undo();
     });
     connect(mnuRedo, &QAction::triggered, this, [this] {
-        if (m_chain)
-            m_chain->redo();
+        if (m_analysis)
+            m_analysis->redo();
     });
     connect(mnuRevert, &QAction::triggered, this, [this] {
-        if (m_chain)
-            m_chain->initializeAppliedFunctions();
+        if (m_analysis)
+            m_analysis->initializeAppliedFunctions();
     });
 }
 
@@ -439,10 +468,10 @@ void FormZUL::setLanguage() {
 void FormZUL::connectViews() {
     const QStringList hostItems{tr2("Add pick", "Aggiungi un pick")};
     const auto language = static_cast<int16_t>(m_language);
-    ClassOrvanoGraphic *view = m_graphicOrvano.get();
+    ClassOrvanoGraphic *view = &m_analysis->view();
     UserSismogramOriginal->initialize(fileOrvanoOriginal, view, language);
-    UserSismogramZULNegative->initialize(&m_chain->negativeFile(), view, language, nullptr, hostItems);
-    UserSismogramZULPositive->initialize(&m_chain->positiveFile(), view, language, nullptr, hostItems);
+    UserSismogramZULNegative->initialize(&m_analysis->negativeFile(), view, language, nullptr, hostItems);
+    UserSismogramZULPositive->initialize(&m_analysis->positiveFile(), view, language, nullptr, hostItems);
     // A view changed through its own commands repaints itself; the window
     // repaints the two others, silently, so that nothing comes back.
     const std::array<std::pair<int, std::array<int, 2>>, 3> others{{{kOriginal, {kNegative, kPositive}},
@@ -490,8 +519,8 @@ void FormZUL::drawZoomOn(int view) {
 
 void FormZUL::picture_draw() {
     auto t = trace("picture_draw");
-    if (fileOrvanoOriginal && m_graphicOrvano && m_chain)
-        m_chain->refreshReflected();
+    // The analysis refills the reflected recordings whenever the working
+    // samples change, so a drawing only draws.
     if (!UserSismogramOriginal)
         return;
     drawView(kOriginal);
@@ -509,13 +538,130 @@ void FormZUL::reflectedView_menuClick(bool isOnPositive, int menuIndex, double g
     auto t = trace("UserSismogramZUL_menuClick");
     if (menuIndex != 1)
         return;
-    ClassFileOrvano &recording = isOnPositive ? m_chain->positiveFile() : m_chain->negativeFile();
+    ClassFileOrvano &recording = isOnPositive ? m_analysis->positiveFile() : m_analysis->negativeFile();
     const int32_t sample =
-        m_graphicOrvano->getSample(recording.NumeroCampioni(), static_cast<float>(graphicX),
-                                   static_cast<float>(graphicY), pictureWidth, pictureHeight);
+        m_analysis->view().getSample(recording.NumeroCampioni(), static_cast<float>(graphicX),
+                                     static_cast<float>(graphicY), pictureWidth, pictureHeight);
     const double time = static_cast<double>(sample) / recording.sps();
-    emit pickRequested(time, isOnPositive, recording.getTimeLen());
+    m_analysis->addNewPick(time, QString(), isOnPositive, recording.getTimeLen());
     showFunctionFrame(fraPicks);
+}
+
+// ---- Picks ------------------------------------------------------------------------------------
+
+void FormZUL::updatePicks(int row) {
+    if (!picksGrid || !m_analysis)
+        return;
+    const std::vector<ClassZULPick> &picks = m_analysis->picks();
+    const int n = static_cast<int>(picks.size());
+    picksGrid->setNumberOfRows(static_cast<int16_t>(n + 1));
+    for (int i = 1; i <= n; ++i) {
+        const ClassZULPick &pick = picks[static_cast<size_t>(i - 1)];
+        picksGrid->printOnCell(static_cast<int16_t>(i), 0, ZulAnalysis::pickTimeText(pick));
+        picksGrid->printOnCell(static_cast<int16_t>(i), 1, pick.velocity());
+    }
+    picksGrid->hightlightRow(static_cast<int16_t>(std::clamp(row, 0, n)));
+    picksGrid->showRow();
+    selectPicks();
+    updatePickGraphic();
+}
+
+void FormZUL::selectPicks() {
+    if (!m_analysis || !grdPicks)
+        return;
+    const int row = grdPicks->row();
+    const std::vector<ClassZULPick> &picks = m_analysis->picks();
+    if (row > 0 && row <= static_cast<int>(picks.size())) {
+        const ClassZULPick &pick = picks[static_cast<size_t>(row - 1)];
+        txtTime->setText(ZulAnalysis::pickTimeText(pick));
+        txtVelocity->setText(pick.velocity());
+    } else {
+        txtTime->clear();
+        txtVelocity->clear();
+    }
+}
+
+void FormZUL::updatePickGraphic() {
+    if (!UserSismogramZULPositive || !m_analysis || !fileOrvanoOriginal)
+        return;
+    // Marks are laid again from the list: two picks may share a sample line,
+    // so every mark laid before is taken away one by one.
+    for (const QString &code : std::as_const(m_markCodes)) {
+        UserSismogramZULPositive->removeFromCollectionGraphicObject(code);
+        UserSismogramZULNegative->removeFromCollectionGraphicObject(code);
+    }
+    m_markCodes.clear();
+    for (const bool positive : {true, false}) {
+        UserSismogram *view = positive ? UserSismogramZULPositive : UserSismogramZULNegative;
+        for (const ZulAnalysis::PickMark &mark : m_analysis->pickMarks(positive)) {
+            ModuleGraphicObject::addGraphicObjectToUsersismogram(
+                view, 1, mark.firstChannel, mark.sampleLine, mark.lastChannel, mark.sampleLine,
+                static_cast<int16_t>(mark.width), VbColor::toVb(mark.color), true, 0, 0, mark.code);
+            view->drawGraphicObject(mark.code);
+            if (positive)
+                m_markCodes.push_back(mark.code);
+        }
+    }
+}
+
+void FormZUL::cmdAddPick_Click() {
+    const bool positive = SSTabProcessed->currentIndex() == 0;
+    m_analysis->addNewPick(numberIn(txtTime) / 1000.0, txtVelocity->text(), positive,
+                           fileOrvanoOriginal->getTimeLen());
+}
+
+void FormZUL::cmdModifyPick_Click() {
+    const int row = grdPicks->row();
+    if (row > 0)
+        m_analysis->modifyPick(row, numberIn(txtTime) / 1000.0, txtVelocity->text());
+}
+
+void FormZUL::cmdRemovePick_Click() {
+    const int row = grdPicks->row();
+    if (row > 0)
+        m_analysis->removePicks(row);
+}
+
+// ---- Velocity law ---------------------------------------------------------------------------------
+
+void FormZUL::updateVelocityType(int type) {
+    if (!m_analysis)
+        return;
+    m_analysis->setVelocityType(type);
+    const QString label = ZulAnalysis::velocityTypeLabel(type, m_language);
+    if (!label.isEmpty())
+        lblVelocityType->setText(label);
+}
+
+void FormZUL::showVelocityLaw() {
+    if (!m_analysis || !optConstant)
+        return;
+    const ZulAnalysis::VelocityLaw law = m_analysis->velocityLaw();
+    m_showingLaw = true;
+    const std::array<QRadioButton *, 3> options{optConstant, optLinear, optByPick};
+    for (size_t i = 0; i < options.size(); ++i) {
+        // No option is selected for type 0: the buttons leave their group a moment.
+        options[i]->setAutoExclusive(false);
+        options[i]->setChecked(law.type == static_cast<int>(i) + 1);
+        options[i]->setAutoExclusive(true);
+    }
+    txtConstant->setText(law.constant);
+    txtMinimum->setText(law.minimum);
+    txtMaximum->setText(law.maximum);
+    m_showingLaw = false;
+    const QString label = ZulAnalysis::velocityTypeLabel(law.type, m_language);
+    if (!label.isEmpty())
+        lblVelocityType->setText(label);
+}
+
+void FormZUL::velocityBox_Changed() {
+    if (m_showingLaw || !m_analysis)
+        return;
+    ZulAnalysis::VelocityLaw law = m_analysis->velocityLaw();
+    law.constant = txtConstant->text();
+    law.minimum = txtMinimum->text();
+    law.maximum = txtMaximum->text();
+    m_analysis->setVelocityLaw(law);
 }
 
 // ---- Spectrum ------------------------------------------------------------------------------
@@ -526,10 +672,10 @@ void FormZUL::SSTabOriginal_Click() {
 }
 
 void FormZUL::updateFFT() {
-    if (!SSTabOriginal || SSTabOriginal->currentIndex() != 1 || !m_chain)
+    if (!SSTabOriginal || SSTabOriginal->currentIndex() != 1 || !m_analysis)
         return;
-    if (m_chain->isFFTToCompute()) {
-        const auto charts = m_chain->computeSpectra();
+    if (m_analysis->isFFTToCompute()) {
+        const auto charts = ModuleElaborazioniFormeDOnda::computeFFT(m_analysis->workingFile());
         fftGraphics.clear();
         for (size_t c = 1; c < charts.size(); ++c) {
             auto g = std::make_unique<ClassGraphic>();
@@ -539,7 +685,7 @@ void FormZUL::updateFFT() {
             fftGraphics.push_back(std::move(g));
         }
         ++m_fftComputations;
-        m_chain->setFFTToCompute(false);
+        m_analysis->setFFTToCompute(false);
         isFFTToDraw = true;
     }
     if (isFFTToDraw) {
@@ -555,13 +701,13 @@ void FormZUL::pctFFT_MouseMove(double x, double y) {
 // ---- The chain --------------------------------------------------------------------------------
 
 void FormZUL::cmdApplyFilters_Click() {
-    m_chain->applyFilters(chkPassaBasso->isChecked(), chkPassaAlto->isChecked(), ChkZeroPhase->isChecked(),
-                          numberIn(TxtLPFilter), Vb::cint(numberIn(TxtLPOrder)), numberIn(TxtHPFilter),
-                          Vb::cint(numberIn(TxtHPOrder)));
+    m_analysis->applyFilters(chkPassaBasso->isChecked(), chkPassaAlto->isChecked(), ChkZeroPhase->isChecked(),
+                             numberIn(TxtLPFilter), Vb::cint(numberIn(TxtLPOrder)), numberIn(TxtHPFilter),
+                             Vb::cint(numberIn(TxtHPOrder)));
 }
 
 void FormZUL::cmdApplyIagc_Click() {
-    m_chain->applyIagc(numberIn(txtTimeWindow));
+    m_analysis->applyIagc(numberIn(txtTimeWindow));
 }
 
 void FormZUL::historyOfFunction_numberOfFunctionsChanged(const QStringList &functions) {
@@ -651,7 +797,7 @@ void FormZUL::Form_Resize() {
 // ---- Closing -----------------------------------------------------------------------------------------
 
 bool FormZUL::Form_Unload() {
-    if (m_chain && m_chain->isChangedFunctionsListFile()) {
+    if (m_analysis && m_analysis->isChangedFunctionsListFile()) {
         const int answer =
             ModuleStrings::doSave(tr2("The applied functions are changed.\r\nDo you want save them?",
                                       "Le funzioni applicate sono cambiate.\r\nVuoi salvarle?"),
@@ -660,9 +806,10 @@ bool FormZUL::Form_Unload() {
             return false;
         // A cancelled or failed save has said so; the window closes all the same.
         if (answer == Dialogs::vbYes)
-            m_chain->saveFunctionsListFile();
+            m_analysis->saveFunctionsListFile();
     }
-    emit aboutToUnload();
+    if (m_analysis)
+        m_analysis->writeVelocityParameters();
     return true;
 }
 

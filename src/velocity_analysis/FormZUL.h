@@ -7,16 +7,17 @@
 // function chain, the picks and the velocity law share the middle column above
 // the list of applied functions.
 //
-// The chain, its history and the function lists live in ZulChainModel; the
-// window wires its buttons, keys, menus and views to it and draws what it
-// holds. The viewer's recording and view settings are never changed.
+// The chain, its history, the function lists, the picks, the velocity law and
+// the depth step live in ZulAnalysis; the window wires its buttons, keys,
+// menus and views to it and draws what it holds. The viewer's recording and
+// view settings are never changed.
 //
 // Callers call initialize, then showModal (or show); the controls are built
 // when the window is first shown.
 
 #include "ClassStatusBar.h"
 #include "ClassText.h"
-#include "ZulChainModel.h"
+#include "ZulAnalysis.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -65,8 +66,8 @@ public:
     // it modally; returns when it closes.
     void showModal(QWidget *owner);
 
-    ZulChainModel *chain() const { return m_chain.get(); }
-    ClassOrvanoGraphic *graphicOrvano() const { return m_graphicOrvano.get(); }
+    ZulAnalysis *analysis() const { return m_analysis.get(); }
+    ClassOrvanoGraphic *graphicOrvano() const { return m_analysis ? &m_analysis->view() : nullptr; }
     int language() const { return m_language; }
     // The spectra computed so far, and the full drawings of each view (0
     // original, 1 positive, 2 negative) made by the window.
@@ -115,13 +116,6 @@ public:
     QAction *mnuNewFunctionsList = nullptr, *mnuOpenFunctionsList = nullptr, *mnuSaveFunctionsList = nullptr,
             *mnuUndo = nullptr, *mnuRedo = nullptr, *mnuRevert = nullptr;
 
-signals:
-    // "Add pick" chosen on a reflected view: the time of the sample under the
-    // point, on which view, and the view recording's length as the limit.
-    void pickRequested(double time, bool isOnPositive, double timeLimit);
-    // The window closes (its question answered): the law is written now.
-    void aboutToUnload();
-
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -153,6 +147,15 @@ private:
     void elaborationProgress_processing(double value, double minimum, double maximum);
     void elaborationProgress_endProcess();
 
+    void updatePicks(int row);
+    void selectPicks();
+    void updatePickGraphic();
+    void cmdAddPick_Click();
+    void cmdModifyPick_Click();
+    void cmdRemovePick_Click();
+    void updateVelocityType(int type);
+    void showVelocityLaw();
+    void velocityBox_Changed();
     void cmdApplyFilters_Click();
     void cmdApplyIagc_Click();
     void reflectedView_menuClick(bool isOnPositive, int menuIndex, double graphicX, double graphicY,
@@ -163,8 +166,9 @@ private:
     QString tr2(const char *english, const char *italian) const;
 
     ClassFileOrvano *fileOrvanoOriginal = nullptr;
-    std::unique_ptr<ClassOrvanoGraphic> m_graphicOrvano;
-    std::unique_ptr<ZulChainModel> m_chain;
+    std::unique_ptr<ZulAnalysis> m_analysis;
+    // The codes of the pick marks laid on the reflected views.
+    QStringList m_markCodes;
     int m_language = 0;
     int numberOfChannels = 0;
     std::vector<std::unique_ptr<ClassGraphic>> fftGraphics;
@@ -177,6 +181,7 @@ private:
     TextBoxCollection textBoxes;
     ClassGrid *historyGrid = nullptr;
     ClassGrid *picksGrid = nullptr;
+    bool m_showingLaw = false;
     bool m_loaded = false;
     bool m_closing = false;
 };
