@@ -15,15 +15,16 @@ TEST(FunctionStepsTest, StepLinesWriteBlankPrefixedNumbers) {
 }
 
 TEST(FunctionStepsTest, ReplayedSwitchesAreOnWhenTheirFloorIsNotZero) {
-    const std::pair<double, bool> cases[] = {{1, true}, {0, false}, {0.5, false}, {0.99, false},
-                                             {-0.5, true}, {2, true}, {-1, true}};
+    const std::pair<double, bool> cases[] = {{1, true},    {0, false}, {0.5, false}, {0.99, false},
+                                             {-0.5, true}, {2, true},  {-1, true}};
     for (const auto &[value, on] : cases)
         EXPECT_EQ(FunctionSteps::isSwitchOn(value), on) << value;
 }
 
 TEST(FunctionStepsTest, FilterValuesTheFilterCannotUseAreRefused) {
     const QString order = QStringLiteral("The filter order must be between 1 and 21.");
-    const QString cutOff = QStringLiteral("The cut-off frequency must be greater than 0 and lower than 500 Hz.");
+    const QString cutOff =
+        QStringLiteral("The cut-off frequency must be greater than 0 and lower than 500 Hz.");
     struct Case {
         bool lp, hp;
         double lpf;
