@@ -764,3 +764,21 @@ bool ZulAnalysis::depth(QWidget *parent) {
     window.exec();
     return true;
 }
+
+// ---- Closing -------------------------------------------------------------------------------
+
+bool ZulAnalysis::queryClose() {
+    ModuleError::Trace t(kObject, QStringLiteral("Form_Unload"));
+    if (isChangedFunctionsListFile()) {
+        const int answer =
+            ModuleStrings::doSave(text("The applied functions are changed.\r\nDo you want save them?",
+                                       "Le funzioni applicate sono cambiate.\r\nVuoi salvarle?"),
+                                  m_language);
+        if (answer == Dialogs::vbCancel)
+            return false;
+        if (answer == Dialogs::vbYes)
+            saveFunctionsListFile();
+    }
+    writeVelocityParameters();
+    return true;
+}

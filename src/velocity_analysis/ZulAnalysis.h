@@ -226,6 +226,13 @@ public:
     bool depth(QWidget *parent = nullptr);
     void setDepthWindowOpener(DepthWindowOpener opener) { m_depthOpener = std::move(opener); }
 
+    // ---- Closing --------------------------------------------------------------------
+    // The window's close: with a changed list, the save question (Yes saves
+    // through the save dialog, No saves nothing, Cancel keeps the window: false);
+    // then the velocity law is written. A cancelled or failed save, or a law
+    // that cannot be written (its file-error box shown), never keeps the window open.
+    bool queryClose();
+
 signals:
     // The working samples changed (a step applied, undone, redone or reverted);
     // the reflected recordings already follow.
