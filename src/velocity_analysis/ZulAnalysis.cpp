@@ -145,7 +145,15 @@ bool ZulAnalysis::applyStep(const std::function<void(ClassElaborationProgress *)
     connect(&progress, &ClassElaborationProgress::startProcess, this, &ZulAnalysis::startProcess);
     connect(&progress, &ClassElaborationProgress::processing, this, &ZulAnalysis::processing);
     connect(&progress, &ClassElaborationProgress::endProcess, this, &ZulAnalysis::endProcess);
-    run(&progress);
+    try {
+        run(&progress);
+    } catch (...) {
+        // A step either completes or changes nothing: a routine that fails half
+        // way must not leave some channels processed and others not.
+        m_working->setCampioni(m_history->getSamples());
+        workingSamplesChanged();
+        throw;
+    }
     recordStep(line);
     return true;
 }
