@@ -12,6 +12,12 @@
 // through the dialog service in the analysis' language. An operation that is
 // refused changes nothing.
 //
+// The window follows the signals: it redraws the views on samplesChanged
+// (once per change: adding a step also raises functionsChanged), rewrites the
+// history grid on functionsChanged and currentStepChanged, the picks grid and
+// the pick marks on picksChanged, and the velocity frame on velocityLawChanged;
+// it hands the option buttons and boxes back through setVelocityLaw.
+//
 // The viewer's recording is never changed. Channels count from 1.
 
 #include "ClassNormalMoveOut.h"
