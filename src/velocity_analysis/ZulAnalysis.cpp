@@ -140,7 +140,15 @@ bool ZulAnalysis::applyStep(const std::function<void(ClassElaborationProgress *)
     connect(&progress, &ClassElaborationProgress::startProcess, this, &ZulAnalysis::startProcess);
     connect(&progress, &ClassElaborationProgress::processing, this, &ZulAnalysis::processing);
     connect(&progress, &ClassElaborationProgress::endProcess, this, &ZulAnalysis::endProcess);
-    run(&progress);
+    try {
+        run(&progress);
+    } catch (...) {
+        // A step either completes or changes nothing: a routine that fails half
+        // way must not leave some channels processed and others not.
+        m_working->setCampioni(m_history->getSamples());
+        workingSamplesChanged();
+        throw;
+    }
     recordStep(line);
     return true;
 }
@@ -740,5 +748,23 @@ bool ZulAnalysis::depth(QWidget *parent) {
                            handOver->velocityType))
         return false;
     window.exec();
+    return true;
+}
+
+// ---- Closing -------------------------------------------------------------------------------
+
+bool ZulAnalysis::queryClose() {
+    ModuleError::Trace t(kObject, QStringLiteral("Form_Unload"));
+    if (isChangedFunctionsListFile()) {
+        const int answer =
+            ModuleStrings::doSave(text("The applied functions are changed.\r\nDo you want save them?",
+                                       "Le funzioni applicate sono cambiate.\r\nVuoi salvarle?"),
+                                  m_language);
+        if (answer == Dialogs::vbCancel)
+            return false;
+        if (answer == Dialogs::vbYes)
+            saveFunctionsListFile();
+    }
+    writeVelocityParameters();
     return true;
 }

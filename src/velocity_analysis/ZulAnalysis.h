@@ -12,6 +12,12 @@
 // through the dialog service in the analysis' language. An operation that is
 // refused changes nothing.
 //
+// The window follows the signals: it redraws the views on samplesChanged
+// (once per change: adding a step also raises functionsChanged), rewrites the
+// history grid on functionsChanged and currentStepChanged, the picks grid and
+// the pick marks on picksChanged, and the velocity frame on velocityLawChanged;
+// it hands the option buttons and boxes back through setVelocityLaw.
+//
 // The viewer's recording is never changed. Channels count from 1.
 
 #include "ClassNormalMoveOut.h"
@@ -225,6 +231,13 @@ public:
     // "Depth": prepareDepth, then the velocity-depth window until it closes.
     bool depth(QWidget *parent = nullptr);
     void setDepthWindowOpener(DepthWindowOpener opener) { m_depthOpener = std::move(opener); }
+
+    // ---- Closing --------------------------------------------------------------------
+    // The window's close: with a changed list, the save question (Yes saves
+    // through the save dialog, No saves nothing, Cancel keeps the window: false);
+    // then the velocity law is written. A cancelled or failed save, or a law
+    // that cannot be written (its file-error box shown), never keeps the window open.
+    bool queryClose();
 
 signals:
     // The working samples changed (a step applied, undone, redone or reverted);

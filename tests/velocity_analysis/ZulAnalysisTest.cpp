@@ -432,6 +432,12 @@ TEST_F(ZulAnalysisTest, ReplayRunsGoodLinesAndSkipsMalformedOnes) {
          1,
          {},
          Law{}},
+        {"a time in exponent form reads back",
+         QStringLiteral("Picks; 1E-05;a; 1\r\n"),
+         QStringLiteral("Picks; 1E-05;a; 1\r\n"),
+         1,
+         {},
+         Law{}},
         {"a bare Picks records the step alone",
          QStringLiteral("Picks\r\n"),
          QStringLiteral("Picks\r\n"),
@@ -671,4 +677,60 @@ TEST_F(ZulAnalysisTest, AFailedListWriteShowsTheFileErrorAndKeepsTheName) {
     EXPECT_EQ(dialogs.messageTexts().size(), 1);
     EXPECT_EQ(m.currentStep(), 2);
     EXPECT_EQ(m.picks().size(), 1u);
+}
+
+// ---- Closing --------------------------------------------------------------------------------
+
+TEST_F(ZulAnalysisTest, ClosingAsksAboutAChangedListAndWritesTheLaw) {
+    const QString question = QStringLiteral("The applied functions are changed.\r\nDo you want save them?");
+    const QString list = home.file(QStringLiteral("close.ZULfun"));
+    struct Case {
+        const char *name;
+        bool changed;
+        int answer;
+        QString file; // the save dialog's answer
+        bool closes;
+        bool saved;
+    } cases[] = {
+        {"unchanged: no question", false, 0, {}, true, false},
+        {"cancel keeps the window and writes nothing", true, Dialogs::vbCancel, {}, false, false},
+        {"no closes without saving", true, Dialogs::vbNo, {}, true, false},
+        {"yes saves", true, Dialogs::vbYes, list, true, true},
+        {"yes with the dialog cancelled still closes", true, Dialogs::vbYes, {}, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(list);
+        QFile::remove(ZulAnalysis::velocityFileName());
+        auto &m = open();
+        if (c.changed) {
+            ASSERT_TRUE(m.applyIagc(40));
+        }
+        m.setVelocityLaw({3, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+        dialogs.clear();
+        if (c.answer) {
+            dialogs.answerMessage(c.answer);
+            if (c.answer == Dialogs::vbYes)
+                dialogs.answerFile(c.file);
+        }
+        EXPECT_EQ(m.queryClose(), c.closes);
+        if (c.changed) {
+            ASSERT_FALSE(dialogs.shown().empty());
+            EXPECT_EQ(dialogs.shown()[0].text, question);
+            EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Save"));
+            EXPECT_EQ(dialogs.shown()[0].buttons & 0xF, Dialogs::vbYesNoCancel);
+        } else {
+            EXPECT_TRUE(dialogs.shown().empty());
+        }
+        EXPECT_EQ(QFileInfo::exists(list), c.saved);
+        EXPECT_EQ(QFileInfo::exists(ZulAnalysis::velocityFileName()), c.closes);
+    }
+
+    // A law that cannot be written shows the file error and still closes.
+    auto &m = open();
+    blockWith(ZulAnalysis::velocityFileName());
+    dialogs.clear();
+    EXPECT_TRUE(m.queryClose());
+    EXPECT_EQ(dialogs.messageTexts().size(), 1);
+    QDir(ZulAnalysis::velocityFileName()).removeRecursively();
 }
