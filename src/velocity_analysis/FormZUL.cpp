@@ -139,6 +139,8 @@ void FormZUL::Form_Load() {
     ZulAnalysis &c = *m_analysis;
     connect(&c, &ZulAnalysis::functionsChanged, this, &FormZUL::historyOfFunction_numberOfFunctionsChanged);
     connect(&c, &ZulAnalysis::currentStepChanged, this, &FormZUL::historyOfFunction_indexOfFunctionChanged);
+    // A step raises both history events; the views are drawn once, when the samples change.
+    connect(&c, &ZulAnalysis::samplesChanged, this, &FormZUL::redrawAfterElaboration);
     connect(&c, &ZulAnalysis::startProcess, this, &FormZUL::elaborationProgress_startProcess);
     connect(&c, &ZulAnalysis::processing, this, &FormZUL::elaborationProgress_processing);
     connect(&c, &ZulAnalysis::endProcess, this, &FormZUL::elaborationProgress_endProcess);
@@ -384,7 +386,7 @@ void FormZUL::buildMenus() {
 void FormZUL::registerLayout() {
     controlsLayout = std::make_unique<ClassControls>();
     ClassControls &c = *controlsLayout;
-    c.setParentFormDimensions(ClassControls::twipsWidth(m_client), ClassControls::twipsHeight(m_client));
+    c.setParentFormDimensions(kDesignWidth, kDesignHeight);
     for (QWidget *w : std::initializer_list<QWidget *>{cmdFilters, cmdIagc, cmdPicks, cmdVelocity})
         c.add2(w, 0.5, 0, 0, 0);
     c.add2(cmdDepth, 1, 0, 0, 0);
@@ -716,12 +718,10 @@ void FormZUL::historyOfFunction_numberOfFunctionsChanged(const QStringList &func
         for (int i = 1; i <= functions.size(); ++i)
             historyGrid->printOnCell(static_cast<int16_t>(i), 0, functions[i - 1]);
     }
-    redrawAfterElaboration();
 }
 
 void FormZUL::historyOfFunction_indexOfFunctionChanged(int indexOfFunction) {
     selectHistoricalFunction(indexOfFunction);
-    redrawAfterElaboration();
 }
 
 void FormZUL::selectHistoricalFunction(int row) {
@@ -797,20 +797,8 @@ void FormZUL::Form_Resize() {
 // ---- Closing -----------------------------------------------------------------------------------------
 
 bool FormZUL::Form_Unload() {
-    if (m_analysis && m_analysis->isChangedFunctionsListFile()) {
-        const int answer =
-            ModuleStrings::doSave(tr2("The applied functions are changed.\r\nDo you want save them?",
-                                      "Le funzioni applicate sono cambiate.\r\nVuoi salvarle?"),
-                                  m_language);
-        if (answer == Dialogs::vbCancel)
-            return false;
-        // A cancelled or failed save has said so; the window closes all the same.
-        if (answer == Dialogs::vbYes)
-            m_analysis->saveFunctionsListFile();
-    }
-    if (m_analysis)
-        m_analysis->writeVelocityParameters();
-    return true;
+    // The save question, the list and the law are the analysis' own closing.
+    return !m_analysis || m_analysis->queryClose();
 }
 
 void FormZUL::closeEvent(QCloseEvent *event) {

@@ -6,6 +6,7 @@
 
 #include "ZulFixture.h"
 
+#include "CurrentReport.h"
 #include "FlexGrid.h"
 #include "FormDepth.h"
 #include "FormZUL.h"
@@ -378,6 +379,11 @@ TEST_F(FormZULTest, ResizingMovesAndStretchesByTheFactors) {
     };
     for (Place &p : places)
         p.before = p.control->geometry();
+    // At the designed size every control stands where it was designed.
+    ASSERT_EQ(w.m_client->width(), FormZUL::kDesignWidth / 15);
+    EXPECT_EQ(w.cmdFilters->geometry(), QRect(1170 / 15, 90 / 15, 1410 / 15, 375 / 15));
+    EXPECT_EQ(w.cmdDepth->geometry(), QRect(8010 / 15, 90 / 15, 1770 / 15, 375 / 15));
+    EXPECT_EQ(w.SSTabProcessed->geometry(), QRect(6030 / 15, 585 / 15, 3750 / 15, 6630 / 15));
     const int dW = 80, dH = 60; // pixels
     w.resize(w.width() + dW, w.height() + dH);
     QTRY_COMPARE_WITH_TIMEOUT(w.SSTabOriginal->height(), places[2].before.height() + dH, kWait);
@@ -454,4 +460,44 @@ TEST_F(FormZULTest, DepthOpensTheVelocityDepthWindowAndTheViewersRecordingStaysA
     EXPECT_EQ(shot->Nome(), before->Nome());
     EXPECT_EQ(shot->sps(), before->sps());
     EXPECT_EQ(shot->NumeroCampioni(), before->NumeroCampioni());
+}
+
+TEST_F(FormZULTest, TheProgramOpensTheWindowModallyOnANewReport) {
+    shot = makeShot(Shot(), home.file(QStringLiteral("shot.orv")));
+    viewerView = std::make_unique<ClassOrvanoGraphic>();
+    viewerView->initializeGlobalParameters(true, true, true, false, 0);
+    CurrentReport::clear();
+    const auto earlier = CurrentReport::renew();
+    bool shown = false;
+    QObject owner;
+    testsupport::whenShown<FormZUL>(&owner, [&](FormZUL *z) {
+        shown = true;
+        EXPECT_TRUE(z->isModal());
+        EXPECT_EQ(z->language(), 1);
+        z->close();
+    });
+    ModuleZUL::openZulWindow(nullptr, *shot, *viewerView, 1);
+    EXPECT_TRUE(shown);
+    ASSERT_NE(CurrentReport::get(), nullptr);
+    EXPECT_NE(CurrentReport::get(), earlier);
+}
+
+TEST_F(FormZULTest, EachChangeOfTheWorkingCopyDrawsEveryViewOnce) {
+    FormZUL &w = show();
+    const std::function<void()> changes[] = {
+        [&] { w.analysis()->applyFilters(true, false, true, 60, 4, 0, 0); },
+        [&] { w.analysis()->applyIagc(80); },
+        [&] { w.analysis()->undo(); },
+        [&] { w.analysis()->redo(); },
+        [&] { w.mnuRevert->trigger(); },
+    };
+    int n = 0;
+    for (const auto &change : changes) {
+        SCOPED_TRACE(n++);
+        const std::array<int, 3> before{w.viewDraws(0), w.viewDraws(1), w.viewDraws(2)};
+        change();
+        for (int v = 0; v < 3; ++v)
+            EXPECT_EQ(w.viewDraws(v) - before[static_cast<size_t>(v)], 1) << v;
+    }
+    EXPECT_EQ(w.grdHistory->rows(), 1);
 }
