@@ -33,6 +33,7 @@
 #include "ModuleOrva.h"
 #include "ModuleOrvaUtilities.h"
 #include "ModuleSeriale.h"
+#include "ModuleZUL.h"
 #include "RecordingSettings.h"
 #include "ReflectionSurvey.h"
 #include "SeismogramPrint.h"
@@ -157,6 +158,11 @@ void installDefaultWindows(State &state) {
     viewer.openElaboration = [](QWidget *parent, ClassFileOrvano &recording, ClassOrvanoGraphic &view,
                                 int measureToShow, int language) {
         ModuleGraphicDoubleOrvano::openAnalysisWindow(parent, recording, view, measureToShow, language);
+    };
+    // The single-recording velocity analysis, from the viewer's Utility menu.
+    viewer.openZulElaboration = [](QWidget *parent, ClassFileOrvano &recording, ClassOrvanoGraphic &view,
+                                   int language) {
+        ModuleZUL::openZulWindow(parent, recording, view, language);
     };
     Windows &w = windows();
     w.showRecordingsLog = [](int) {

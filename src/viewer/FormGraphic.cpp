@@ -469,11 +469,13 @@ void FormGraphic::buildMenus() {
     add(mnuUtility, mnuModifyWaveform, "mnuModifyWaveform", "Modify waveform", &F::mnuModifyWaveform_Click);
     add(mnuUtility, mnuShowCommonShotGather, "mnuShowCommonShotGather", "Show elaboration window",
         &F::mnuShowCommonShotGather_Click);
-    add(mnuUtility, mnuShowZULSimply, "mnuShowZULSimply", "Show ZUL", nullptr);
-    add(mnuUtility, mnuShowZULElaboration, "mnuShowZULElaboration", "Show ZUL elaboration", nullptr);
-    // The analyses come with their windows.
+    add(mnuUtility, mnuShowZULSimply, "mnuShowZULSimply", "Show ZUL", &F::mnuShowZULSimply_Click);
+    add(mnuUtility, mnuShowZULElaboration, "mnuShowZULElaboration", "Show ZUL elaboration",
+        &F::mnuShowZULElaboration_Click);
+    // The ZUL entries take their state when the menu opens.
     for (QAction *a : {mnuShowZULSimply, mnuShowZULElaboration})
         a->setEnabled(false);
+    connect(mnuUtility, &QMenu::aboutToShow, this, &F::mnuUtility_Click);
     mnuShowCommonShotGather->setEnabled(static_cast<bool>(ModuleGrafica::environment().openElaboration));
 }
 

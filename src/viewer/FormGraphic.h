@@ -299,6 +299,9 @@ public slots:
     void mnuShowStratigraphy_Click();
     void mnuModifyWaveform_Click();
     void mnuShowCommonShotGather_Click();
+    void mnuUtility_Click();
+    void mnuShowZULElaboration_Click();
+    void mnuShowZULSimply_Click();
 
 protected:
     // Set by the workspace child class.

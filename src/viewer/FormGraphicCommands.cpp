@@ -12,7 +12,9 @@
 #include "FormModifyWaveform.h"
 #include "ModuleError.h"
 #include "ModuleGrafica.h"
+#include "ModuleGraphic2.h"
 #include "ModuleOrvaUtilities.h"
+#include "ModuleStrings.h"
 #include "PictureBox.h"
 #include "ProcessedRecording.h"
 #include "RecordingProperties.h"
@@ -21,9 +23,11 @@
 #include "ViewerWorkspace.h"
 
 #include <QAction>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 
 namespace {
 
@@ -31,6 +35,19 @@ namespace {
 void setModale(bool on) {
     if (ViewerWorkspace *ws = ModuleGrafica::workspace(false))
         ws->setModale(on);
+}
+
+// The analyses of the Utility menu work on one trace per channel.
+bool refuseOverlapped(const ClassFileOrvano &recording, int language) {
+    if (!recording.isOverlappedType())
+        return false;
+    Dialogs::msgBox(
+        ModuleStrings::getString3(QStringLiteral("The function not is available with this file type."),
+                                  QStringLiteral("La funzione non è possibile con questo tipo di file."),
+                                  language),
+        Dialogs::vbOKOnly | Dialogs::vbExclamation,
+        ModuleStrings::getString3(QStringLiteral("Waveform"), QStringLiteral("Sismogramma"), language));
+    return true;
 }
 
 void openInWorkspace(const QString &fileNames, const QString &workFolder, int language) {
@@ -184,22 +201,71 @@ void FormGraphic::mnuShowCommonShotGather_Click() {
         if (!hasRecording())
             return;
         const ClassFileOrvano *r = recording();
-        // The sections hold one trace per channel.
-        if (r->isOverlappedType()) {
-            Dialogs::msgBox(
-                languageTexts.seleziona(
-                    QStringLiteral("The function not is available with this file type."),
-                    QStringLiteral("La funzione non è possibile con questo tipo di file.")),
-                Dialogs::vbOKOnly | Dialogs::vbExclamation,
-                languageTexts.seleziona(QStringLiteral("Waveform"), QStringLiteral("Sismogramma")));
+        if (refuseOverlapped(*r, language()))
             return;
-        }
         const ModuleGrafica::DisplayDefaults d = ModuleGrafica::displayDefaults();
         ClassOrvanoGraphic view;
         view.initializeGlobalParameters(true, true, d.draw != 0, d.cutMode != 0,
                                         static_cast<int16_t>(d.blackArea));
         ModuleGrafica::commandElaborateWaveform(isWorkspaceChild(), *r, view, measureToShow(), language(),
                                                 this);
+    });
+}
+
+void FormGraphic::mnuUtility_Click() {
+    run("mnuUtility_Click", [&] {
+        const bool zul = m_flags.letViewingOfReflection && hasRecording() && !recording()->isOverlappedType();
+        mnuShowZULElaboration->setEnabled(zul &&
+                                          static_cast<bool>(ModuleGrafica::environment().openZulElaboration));
+        mnuShowZULSimply->setEnabled(zul);
+    });
+}
+
+void FormGraphic::mnuShowZULElaboration_Click() {
+    run("mnuShowZULElaboration_Click", [&] {
+        const auto &open = ModuleGrafica::environment().openZulElaboration;
+        if (!open || !hasRecording() || refuseOverlapped(*recording(), language()))
+            return;
+        setModale(false);
+        const auto keepFocus = qScopeGuard([] { setModale(true); });
+        ClassOrvanoGraphic view;
+        ModuleGraphic2::copyClassGraficaOrvano2ClassOrvanoGraphic(*m_graphicOrvano, &view);
+        open(this, *recording(), view, language());
+    });
+}
+
+void FormGraphic::mnuShowZULSimply_Click() {
+    run("mnuShowZULSimply_Click", [&] {
+        if (!hasRecording() || refuseOverlapped(*recording(), language()))
+            return;
+        ClassFileOrvano *shown = recording();
+        const QString temporary = shown->Nome() + QStringLiteral(".tmp");
+        // The copy goes wherever this handler ends: done, refused or failed.
+        const auto removeTemporary = qScopeGuard([temporary] { QFile::remove(temporary); });
+        {
+            // The copy holds the recording as shown, unsaved changes included.
+            ClassFileOrvano copy;
+            copy.copy(*shown);
+            copy.setNome(temporary);
+            if (!copy.crea() || !copy.Scrivi()) {
+                ModuleOrva::showMessageErrorOfUnwritableFile(temporary, language());
+                return;
+            }
+        }
+        {
+            setModale(false);
+            const auto keepFocus = qScopeGuard([] { setModale(true); });
+            ModuleGrafica::openZulViewer(temporary, m_workFolder, language());
+        }
+        // The picks saved in the nested window come back, channel by channel,
+        // for the channels both recordings hold.
+        ClassFileOrvano back;
+        back.setNome(temporary);
+        if (!back.LeggiHeader())
+            return;
+        const int channels = std::min<int>(shown->numerocanali(), back.numerocanali());
+        for (int16_t c = 1; c <= channels; ++c)
+            shown->setPeak(c, back.peak(c));
     });
 }
 

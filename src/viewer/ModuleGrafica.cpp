@@ -63,6 +63,12 @@ void commandElaborateWaveform(bool isMdiChild, const ClassFileOrvano &recording,
         frame->setModale(true);
 }
 
+void openZulViewer(const QString &fileName, const QString &workFolder, int language) {
+    ModuleError::Trace t(QStringLiteral("Module - ModuleGrafica"), QStringLiteral("openZulViewer"));
+    openWaveformInNormalForm(fileName, true, 0, false, true, false, displayDefaults().showPick != 0, true,
+                             true, true, true, workFolder, std::nullopt, language, false);
+}
+
 ClassGraficaOrvano::GlobalParameters globalParameters(const DisplayDefaults &d, int pickViewing) {
     ClassGraficaOrvano::GlobalParameters p;
     p.channelZoom = d.draw;

@@ -59,6 +59,12 @@ struct Environment {
     std::function<void(QWidget *parent, ClassFileOrvano &recording, ClassOrvanoGraphic &view,
                        int measureToShow, int language)>
         openElaboration;
+    // "Show ZUL elaboration": the single-recording velocity analysis, shown
+    // modally over `parent` on the viewer's own recording with a view model
+    // copied from the viewer's view; the program renews the report first. Null
+    // until the program installs it: the entry then stays disabled.
+    std::function<void(QWidget *parent, ClassFileOrvano &recording, ClassOrvanoGraphic &view, int language)>
+        openZulElaboration;
     // The print command's road: printer and survey-data dialogs, then the
     // printed page of the renderer's recording; measure is what the distance
     // labels show. setModale is empty for a stand-alone window. Without it the
@@ -80,6 +86,12 @@ ClassGraficaOrvano::GlobalParameters globalParameters(const DisplayDefaults &def
 // flag cleared meanwhile for a workspace child.
 void commandElaborateWaveform(bool isMdiChild, const ClassFileOrvano &recording, ClassOrvanoGraphic &view,
                               int measureToShow, int language, QWidget *parent = nullptr);
+
+// "Show ZUL": the nested stand-alone viewer on a recording file, modal, with
+// the energy weighting applied at loading and the menus that command gives it
+// (print, "... Reflected", picks, stratigraphy; no header set-up, no reopening
+// or saving under another name, no ZUL entries). Returns when it closes.
+void openZulViewer(const QString &fileName, const QString &workFolder, int language);
 
 // ---- Opening --------------------------------------------------------------------
 

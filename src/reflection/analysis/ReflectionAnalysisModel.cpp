@@ -9,6 +9,7 @@
 #include "Clock.h"
 #include "CurrentReport.h"
 #include "DialogService.h"
+#include "FunctionSteps.h"
 #include "LayerModel.h"
 #include "ModuleElaborazioniFormeDOnda.h"
 #include "ModuleError.h"
@@ -32,13 +33,7 @@
 namespace {
 const QString kObject = QStringLiteral("ReflectionAnalysisModel");
 const QString kCrLf = QStringLiteral("\r\n");
-// The trace filter designs orders 1 to 21 only.
-constexpr int kHighestFilterOrder = 21;
-
-// Reads a replayed switch: its value rounded down is not 0.
-bool isSwitchOn(double v) {
-    return std::floor(v) != 0;
-}
+using FunctionSteps::isSwitchOn;
 } // namespace
 
 const QString ReflectionAnalysisModel::kFilters = QStringLiteral("Filters");
@@ -156,22 +151,8 @@ void ReflectionAnalysisModel::recordStep(const QString &line) {
 QString ReflectionAnalysisModel::filtersRefusal(bool lowPassOn, bool highPassOn, double lowPassFrequency,
                                                 int lowPassOrder, double highPassFrequency,
                                                 int highPassOrder) const {
-    const double nyquist = m_processed->sps() / 2.0;
-    auto check = [&](bool on, double frequency, int order) -> QString {
-        if (!on)
-            return QString();
-        if (order < 1 || order > kHighestFilterOrder)
-            return text("The filter order must be between 1 and %1.",
-                        "L'ordine del filtro deve essere compreso tra 1 e %1.")
-                .arg(kHighestFilterOrder);
-        if (!(frequency > 0) || !(frequency < nyquist))
-            return text("The cut-off frequency must be greater than 0 and lower than %1 Hz.",
-                        "La frequenza di taglio deve essere maggiore di 0 e minore di %1 Hz.")
-                .arg(Vb::cstr(nyquist));
-        return QString();
-    };
-    const QString low = check(lowPassOn, lowPassFrequency, lowPassOrder);
-    return low.isEmpty() ? check(highPassOn, highPassFrequency, highPassOrder) : low;
+    return FunctionSteps::filtersRefusal(m_processed->sps(), lowPassOn, highPassOn, lowPassFrequency,
+                                         lowPassOrder, highPassFrequency, highPassOrder, m_language);
 }
 
 QString ReflectionAnalysisModel::detrendingRefusal(double degree) const {
@@ -210,10 +191,8 @@ bool ReflectionAnalysisModel::applyFilters(bool lowPassOn, bool highPassOn, bool
             return true;
         },
         [&] {
-            return kFilters + QLatin1Char(';') + Vb::str(lowPassOn ? 1 : 0) + QLatin1Char(';') +
-                   Vb::str(highPassOn ? 1 : 0) + QLatin1Char(';') + Vb::str(zeroPhase ? 1 : 0) +
-                   QLatin1Char(';') + Vb::str(lowPassFrequency) + QLatin1Char(';') + Vb::str(lowPassOrder) +
-                   QLatin1Char(';') + Vb::str(highPassFrequency) + QLatin1Char(';') + Vb::str(highPassOrder);
+            return FunctionSteps::filtersLine(lowPassOn, highPassOn, zeroPhase, lowPassFrequency,
+                                              lowPassOrder, highPassFrequency, highPassOrder);
         });
 }
 
@@ -249,7 +228,7 @@ bool ReflectionAnalysisModel::applyIagc(double timeWindow) {
             ModuleElaborazioniFormeDOnda::iagc2(*m_processed, timeWindow, ranges, p);
             return true;
         },
-        [&] { return kIagc + QLatin1Char(';') + Vb::str(timeWindow); });
+        [&] { return FunctionSteps::iagcLine(timeWindow); });
 }
 
 bool ReflectionAnalysisModel::applyDetrending(double degree) {

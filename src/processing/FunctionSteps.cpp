@@ -1,0 +1,51 @@
+#include "FunctionSteps.h"
+
+#include "ModuleStrings.h"
+#include "Vb.h"
+
+#include <cmath>
+
+namespace FunctionSteps {
+
+bool isSwitchOn(double value) {
+    return std::floor(value) != 0;
+}
+
+QString filtersLine(bool lowPassOn, bool highPassOn, bool zeroPhase, double lowPassFrequency,
+                    int lowPassOrder, double highPassFrequency, int highPassOrder) {
+    const QChar sep(QLatin1Char(';'));
+    return kFilters + sep + Vb::str(lowPassOn ? 1 : 0) + sep + Vb::str(highPassOn ? 1 : 0) + sep +
+           Vb::str(zeroPhase ? 1 : 0) + sep + Vb::str(lowPassFrequency) + sep + Vb::str(lowPassOrder) + sep +
+           Vb::str(highPassFrequency) + sep + Vb::str(highPassOrder);
+}
+
+QString iagcLine(double timeWindow) {
+    return kIagc + QLatin1Char(';') + Vb::str(timeWindow);
+}
+
+QString filtersRefusal(double samplingRate, bool lowPassOn, bool highPassOn, double lowPassFrequency,
+                       int lowPassOrder, double highPassFrequency, int highPassOrder, int language) {
+    const double nyquist = samplingRate / 2.0;
+    auto text = [language](const char *english, const char *italian) {
+        return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), language);
+    };
+    auto check = [&](bool on, double frequency, int order) -> QString {
+        // The trace filter designs both stages even when one is off, with its
+        // order raised to 1 at least: an order above the highest still fails.
+        if (order > kHighestFilterOrder || (on && order < 1))
+            return text("The filter order must be between 1 and %1.",
+                        "L'ordine del filtro deve essere compreso tra 1 e %1.")
+                .arg(kHighestFilterOrder);
+        if (!on)
+            return QString();
+        if (!(frequency > 0) || !(frequency < nyquist))
+            return text("The cut-off frequency must be greater than 0 and lower than %1 Hz.",
+                        "La frequenza di taglio deve essere maggiore di 0 e minore di %1 Hz.")
+                .arg(Vb::cstr(nyquist));
+        return QString();
+    };
+    const QString low = check(lowPassOn, lowPassFrequency, lowPassOrder);
+    return low.isEmpty() ? check(highPassOn, highPassFrequency, highPassOrder) : low;
+}
+
+} // namespace FunctionSteps

@@ -1,0 +1,187 @@
+#pragma once
+// The single-recording velocity analysis window ("ZUL"). It shows the recording
+// a seismogram viewer hands it in the "Original" view with the spectra of its
+// working copy on the "FFT" tab, and the working copy's two reflected
+// recordings in the "Positive" and "Negative" views; the three views share one
+// copy of the viewer's view settings and stay in step. The set-up frames of the
+// function chain, the picks and the velocity law share the middle column above
+// the list of applied functions.
+//
+// The chain, its history, the function lists, the picks, the velocity law and
+// the depth step live in ZulAnalysis; the window wires its buttons, keys,
+// menus and views to it and draws what it holds. The viewer's recording and
+// view settings are never changed.
+//
+// Callers call initialize, then showModal (or show); the controls are built
+// when the window is first shown.
+
+#include "ClassStatusBar.h"
+#include "ClassText.h"
+#include "ZulAnalysis.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ClassControls;
+class ClassFileOrvano;
+class ClassGraphic;
+class ClassGrid;
+class ClassOrvanoGraphic;
+class FlexGrid;
+class PictureBox;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class StatusBarControl;
+class UserSismogram;
+
+class FormZUL : public QDialog {
+    Q_OBJECT
+
+public:
+    // The designed client area, in twips.
+    static constexpr int kDesignWidth = 9870;
+    static constexpr int kDesignHeight = 7335;
+
+    explicit FormZUL(QWidget *parent = nullptr);
+    ~FormZUL() override;
+
+    // Keeps the viewer's recording (never changed), takes its own copy of the
+    // view settings and makes the working copy; the language is 0 English,
+    // 1 Italian. Touches no control.
+    void initialize(ClassFileOrvano *fileOrvano, ClassOrvanoGraphic *graphicOrvano, int language);
+    // Loads the controls when needed, centres the window on its owner and shows
+    // it modally; returns when it closes.
+    void showModal(QWidget *owner);
+
+    ZulAnalysis *analysis() const { return m_analysis.get(); }
+    ClassOrvanoGraphic *graphicOrvano() const { return m_analysis ? &m_analysis->view() : nullptr; }
+    int language() const { return m_language; }
+    // The spectra computed so far, and the full drawings of each view (0
+    // original, 1 positive, 2 negative) made by the window.
+    int fftComputations() const { return m_fftComputations; }
+    int viewDraws(int view) const { return m_viewDraws[static_cast<size_t>(view)]; }
+    int viewZoomDraws(int view) const { return m_viewZoomDraws[static_cast<size_t>(view)]; }
+
+    // Hides the other set-up frames, shows this one (none: all hidden) and
+    // gives the focus to its first control.
+    void showFunctionFrame(QGroupBox *frame);
+
+    // ---- Controls ------------------------------------------------------------------------
+    QMenuBar *menuBar = nullptr;
+    QWidget *m_client = nullptr;
+    QPushButton *cmdFilters = nullptr, *cmdIagc = nullptr, *cmdPicks = nullptr, *cmdVelocity = nullptr,
+                *cmdDepth = nullptr;
+    QTabWidget *SSTabOriginal = nullptr, *SSTabProcessed = nullptr;
+    UserSismogram *UserSismogramOriginal = nullptr, *UserSismogramZULPositive = nullptr,
+                  *UserSismogramZULNegative = nullptr;
+    PictureBox *pctFFT = nullptr, *pctFFTXLabel = nullptr, *pctFFTYLabel = nullptr;
+    StatusBarControl *sbrFFT = nullptr;
+    QProgressBar *prbProcess = nullptr;
+    FlexGrid *grdHistory = nullptr;
+    // Digital filters.
+    QGroupBox *FraProcess = nullptr;
+    QCheckBox *ChkZeroPhase = nullptr, *chkPassaBasso = nullptr, *chkPassaAlto = nullptr;
+    QLineEdit *TxtLPFilter = nullptr, *TxtLPOrder = nullptr, *TxtHPFilter = nullptr, *TxtHPOrder = nullptr;
+    QPushButton *cmdApplyFilters = nullptr;
+    // IAGC.
+    QGroupBox *fraIAGC = nullptr;
+    QLineEdit *txtTimeWindow = nullptr;
+    QPushButton *cmdApplyIagc = nullptr;
+    // Picks.
+    QGroupBox *fraPicks = nullptr;
+    QLineEdit *txtTime = nullptr, *txtVelocity = nullptr;
+    QLabel *lblVelocityType = nullptr;
+    QPushButton *cmdAddPick = nullptr, *cmdModifyPick = nullptr, *cmdRemovePick = nullptr,
+                *cmdRecallPicks = nullptr, *cmdStorePicks = nullptr;
+    FlexGrid *grdPicks = nullptr;
+    // Velocity law.
+    QGroupBox *fraVelocity = nullptr;
+    QRadioButton *optConstant = nullptr, *optLinear = nullptr, *optByPick = nullptr;
+    QLineEdit *txtConstant = nullptr, *txtMinimum = nullptr, *txtMaximum = nullptr;
+    // Menus.
+    QMenu *mnuFile = nullptr, *mnuFunctionsList = nullptr, *mnuEdit = nullptr;
+    QAction *mnuNewFunctionsList = nullptr, *mnuOpenFunctionsList = nullptr, *mnuSaveFunctionsList = nullptr,
+            *mnuUndo = nullptr, *mnuRedo = nullptr, *mnuRevert = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void Form_Load();
+    void Form_Resize();
+    bool Form_Unload();
+    void buildControls();
+    void buildFrames();
+    void buildMenus();
+    void registerLayout();
+    void setLanguage();
+    void connectViews();
+
+    void picture_draw();
+    void redrawAfterElaboration();
+    void updateFFT();
+    void drawView(int view);
+    void drawZoomOn(int view);
+    UserSismogram *viewAt(int view) const;
+
+    void selectHistoricalFunction(int row);
+    void historyOfFunction_numberOfFunctionsChanged(const QStringList &functions);
+    void historyOfFunction_indexOfFunctionChanged(int indexOfFunction);
+    void elaborationProgress_startProcess(double minimum, double maximum);
+    void elaborationProgress_processing(double value, double minimum, double maximum);
+    void elaborationProgress_endProcess();
+
+    void updatePicks(int row);
+    void selectPicks();
+    void updatePickGraphic();
+    void cmdAddPick_Click();
+    void cmdModifyPick_Click();
+    void cmdRemovePick_Click();
+    void updateVelocityType(int type);
+    void showVelocityLaw();
+    void velocityBox_Changed();
+    void cmdApplyFilters_Click();
+    void cmdApplyIagc_Click();
+    void reflectedView_menuClick(bool isOnPositive, int menuIndex, double graphicX, double graphicY,
+                                 double pictureWidth, double pictureHeight);
+    void SSTabOriginal_Click();
+    void pctFFT_MouseMove(double x, double y);
+    bool Form_KeyPress(QKeyEvent *event);
+    QString tr2(const char *english, const char *italian) const;
+
+    ClassFileOrvano *fileOrvanoOriginal = nullptr;
+    std::unique_ptr<ZulAnalysis> m_analysis;
+    // The codes of the pick marks laid on the reflected views.
+    QStringList m_markCodes;
+    int m_language = 0;
+    int numberOfChannels = 0;
+    std::vector<std::unique_ptr<ClassGraphic>> fftGraphics;
+    ClassStatusBar fftStatusBar;
+    bool isFFTToDraw = false;
+    int m_fftComputations = 0;
+    std::array<int, 3> m_viewDraws{};
+    std::array<int, 3> m_viewZoomDraws{};
+    std::unique_ptr<ClassControls> controlsLayout;
+    TextBoxCollection textBoxes;
+    ClassGrid *historyGrid = nullptr;
+    ClassGrid *picksGrid = nullptr;
+    bool m_showingLaw = false;
+    bool m_loaded = false;
+    bool m_closing = false;
+};

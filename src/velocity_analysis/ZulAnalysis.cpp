@@ -1,0 +1,770 @@
+#include "ZulAnalysis.h"
+
+#include "ClassElaborationProgress.h"
+#include "ClassFile.h"
+#include "ClassFileOrvano.h"
+#include "ClassHistoryOfFunctions.h"
+#include "ClassOrvanoGraphic.h"
+#include "ClassReport.h"
+#include "Clock.h"
+#include "CurrentReport.h"
+#include "DialogService.h"
+#include "EnergyWeighting.h"
+#include "FormDepth.h"
+#include "FunctionSteps.h"
+#include "LayerModel.h"
+#include "ModuleElaborazioniFormeDOnda.h"
+#include "ModuleError.h"
+#include "ModuleFormSave.h"
+#include "ModuleGraphic2.h"
+#include "ModuleOrvaUtilities.h"
+#include "ModuleStrings.h"
+#include "ProgramFolder.h"
+#include "TextFile.h"
+#include "Vb.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+const QString kObject = QStringLiteral("ZulAnalysis");
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kPickBlock = QStringLiteral("[ZUL Pick]");
+using FunctionSteps::isSwitchOn;
+
+// A replayed whole number that a 16-bit field can hold, rounded half to even.
+std::optional<int> replayedInt16(double v) {
+    const double r = Vb::round(v);
+    if (!(r >= std::numeric_limits<int16_t>::min() && r <= std::numeric_limits<int16_t>::max()))
+        return std::nullopt;
+    return static_cast<int>(r);
+}
+
+// A stored law value as the box shows it: the leading number, without the blank.
+QString boxNumber(const QString &value) {
+    return Vb::cstr(Vb::val(value));
+}
+} // namespace
+
+const QString ZulAnalysis::kFilters = QStringLiteral("Filters");
+const QString ZulAnalysis::kIagc = QStringLiteral("IAGC");
+const QString ZulAnalysis::kPicks = QStringLiteral("Picks");
+const QString ZulAnalysis::kVelocity = QStringLiteral("Velocity");
+
+ZulAnalysis::ZulAnalysis(ClassFileOrvano &original, const ClassOrvanoGraphic &viewerView, int language,
+                         QObject *parent)
+    : QObject(parent), m_original(original), m_language(language), m_view(viewerView.copy()),
+      m_working(std::make_unique<ClassFileOrvano>()), m_positive(std::make_unique<ClassFileOrvano>()),
+      m_negative(std::make_unique<ClassFileOrvano>()) {
+    ModuleError::Trace t(kObject, QStringLiteral("initialize"));
+    m_working->copy(original);
+    m_working->calcola_riferimenti();
+    m_recordingFolder = ClassFile().extractFolderFromFullFileName(original.Nome());
+    m_numberOfChannels = original.numerocanali();
+    m_positive->copy(*m_working);
+    m_negative->copy(*m_working);
+    createHistory();
+    refillReflected();
+    m_law = readVelocityParameters();
+}
+
+ZulAnalysis::~ZulAnalysis() = default;
+
+double ZulAnalysis::recordingLength() const {
+    return m_original.getTimeLen();
+}
+
+QString ZulAnalysis::text(const char *english, const char *italian) const {
+    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), m_language);
+}
+
+void ZulAnalysis::warn(const QString &message, const QString &title) const {
+    Dialogs::msgBox(message, Dialogs::vbOKOnly | Dialogs::vbExclamation, title);
+}
+
+void ZulAnalysis::refillReflected() {
+    // Both views hold the same samples: the weighting depends on magnitudes
+    // only, so the negated channel reflects to the same trace. One computation
+    // per channel serves both.
+    const ClassFileOrvano &working = *m_working;
+    for (int16_t c = 1; c <= m_numberOfChannels; ++c) {
+        const std::span<const int32_t> source = working.channelSamples(c);
+        const std::span<int32_t> positive = m_positive->channelSamples(c);
+        const std::span<int32_t> negative = m_negative->channelSamples(c);
+        const size_t n = std::min({source.size(), positive.size(), negative.size()});
+        std::copy_n(source.begin(), n, positive.begin());
+        ModuleElaborazioniFormeDOnda::reflectInPlace(positive.first(n));
+        std::copy_n(positive.begin(), n, negative.begin());
+    }
+}
+
+// ---- The chain ------------------------------------------------------------------------
+
+void ZulAnalysis::createHistory() {
+    m_history = std::make_unique<ClassHistoryOfFunctions>();
+    m_history->initialize(m_original.campioni());
+    connect(m_history.get(), &ClassHistoryOfFunctions::indexOfFunctionChanged, this,
+            &ZulAnalysis::historyOfFunction_indexOfFunctionChanged);
+    connect(m_history.get(), &ClassHistoryOfFunctions::numberOfFunctionsChanged, this,
+            &ZulAnalysis::functionsChanged);
+}
+
+int ZulAnalysis::currentStep() const {
+    return m_history->numberOfAppliedFunctions();
+}
+QStringList ZulAnalysis::storedFunctions() const {
+    return m_history->getCollectionOfFunctions();
+}
+QString ZulAnalysis::appliedFunctions() const {
+    return m_history->getAppliedFunction();
+}
+
+void ZulAnalysis::workingSamplesChanged() {
+    m_working->calcola_riferimenti();
+    refillReflected();
+    m_fftToCompute = true;
+}
+
+void ZulAnalysis::historyOfFunction_indexOfFunctionChanged(qint16 index, const QString &, bool) {
+    m_working->setCampioni(m_history->getSamples());
+    workingSamplesChanged();
+    emit currentStepChanged(index);
+    emit samplesChanged();
+}
+
+bool ZulAnalysis::applyStep(const std::function<void(ClassElaborationProgress *)> &run, const QString &line) {
+    ClassElaborationProgress progress;
+    connect(&progress, &ClassElaborationProgress::startProcess, this, &ZulAnalysis::startProcess);
+    connect(&progress, &ClassElaborationProgress::processing, this, &ZulAnalysis::processing);
+    connect(&progress, &ClassElaborationProgress::endProcess, this, &ZulAnalysis::endProcess);
+    try {
+        run(&progress);
+    } catch (...) {
+        // A step either completes or changes nothing: a routine that fails half
+        // way must not leave some channels processed and others not.
+        m_working->setCampioni(m_history->getSamples());
+        workingSamplesChanged();
+        throw;
+    }
+    recordStep(line);
+    return true;
+}
+
+void ZulAnalysis::recordStep(const QString &line) {
+    m_history->addFunctionInHistory(line, m_working->campioni());
+}
+
+bool ZulAnalysis::replaceStep(const QString &name, const QString &line) {
+    m_history->removeFunctionInHistory(name);
+    if (!m_history->canAddFunction()) {
+        ModuleStrings::showMessageHistoryFull(m_language);
+        return false;
+    }
+    recordStep(line);
+    return true;
+}
+
+QString ZulAnalysis::filtersRefusal(bool lowPassOn, bool highPassOn, double lowPassFrequency,
+                                    int lowPassOrder, double highPassFrequency, int highPassOrder) const {
+    return FunctionSteps::filtersRefusal(m_working->sps(), lowPassOn, highPassOn, lowPassFrequency,
+                                         lowPassOrder, highPassFrequency, highPassOrder, m_language);
+}
+
+QString ZulAnalysis::iagcRefusal(double timeWindow) const {
+    // The gain's window is the whole-number time window times the rate, in
+    // 32 bits: a longer one cannot be run at all.
+    const double sps = std::max<double>(m_working->sps(), 1.0);
+    const double longest = std::floor(std::numeric_limits<int32_t>::max() / sps);
+    const double w = Vb::round(timeWindow);
+    if (std::isnan(timeWindow) || w > longest)
+        return text("The value of Time window must not exceed %1 ms.",
+                    "Il valore di Time window non deve superare %1 ms.")
+            .arg(Vb::cstr(longest));
+    return QString();
+}
+
+bool ZulAnalysis::applyFilters(bool lowPassOn, bool highPassOn, bool zeroPhase, double lowPassFrequency,
+                               int lowPassOrder, double highPassFrequency, int highPassOrder) {
+    ModuleError::Trace t(kObject, QStringLiteral("applyFilters"));
+    if (!m_history->canAddFunction()) {
+        ModuleStrings::showMessageHistoryFull(m_language);
+        return false;
+    }
+    const QString refusal = filtersRefusal(lowPassOn, highPassOn, lowPassFrequency, lowPassOrder,
+                                           highPassFrequency, highPassOrder);
+    if (!refusal.isEmpty()) {
+        warn(refusal, text("Digital Filters setup", "Impostazione filtri digitali"));
+        return false;
+    }
+    const QString line = FunctionSteps::filtersLine(lowPassOn, highPassOn, zeroPhase, lowPassFrequency,
+                                                    lowPassOrder, highPassFrequency, highPassOrder);
+    return applyStep(
+        [&](ClassElaborationProgress *p) {
+            ModuleElaborazioniFormeDOnda::filters2(*m_working, lowPassOn, highPassOn, zeroPhase,
+                                                   lowPassFrequency, lowPassOrder, highPassFrequency,
+                                                   highPassOrder, p);
+        },
+        line);
+}
+
+bool ZulAnalysis::applyIagc(double timeWindow) {
+    ModuleError::Trace t(kObject, QStringLiteral("applyIagc"));
+    if (!m_history->canAddFunction()) {
+        ModuleStrings::showMessageHistoryFull(m_language);
+        return false;
+    }
+    const QString title = text("IAGC parameter", "Parametro IAGC");
+    if (!(timeWindow > 0)) {
+        warn(text("The value of Time window must be greater than 0",
+                  "Il valore di Time window deve essere maggiore di 0"),
+             title);
+        return false;
+    }
+    const QString refusal = iagcRefusal(timeWindow);
+    if (!refusal.isEmpty()) {
+        warn(refusal, title);
+        return false;
+    }
+    // The gain scales each channel to the amplitude range the views show it
+    // with; before the first drawing the view has none yet, so it takes the
+    // ranges the drawing would give.
+    auto viewRanges = [&] {
+        std::vector<double> r(static_cast<size_t>(m_numberOfChannels) + 1, 0.0);
+        if (m_view->getNumberOfChannels() >= m_numberOfChannels)
+            for (int c = 1; c <= m_numberOfChannels; ++c)
+                r[static_cast<size_t>(c)] = m_view->range(c);
+        return r;
+    };
+    std::vector<double> ranges = viewRanges();
+    if (std::all_of(ranges.begin(), ranges.end(), [](double v) { return v == 0; })) {
+        ModuleGraphic2::setRange(&m_original, m_view.get(), m_working.get());
+        ranges = viewRanges();
+    }
+    return applyStep(
+        [&](ClassElaborationProgress *p) {
+            ModuleElaborazioniFormeDOnda::iagc2(*m_working, timeWindow, ranges, p);
+        },
+        FunctionSteps::iagcLine(timeWindow));
+}
+
+int ZulAnalysis::undo() {
+    ModuleError::Trace t(kObject, QStringLiteral("undo"));
+    const int n = m_history->undo();
+    if (n <= 0)
+        Dialogs::msgBox(ModuleStrings::getStringOfUndo(n, m_language));
+    return n;
+}
+
+bool ZulAnalysis::redo() {
+    ModuleError::Trace t(kObject, QStringLiteral("redo"));
+    if (m_history->redo())
+        return true;
+    Dialogs::msgBox(text("None to redo", "Niente da ripetere"));
+    return false;
+}
+
+void ZulAnalysis::initializeAppliedFunctions() {
+    ModuleError::Trace t(kObject, QStringLiteral("initializeAppliedFunctions"));
+    for (size_t n = m_picks.size(); n > 0; --n)
+        removePicks(static_cast<int>(m_picks.size()));
+    m_working->setCampioni(m_original.campioni());
+    workingSamplesChanged();
+    createHistory();
+    emit functionsChanged(QStringList());
+    emit currentStepChanged(0);
+    emit samplesChanged();
+}
+
+// ---- Function lists ---------------------------------------------------------------------
+
+void ZulAnalysis::newFunctionsList() {
+    initializeAppliedFunctions();
+    m_functionsListFileName.clear();
+}
+
+bool ZulAnalysis::openFunctionsList() {
+    ModuleError::Trace t(kObject, QStringLiteral("openFunctionsList"));
+    Dialogs::FileDialogRequest request;
+    request.title = text("Select ZUL Functions List file", "Seleziona il file Lista Funzioni ZUL");
+    request.folder = m_recordingFolder;
+    request.filter = text("ZUL functions List (*.ZULfun)", "Lista funzioni ZUL (*.ZULfun)");
+    const QString chosen = Dialogs::service().openFile(request);
+    if (chosen.isEmpty())
+        return false;
+    QByteArray bytes;
+    if (!TextFile::readBytes(chosen, bytes)) {
+        ModuleOrva::showMessageErrorOfUnreadableFile(chosen, m_language);
+        return false;
+    }
+    initializeAppliedFunctions();
+    applyFunctions(Vb::fromCp1252(bytes));
+    m_functionsListFileName = chosen;
+    return true;
+}
+
+void ZulAnalysis::applyFunctions(const QString &listText) {
+    ModuleError::Trace t(kObject, QStringLiteral("applyFunctions"));
+    if (listText.isEmpty())
+        return;
+    for (const QString &line : listText.split(kCrLf)) {
+        if (line.isEmpty())
+            continue;
+        const QStringList fields = line.split(QLatin1Char(';'));
+        const QString &name = fields.front();
+        const qsizetype k = fields.size() - 1;
+        auto number = [&](qsizetype i) { return Vb::val(fields[i]); };
+        // Values the routines cannot use skip the line as a short one would;
+        // a replay shows only the messages of the steps it runs.
+        if (name == kFilters && k >= 7) {
+            const std::optional<int> lpo = replayedInt16(number(5)), hpo = replayedInt16(number(7));
+            if (!lpo || !hpo)
+                continue;
+            const bool lp = isSwitchOn(number(1)), hp = isSwitchOn(number(2));
+            if (filtersRefusal(lp, hp, number(4), *lpo, number(6), *hpo).isEmpty())
+                applyFilters(lp, hp, isSwitchOn(number(3)), number(4), *lpo, number(6), *hpo);
+        } else if (name == kIagc && k >= 1) {
+            if (iagcRefusal(number(1)).isEmpty())
+                applyIagc(number(1));
+        } else if (name == kPicks) {
+            double time = 0;
+            QString velocity;
+            for (qsizetype i = 1; i <= k; ++i) {
+                if (i % 3 == 1) {
+                    time = number(i);
+                } else if (i % 3 == 2) {
+                    velocity = fields[i];
+                } else {
+                    addNewPick(time, velocity, number(i) != 0, recordingLength());
+                }
+            }
+            applyPicks();
+        } else if (name == kVelocity && k >= 4) {
+            const std::optional<int> type = replayedInt16(number(1));
+            if (!type)
+                continue;
+            // Only a law's own type selects an option; 0 selects none, so the
+            // selection stays.
+            VelocityLaw law = m_law;
+            if (*type >= 1 && *type <= 3)
+                law.type = static_cast<int16_t>(*type);
+            law.constant = Vb::cstr(number(2));
+            law.minimum = Vb::cstr(number(3));
+            law.maximum = Vb::cstr(number(4));
+            m_law = law;
+            emit velocityLawChanged();
+            if (*type >= 1 && *type <= 3)
+                applyVelocity(*type, number(2), number(3), number(4));
+        }
+    }
+}
+
+bool ZulAnalysis::saveFunctionsListFile() {
+    ModuleError::Trace t(kObject, QStringLiteral("saveFunctionsListFile"));
+    QString proposed = m_functionsListFileName;
+    if (proposed.isEmpty())
+        proposed = ClassFile().getFullFileName(
+            m_recordingFolder, ModuleStrings::getDateTimeString(Clock::now()) + QStringLiteral(".ZULfun"));
+    const QString chosen =
+        ModuleFormSave::selectFileNameToSave(proposed, QStringLiteral("*.ZULfun"), QStringLiteral(".ZULfun"),
+                                             false, static_cast<int16_t>(m_language), true);
+    if (chosen.isEmpty())
+        return false;
+    if (!TextFile::writeBytes(chosen, Vb::toCp1252(m_history->getAppliedFunction()))) {
+        ModuleOrva::showMessageErrorOfUnwritableFile(chosen, m_language);
+        return false;
+    }
+    m_functionsListFileName = chosen;
+    return true;
+}
+
+bool ZulAnalysis::isChangedFunctionsListFile() const {
+    const QString applied = m_history->getAppliedFunction();
+    if (applied.isEmpty())
+        return false;
+    QByteArray stored;
+    if (!m_functionsListFileName.isEmpty() && QFileInfo::exists(m_functionsListFileName))
+        TextFile::readBytes(m_functionsListFileName, stored);
+    return applied != Vb::fromCp1252(stored);
+}
+
+// ---- Picks ------------------------------------------------------------------------------
+
+int32_t ZulAnalysis::sampleLineOf(double time) const {
+    const double line = Vb::round(m_original.getSample(time));
+    return static_cast<int32_t>(
+        std::clamp<double>(line, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+int ZulAnalysis::addNewPick(double time, const QString &velocity, bool isPickOnPositiveWaveform,
+                            double recordingLength) {
+    ModuleError::Trace t(kObject, QStringLiteral("addNewPick"));
+    if (!(time >= 0) || !(time <= recordingLength))
+        return -1;
+    const double rounded = Vb::val(Vb::format(time * 1000.0, QStringLiteral("0.00"))) / 1000.0;
+    ClassZULPick pick;
+    pick.initialize(rounded, velocity, isPickOnPositiveWaveform);
+    int position = 1;
+    for (const ClassZULPick &listed : m_picks) {
+        if (listed.valueOfTime() > rounded)
+            break;
+        if (listed.valueOfTime() == rounded)
+            return -1;
+        ++position;
+    }
+    m_picks.insert(m_picks.begin() + (position - 1), pick);
+    emit picksChanged(position);
+    return position;
+}
+
+void ZulAnalysis::removePicks(int position) {
+    ModuleError::Trace t(kObject, QStringLiteral("removePicks"));
+    if (position < 1 || position > static_cast<int>(m_picks.size()))
+        return;
+    m_picks.erase(m_picks.begin() + (position - 1));
+    emit picksChanged(std::min(position, static_cast<int>(m_picks.size())));
+}
+
+int ZulAnalysis::modifyPick(int position, double newTime, const QString &velocity) {
+    ModuleError::Trace t(kObject, QStringLiteral("modifyPick"));
+    if (position < 1 || position > static_cast<int>(m_picks.size()))
+        return -1;
+    const ClassZULPick old = m_picks[static_cast<size_t>(position - 1)];
+    removePicks(position);
+    int added = addNewPick(newTime, velocity, old.isPickOnPositiveWaveform(), recordingLength());
+    if (added == -1)
+        added = addNewPick(old.valueOfTime(), velocity, old.isPickOnPositiveWaveform(), recordingLength());
+    return added;
+}
+
+QString ZulAnalysis::pickTimeText(const ClassZULPick &pick) {
+    return Vb::str(pick.valueOfTime() * 1000.0).trimmed();
+}
+
+std::vector<ZulAnalysis::PickMark> ZulAnalysis::pickMarks(bool positiveView) const {
+    std::vector<PickMark> marks;
+    marks.reserve(m_picks.size());
+    for (const ClassZULPick &pick : m_picks) {
+        const bool madeHere = pick.isPickOnPositiveWaveform() == positiveView;
+        const int32_t line = sampleLineOf(pick.valueOfTime());
+        marks.push_back({Vb::str(line), line, 0.5, m_numberOfChannels + 0.5, madeHere ? 3 : 2,
+                         madeHere ? QColor(255, 0, 0) : QColor(128, 0, 0)});
+    }
+    return marks;
+}
+
+QString ZulAnalysis::picksFileName() {
+    return QDir(programFolder()).filePath(QStringLiteral("ZULPicks.ini"));
+}
+
+std::vector<ClassZULPick> ZulAnalysis::loadPicks() {
+    ModuleError::Trace t(kObject, QStringLiteral("loadPicks"));
+    std::vector<ClassZULPick> picks;
+    ClassFile file;
+    file.setNome(picksFileName());
+    if (!file.esiste())
+        return picks;
+    file.legge();
+    const int blocks = file.tag(kPickBlock);
+    for (int k = 1; k <= blocks; ++k) {
+        const double time = Vb::val(file.valore(QStringLiteral("Time"), kPickBlock, k, true, true));
+        const QString velocity = file.valore(QStringLiteral("Velocity"), kPickBlock, k, true, true);
+        const double flag =
+            Vb::round(Vb::val(file.valore(QStringLiteral("Waveform picked"), kPickBlock, k, true, true)));
+        ClassZULPick pick;
+        pick.initialize(time, velocity, flag != -1);
+        picks.push_back(pick);
+    }
+    return picks;
+}
+
+bool ZulAnalysis::savePicks(const std::vector<ClassZULPick> &picks) {
+    ModuleError::Trace t(kObject, QStringLiteral("savePicks"));
+    QString content = QStringLiteral("Version=1") + kCrLf;
+    for (const ClassZULPick &pick : picks)
+        content += kPickBlock + kCrLf + pick.toString();
+    return TextFile::writeText(picksFileName(), content);
+}
+
+bool ZulAnalysis::storePicks() {
+    ModuleError::Trace t(kObject, QStringLiteral("storePicks"));
+    const QString title = text("Pick Setup", "Impostazione Pick");
+    if (m_picks.empty()) {
+        warn(text("None Pick set.", "Nessun Pick impostato."), title);
+        return false;
+    }
+    if (!savePicks(m_picks)) {
+        ModuleOrva::showMessageErrorOfUnwritableFile(picksFileName(), m_language);
+        return false;
+    }
+    Dialogs::msgBox(text("Pick(s) stored.", "Pick memorizzati."), Dialogs::vbOKOnly | Dialogs::vbInformation,
+                    title);
+    return true;
+}
+
+bool ZulAnalysis::recallPicks() {
+    ModuleError::Trace t(kObject, QStringLiteral("recallPicks"));
+    const QString title = text("Pick Setup", "Impostazione Pick");
+    const std::vector<ClassZULPick> stored = loadPicks();
+    if (stored.empty()) {
+        warn(text("None Pick stored.", "Non ci sono Pick memorizzati."), title);
+        return false;
+    }
+    if (!m_picks.empty()) {
+        const double n = static_cast<double>(stored.size()), m = static_cast<double>(m_picks.size());
+        const QString question =
+            m_language == 1
+                ? QString::number(stored.size()) + QStringLiteral(" Pick richiamati.") + kCrLf +
+                      QString::number(m_picks.size()) + QStringLiteral(" Pick impostati.") + kCrLf +
+                      QStringLiteral("Vuoi conservarli?")
+                : QStringLiteral("You recall") + Vb::str(n) + QStringLiteral(" Pick(s).") + kCrLf +
+                      QStringLiteral("You have set") + Vb::str(m) + QStringLiteral(" Pick(s).") + kCrLf +
+                      QStringLiteral("Do you want preserve it(them)?");
+        const int answer = Dialogs::msgBox(question, Dialogs::vbYesNoCancel | Dialogs::vbQuestion, title);
+        if (answer == Dialogs::vbCancel)
+            return false;
+        if (answer == Dialogs::vbNo)
+            while (!m_picks.empty())
+                removePicks(static_cast<int>(m_picks.size()));
+    }
+    for (const ClassZULPick &pick : stored)
+        addNewPick(pick.valueOfTime(), pick.velocity(), pick.isPickOnPositiveWaveform(), recordingLength());
+    return true;
+}
+
+QString ZulAnalysis::picksLine() const {
+    QString line = kPicks;
+    for (const ClassZULPick &pick : m_picks)
+        line += QLatin1Char(';') + Vb::str(pick.valueOfTime()) + QLatin1Char(';') + pick.velocity() +
+                QLatin1Char(';') + Vb::str(pick.isPickOnPositiveWaveform() ? 1 : 0);
+    return line;
+}
+
+bool ZulAnalysis::applyPicks() {
+    ModuleError::Trace t(kObject, QStringLiteral("applyPicks"));
+    return replaceStep(kPicks, picksLine());
+}
+
+// ---- Velocity law -------------------------------------------------------------------------
+
+void ZulAnalysis::setVelocityType(int type) {
+    if (type < 0 || type > 3)
+        return;
+    m_law.type = static_cast<int16_t>(type);
+}
+
+void ZulAnalysis::setVelocityLaw(const VelocityLaw &law) {
+    const int16_t type = m_law.type;
+    m_law = law;
+    if (law.type < 0 || law.type > 3)
+        m_law.type = type;
+}
+
+QString ZulAnalysis::velocityTypeLabel(int type, int language) {
+    switch (type) {
+    case 1:
+        return ModuleStrings::getString3(QStringLiteral("Applied vel: constant"),
+                                         QStringLiteral("Vel applicata: costante"), language);
+    case 2:
+        return ModuleStrings::getString3(QStringLiteral("Applied vel: linear"),
+                                         QStringLiteral("Vel applicata: lineare"), language);
+    case 3:
+        return ModuleStrings::getString3(QStringLiteral("Applied vel: by pick"),
+                                         QStringLiteral("Vel applicata: singola"), language);
+    default:
+        return QString();
+    }
+}
+
+double ZulAnalysis::velocityOf(const VelocityLaw &law, const ClassZULPick &pick, double recordingLength) {
+    switch (law.type) {
+    case 1:
+        return Vb::val(law.constant);
+    case 2: {
+        const double minimum = Vb::val(law.minimum), maximum = Vb::val(law.maximum);
+        return minimum + (maximum - minimum) / recordingLength * pick.valueOfTime();
+    }
+    case 3:
+        return Vb::val(pick.velocity());
+    default:
+        return 0;
+    }
+}
+
+bool ZulAnalysis::applyVelocity(int type, double constant, double minimum, double maximum) {
+    ModuleError::Trace t(kObject, QStringLiteral("applyVelocity"));
+    return replaceStep(kVelocity, kVelocity + QLatin1Char(';') + Vb::str(type) + QLatin1Char(';') +
+                                      Vb::str(constant) + QLatin1Char(';') + Vb::str(minimum) +
+                                      QLatin1Char(';') + Vb::str(maximum));
+}
+
+QString ZulAnalysis::velocityFileName() {
+    return QDir(programFolder()).filePath(QStringLiteral("ZULVelocity.ini"));
+}
+
+ZulAnalysis::VelocityLaw ZulAnalysis::velocityFromText(const QString &text) {
+    VelocityLaw law;
+    for (const QString &line : text.split(kCrLf)) {
+        if (line.isEmpty())
+            continue;
+        // A line without "=" holds no value: it is read as no line at all.
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString key = line.left(eq), value = line.mid(eq + 1);
+        if (key == QLatin1String("Constant velocity")) {
+            law.constant = boxNumber(value);
+        } else if (key == QLatin1String("Highest velocity")) {
+            law.maximum = boxNumber(value);
+        } else if (key == QLatin1String("Lowest velocity")) {
+            law.minimum = boxNumber(value);
+        } else if (key == QLatin1String("Velocity type")) {
+            const double type = Vb::round(Vb::val(value));
+            if (type >= 1 && type <= 3)
+                law.type = static_cast<int16_t>(type);
+        }
+    }
+    return law;
+}
+
+ZulAnalysis::VelocityLaw ZulAnalysis::readVelocityParameters() {
+    ModuleError::Trace t(kObject, QStringLiteral("readAndUpdateVelocityParameters"));
+    QString content;
+    if (QFileInfo::exists(velocityFileName()))
+        TextFile::readText(velocityFileName(), content);
+    return velocityFromText(content);
+}
+
+QString ZulAnalysis::velocityFileText(const VelocityLaw &law) {
+    // A line break typed into a box would start a line of its own, with a key
+    // of its own, in the file: the texts are kept on their line.
+    auto value = [](QString s) {
+        s.replace(QLatin1Char(','), QLatin1Char('.'));
+        s.remove(QLatin1Char('\r'));
+        s.remove(QLatin1Char('\n'));
+        return s;
+    };
+    return QStringLiteral("Constant velocity=") + value(law.constant) + kCrLf +
+           QStringLiteral("Highest velocity=") + value(law.maximum) + kCrLf +
+           QStringLiteral("Lowest velocity=") + value(law.minimum) + kCrLf +
+           QStringLiteral("Velocity type=") + Vb::str(law.type) + kCrLf;
+}
+
+bool ZulAnalysis::writeVelocityParameters() const {
+    ModuleError::Trace t(kObject, QStringLiteral("writeVelocityParameters"));
+    if (TextFile::writeText(velocityFileName(), velocityFileText(m_law)))
+        return true;
+    ModuleOrva::showMessageErrorOfUnwritableFile(velocityFileName(), m_language);
+    return false;
+}
+
+// ---- Depth ----------------------------------------------------------------------------------
+
+std::vector<ClassNormalMoveOut> ZulAnalysis::layers(const VelocityLaw &law) const {
+    std::vector<ClassNormalMoveOut> nmos;
+    const double length = recordingLength();
+    // The linear law divides by the length; a recording without one gives no law.
+    if (law.type == 2 && !(length > 0))
+        return nmos;
+    for (const ClassZULPick &pick : m_picks) {
+        const double v = velocityOf(law, pick, length);
+        if (!(std::isfinite(v) && v > 0))
+            return {};
+        ClassNormalMoveOut nmo;
+        nmo.initialize(pick.valueOfTime(), v);
+        nmos.push_back(nmo);
+    }
+    return nmos;
+}
+
+std::optional<ZulAnalysis::DepthHandOver> ZulAnalysis::prepareDepth() {
+    ModuleError::Trace t(kObject, QStringLiteral("cmdDepth_Click"));
+    const VelocityLaw law = m_law;
+    const int type = law.type;
+    const double constant = Vb::val(law.constant), minimum = Vb::val(law.minimum),
+                 maximum = Vb::val(law.maximum);
+    auto refuse = [&](const char *english, const char *italian) {
+        Dialogs::msgBox(text(english, italian), Dialogs::vbOKOnly | Dialogs::vbExclamation);
+        return std::nullopt;
+    };
+    auto valuesNotSet = [&] {
+        return refuse("Velocity values not set", "I valori della velocità non sono impostati");
+    };
+    if (m_picks.empty())
+        return refuse("None Pick set", "Nessun Pick impostato");
+    if (type < 1)
+        return refuse("Velocity type not set", "Il tipo di velocità non è impostata");
+    const bool needed = type == 1   ? constant != 0
+                        : type == 2 ? minimum != 0 && maximum != 0
+                                    : std::none_of(m_picks.begin(), m_picks.end(), [](const ClassZULPick &p) {
+                                          return Vb::val(p.velocity()) == 0;
+                                      });
+    if (!needed)
+        return valuesNotSet();
+    // Every layer needs a positive, finite velocity: a negative one (or a
+    // linear law through zero) gives layers of negative thickness, which no
+    // depth can be drawn from.
+    auto nmos = std::make_shared<std::vector<ClassNormalMoveOut>>(layers(law));
+    if (nmos->empty())
+        return valuesNotSet();
+    const std::vector<int32_t> depths = ModuleReflection::getDepths(*m_positive, *nmos, false);
+    // A model deeper than the conversion can hold gives no trace at all.
+    if (depths.empty())
+        return valuesNotSet();
+
+    DepthHandOver handOver;
+    handOver.graphicDepth.assign(depths.begin(), depths.end());
+    handOver.nmos = nmos;
+    handOver.samplingTimeLen = m_positive->getTimeLen();
+    handOver.velocityType = static_cast<int16_t>(type);
+
+    if (const std::shared_ptr<ClassReport> report = CurrentReport::get()) {
+        // The report outlives the window: it keeps copies of what it prints.
+        auto original = std::make_shared<ClassFileOrvano>();
+        original->copy(m_original);
+        auto processed = std::make_shared<ClassFileOrvano>();
+        processed->copy(*m_positive);
+        report->initialize(original, processed, std::shared_ptr<ClassOrvanoGraphic>(m_view->copy()),
+                           std::vector<int32_t>{0}, nmos);
+    }
+    applyPicks();
+    applyVelocity(type, constant, minimum, maximum);
+    return handOver;
+}
+
+bool ZulAnalysis::depth(QWidget *parent) {
+    const std::optional<DepthHandOver> handOver = prepareDepth();
+    if (!handOver)
+        return false;
+    if (m_depthOpener) {
+        m_depthOpener(*handOver, *this, parent);
+        return true;
+    }
+    FormZULDepth window(parent);
+    if (!window.initialize(handOver->graphicDepth, handOver->nmos, handOver->samplingTimeLen, *m_positive,
+                           *m_view, m_recordingFolder, static_cast<int16_t>(m_language),
+                           handOver->velocityType))
+        return false;
+    window.exec();
+    return true;
+}
+
+// ---- Closing -------------------------------------------------------------------------------
+
+bool ZulAnalysis::queryClose() {
+    ModuleError::Trace t(kObject, QStringLiteral("Form_Unload"));
+    if (isChangedFunctionsListFile()) {
+        const int answer =
+            ModuleStrings::doSave(text("The applied functions are changed.\r\nDo you want save them?",
+                                       "Le funzioni applicate sono cambiate.\r\nVuoi salvarle?"),
+                                  m_language);
+        if (answer == Dialogs::vbCancel)
+            return false;
+        if (answer == Dialogs::vbYes)
+            saveFunctionsListFile();
+    }
+    writeVelocityParameters();
+    return true;
+}
