@@ -9,6 +9,7 @@
 #include "ClassStatusBar.h"
 #include "DeconvolutionCommand.h"
 #include "DialogService.h"
+#include "ImageControl.h"
 #include "KeyPreview.h"
 #include "ModuleControls.h"
 #include "ModuleElaborazioniFormeDOnda.h"
@@ -36,6 +37,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QTransform>
 #include <QVBoxLayout>
 
 namespace {
@@ -241,6 +243,18 @@ void FrmGraphicDoubleOrvano::buildControls() {
     pctSampleProcessed = picture(fraProcessed, "pctSampleProcessed", 180, 1080, 3345, 5370);
     sbrChannelProcessed = statusBar(fraProcessed, "sbrChannelProcessed", 180, 6480, 3345, 300,
                                     {"Channel:", "Pick:", "Offset:", "Range:", "Peak:"});
+    // Group-scroll arrows: shown by a pointer near a section's edge while a
+    // channel group is set, hidden by every redraw.
+    auto arrow = [](PictureBox *picture, const char *name, bool pointsRight) {
+        auto *image = named(new ImageControl(ImageControl::arrowPicture(pointsRight), picture), name);
+        image->resize(32, 32);
+        image->hide();
+        return image;
+    };
+    imgLeftOriginal = arrow(pctSampleOriginal, "imgLeftOriginal", false);
+    imgRightOriginal = arrow(pctSampleOriginal, "imgRightOriginal", true);
+    imgLeftProcessed = arrow(pctSampleProcessed, "imgLeftProcessed", false);
+    imgRightProcessed = arrow(pctSampleProcessed, "imgRightProcessed", true);
     lblStacked =
         named(placeInTwips(new QLabel(QStringLiteral("Stacked"), fraProcessed), 3870, 585, 1500, 195),
               "lblStacked");
@@ -299,6 +313,19 @@ void FrmGraphicDoubleOrvano::buildControls() {
             &FrmGraphicDoubleOrvano::pctSampleProcessed_MouseMove);
     connect(pctSampleStacking, &PictureBox::mouseDown, this,
             &FrmGraphicDoubleOrvano::pctSampleStacking_MouseDown);
+    connect(pctFFT, &PictureBox::mouseMove, this, &FrmGraphicDoubleOrvano::pctFFT_MouseMove);
+    for (ImageControl *left : {imgLeftOriginal, imgLeftProcessed})
+        connect(left, &ImageControl::clicked, this, [this] {
+            if (lGraphicOrvano2)
+                lGraphicOrvano2->scrollLeftGroup();
+        });
+    for (ImageControl *right : {imgRightOriginal, imgRightProcessed})
+        connect(right, &ImageControl::clicked, this, [this] {
+            if (lGraphicOrvano2)
+                lGraphicOrvano2->scrollRightGroup();
+        });
+    fftStatusBar = std::make_unique<ClassStatusBar>(
+        ModuleGraphic2::getInitializedFFTStatusBar(sbrFFT, this, m_language));
 }
 
 void FrmGraphicDoubleOrvano::buildFrames() {
@@ -717,6 +744,9 @@ void FrmGraphicDoubleOrvano::Form_Resize() {
     isFFTToRedraw = true;
     updateFFT();
     picture_draw();
+    ClassStatusBar panels;
+    for (StatusBarControl *bar : {sbrChannelOriginal, sbrChannelProcessed, sbrFFT})
+        panels.resizePanelsOfStatusBar(bar);
 }
 
 void FrmGraphicDoubleOrvano::computeStacking() {
@@ -740,6 +770,13 @@ void FrmGraphicDoubleOrvano::picture_draw() {
     placeZoomLines();
     drawMuting(0, 0);
     drawStaticCorrection(m_model->staticCorrectionPoints());
+    hideArrows();
+}
+
+void FrmGraphicDoubleOrvano::hideArrows() {
+    for (ImageControl *image : {imgLeftOriginal, imgRightOriginal, imgLeftProcessed, imgRightProcessed})
+        if (image)
+            image->hide();
 }
 
 void FrmGraphicDoubleOrvano::drawLabels() {
@@ -901,6 +938,11 @@ void FrmGraphicDoubleOrvano::updateFFT() {
     }
 }
 
+void FrmGraphicDoubleOrvano::pctFFT_MouseMove(int, int, double x, double y) {
+    if (fftStatusBar)
+        ModuleGraphic2::FFTPictureMouseMove(x, y, m_language, channelSpectra, *fftStatusBar);
+}
+
 void FrmGraphicDoubleOrvano::setZoom(int32_t sample) {
     stackedGraphic->setZoom(0);
     stackedGraphic->setZoom(sample);
@@ -940,8 +982,8 @@ void FrmGraphicDoubleOrvano::pctSampleOriginal_MouseDown(int button, int, double
 
 void FrmGraphicDoubleOrvano::pctSampleOriginal_MouseMove(int, int, double x, double y) {
     ModuleGraphic2::samplePictureMousemove(pctSampleOriginal, x, y, lGraphicOrvano2, originalFile,
-                                           static_cast<int16_t>(m_language), sbrChannelOriginal, nullptr,
-                                           nullptr, nullptr, nullptr);
+                                           static_cast<int16_t>(m_language), sbrChannelOriginal,
+                                           imgLeftOriginal, imgRightOriginal, nullptr, nullptr);
 }
 
 void FrmGraphicDoubleOrvano::pctSampleProcessed_MouseDown(int button, int shift, double x, double y) {
@@ -976,7 +1018,8 @@ void FrmGraphicDoubleOrvano::pctSampleProcessed_MouseMove(int, int shift, double
         return;
     ModuleGraphic2::samplePictureMousemove(pctSampleProcessed, x, y, lGraphicOrvano2,
                                            &m_model->processedFile(), static_cast<int16_t>(m_language),
-                                           sbrChannelProcessed, nullptr, nullptr, nullptr, nullptr);
+                                           sbrChannelProcessed, imgLeftProcessed, imgRightProcessed, nullptr,
+                                           nullptr);
     if (!(x > 0 && x < pctSampleProcessed->scaleWidth() && y > 0 && y < pctSampleProcessed->scaleHeight()))
         return;
     const int32_t sample = sampleUnder(pctSampleProcessed, m_model->numberOfSamples(), x, y);

@@ -577,32 +577,42 @@ void ReflectionAnalysisModel::removeNmo(int position) {
 
 bool ReflectionAnalysisModel::storeNmos() {
     ModuleError::Trace t(kObject, QStringLiteral("storeNmos"));
+    const QString title = text("NMO Setup", "Impostazione NMO");
     if (m_nmos.empty()) {
-        warn(text("None NMO set.", "Nessun NMO impostato."),
-             text("Normal Move Out Setup", "Impostazione Normal Move Out"));
+        warn(text("None NMO set.", "Nessun NMO impostato."), title);
         return false;
     }
     if (!ModuleNormalMoveOut::saveNmos(m_nmos)) {
         ModuleOrva::showMessageErrorOfUnwritableFile(ModuleNormalMoveOut::nmosFileName(), m_language);
         return false;
     }
-    Dialogs::msgBox(text("NMO(s) stored.", "NMO salvati."), Dialogs::vbOKOnly | Dialogs::vbInformation,
-                    text("Normal Move Out Setup", "Impostazione Normal Move Out"));
+    Dialogs::msgBox(text("NMO(s) stored.", "NMO memorizzati."), Dialogs::vbOKOnly | Dialogs::vbInformation,
+                    title);
     return true;
 }
 
 bool ReflectionAnalysisModel::recallNmos() {
     ModuleError::Trace t(kObject, QStringLiteral("recallNmos"));
     const std::vector<ClassNormalMoveOut> stored = ModuleNormalMoveOut::loadNmos();
-    const QString title = text("Normal Move Out Setup", "Impostazione Normal Move Out");
+    const QString title = text("NMO Setup", "Impostazione NMO");
     if (stored.empty()) {
-        warn(text("None NMO stored.", "Nessun NMO salvato."), title);
+        warn(text("None NMO stored.", "Non ci sono NMO memorizzati."), title);
         return false;
     }
     if (!m_nmos.empty()) {
-        const int answer =
-            Dialogs::msgBox(text("Keep the NMOs already set?", "Mantenere gli NMO già impostati?"),
-                            Dialogs::vbYesNoCancel | Dialogs::vbQuestion, title);
+        const qsizetype recalled = static_cast<qsizetype>(stored.size());
+        const qsizetype current = static_cast<qsizetype>(m_nmos.size());
+        // The English counts keep the blank of a plain number text; the Italian have none.
+        const QString question =
+            m_language == 0
+                ? QStringLiteral(
+                      "You recall %1 NMO(s).\r\nYou have set %2 NMO(s).\r\nDo you want preserve it(them)?")
+                      .arg(recalled)
+                      .arg(current)
+                : QStringLiteral("%1 NMO richiamati.\r\n%2 NMO impostati.\r\nVuoi conservarli?")
+                      .arg(recalled)
+                      .arg(current);
+        const int answer = Dialogs::msgBox(question, Dialogs::vbYesNoCancel | Dialogs::vbQuestion, title);
         if (answer == Dialogs::vbCancel)
             return false;
         if (answer == Dialogs::vbNo) {
