@@ -933,7 +933,7 @@ void FrmGraphicDoubleOrvano::updateFFT() {
         isFFTToRedraw = true;
     }
     if (isFFTToRedraw) {
-        ModuleGraphic2::drawFFT(pctFFT, pctFFTYLabel, pctFFTXLabel, m_language, channelSpectra);
+        ModuleGraphic2::drawFFT(pctFFT, pctFFTXLabel, pctFFTYLabel, m_language, channelSpectra);
         isFFTToRedraw = false;
     }
 }

@@ -39,6 +39,17 @@ int inkIn(const PictureBox *p) {
     return n;
 }
 
+// The smallest rectangle that holds every pixel of the picture that is not white.
+QRect inkBounds(const PictureBox *p) {
+    const QImage &img = p->image();
+    QRect r;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y) != QColor(Qt::white))
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
 } // namespace
 
 class WindowFixture : public AnalysisFixture {
@@ -257,6 +268,11 @@ TEST_F(WindowFixture, TheFftTabComputesOnlyWhenShown) {
     w.SSTabView->setCurrentIndex(2);
     EXPECT_EQ(w.fftComputations(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return inkIn(w.pctFFT) > 0; }, 20000));
+    // The channel numbers run along the strip above the columns, the
+    // frequencies down the strip beside them.
+    const QRect channels = inkBounds(w.pctFFTXLabel), frequencies = inkBounds(w.pctFFTYLabel);
+    EXPECT_GT(channels.width(), w.pctFFTXLabel->width() / 2) << channels.width();
+    EXPECT_GT(frequencies.height(), w.pctFFTYLabel->height() / 2) << frequencies.height();
     const int fftWidth = w.pctFFT->width();
     w.resize(w.width() + 40, w.height() + 20);
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.pctFFT->width() == fftWidth + 20; }, 20000));
