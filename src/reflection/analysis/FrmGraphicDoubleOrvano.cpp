@@ -9,7 +9,6 @@
 #include "ClassStatusBar.h"
 #include "DeconvolutionCommand.h"
 #include "DialogService.h"
-#include "ImageControl.h"
 #include "KeyPreview.h"
 #include "ModuleControls.h"
 #include "ModuleElaborazioniFormeDOnda.h"
@@ -255,6 +254,19 @@ void FrmGraphicDoubleOrvano::buildControls() {
     imgRightOriginal = arrow(pctSampleOriginal, "imgRightOriginal", true);
     imgLeftProcessed = arrow(pctSampleProcessed, "imgLeftProcessed", false);
     imgRightProcessed = arrow(pctSampleProcessed, "imgRightProcessed", true);
+    connect(pctFFT, &PictureBox::mouseMove, this, &FrmGraphicDoubleOrvano::pctFFT_MouseMove);
+    for (ImageControl *left : {imgLeftOriginal, imgLeftProcessed})
+        connect(left, &ImageControl::clicked, this, [this] {
+            if (lGraphicOrvano2)
+                lGraphicOrvano2->scrollLeftGroup();
+        });
+    for (ImageControl *right : {imgRightOriginal, imgRightProcessed})
+        connect(right, &ImageControl::clicked, this, [this] {
+            if (lGraphicOrvano2)
+                lGraphicOrvano2->scrollRightGroup();
+        });
+    fftStatusBar = std::make_unique<ClassStatusBar>(
+        ModuleGraphic2::getInitializedFFTStatusBar(sbrFFT, this, m_language));
     lblStacked =
         named(placeInTwips(new QLabel(QStringLiteral("Stacked"), fraProcessed), 3870, 585, 1500, 195),
               "lblStacked");
@@ -313,19 +325,6 @@ void FrmGraphicDoubleOrvano::buildControls() {
             &FrmGraphicDoubleOrvano::pctSampleProcessed_MouseMove);
     connect(pctSampleStacking, &PictureBox::mouseDown, this,
             &FrmGraphicDoubleOrvano::pctSampleStacking_MouseDown);
-    connect(pctFFT, &PictureBox::mouseMove, this, &FrmGraphicDoubleOrvano::pctFFT_MouseMove);
-    for (ImageControl *left : {imgLeftOriginal, imgLeftProcessed})
-        connect(left, &ImageControl::clicked, this, [this] {
-            if (lGraphicOrvano2)
-                lGraphicOrvano2->scrollLeftGroup();
-        });
-    for (ImageControl *right : {imgRightOriginal, imgRightProcessed})
-        connect(right, &ImageControl::clicked, this, [this] {
-            if (lGraphicOrvano2)
-                lGraphicOrvano2->scrollRightGroup();
-        });
-    fftStatusBar = std::make_unique<ClassStatusBar>(
-        ModuleGraphic2::getInitializedFFTStatusBar(sbrFFT, this, m_language));
 }
 
 void FrmGraphicDoubleOrvano::buildFrames() {
@@ -741,12 +740,13 @@ void FrmGraphicDoubleOrvano::Form_Resize() {
     if (!controlsLayout || !m_client)
         return;
     controlsLayout->resize2(ClassControls::twipsWidth(m_client), ClassControls::twipsHeight(m_client));
-    isFFTToRedraw = true;
-    updateFFT();
-    picture_draw();
+    // The panels share each bar's new width.
     ClassStatusBar panels;
     for (StatusBarControl *bar : {sbrChannelOriginal, sbrChannelProcessed, sbrFFT})
         panels.resizePanelsOfStatusBar(bar);
+    isFFTToRedraw = true;
+    updateFFT();
+    picture_draw();
 }
 
 void FrmGraphicDoubleOrvano::computeStacking() {
@@ -761,6 +761,8 @@ void FrmGraphicDoubleOrvano::picture_draw() {
         return;
     ClassFileOrvano &processed = m_model->processedFile();
     processed.calcola_riferimenti();
+    // A redraw may change the group: the arrows come back with the pointer.
+    hideArrows();
     ModuleGraphic2::setRange(originalFile, lGraphicOrvano2, &processed);
     ModuleGraphic2::drawWaveform2(originalFile, lGraphicOrvano2, pctSampleOriginal);
     ModuleGraphic2::drawWaveform2(&processed, lGraphicOrvano2, pctSampleProcessed);
@@ -770,13 +772,6 @@ void FrmGraphicDoubleOrvano::picture_draw() {
     placeZoomLines();
     drawMuting(0, 0);
     drawStaticCorrection(m_model->staticCorrectionPoints());
-    hideArrows();
-}
-
-void FrmGraphicDoubleOrvano::hideArrows() {
-    for (ImageControl *image : {imgLeftOriginal, imgRightOriginal, imgLeftProcessed, imgRightProcessed})
-        if (image)
-            image->hide();
 }
 
 void FrmGraphicDoubleOrvano::drawLabels() {
@@ -941,6 +936,12 @@ void FrmGraphicDoubleOrvano::updateFFT() {
 void FrmGraphicDoubleOrvano::pctFFT_MouseMove(int, int, double x, double y) {
     if (fftStatusBar)
         ModuleGraphic2::FFTPictureMouseMove(x, y, m_language, channelSpectra, *fftStatusBar);
+}
+
+void FrmGraphicDoubleOrvano::hideArrows() {
+    for (ImageControl *image : {imgLeftOriginal, imgRightOriginal, imgLeftProcessed, imgRightProcessed})
+        if (image)
+            image->hide();
 }
 
 void FrmGraphicDoubleOrvano::setZoom(int32_t sample) {

@@ -10,6 +10,7 @@
 // of the section and shows it modally (showModal) after initialize.
 
 #include "AnalysisOverlays.h"
+#include "ImageControl.h"
 #include "ReflectionAnalysisModel.h"
 
 #include <QDialog>
@@ -23,7 +24,6 @@ class ClassFileOrvano;
 class ClassGraphic;
 class ClassOrvanoGraphic;
 class ClassStatusBar;
-class ImageControl;
 class PictureBox;
 class QAction;
 class QCheckBox;

@@ -600,25 +600,22 @@ bool ReflectionAnalysisModel::recallNmos() {
         return false;
     }
     if (!m_nmos.empty()) {
-        const qsizetype recalled = static_cast<qsizetype>(stored.size());
-        const qsizetype current = static_cast<qsizetype>(m_nmos.size());
-        // The English counts keep the blank of a plain number text; the Italian have none.
+        const double recalled = static_cast<double>(stored.size());
+        const double current = static_cast<double>(m_nmos.size());
         const QString question =
-            m_language == 0
-                ? QStringLiteral(
-                      "You recall %1 NMO(s).\r\nYou have set %2 NMO(s).\r\nDo you want preserve it(them)?")
-                      .arg(recalled)
-                      .arg(current)
-                : QStringLiteral("%1 NMO richiamati.\r\n%2 NMO impostati.\r\nVuoi conservarli?")
-                      .arg(recalled)
-                      .arg(current);
+            m_language == 1
+                ? Vb::str(recalled).trimmed() + QStringLiteral(" NMO richiamati.") + kCrLf +
+                      Vb::str(current).trimmed() + QStringLiteral(" NMO impostati.") + kCrLf +
+                      QStringLiteral("Vuoi conservarli?")
+                : QStringLiteral("You recall") + Vb::str(recalled) + QStringLiteral(" NMO(s).") + kCrLf +
+                      QStringLiteral("You have set") + Vb::str(current) + QStringLiteral(" NMO(s).") + kCrLf +
+                      QStringLiteral("Do you want preserve it(them)?");
         const int answer = Dialogs::msgBox(question, Dialogs::vbYesNoCancel | Dialogs::vbQuestion, title);
         if (answer == Dialogs::vbCancel)
             return false;
-        if (answer == Dialogs::vbNo) {
-            m_nmos.clear();
-            emit nmosChanged();
-        }
+        if (answer == Dialogs::vbNo)
+            while (!m_nmos.empty())
+                removeNmo(static_cast<int>(m_nmos.size()));
     }
     for (const ClassNormalMoveOut &pick : stored)
         addNewNmo(pick.time0(), pick.velocity());

@@ -319,10 +319,9 @@ TEST_F(WindowFixture, TheFftReadoutFollowsThePointer) {
             // Each panel shows its value, after its label when the panels are wide enough.
             for (int i = 1; i <= 3; ++i) {
                 const QString text = w.sbrFFT->panelText(i);
-                EXPECT_FALSE(text.isEmpty());
+                ASSERT_FALSE(text.isEmpty());
                 EXPECT_NE(text, labels[i - 1]);
-                if (text.size() > labels[i - 1].size() + 1 && text.front().isLetter())
-                    EXPECT_TRUE(text.startsWith(labels[i - 1])) << text.toStdString();
+                EXPECT_TRUE(text.startsWith(labels[i - 1]) || text.front().isDigit()) << text.toStdString();
             }
             channels << w.sbrFFT->panelText(1);
         }
