@@ -740,10 +740,10 @@ void FrmGraphicDoubleOrvano::Form_Resize() {
     if (!controlsLayout || !m_client)
         return;
     controlsLayout->resize2(ClassControls::twipsWidth(m_client), ClassControls::twipsHeight(m_client));
-    // The panels share each bar's new width.
-    ClassStatusBar panels;
-    for (StatusBarControl *bar : {sbrChannelOriginal, sbrChannelProcessed, sbrFFT})
-        panels.resizePanelsOfStatusBar(bar);
+    // The FFT panels share the bar's new width (their readout drops the labels
+    // when they do not fit). The sections' five panels keep the width of their
+    // texts: an equal fifth of the designed bar cuts "Channel:" in half.
+    ClassStatusBar().resizePanelsOfStatusBar(sbrFFT);
     isFFTToRedraw = true;
     updateFFT();
     picture_draw();
