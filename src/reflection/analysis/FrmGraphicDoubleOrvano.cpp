@@ -39,6 +39,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QTransform>
 #include <QVBoxLayout>
 
 namespace {
@@ -252,6 +253,31 @@ void FrmGraphicDoubleOrvano::buildControls() {
     pctSampleProcessed = picture(fraProcessed, "pctSampleProcessed", 180, 1080, 3345, 5370);
     sbrChannelProcessed = statusBar(fraProcessed, "sbrChannelProcessed", 180, 6480, 3345, 300,
                                     {"Channel:", "Pick:", "Offset:", "Range:", "Peak:"});
+    // Group-scroll arrows: shown by a pointer near a section's edge while a
+    // channel group is set, hidden by every redraw.
+    auto arrow = [](PictureBox *picture, const char *name, bool pointsRight) {
+        auto *image = named(new ImageControl(ImageControl::arrowPicture(pointsRight), picture), name);
+        image->resize(32, 32);
+        image->hide();
+        return image;
+    };
+    imgLeftOriginal = arrow(pctSampleOriginal, "imgLeftOriginal", false);
+    imgRightOriginal = arrow(pctSampleOriginal, "imgRightOriginal", true);
+    imgLeftProcessed = arrow(pctSampleProcessed, "imgLeftProcessed", false);
+    imgRightProcessed = arrow(pctSampleProcessed, "imgRightProcessed", true);
+    connect(pctFFT, &PictureBox::mouseMove, this, &FrmGraphicDoubleOrvano::pctFFT_MouseMove);
+    for (ImageControl *left : {imgLeftOriginal, imgLeftProcessed})
+        connect(left, &ImageControl::clicked, this, [this] {
+            if (lGraphicOrvano2)
+                lGraphicOrvano2->scrollLeftGroup();
+        });
+    for (ImageControl *right : {imgRightOriginal, imgRightProcessed})
+        connect(right, &ImageControl::clicked, this, [this] {
+            if (lGraphicOrvano2)
+                lGraphicOrvano2->scrollRightGroup();
+        });
+    fftStatusBar = std::make_unique<ClassStatusBar>(
+        ModuleGraphic2::getInitializedFFTStatusBar(sbrFFT, this, m_language));
     lblStacked =
         named(placeInTwips(new QLabel(QStringLiteral("Stacked"), fraProcessed), 3870, 585, 1500, 195),
               "lblStacked");
@@ -733,6 +759,10 @@ void FrmGraphicDoubleOrvano::Form_Resize() {
     if (!controlsLayout || !m_client)
         return;
     controlsLayout->resize2(ClassControls::twipsWidth(m_client), ClassControls::twipsHeight(m_client));
+    // The FFT panels share the bar's new width (their readout drops the labels
+    // when they do not fit). The sections' five panels keep the width of their
+    // texts: an equal fifth of the designed bar cuts "Channel:" in half.
+    ClassStatusBar().resizePanelsOfStatusBar(sbrFFT);
     isFFTToRedraw = true;
     updateFFT();
     picture_draw();
@@ -750,6 +780,8 @@ void FrmGraphicDoubleOrvano::picture_draw() {
         return;
     ClassFileOrvano &processed = m_model->processedFile();
     processed.calcola_riferimenti();
+    // A redraw may change the group: the arrows come back with the pointer.
+    hideArrows();
     ModuleGraphic2::setRange(originalFile, lGraphicOrvano2, &processed);
     ModuleGraphic2::drawWaveform2(originalFile, lGraphicOrvano2, pctSampleOriginal);
     ModuleGraphic2::drawWaveform2(&processed, lGraphicOrvano2, pctSampleProcessed);
@@ -916,9 +948,20 @@ void FrmGraphicDoubleOrvano::updateFFT() {
         isFFTToRedraw = true;
     }
     if (isFFTToRedraw) {
-        ModuleGraphic2::drawFFT(pctFFT, pctFFTYLabel, pctFFTXLabel, m_language, channelSpectra);
+        ModuleGraphic2::drawFFT(pctFFT, pctFFTXLabel, pctFFTYLabel, m_language, channelSpectra);
         isFFTToRedraw = false;
     }
+}
+
+void FrmGraphicDoubleOrvano::pctFFT_MouseMove(int, int, double x, double y) {
+    if (fftStatusBar)
+        ModuleGraphic2::FFTPictureMouseMove(x, y, m_language, channelSpectra, *fftStatusBar);
+}
+
+void FrmGraphicDoubleOrvano::hideArrows() {
+    for (ImageControl *image : {imgLeftOriginal, imgRightOriginal, imgLeftProcessed, imgRightProcessed})
+        if (image)
+            image->hide();
 }
 
 void FrmGraphicDoubleOrvano::setZoom(int32_t sample) {
@@ -960,8 +1003,8 @@ void FrmGraphicDoubleOrvano::pctSampleOriginal_MouseDown(int button, int, double
 
 void FrmGraphicDoubleOrvano::pctSampleOriginal_MouseMove(int, int, double x, double y) {
     ModuleGraphic2::samplePictureMousemove(pctSampleOriginal, x, y, lGraphicOrvano2, originalFile,
-                                           static_cast<int16_t>(m_language), sbrChannelOriginal, nullptr,
-                                           nullptr, nullptr, nullptr);
+                                           static_cast<int16_t>(m_language), sbrChannelOriginal,
+                                           imgLeftOriginal, imgRightOriginal, nullptr, nullptr);
 }
 
 void FrmGraphicDoubleOrvano::pctSampleProcessed_MouseDown(int button, int shift, double x, double y) {
@@ -996,7 +1039,8 @@ void FrmGraphicDoubleOrvano::pctSampleProcessed_MouseMove(int, int shift, double
         return;
     ModuleGraphic2::samplePictureMousemove(pctSampleProcessed, x, y, lGraphicOrvano2,
                                            &m_model->processedFile(), static_cast<int16_t>(m_language),
-                                           sbrChannelProcessed, nullptr, nullptr, nullptr, nullptr);
+                                           sbrChannelProcessed, imgLeftProcessed, imgRightProcessed, nullptr,
+                                           nullptr);
     if (!(x > 0 && x < pctSampleProcessed->scaleWidth() && y > 0 && y < pctSampleProcessed->scaleHeight()))
         return;
     const int32_t sample = sampleUnder(pctSampleProcessed, m_model->numberOfSamples(), x, y);

@@ -10,6 +10,7 @@
 // of the section and shows it modally (showModal) after initialize.
 
 #include "AnalysisOverlays.h"
+#include "ImageControl.h"
 #include "ReflectionAnalysisModel.h"
 
 #include <QDialog>
@@ -22,6 +23,7 @@ class ClassControls;
 class ClassFileOrvano;
 class ClassGraphic;
 class ClassOrvanoGraphic;
+class ClassStatusBar;
 class PictureBox;
 class QAction;
 class QCheckBox;
@@ -91,6 +93,8 @@ private:
     void drawStaticCorrection(const ReflectionAnalysisModel::StaticPoints &points);
     void updateStaticCorrection();
     void updateFFT();
+    void hideArrows();
+    void pctFFT_MouseMove(int button, int shift, double x, double y);
     void setZoom(int32_t sample);
 
     // Events.
@@ -151,6 +155,7 @@ private:
     std::unique_ptr<ClassOrvanoGraphic> stackedGraphic;
     std::vector<std::unique_ptr<ClassGraphic>> channelSpectra;
     std::unique_ptr<ClassControls> controlsLayout;
+    std::unique_ptr<ClassStatusBar> fftStatusBar;
     AnalysisOverlays m_overlays;
     int m_language = 0;
     int m_measureToShow = 0;
@@ -171,6 +176,9 @@ public:
                *pctOriginalYLabel = nullptr, *pctSampleOriginal = nullptr;
     PictureBox *pctVelocity = nullptr, *pctFFT = nullptr, *pctFFTXLabel = nullptr, *pctFFTYLabel = nullptr;
     StatusBarControl *sbrChannelOriginal = nullptr, *sbrChannelProcessed = nullptr, *sbrFFT = nullptr;
+    // The group-scroll arrows of the two sections.
+    ImageControl *imgLeftOriginal = nullptr, *imgRightOriginal = nullptr, *imgLeftProcessed = nullptr,
+                 *imgRightProcessed = nullptr;
     QGroupBox *fraProcessed = nullptr;
     PictureBox *pctProcessedChannelLabel = nullptr, *pctProcessedCoordinateLabel = nullptr,
                *pctSampleProcessed = nullptr, *pctSampleStacking = nullptr;

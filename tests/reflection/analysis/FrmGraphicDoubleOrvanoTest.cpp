@@ -8,6 +8,7 @@
 #include "ClassStatusBar.h"
 #include "CurrentReport.h"
 #include "FrmGraphicDoubleOrvano.h"
+#include "ImageControl.h"
 #include "ModuleGrafica.h"
 #include "ModuleGraphicDoubleOrvano.h"
 #include "PictureBox.h"
@@ -36,6 +37,17 @@ int inkIn(const PictureBox *p) {
             if (img.pixelColor(x, y) != QColor(Qt::white))
                 ++n;
     return n;
+}
+
+// The smallest rectangle that holds every pixel of the picture that is not white.
+QRect inkBounds(const PictureBox *p) {
+    const QImage &img = p->image();
+    QRect r;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y) != QColor(Qt::white))
+                r |= QRect(x, y, 1, 1);
+    return r;
 }
 
 } // namespace
@@ -256,6 +268,11 @@ TEST_F(WindowFixture, TheFftTabComputesOnlyWhenShown) {
     w.SSTabView->setCurrentIndex(2);
     EXPECT_EQ(w.fftComputations(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return inkIn(w.pctFFT) > 0; }, 20000));
+    // The channel numbers run along the strip above the columns, the
+    // frequencies down the strip beside them.
+    const QRect channels = inkBounds(w.pctFFTXLabel), frequencies = inkBounds(w.pctFFTYLabel);
+    EXPECT_GT(channels.width(), w.pctFFTXLabel->width() / 2) << channels.width();
+    EXPECT_GT(frequencies.height(), w.pctFFTYLabel->height() / 2) << frequencies.height();
     const int fftWidth = w.pctFFT->width();
     w.resize(w.width() + 40, w.height() + 20);
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.pctFFT->width() == fftWidth + 20; }, 20000));
@@ -264,6 +281,95 @@ TEST_F(WindowFixture, TheFftTabComputesOnlyWhenShown) {
     ASSERT_TRUE(w.model()->applyIagc(50));
     w.SSTabView->setCurrentIndex(2);
     EXPECT_EQ(w.fftComputations(), 2);
+}
+
+TEST_F(WindowFixture, TheFftStatusBarSharesItsWidthAfterEachResize) {
+    auto &w = show();
+    auto shared = [&] {
+        StatusBarControl *bar = w.sbrFFT;
+        for (int i = 1; i <= bar->panelCount(); ++i)
+            if (std::abs(bar->panelWidth(i) - bar->widthTwips() / bar->panelCount()) > 1e-6)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(shared, 20000));
+    const int width = w.sbrFFT->width();
+    w.resize(w.width() + 300, w.height() + 100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.sbrFFT->width() == width + 150; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor(shared, 20000));
+    EXPECT_EQ(w.sbrChannelOriginal->panelCount(), 5);
+    EXPECT_EQ(w.sbrFFT->panelCount(), 3);
+}
+
+TEST_F(WindowFixture, TheFftReadoutFollowsThePointer) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        auto &w = show(Gather(), language);
+        w.SSTabView->setCurrentIndex(2);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return inkIn(w.pctFFT) > 0; }, 20000));
+        const QStringList labels = language == 0 ? QStringList{"Channel:", "Frequency: ", "Module: "}
+                                                 : QStringList{"Canale:", "Frequenza: ", "Valore: "};
+        // Across the picture: the first channel's column, then the last one's.
+        QStringList channels;
+        for (double at : {0.02, 0.98}) {
+            const QPoint p(static_cast<int>(w.pctFFT->width() * at), w.pctFFT->height() / 2);
+            QMouseEvent move(QEvent::MouseMove, QPointF(p), w.pctFFT->mapToGlobal(QPointF(p)), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(w.pctFFT, &move);
+            // Each panel shows its value, after its label when the panels are wide enough.
+            for (int i = 1; i <= 3; ++i) {
+                const QString text = w.sbrFFT->panelText(i);
+                ASSERT_FALSE(text.isEmpty());
+                EXPECT_NE(text, labels[i - 1]);
+                EXPECT_TRUE(text.startsWith(labels[i - 1]) || text.front().isDigit()) << text.toStdString();
+            }
+            channels << w.sbrFFT->panelText(1);
+        }
+        EXPECT_NE(channels[0], channels[1]);
+        window->close();
+        window.reset();
+    }
+}
+
+TEST_F(WindowFixture, GroupScrollArrowsShowAtTheEdgesAndMoveTheGroup) {
+    auto &w = show(Gather{.channels = 8});
+    view->setGroup(4);
+    ASSERT_EQ(view->getFirstChannel(), 1);
+    auto moveTo = [](PictureBox *p, QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), p->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(p, &move);
+    };
+    struct Case {
+        PictureBox *picture;
+        ImageControl *left, *right;
+    };
+    for (const Case &c : {Case{w.pctSampleOriginal, w.imgLeftOriginal, w.imgRightOriginal},
+                          Case{w.pctSampleProcessed, w.imgLeftProcessed, w.imgRightProcessed}}) {
+        SCOPED_TRACE(c.picture->objectName().toStdString());
+        const int first = view->getFirstChannel();
+        const int middle = c.picture->height() / 2;
+        // Away from the edges no arrow; near the right edge the right one, while
+        // channels lie beyond the group.
+        moveTo(c.picture, QPoint(c.picture->width() / 2, middle));
+        EXPECT_FALSE(c.left->isVisible());
+        EXPECT_FALSE(c.right->isVisible());
+        moveTo(c.picture, QPoint(c.picture->width() - 5, middle));
+        ASSERT_TRUE(c.right->isVisible());
+        QTest::mouseClick(c.right, Qt::LeftButton);
+        EXPECT_EQ(view->getFirstChannel(), first + 1);
+        EXPECT_FALSE(c.right->isVisible()) << "the redraw hides the arrows";
+        moveTo(c.picture, QPoint(5, middle));
+        ASSERT_TRUE(c.left->isVisible());
+        QTest::mouseClick(c.left, Qt::LeftButton);
+        EXPECT_EQ(view->getFirstChannel(), first);
+    }
+    // The whole section shown: no arrow at either edge.
+    view->resetGroup();
+    moveTo(w.pctSampleOriginal, QPoint(5, w.pctSampleOriginal->height() / 2));
+    moveTo(w.pctSampleOriginal, QPoint(w.pctSampleOriginal->width() - 5, w.pctSampleOriginal->height() / 2));
+    EXPECT_FALSE(w.imgLeftOriginal->isVisible());
+    EXPECT_FALSE(w.imgRightOriginal->isVisible());
 }
 
 TEST_F(WindowFixture, ControlsFollowTheResizeFactors) {

@@ -191,10 +191,38 @@ TEST_F(AnalysisFixture, NmoStoreAndRecallGoThroughThePickFile) {
     dialogs.clear();
     dialogs.answerMessage(Dialogs::vbNo); // do not keep the picks set
     ASSERT_TRUE(m.recallNmos());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("You recall 3 NMO(s).\r\nYou have set 3 NMO(s).\r\n"
+                                                      "Do you want preserve it(them)?"));
+    EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("NMO Setup"));
     std::vector<std::pair<double, double>> picks;
     for (const ClassNormalMoveOut &n : m.nmoCollection())
         picks.emplace_back(n.time0(), n.velocity());
     EXPECT_EQ(picks, (std::vector<std::pair<double, double>>{{0.2, 1900}, {0.4, 1600}}));
+}
+
+TEST_F(AnalysisFixture, NmoStoreAndRecallBoxesInItalian) {
+    auto &m = open(Gather(), 1);
+    const QString file = home.file(QStringLiteral("NMOs.ini"));
+    ASSERT_FALSE(m.storeNmos());
+    ASSERT_EQ(m.addNewNmo(0.25, 1500), 1);
+    ASSERT_TRUE(m.storeNmos());
+    writeAll(file, "[NMO]\r\nTime0=.4\r\nVelocity=1600\r\n[NMO]\r\nTime0=.2\r\nVelocity=1900\r\n");
+    dialogs.answerMessage(Dialogs::vbCancel); // the recall stops: the pick set stays alone
+    EXPECT_FALSE(m.recallNmos());
+    writeAll(file, "Version=1\r\n");
+    EXPECT_FALSE(m.recallNmos());
+    const std::vector<std::pair<QString, QString>> expected{
+        {"Impostazione NMO", "Nessun NMO impostato."},
+        {"Impostazione NMO", "NMO memorizzati."},
+        {"Impostazione NMO", "2 NMO richiamati.\r\n1 NMO impostati.\r\nVuoi conservarli?"},
+        {"Impostazione NMO", "Non ci sono NMO memorizzati."}};
+    std::vector<std::pair<QString, QString>> shown;
+    for (const auto &box : dialogs.shown())
+        shown.emplace_back(box.title, box.text);
+    EXPECT_EQ(shown, expected);
+    ASSERT_EQ(m.nmoCollection().size(), 1u);
+    EXPECT_DOUBLE_EQ(m.nmoCollection()[0].time0(), 0.25);
 }
 
 TEST_F(AnalysisFixture, SpectrumPointsGiveTheirPick) {
