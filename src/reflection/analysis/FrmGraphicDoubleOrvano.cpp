@@ -19,6 +19,7 @@
 #include "PictureBox.h"
 #include "SpectrumPlot.h"
 #include "Vb.h"
+#include "VelocitySpectrumViewModel.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -180,6 +181,7 @@ void FrmGraphicDoubleOrvano::Form_Load() {
     // the captions are fitted before the layout takes the places as reference.
     ModuleControls::fitCaptionsToWidth(this);
     registerLayout();
+    wireVelocitySpectrum();
     updateMenuFlags();
     updateStaticCorrection();
     historyOfFunction_numberOfFunctionsChanged(m_model ? m_model->storedFunctions() : QStringList());
@@ -228,6 +230,7 @@ void FrmGraphicDoubleOrvano::buildControls() {
     sbrChannelOriginal = statusBar(original, "sbrChannelOriginal", 990, 6120, 3345, 300,
                                    {"Channel:", "Pick:", "Offset:", "Range:", "Peak:"});
     pctVelocity = picture(velocity, "pctVelocity", 990, 720, 3345, 5370);
+    buildVelocitySpectrumTab(velocity);
     pctFFTXLabel = picture(fft, "pctFFTXLabel", 630, 360, 3705, 285);
     pctFFTYLabel = picture(fft, "pctFFTYLabel", 90, 720, 465, 5370);
     pctFFT = picture(fft, "pctFFT", 630, 720, 3705, 5370);
@@ -474,8 +477,6 @@ void FrmGraphicDoubleOrvano::buildMenus() {
     action(mnuZoom, mnuHideFirstMultiple, "mnuHideFirstMultiple", "Hide multiple");
     mnuSetup = named(menuBar->addMenu(QStringLiteral("Setup")), "mnuSetup");
     action(mnuSetup, mnuSpectraSetup, "mnuSpectraSetup", "Velocity spectrum");
-    // The spectrum settings come with the velocity analysis.
-    mnuSpectraSetup->setEnabled(false);
     mnuGraphic = named(new QMenu(this), "mnuGraphic");
     action(mnuGraphic, mnuZoomfromstart, "mnuZoomfromstart", "Time zoom from start to here");
     action(mnuGraphic, mnuRaggruppa, "mnuRaggruppa", "Group");
@@ -717,6 +718,8 @@ void FrmGraphicDoubleOrvano::Form_Resize() {
     isFFTToRedraw = true;
     updateFFT();
     picture_draw();
+    if (m_spectrumView)
+        m_spectrumView->redraw();
 }
 
 void FrmGraphicDoubleOrvano::computeStacking() {
@@ -739,6 +742,8 @@ void FrmGraphicDoubleOrvano::picture_draw() {
     drawLabels();
     placeZoomLines();
     drawMuting(0, 0);
+    if (m_spectrumView)
+        m_spectrumView->hideCursor();
     drawStaticCorrection(m_model->staticCorrectionPoints());
 }
 
@@ -875,6 +880,8 @@ void FrmGraphicDoubleOrvano::updateStaticCorrection() {
 void FrmGraphicDoubleOrvano::redrawAfterElaboration() {
     computeStacking();
     picture_draw();
+    if (m_spectrumView)
+        m_spectrumView->updateVelocitySpectra(false);
     updateFFT();
 }
 
@@ -1005,19 +1012,31 @@ void FrmGraphicDoubleOrvano::pctSampleStacking_MouseDown(int button, int, double
 }
 
 void FrmGraphicDoubleOrvano::SSTabView_Click(int index) {
+    if (m_spectrumView && !m_spectrumView->tabChanged(index)) {
+        // The spectrum cannot be computed: back to the tab the user left.
+        const QSignalBlocker block(SSTabView);
+        SSTabView->setCurrentIndex(m_spectrumView->currentTab());
+        return;
+    }
     if (index == 2)
         updateFFT();
 }
 
 void FrmGraphicDoubleOrvano::lGraphicOrvano2_propertyChanged(bool, bool redraw) {
     updateMenuFlags();
-    if (redraw)
+    if (redraw) {
         picture_draw();
+        if (m_spectrumView)
+            m_spectrumView->redraw();
+    }
 }
 
 void FrmGraphicDoubleOrvano::lGraphicOrvano2_zoom(qint32, qint32) {
     updateMenuFlags();
     picture_draw();
+    // The spectrum follows the time window of the sections.
+    if (m_spectrumView)
+        m_spectrumView->redraw();
 }
 
 void FrmGraphicDoubleOrvano::lGraphicOrvano2_LineZoom() {
@@ -1190,4 +1209,89 @@ void FrmGraphicDoubleOrvano::reject() {
         m_closing = true;
     }
     QDialog::reject();
+}
+
+// ---- Velocity spectrum tab ------------------------------------------------------------------
+
+namespace {
+// Runs a call when the pointer leaves a widget.
+class LeaveWatcher : public QObject {
+public:
+    LeaveWatcher(QWidget *watched, std::function<void()> onLeave)
+        : QObject(watched), m_onLeave(std::move(onLeave)) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Leave)
+            m_onLeave();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onLeave;
+};
+} // namespace
+
+void FrmGraphicDoubleOrvano::buildVelocitySpectrumTab(QWidget *page) {
+    using ModuleControls::placeInTwips;
+    auto strip = [page](const char *name, int l, int tp, int w, int h) {
+        auto *p = named(placeInTwips(new PictureBox(page), l, tp, w, h), name);
+        p->setScaleMode(PictureBox::vbPixels);
+        p->setAutoRedraw(true);
+        p->setBackColor(Qt::white);
+        return p;
+    };
+    // The map starts under the strip and the velocity labels.
+    pctVelocityScale = strip("pctVelocityScale", 990, 90, 3345, 285);
+    pctVelocityLabel = strip("pctVelocityLabel", 990, 405, 3345, 285);
+    pctVelocityTime = strip("pctVelocityTime", 90, 720, 870, 5370);
+    pctVelocity->setCursor(Qt::CrossCursor);
+    pctVelocity->setMouseTracking(true);
+    pctVelocityScale->setMouseTracking(true);
+    sbrSpectra = named(placeInTwips(new StatusBarControl(page), 990, 6120, 3345, 300), "sbrSpectra");
+    for (const char *text : {"Time:", "Velocity:"})
+        sbrSpectra->setPanelText(sbrSpectra->addPanel(), QString::fromLatin1(text));
+}
+
+void FrmGraphicDoubleOrvano::wireVelocitySpectrum() {
+    if (controlsLayout) {
+        controlsLayout->add2(pctVelocityLabel, 0, 0.5, 0, 0);
+        controlsLayout->add2(pctVelocityScale, 0, 0.5, 0, 0);
+        controlsLayout->add2(pctVelocityTime, 0, 0, 0, 1);
+        controlsLayout->add2(sbrSpectra, 0, 0.5, 1, 0);
+    }
+    sbrSpectra->setPanelText(1, tr2("Time:", "Tempo:"));
+    sbrSpectra->setPanelText(2, tr2("Velocity:", "Velocità:"));
+    connect(mnuSpectraSetup, &QAction::triggered, this, &FrmGraphicDoubleOrvano::mnuSpectraSetup_Click);
+    if (!m_model)
+        return;
+    m_spectrumView = std::make_unique<VelocitySpectrumViewModel>(*m_model);
+    m_spectrumView->attach(
+        {pctVelocity, pctVelocityLabel, pctVelocityTime, pctVelocityScale, pctSampleProcessed}, m_overlays);
+    VelocitySpectrumViewModel *view = m_spectrumView.get();
+    connect(view, &VelocitySpectrumViewModel::tabAvailableChanged, this, [this](bool available) {
+        SSTabView->setTabEnabled(VelocitySpectrumViewModel::kSpectrumTab, available);
+    });
+    connect(view, &VelocitySpectrumViewModel::readOutChanged, this,
+            [this](const QString &time, const QString &velocity) {
+                sbrSpectra->setPanelText(1, time);
+                sbrSpectra->setPanelText(2, velocity);
+            });
+    connect(m_model.get(), &ReflectionAnalysisModel::nmoCorrectionAboutToApply, view,
+            [view] { view->updateVelocitySpectra(true); });
+    connect(pctVelocity, &PictureBox::mouseMove, view,
+            [view](int, int, double x, double y) { view->mapMouseMove(x, y); });
+    new LeaveWatcher(pctVelocity, [view] { view->hideCursor(); });
+    connect(pctVelocityScale, &PictureBox::mouseDown, view,
+            [view](int button, int, double x, double y) { view->scaleMouseDown(button, x, y); });
+    connect(pctVelocityScale, &PictureBox::mouseMove, this, [this](int, int, double x, double y) {
+        const QString tip = m_spectrumView->scaleToolTip(x, y);
+        if (!tip.isEmpty())
+            pctVelocityScale->setToolTip(tip);
+    });
+}
+
+void FrmGraphicDoubleOrvano::mnuSpectraSetup_Click() {
+    if (m_spectrumView)
+        m_spectrumView->setupSpectrum(this);
 }

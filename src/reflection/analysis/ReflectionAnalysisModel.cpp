@@ -302,6 +302,7 @@ bool ReflectionAnalysisModel::applyNmoCorrection() {
              text("Normal Move Out Setup", "Impostazione Normal Move Out"));
         return false;
     }
+    emit nmoCorrectionAboutToApply();
     return applyStep(
         [&](ClassElaborationProgress *p) {
             ModuleElaborazioniFormeDOnda::nmoCorrection(*m_processed, m_nmos, p);
