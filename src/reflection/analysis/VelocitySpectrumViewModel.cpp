@@ -119,15 +119,14 @@ void VelocitySpectrumViewModel::showMessageErrorOnComputeVelocitySpectra() const
 void VelocitySpectrumViewModel::updateVelocitySpectra(bool forceComputation) {
     ModuleError::Trace t(kObject, QStringLiteral("updateVelocitySpectra"));
     const bool shown = m_currentTab == kSpectrumTab;
-    // Undoing the correction gives the tab back at once: it could not be
-    // chosen otherwise, and choosing it is what computes the spectrum again.
-    if (!m_model.isNmoApplied())
-        setTabAvailable(true);
+    // The spectrum of a corrected section says nothing: the tab goes off as soon
+    // as the correction is in, and comes back as soon as it is undone (it could
+    // not be chosen otherwise, and choosing it computes the spectrum again).
+    setTabAvailable(!m_model.isNmoApplied());
     if ((forceComputation || shown) && m_model.isSpectrumToCompute()) {
         if (m_model.isNmoApplied()) {
-            // The spectrum of a corrected section says nothing: the last one stays.
+            // The last spectrum stays.
             m_model.setSpectrumToCompute(false);
-            setTabAvailable(false);
         } else if (!canCompute(m_model.spectrumParameters())) {
             showMessageErrorOnComputeVelocitySpectra();
         } else {

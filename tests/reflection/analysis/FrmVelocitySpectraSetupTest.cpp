@@ -2,8 +2,8 @@
 // Apply and its refusal of equal velocities, Cancel, the texts of both
 // languages, and openFrmVelocitySpectraSetup around it.
 
-#include "ClassVelocitySpectraParameters.h"
 #include "FrmVelocitySpectraSetup.h"
+#include "ClassVelocitySpectraParameters.h"
 #include "ModuleGraphicDoubleOrvano.h"
 #include "TestSupport.h"
 #include "WhenShown.h"
@@ -64,12 +64,13 @@ TEST(FrmVelocitySpectraSetup, ListsAndPreselection) {
     const Case cases[] = {
         {"defaults", "", 0, false, "0", "100", "5000", "100", "1"},
         {"all changed",
-         "Mode=2\r\nAbs=1\r\nWindow time=.025\r\nLowest=0\r\nHighest=500\r\nVelocity step=5\r\nTime step=.005", 1,
-         true, "25", "0", "500", "5", "5"},
+         "Mode=2\r\nAbs=1\r\nWindow time=.025\r\nLowest=0\r\nHighest=500\r\nVelocity step=5\r\nTime "
+         "step=.005",
+         1, true, "25", "0", "500", "5", "5"},
         {"a mode of 1 selects nothing", "Mode=1", -1, false, "0", "100", "5000", "100", "1"},
         {"values outside the lists select nothing",
-         "Window time=.0125\r\nLowest=150\r\nHighest=4200\r\nVelocity step=20\r\nTime step=.0015", 0, false, "",
-         "", "", "", ""},
+         "Window time=.0125\r\nLowest=150\r\nHighest=4200\r\nVelocity step=20\r\nTime step=.0015", 0, false,
+         "", "", "", "", ""},
     };
     for (const Case &c : cases) {
         ClassVelocitySpectraParameters stored;
@@ -127,9 +128,10 @@ TEST(FrmVelocitySpectraSetup, EqualVelocitiesAreRefusedInBothLanguages) {
         int language;
         const char *text, *title;
     };
-    for (const Case &c : {Case{0, "The lowest and highest velocity can't have the same value.", "Velocity setup"},
-                          Case{1, "La velocità minima e massima non possono avere lo stesso valore",
-                               "Impostazione velocità"}}) {
+    for (const Case &c :
+         {Case{0, "The lowest and highest velocity can't have the same value.", "Velocity setup"},
+          Case{1, "La velocità minima e massima non possono avere lo stesso valore",
+               "Impostazione velocità"}}) {
         testsupport::ScriptedDialogs dialogs;
         ClassVelocitySpectraParameters p;
         const ClassVelocitySpectraParameters before = p;
@@ -191,22 +193,26 @@ TEST(FrmVelocitySpectraSetup, OpenReturnsWhetherApplied) {
         int highest;
     };
     const Case cases[] = {
-        {"cancel", [](FrmVelocitySpectraSetup *d) {
+        {"cancel",
+         [](FrmVelocitySpectraSetup *d) {
              d->cboHighestVelocity->setCurrentIndex(0);
              d->cmdCancel->click();
          },
          false, 5000},
-        {"escape", [](FrmVelocitySpectraSetup *d) {
+        {"escape",
+         [](FrmVelocitySpectraSetup *d) {
              d->cboHighestVelocity->setCurrentIndex(0);
              QTest::keyClick(d, Qt::Key_Escape);
          },
          false, 5000},
-        {"close box", [](FrmVelocitySpectraSetup *d) {
+        {"close box",
+         [](FrmVelocitySpectraSetup *d) {
              d->cboHighestVelocity->setCurrentIndex(0);
              d->close();
          },
          false, 5000},
-        {"enter applies", [](FrmVelocitySpectraSetup *d) {
+        {"enter applies",
+         [](FrmVelocitySpectraSetup *d) {
              d->cboHighestVelocity->setCurrentIndex(3);
              QTest::keyClick(d, Qt::Key_Return);
          },
