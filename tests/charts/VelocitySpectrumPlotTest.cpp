@@ -4,6 +4,7 @@
 #include "MoveOut.h"
 #include "PictureBox.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -105,5 +106,59 @@ TEST(VelocitySpectrumPlot, GridAtFixedVelocitiesAndTenthsOfTheRecording) {
         for (int x = 30; x < 70; ++x)
             n += at(*one, x, y) == 0x000080 ? 1 : 0;
         EXPECT_EQ(n > 0, y == 0) << y;
+    }
+}
+
+// The map is filled pixel by pixel; it must look exactly as if every cell were
+// painted as a filled box in turn, time after time and velocity after velocity,
+// whatever the sizes, the scale mode and the window.
+TEST(VelocitySpectrumPlot, SameAsPaintingEveryCell) {
+    struct Case {
+        const char *name;
+        int w, h;
+        int32_t lowest, highest, step, timeStep;
+        double t1, t2;
+        bool twips;
+    };
+    const Case cases[] = {
+        {"cells narrower than pixels", 160, 100, 100, 5000, 5, 1, 0, 200, false},
+        {"cells wider than pixels", 317, 211, 0, 500, 25, 3, 0, 40, false},
+        {"time zoom, uneven sizes", 203, 97, 100, 2000, 100, 2, 37.5, 61.2, false},
+        {"twip scale", 180, 120, 200, 3000, 50, 1, 0, 120, true},
+    };
+    for (const Case &c : cases) {
+        VelocitySpectrum s(c.highest, 200, c.lowest == 0 ? c.step : c.lowest, c.step, c.timeStep);
+        for (size_t v = 0; v < s.velocities().size(); ++v)
+            for (size_t t = 0; t < s.times().size(); ++t)
+                s.setCell(v, t,
+                          std::sin(0.37 * static_cast<double>(v) + 0.11 * static_cast<double>(t)) * 50 + 20);
+        auto fast = picture(c.w, c.h);
+        auto slow = picture(c.w, c.h);
+        if (c.twips) {
+            fast->setScaleMode(PictureBox::vbTwips);
+            slow->setScaleMode(PictureBox::vbTwips);
+        }
+        drawVelocitySpectra(s, -10, 60, c.t1, c.t2, c.lowest, c.highest, c.step, fast.get());
+        // The reference: one filled box per cell, as the map is defined.
+        slow->cls();
+        const double wV = static_cast<float>(slow->scaleWidth() / (c.highest - c.lowest));
+        const double hT = static_cast<float>(slow->scaleHeight() / (c.t2 - c.t1));
+        for (double t = 0; t <= 200; t += 1) {
+            if (!(t >= c.t1 && t < c.t2))
+                continue;
+            for (int32_t v = c.lowest; v <= c.highest; v += c.step) {
+                const double e = s.value(v, static_cast<int32_t>(t));
+                const int index = std::max(0, static_cast<int>(std::nearbyint((e + 10) * 1279 / 70)));
+                const int32_t rgb = calcRGBColor(index);
+                const double x = wV * (v - c.lowest), y = (t - c.t1) * hT;
+                slow->box(x, y, x + wV * c.step, y + hT, QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, rgb >> 16),
+                          true);
+            }
+        }
+        int differing = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                differing += at(*fast, x, y) != at(*slow, x, y);
+        EXPECT_EQ(differing, 0) << c.name;
     }
 }

@@ -21,6 +21,7 @@
 #include "PictureBox.h"
 #include "SpectrumPlot.h"
 #include "Vb.h"
+#include "VelocitySpectrumViewModel.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -192,6 +193,7 @@ void FrmGraphicDoubleOrvano::Form_Load() {
     // the captions are fitted before the layout takes the places as reference.
     ModuleControls::fitCaptionsToWidth(this);
     registerLayout();
+    wireVelocitySpectrum();
     updateMenuFlags();
     updateStaticCorrection();
     historyOfFunction_numberOfFunctionsChanged(m_model ? m_model->storedFunctions() : QStringList());
@@ -240,6 +242,7 @@ void FrmGraphicDoubleOrvano::buildControls() {
     sbrChannelOriginal = statusBar(original, "sbrChannelOriginal", 990, 6120, 3345, 300,
                                    {"Channel:", "Pick:", "Offset:", "Range:", "Peak:"});
     pctVelocity = picture(velocity, "pctVelocity", 990, 720, 3345, 5370);
+    buildVelocitySpectrumTab(velocity);
     pctFFTXLabel = picture(fft, "pctFFTXLabel", 630, 360, 3705, 285);
     pctFFTYLabel = picture(fft, "pctFFTYLabel", 90, 720, 465, 5370);
     pctFFT = picture(fft, "pctFFT", 630, 720, 3705, 5370);
@@ -512,8 +515,6 @@ void FrmGraphicDoubleOrvano::buildMenus() {
     action(mnuZoom, mnuHideFirstMultiple, "mnuHideFirstMultiple", "Hide multiple");
     mnuSetup = named(menuBar->addMenu(QStringLiteral("Setup")), "mnuSetup");
     action(mnuSetup, mnuSpectraSetup, "mnuSpectraSetup", "Velocity spectrum");
-    // The spectrum settings come with the velocity analysis.
-    mnuSpectraSetup->setEnabled(false);
     mnuGraphic = named(new QMenu(this), "mnuGraphic");
     action(mnuGraphic, mnuZoomfromstart, "mnuZoomfromstart", "Time zoom from start to here");
     action(mnuGraphic, mnuRaggruppa, "mnuRaggruppa", "Group");
@@ -766,6 +767,8 @@ void FrmGraphicDoubleOrvano::Form_Resize() {
     isFFTToRedraw = true;
     updateFFT();
     picture_draw();
+    if (m_spectrumView)
+        m_spectrumView->redraw();
 }
 
 void FrmGraphicDoubleOrvano::computeStacking() {
@@ -790,6 +793,8 @@ void FrmGraphicDoubleOrvano::picture_draw() {
     drawLabels();
     placeZoomLines();
     drawMuting(0, 0);
+    if (m_spectrumView)
+        m_spectrumView->hideCursor();
     drawStaticCorrection(m_model->staticCorrectionPoints());
     updateNmoGraphic();
 }
@@ -927,6 +932,8 @@ void FrmGraphicDoubleOrvano::updateStaticCorrection() {
 void FrmGraphicDoubleOrvano::redrawAfterElaboration() {
     computeStacking();
     picture_draw();
+    if (m_spectrumView)
+        m_spectrumView->updateVelocitySpectra(false);
     updateFFT();
 }
 
@@ -1079,19 +1086,31 @@ void FrmGraphicDoubleOrvano::pctSampleStacking_MouseDown(int button, int, double
 }
 
 void FrmGraphicDoubleOrvano::SSTabView_Click(int index) {
+    if (m_spectrumView && !m_spectrumView->tabChanged(index)) {
+        // The spectrum cannot be computed: back to the tab the user left.
+        const QSignalBlocker block(SSTabView);
+        SSTabView->setCurrentIndex(m_spectrumView->currentTab());
+        return;
+    }
     if (index == 2)
         updateFFT();
 }
 
 void FrmGraphicDoubleOrvano::lGraphicOrvano2_propertyChanged(bool, bool redraw) {
     updateMenuFlags();
-    if (redraw)
+    if (redraw) {
         picture_draw();
+        if (m_spectrumView)
+            m_spectrumView->redraw();
+    }
 }
 
 void FrmGraphicDoubleOrvano::lGraphicOrvano2_zoom(qint32, qint32) {
     updateMenuFlags();
     picture_draw();
+    // The spectrum follows the time window of the sections.
+    if (m_spectrumView)
+        m_spectrumView->redraw();
 }
 
 void FrmGraphicDoubleOrvano::lGraphicOrvano2_LineZoom() {
@@ -1556,8 +1575,14 @@ void FrmGraphicDoubleOrvano::cmdCalcDepth_Click() {
     auto t = trace("cmdCalcDepth_Click");
     if (!m_model || !originalFile)
         return;
-    // The spectrum view hands its last spectrum and colour bounds here.
-    const std::optional<std::vector<double>> depths = m_model->prepareDepth({});
+    // The report shows the last spectrum with the colour bounds the user chose.
+    ReflectionAnalysisModel::SpectrumForReport spectrum;
+    if (m_spectrumView && m_spectrumView->hasSpectrum()) {
+        spectrum.spectrum = &m_spectrumView->velocitySpectrum();
+        spectrum.lowestEnergyShown = m_spectrumView->lowestEnergyShown();
+        spectrum.highestEnergy = m_spectrumView->highestEnergy();
+    }
+    const std::optional<std::vector<double>> depths = m_model->prepareDepth(spectrum);
     if (!depths)
         return;
     FormPLOVDepth depth(this);
@@ -1565,4 +1590,93 @@ void FrmGraphicDoubleOrvano::cmdCalcDepth_Click() {
                           *stackedGraphic, m_model->recordingFolder(), static_cast<int16_t>(m_language)))
         return;
     depth.exec();
+}
+
+// ---- Velocity spectrum tab ------------------------------------------------------------------
+
+namespace {
+// Runs a call when the pointer leaves a widget.
+class LeaveWatcher : public QObject {
+public:
+    LeaveWatcher(QWidget *watched, std::function<void()> onLeave)
+        : QObject(watched), m_onLeave(std::move(onLeave)) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Leave)
+            m_onLeave();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onLeave;
+};
+} // namespace
+
+void FrmGraphicDoubleOrvano::buildVelocitySpectrumTab(QWidget *page) {
+    using ModuleControls::placeInTwips;
+    auto strip = [page](const char *name, int l, int tp, int w, int h) {
+        auto *p = named(placeInTwips(new PictureBox(page), l, tp, w, h), name);
+        p->setScaleMode(PictureBox::vbPixels);
+        p->setAutoRedraw(true);
+        p->setBackColor(Qt::white);
+        return p;
+    };
+    // The map starts under the strip and the velocity labels.
+    pctVelocityScale = strip("pctVelocityScale", 990, 90, 3345, 285);
+    pctVelocityLabel = strip("pctVelocityLabel", 990, 405, 3345, 285);
+    pctVelocityTime = strip("pctVelocityTime", 90, 720, 870, 5370);
+    pctVelocity->setCursor(Qt::CrossCursor);
+    pctVelocity->setMouseTracking(true);
+    pctVelocityScale->setMouseTracking(true);
+    sbrSpectra = named(placeInTwips(new StatusBarControl(page), 990, 6120, 3345, 300), "sbrSpectra");
+    for (const char *text : {"Time:", "Velocity:"})
+        sbrSpectra->setPanelText(sbrSpectra->addPanel(), QString::fromLatin1(text));
+}
+
+void FrmGraphicDoubleOrvano::wireVelocitySpectrum() {
+    if (controlsLayout) {
+        controlsLayout->add2(pctVelocityLabel, 0, 0.5, 0, 0);
+        controlsLayout->add2(pctVelocityScale, 0, 0.5, 0, 0);
+        controlsLayout->add2(pctVelocityTime, 0, 0, 0, 1);
+        controlsLayout->add2(sbrSpectra, 0, 0.5, 1, 0);
+    }
+    sbrSpectra->setPanelText(1, tr2("Time:", "Tempo:"));
+    sbrSpectra->setPanelText(2, tr2("Velocity:", "Velocità:"));
+    connect(mnuSpectraSetup, &QAction::triggered, this, &FrmGraphicDoubleOrvano::mnuSpectraSetup_Click);
+    if (!m_model)
+        return;
+    m_spectrumView = std::make_unique<VelocitySpectrumViewModel>(*m_model);
+    m_spectrumView->attach(
+        {pctVelocity, pctVelocityLabel, pctVelocityTime, pctVelocityScale, pctSampleProcessed}, m_overlays);
+    VelocitySpectrumViewModel *view = m_spectrumView.get();
+    connect(view, &VelocitySpectrumViewModel::tabAvailableChanged, this, [this](bool available) {
+        SSTabView->setTabEnabled(VelocitySpectrumViewModel::kSpectrumTab, available);
+    });
+    connect(view, &VelocitySpectrumViewModel::readOutChanged, this,
+            [this](const QString &time, const QString &velocity) {
+                sbrSpectra->setPanelText(1, time);
+                sbrSpectra->setPanelText(2, velocity);
+            });
+    // The picks' marks on the map follow every drawing of it and a new velocity range.
+    connect(view, &VelocitySpectrumViewModel::spectrumDrawn, this, &FrmGraphicDoubleOrvano::updateNmoGraphic);
+    connect(view, &VelocitySpectrumViewModel::settingsAdopted, this,
+            &FrmGraphicDoubleOrvano::updateNmoGraphic);
+    connect(m_model.get(), &ReflectionAnalysisModel::nmoCorrectionAboutToApply, view,
+            [view] { view->updateVelocitySpectra(true); });
+    connect(pctVelocity, &PictureBox::mouseMove, view,
+            [view](int, int, double x, double y) { view->mapMouseMove(x, y); });
+    new LeaveWatcher(pctVelocity, [view] { view->hideCursor(); });
+    connect(pctVelocityScale, &PictureBox::mouseDown, view,
+            [view](int button, int, double x, double y) { view->scaleMouseDown(button, x, y); });
+    connect(pctVelocityScale, &PictureBox::mouseMove, this, [this](int, int, double x, double y) {
+        const QString tip = m_spectrumView->scaleToolTip(x, y);
+        if (!tip.isEmpty())
+            pctVelocityScale->setToolTip(tip);
+    });
+}
+
+void FrmGraphicDoubleOrvano::mnuSpectraSetup_Click() {
+    if (m_spectrumView)
+        m_spectrumView->setupSpectrum(this);
 }

@@ -38,6 +38,7 @@ class QRadioButton;
 class QTabWidget;
 class QTableWidget;
 class StatusBarControl;
+class VelocitySpectrumViewModel;
 
 class FrmGraphicDoubleOrvano : public QDialog {
     Q_OBJECT
@@ -62,6 +63,21 @@ public:
     bool isFFTComputedForTest() const { return m_fftComputations > 0; }
     int fftComputations() const { return m_fftComputations; }
 
+    // ---- Velocity spectrum tab ------------------------------------------------------------
+    // What the tab computes and draws, its colour scale, the read-out and the
+    // cursor marks; see VelocitySpectrumViewModel.h for the map's geometry and
+    // the signals the pick marks follow. Null until the window has loaded.
+    VelocitySpectrumViewModel *spectrumView() const { return m_spectrumView.get(); }
+    PictureBox *pctVelocityLabel = nullptr, *pctVelocityTime = nullptr, *pctVelocityScale = nullptr;
+    StatusBarControl *sbrSpectra = nullptr;
+
+private:
+    void buildVelocitySpectrumTab(QWidget *page);
+    void wireVelocitySpectrum();
+    void mnuSpectraSetup_Click();
+    std::unique_ptr<VelocitySpectrumViewModel> m_spectrumView;
+
+public:
     // The frames' Enter: applies the function of the shown set-up frame.
     void applyShownFrame();
     void showFunctionFrame(QGroupBox *frame);

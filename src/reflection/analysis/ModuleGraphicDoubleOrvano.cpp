@@ -2,6 +2,7 @@
 
 #include "CurrentReport.h"
 #include "FrmGraphicDoubleOrvano.h"
+#include "FrmVelocitySpectraSetup.h"
 #include "ModuleError.h"
 
 namespace ModuleGraphicDoubleOrvano {
@@ -14,6 +15,16 @@ void openAnalysisWindow(QWidget *owner, ClassFileOrvano &recording, ClassOrvanoG
     FrmGraphicDoubleOrvano window(owner);
     window.initialize(&recording, &view, measureToShow, language);
     window.showModal(owner);
+}
+
+bool openFrmVelocitySpectraSetup(ClassVelocitySpectraParameters &velocitySpectraSetup, int language,
+                                 QWidget *owner) {
+    ModuleError::Trace t(QStringLiteral("Module - ModuleGraphicDoubleOrvano"),
+                         QStringLiteral("openFrmVelocitySpectraSetup"));
+    FrmVelocitySpectraSetup dialog(owner);
+    dialog.initialize(velocitySpectraSetup, language);
+    dialog.exec();
+    return dialog.doApply();
 }
 
 } // namespace ModuleGraphicDoubleOrvano

@@ -123,6 +123,8 @@ void ReflectionAnalysisModel::historyOfFunction_indexOfFunctionChanged(qint16 in
     // mutes, shifts and gains against the trace as it now stands.
     m_processed->calcola_riferimenti();
     m_fftToCompute = true;
+    // Before the event: its handlers bring the spectrum up to date.
+    m_spectrumToCompute = true;
     emit currentStepChanged(index);
     emit samplesChanged();
 }
@@ -284,6 +286,7 @@ bool ReflectionAnalysisModel::applyNmoCorrection() {
              text("Normal Move Out Setup", "Impostazione Normal Move Out"));
         return false;
     }
+    emit nmoCorrectionAboutToApply();
     return applyStep(
         [&](ClassElaborationProgress *p) {
             ModuleElaborazioniFormeDOnda::nmoCorrection(*m_processed, m_nmos, p);

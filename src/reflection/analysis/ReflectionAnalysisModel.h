@@ -251,6 +251,9 @@ signals:
     void startProcess(double minimum, double maximum);
     void processing(double value, double minimum, double maximum);
     void endProcess();
+    // An NMO correction is about to run on the section (after its own checks):
+    // the velocity spectrum of the uncorrected section is wanted now.
+    void nmoCorrectionAboutToApply();
 
 private:
     // The frame shared by the apply procedures: the history test, a progress
