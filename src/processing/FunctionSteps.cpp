@@ -1,7 +1,15 @@
 #include "FunctionSteps.h"
 
+#include "ClassFile.h"
+#include "Clock.h"
+#include "DialogService.h"
+#include "ModuleFormSave.h"
+#include "ModuleOrvaUtilities.h"
 #include "ModuleStrings.h"
+#include "TextFile.h"
 #include "Vb.h"
+
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -46,6 +54,49 @@ QString filtersRefusal(double samplingRate, bool lowPassOn, bool highPassOn, dou
     };
     const QString low = check(lowPassOn, lowPassFrequency, lowPassOrder);
     return low.isEmpty() ? check(highPassOn, highPassFrequency, highPassOrder) : low;
+}
+
+std::optional<QString> chooseAndReadList(const QString &title, const QString &filter, const QString &folder,
+                                         int language, QString &chosen) {
+    Dialogs::FileDialogRequest request;
+    request.title = title;
+    request.folder = folder;
+    request.filter = filter;
+    chosen = Dialogs::service().openFile(request);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    QByteArray bytes;
+    if (!TextFile::readBytes(chosen, bytes)) {
+        ModuleOrva::showMessageErrorOfUnreadableFile(chosen, language);
+        return std::nullopt;
+    }
+    return Vb::fromCp1252(bytes);
+}
+
+QString saveList(const QString &appliedList, const QString &currentName, const QString &extension,
+                 const QString &folder, int language) {
+    QString proposed = currentName;
+    if (proposed.isEmpty())
+        proposed =
+            ClassFile().getFullFileName(folder, ModuleStrings::getDateTimeString(Clock::now()) + extension);
+    const QString chosen = ModuleFormSave::selectFileNameToSave(
+        proposed, QLatin1Char('*') + extension, extension, false, static_cast<int16_t>(language), true);
+    if (chosen.isEmpty())
+        return {};
+    if (!TextFile::writeBytes(chosen, Vb::toCp1252(appliedList))) {
+        ModuleOrva::showMessageErrorOfUnwritableFile(chosen, language);
+        return {};
+    }
+    return chosen;
+}
+
+bool isListChanged(const QString &appliedList, const QString &fileName) {
+    if (appliedList.isEmpty())
+        return false;
+    QByteArray stored;
+    if (!fileName.isEmpty() && QFileInfo::exists(fileName))
+        TextFile::readBytes(fileName, stored);
+    return appliedList != Vb::fromCp1252(stored);
 }
 
 } // namespace FunctionSteps

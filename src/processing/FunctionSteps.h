@@ -3,9 +3,11 @@
 // shares: the step lines of its filter and IAGC functions, the way a replayed
 // switch is read, and the check that refuses filter values the trace filter
 // cannot use, so that a refused step changes nothing before the first channel
-// is touched.
+// is touched. Also the function-list file each such window opens and saves.
 
 #include <QString>
+
+#include <optional>
 
 namespace FunctionSteps {
 
@@ -32,5 +34,23 @@ QString iagcLine(double timeWindow);
 // the language given; empty when usable.
 QString filtersRefusal(double samplingRate, bool lowPassOn, bool highPassOn, double lowPassFrequency,
                        int lowPassOrder, double highPassFrequency, int highPassOrder, int language);
+
+// ---- The function-list file -------------------------------------------------------------
+
+// Asks for a list file to open (in the recording's folder) and reads it as the
+// program's 8-bit text. Nothing when the user cancels; an unreadable file is
+// told in the language given and gives nothing either.
+std::optional<QString> chooseAndReadList(const QString &title, const QString &filter, const QString &folder,
+                                         int language, QString &chosen);
+
+// Saves the applied list, proposing the current name or a dated one with the
+// extension given (".PLOVfun") in the recording's folder. The chosen name, or
+// empty when cancelled or when the write failed (told with the file's path).
+QString saveList(const QString &appliedList, const QString &currentName, const QString &extension,
+                 const QString &folder, int language);
+
+// The applied list differs from the one in the file (a missing file counts as
+// empty); an empty list is never changed.
+bool isListChanged(const QString &appliedList, const QString &fileName);
 
 } // namespace FunctionSteps

@@ -92,9 +92,7 @@ void FormZUL::initialize(ClassFileOrvano *fileOrvano, ClassOrvanoGraphic *graphi
 void FormZUL::showModal(QWidget *owner) {
     if (!m_loaded)
         Form_Load();
-    const QRect area = owner ? owner->frameGeometry()
-                             : (screen() ? screen()->availableGeometry() : QRect(QPoint(0, 0), size()));
-    move(area.center() - rect().center());
+    ModuleControls::centreOnOwner(this, owner);
     exec();
 }
 

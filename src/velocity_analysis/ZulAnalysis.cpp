@@ -287,20 +287,15 @@ void ZulAnalysis::newFunctionsList() {
 
 bool ZulAnalysis::openFunctionsList() {
     ModuleError::Trace t(kObject, QStringLiteral("openFunctionsList"));
-    Dialogs::FileDialogRequest request;
-    request.title = text("Select ZUL Functions List file", "Seleziona il file Lista Funzioni ZUL");
-    request.folder = m_recordingFolder;
-    request.filter = text("ZUL functions List (*.ZULfun)", "Lista funzioni ZUL (*.ZULfun)");
-    const QString chosen = Dialogs::service().openFile(request);
-    if (chosen.isEmpty())
+    QString chosen;
+    const std::optional<QString> list = FunctionSteps::chooseAndReadList(
+        text("Select ZUL Functions List file", "Seleziona il file Lista Funzioni ZUL"),
+        text("ZUL functions List (*.ZULfun)", "Lista funzioni ZUL (*.ZULfun)"), m_recordingFolder, m_language,
+        chosen);
+    if (!list)
         return false;
-    QByteArray bytes;
-    if (!TextFile::readBytes(chosen, bytes)) {
-        ModuleOrva::showMessageErrorOfUnreadableFile(chosen, m_language);
-        return false;
-    }
     initializeAppliedFunctions();
-    applyFunctions(Vb::fromCp1252(bytes));
+    applyFunctions(*list);
     m_functionsListFileName = chosen;
     return true;
 }
@@ -363,31 +358,16 @@ void ZulAnalysis::applyFunctions(const QString &listText) {
 
 bool ZulAnalysis::saveFunctionsListFile() {
     ModuleError::Trace t(kObject, QStringLiteral("saveFunctionsListFile"));
-    QString proposed = m_functionsListFileName;
-    if (proposed.isEmpty())
-        proposed = ClassFile().getFullFileName(
-            m_recordingFolder, ModuleStrings::getDateTimeString(Clock::now()) + QStringLiteral(".ZULfun"));
-    const QString chosen =
-        ModuleFormSave::selectFileNameToSave(proposed, QStringLiteral("*.ZULfun"), QStringLiteral(".ZULfun"),
-                                             false, static_cast<int16_t>(m_language), true);
+    const QString chosen = FunctionSteps::saveList(m_history->getAppliedFunction(), m_functionsListFileName,
+                                                   QStringLiteral(".ZULfun"), m_recordingFolder, m_language);
     if (chosen.isEmpty())
         return false;
-    if (!TextFile::writeBytes(chosen, Vb::toCp1252(m_history->getAppliedFunction()))) {
-        ModuleOrva::showMessageErrorOfUnwritableFile(chosen, m_language);
-        return false;
-    }
     m_functionsListFileName = chosen;
     return true;
 }
 
 bool ZulAnalysis::isChangedFunctionsListFile() const {
-    const QString applied = m_history->getAppliedFunction();
-    if (applied.isEmpty())
-        return false;
-    QByteArray stored;
-    if (!m_functionsListFileName.isEmpty() && QFileInfo::exists(m_functionsListFileName))
-        TextFile::readBytes(m_functionsListFileName, stored);
-    return applied != Vb::fromCp1252(stored);
+    return FunctionSteps::isListChanged(m_history->getAppliedFunction(), m_functionsListFileName);
 }
 
 // ---- Picks ------------------------------------------------------------------------------

@@ -20,8 +20,10 @@
 
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
+
 #include <limits>
 
 namespace ModuleControls {
@@ -368,6 +370,13 @@ void fitCaptionsOfEveryWindow() {
 
 QRect twipsRect(int left, int top, int width, int height) {
     return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+void centreOnOwner(QWidget *window, QWidget *owner) {
+    const QRect area = owner ? owner->frameGeometry()
+                             : (window->screen() ? window->screen()->availableGeometry()
+                                                 : QRect(QPoint(0, 0), window->size()));
+    window->move(area.center() - window->rect().center());
 }
 
 } // namespace ModuleControls

@@ -111,9 +111,7 @@ void FrmGraphicDoubleOrvano::initialize(ClassFileOrvano *orvanoFile, ClassOrvano
 void FrmGraphicDoubleOrvano::showModal(QWidget *owner) {
     if (!m_loaded)
         Form_Load();
-    const QRect area = owner ? owner->frameGeometry()
-                             : (screen() ? screen()->availableGeometry() : QRect(QPoint(0, 0), size()));
-    move(area.center() - rect().center());
+    ModuleControls::centreOnOwner(this, owner);
     exec();
 }
 

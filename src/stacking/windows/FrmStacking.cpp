@@ -226,9 +226,7 @@ void FrmStacking::showModal(QWidget *owner) {
     auto t = trace("showModal");
     if (!isLoaded())
         Form_Load();
-    const QRect area = owner ? owner->frameGeometry()
-                             : (screen() ? screen()->availableGeometry() : QRect(QPoint(0, 0), size()));
-    move(area.center() - rect().center());
+    ModuleControls::centreOnOwner(this, owner);
     exec();
 }
 
