@@ -267,6 +267,7 @@ void ClassLabels::drawOnPicturebox(bool isOriginMirrored) {
     // 20th .. whichever is the first to fit, counted in steps from value 0 where
     // the values allow (0, 100, 200 m rather than 0, 130, 260 m). Elsewhere, and
     // as the last guard, a label that touches one already printed is left out.
+    // The first label stays too when it touches none of those kept.
     const double step = evenStep(m_entries);
     auto onStride = [&](size_t i, size_t stride) {
         if (stride <= 1)
@@ -308,6 +309,16 @@ void ClassLabels::drawOnPicturebox(bool isOriginMirrored) {
                 clear = false;
                 break;
             }
+        if (clear)
+            printed.push_back(i);
+    }
+    // The axis keeps its first label (channel 1 beside 50, 100 ..) where it has room.
+    const auto first = std::find(placed.begin(), placed.end(), 1);
+    if (stride > 1 && first != placed.end()) {
+        const auto i = static_cast<size_t>(first - placed.begin());
+        const bool clear = std::none_of(printed.begin(), printed.end(), [&](size_t p) {
+            return p == i || m_entries[i].intersects(m_entries[p]);
+        });
         if (clear)
             printed.push_back(i);
     }
