@@ -11,6 +11,18 @@
 
 namespace ModuleGraphic2 {
 
+ClassGraphicArray fftGraphics(const std::vector<ModuleElaborazioniFormeDOnda::SpectrumChart> &charts) {
+    ClassGraphicArray graphics;
+    for (size_t c = 1; c < charts.size(); ++c) {
+        auto g = std::make_unique<ClassGraphic>();
+        for (size_t i = 0; i < charts[c].x.size(); ++i)
+            g->addPoint(charts[c].x[i], charts[c].y[i]);
+        g->setValueRanges(charts[c].x1, charts[c].x2, charts[c].y1, charts[c].y2);
+        graphics.push_back(std::move(g));
+    }
+    return graphics;
+}
+
 namespace {
 const QString kObject = QStringLiteral("Module - ModuleGraphic2");
 }

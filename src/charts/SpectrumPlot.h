@@ -12,6 +12,7 @@
 
 #include "ChartDrawing.h"
 #include "ClassStatusBar.h"
+#include "ModuleElaborazioniFormeDOnda.h"
 
 #include <vector>
 
@@ -23,6 +24,10 @@ namespace ModuleGraphic2 {
 // The 36 tick frequencies 0.1, 0.2 .. 0.9, 1, 2 .. 900: m x 10^e for e = -1..2
 // and m = 1..9, each computed as 10^e times m.
 std::vector<double> getLogarithmicScale();
+
+// The per-channel charts of computeFFT (its chart 0, of all channels, left
+// out) as the graphics drawFFT takes.
+ClassGraphicArray fftGraphics(const std::vector<ModuleElaborazioniFormeDOnda::SpectrumChart> &charts);
 
 // Draws the spectra, their grid, the channel numbers on channelLabelPicture and
 // the tick frequencies on frequencyLabelPicture. Nothing is drawn but the

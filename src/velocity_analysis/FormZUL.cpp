@@ -675,15 +675,8 @@ void FormZUL::updateFFT() {
     if (!SSTabOriginal || SSTabOriginal->currentIndex() != 1 || !m_analysis)
         return;
     if (m_analysis->isFFTToCompute()) {
-        const auto charts = ModuleElaborazioniFormeDOnda::computeFFT(m_analysis->workingFile());
-        fftGraphics.clear();
-        for (size_t c = 1; c < charts.size(); ++c) {
-            auto g = std::make_unique<ClassGraphic>();
-            for (size_t i = 0; i < charts[c].x.size(); ++i)
-                g->addPoint(charts[c].x[i], charts[c].y[i]);
-            g->setValueRanges(charts[c].x1, charts[c].x2, charts[c].y1, charts[c].y2);
-            fftGraphics.push_back(std::move(g));
-        }
+        fftGraphics =
+            ModuleGraphic2::fftGraphics(ModuleElaborazioniFormeDOnda::computeFFT(m_analysis->workingFile()));
         ++m_fftComputations;
         m_analysis->setFFTToCompute(false);
         isFFTToDraw = true;

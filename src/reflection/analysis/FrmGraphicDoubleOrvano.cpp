@@ -939,15 +939,8 @@ void FrmGraphicDoubleOrvano::updateFFT() {
     if (!SSTabView || SSTabView->currentIndex() != 2 || !m_model)
         return;
     if (m_model->isFFTToCompute()) {
-        const auto charts = ModuleElaborazioniFormeDOnda::computeFFT(m_model->processedFile());
-        channelSpectra.clear();
-        for (size_t c = 1; c < charts.size(); ++c) {
-            auto g = std::make_unique<ClassGraphic>();
-            for (size_t i = 0; i < charts[c].x.size(); ++i)
-                g->addPoint(charts[c].x[i], charts[c].y[i]);
-            g->setValueRanges(charts[c].x1, charts[c].x2, charts[c].y1, charts[c].y2);
-            channelSpectra.push_back(std::move(g));
-        }
+        channelSpectra =
+            ModuleGraphic2::fftGraphics(ModuleElaborazioniFormeDOnda::computeFFT(m_model->processedFile()));
         ++m_fftComputations;
         m_model->setFFTToCompute(false);
         isFFTToRedraw = true;
