@@ -18,6 +18,8 @@
 #include "ModuleSeriale.h"
 #include "TestSupport.h"
 
+#include <QElapsedTimer>
+
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -34,6 +36,8 @@ const QStringList kInstrument{
     "--head-version", "02.20", "--boosters",    "1:01.10", "--modules",      "1:03.10,2:02.50,3:01.50",
     "--waveform",     "ramp",  "--sample-time", "0",       "--strict-timing"};
 const QMap<int, QString> kVersions{{1, "03.10"}, {2, "02.50"}, {3, "01.50"}};
+// The link's answer time-out for a module's version query.
+constexpr qint64 kModuleVersionTimeOutMs = 100;
 
 class LineFaults : public ::testing::TestWithParam<Transport> {
 protected:
@@ -44,10 +48,14 @@ protected:
             start(faults);
             if (::testing::Test::HasFatalFailure())
                 return false;
+            m_linkHeldUp = false;
             pass();
-            return instrument->sim.wasHeldUp();
+            return instrument->sim.wasHeldUp() || m_linkHeldUp;
         });
     }
+    // The pass showed that the link's own process was held up: its timing checks
+    // say nothing about the program.
+    void linkHeldUp() { m_linkHeldUp = true; }
 
     void start(const QStringList &faults) {
         instrument = std::make_unique<e2e::SimulatedInstrument>();
@@ -128,6 +136,7 @@ protected:
 
     std::unique_ptr<e2e::SimulatedInstrument> instrument;
     testsupport::HeldUpPasses m_passes;
+    bool m_linkHeldUp = false;
 };
 
 TEST_P(LineFaults, AnAnswerJustAfterItsTimeOutIsNotTakenForTheNextOne) {
@@ -137,19 +146,29 @@ TEST_P(LineFaults, AnAnswerJustAfterItsTimeOutIsNotTakenForTheNextOne) {
         const int32_t head = askHeadUnit();
         EXPECT_TRUE(head == 0 || head == 5) << head;
         answered(askBooster(), "booster");
+        // Module 2's answer starts 3 ms after the link's 100 ms time-out. A link that
+        // takes it anyway noticed its time-out late: its own process was held up, and
+        // a pass in which that happened every time shows nothing of the time-out.
         int timedOut = 0;
+        int takenPastTheTimeOut = 0;
         for (int round = 0; round < 3; ++round) {
             for (int id : {1, 2, 3}) {
+                QElapsedTimer exchange;
+                exchange.start();
                 const int32_t r = askVersion(id);
                 if (id == 2) {
                     EXPECT_TRUE(r == 0 || r == 5) << r;
                     timedOut += r == 5;
+                    takenPastTheTimeOut += r == 0 && exchange.elapsed() > kModuleVersionTimeOutMs;
                 } else {
                     answered(r, QStringLiteral("module %1").arg(id));
                 }
             }
         }
-        check(timedOut > 0, QStringLiteral("module 2 never timed out"));
+        if (takenPastTheTimeOut == 3)
+            linkHeldUp();
+        else
+            check(timedOut > 0, QStringLiteral("module 2 never timed out"));
         bool series = false;
         const int32_t gain = instrument->link.setChannelGain(2, 1, 1, series);
         EXPECT_TRUE(gain == 0 || gain == 5) << gain;

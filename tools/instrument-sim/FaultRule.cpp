@@ -182,8 +182,10 @@ bool applyFault(const FaultRule &rule, Reply &reply, const QByteArray &frame, ui
         break;
     }
     case FaultRule::Kind::Late:
-        if (reply.answered)
+        if (reply.answered) {
             reply.delayMs += answerTimeoutMs(frame.mid(1, 2)) + (rule.hasArgument ? rule.argument : 10);
+            reply.onTheEdge = true;
+        }
         break;
     case FaultRule::Kind::Stray:
         reply.stray += QByteArray(rule.hasArgument ? rule.argument : 1, char(0xFF));

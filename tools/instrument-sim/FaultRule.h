@@ -6,7 +6,8 @@
 //   corrupt[=POS]    the byte at POS is inverted (default -1, the last byte)
 //   short[=N]        the answer loses its last N bytes (default 1)
 //   disconnect[=POS] only the first POS bytes go out (default half the answer), then the link drops
-//   late[=MS]        the answer starts MS (default 10) after the command's answer time-out has run out
+//   late[=MS]        the answer starts MS (default 10) after the command's answer time-out has run out,
+//                    exactly: a few milliseconds later counts as held up
 //   stray[=N]        N bytes 0xFF (default 1) go out just before the answer, or alone without one
 //   split[=N[:GAP]]  the answer goes out in N pieces (default 2), GAP ms apart (default 30)
 //   slow=MS          a slow channel module: answers to module commands start MS late
@@ -49,6 +50,7 @@ struct Reply {
     QByteArray stray;        // sent just before the answer (or alone)
     int pieces = 1;          // the answer is cut into this many pieces ...
     int gapMs = 0;           // ... with this pause between two of them
+    bool onTheEdge = false;  // timed against the program's time-out: leaves when planned or not at all
 };
 
 // The answer time-out the program gives a command, in milliseconds (0: no answer).

@@ -20,10 +20,11 @@ void SimLink::watchLine() {
     const qint64 now = nowMs();
     // Held up in the middle of an answer, the simulator paused the line it plays
     // (a long block stops flowing): that is as late as an answer that started late.
-    if (m_answerGoingOut && m_lastLookMs >= 0 && now - m_lastLookMs > m_overdueLimitMs)
+    if (m_answerGoingOut && m_lastLookMs >= 0 && now - m_lastLookMs > m_goingOutLimitMs)
         emit overdue(int(now - m_lastLookMs));
     m_lastLookMs = now;
     m_answerGoingOut = answerGoingOut();
+    m_goingOutLimitMs = m_queue.empty() ? m_lastDoneLimitMs : m_queue.front().overdueLimitMs;
     if (!hasUnreadInput())
         m_lastSeenEmptyMs = now;
 }
@@ -41,7 +42,7 @@ void SimLink::deliver(const QByteArray &bytes) {
     m_requestArrivedMs = -1;
 }
 
-void SimLink::send(const QByteArray &bytes, int delayMs, int baudRate, bool disconnectAfter) {
+void SimLink::send(const QByteArray &bytes, int delayMs, int baudRate, bool disconnectAfter, bool onTheEdge) {
     Chunk c;
     c.bytes = bytes;
     // The answer goes out `delayMs` after it was read (the line played is never
@@ -50,11 +51,14 @@ void SimLink::send(const QByteArray &bytes, int delayMs, int baudRate, bool disc
     c.readyAtMs = now + std::max(delayMs, 0);
     // The simulator's own work on the answer between reading the request and
     // queueing it (a long block takes a while under the sanitizers) is no delay
-    // of the line it plays: a real instrument has its block at hand.
-    const qint64 work = m_requestArrivedMs >= 0 ? now - m_requestReadMs : 0;
+    // of the line it plays: a real instrument has its block at hand. An answer on
+    // the edge of the program's time-out is timed from the request alone: the
+    // program's clock does not wait for the simulator's work.
+    const qint64 work = m_requestArrivedMs >= 0 && !onTheEdge ? now - m_requestReadMs : 0;
     c.dueAtMs = (m_requestArrivedMs >= 0 ? m_requestArrivedMs : now) + work + std::max(delayMs, 0);
     c.bytesPerMs = baudRate / 10.0 / 1000.0; // 8 data bits, start and stop bit
     c.disconnect = disconnectAfter;
+    c.overdueLimitMs = onTheEdge ? std::min(edgeOverdueMs, m_overdueLimitMs) : m_overdueLimitMs;
     m_queue.push_back(std::move(c));
     pump();
 }
@@ -63,7 +67,7 @@ bool SimLink::noteStart(Chunk &c, double dueAtMs, qint64 now) {
     if (c.started)
         return true;
     c.started = true;
-    if (now - dueAtMs <= m_overdueLimitMs)
+    if (now - dueAtMs <= c.overdueLimitMs)
         return true;
     emit overdue(int(now - dueAtMs));
     return false;
@@ -112,6 +116,7 @@ void SimLink::pump() {
         }
         const bool drop = c.disconnect;
         m_previousDoneAtMs = now;
+        m_lastDoneLimitMs = c.overdueLimitMs; // while its bytes leave the link
         m_queue.pop_front();
         if (drop) {
             discardQueue();

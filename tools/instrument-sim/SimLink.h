@@ -19,7 +19,11 @@ public:
     FrameParser &parser() { return m_parser; }
 
     // Queues an answer: after delayMs, at baudRate when pacing; then drops the link when asked.
-    void send(const QByteArray &bytes, int delayMs, int baudRate, bool disconnectAfter);
+    // An answer timed against the program's time-out (`onTheEdge`) leaves when planned
+    // or counts as late: a few milliseconds more could carry it past the quiet the
+    // program keeps after a time-out, into the next exchange.
+    void send(const QByteArray &bytes, int delayMs, int baudRate, bool disconnectAfter,
+              bool onTheEdge = false);
 
     // A name for messages ("tcp 127.0.0.1:40000", "pty /dev/pts/4").
     virtual QString description() const = 0;
@@ -47,6 +51,9 @@ public:
     // simulator got round to reading it: a simulator starved before it read the
     // request plays a late line just the same.
     static constexpr int overdueMs = 15;
+    // The same for an answer timed against the program's time-out, starting or paused
+    // while going out: well inside the quiet the program waits for after a time-out.
+    static constexpr int edgeOverdueMs = 8;
 
 signals:
     void received(const QByteArray &bytes);
@@ -87,6 +94,7 @@ private:
         double startAtMs = -1;
         double dueStartAtMs = -1;
         bool started = false;
+        int overdueLimitMs = overdueMs;
     };
 
     // Notes that the chunk starts going out; false when it is late.
@@ -106,9 +114,11 @@ private:
     QTimer m_watch;
     qint64 m_lastSeenEmptyMs = 0;
     qint64 m_lastLookMs = -1;
-    bool m_answerGoingOut = false;  // at the last look
-    qint64 m_requestArrivedMs = -1; // while the bytes read last are being answered
-    qint64 m_requestReadMs = 0;     // when they were read
+    bool m_answerGoingOut = false;     // at the last look
+    int m_goingOutLimitMs = overdueMs; // how long the answer going out then may pause
+    qint64 m_requestArrivedMs = -1;    // while the bytes read last are being answered
+    qint64 m_requestReadMs = 0;        // when they were read
     double m_lineFreeAtMs = 0;
-    double m_previousDoneAtMs = 0; // when the answer before went out (unpaced)
+    double m_previousDoneAtMs = 0;     // when the answer before went out (unpaced)
+    int m_lastDoneLimitMs = overdueMs; // the overdue limit of that answer
 };

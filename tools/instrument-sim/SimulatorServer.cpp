@@ -114,7 +114,8 @@ void SimulatorServer::sendReply(SimLink *link, const Reply &reply, int baud) {
         QByteArray piece = bytes.mid(k * size, size);
         if (k == 0)
             piece.prepend(reply.stray);
-        link->send(piece, reply.delayMs + k * reply.gapMs, baud, reply.disconnect && k == pieces - 1);
+        link->send(piece, reply.delayMs + k * reply.gapMs, baud, reply.disconnect && k == pieces - 1,
+                   reply.onTheEdge);
     }
 }
 

@@ -192,6 +192,44 @@ TEST(SimLink, AStrictLinkDropsALateAnswerAndWhatFollowsIt) {
     }
 }
 
+// An answer timed against the program's time-out leaves when planned, counted from
+// when its request reached the line: the simulator's own work on it is no excuse,
+// and a few milliseconds more count as held up. Held up, a strict link drops it.
+TEST(SimLink, AnAnswerOnTheEdgeOfTheTimeOutLeavesWhenPlannedOrNotAtAll) {
+    struct Case {
+        bool onTheEdge;
+        qint64 workMs;   // the simulator's work between reading the request and queueing
+        qint64 pumpAtMs; // when the simulator next gets to play the line
+        bool sent;
+    };
+    // The request reaches the line at 5 and asks for an answer 103 ms later.
+    const Case cases[] = {
+        {true, 0, 108, true},   {true, 0, 116, true},   {true, 0, 117, false},
+        {true, 2, 110, true},   {true, 20, 128, false}, // work is not added to the plan
+        {false, 20, 128, true}, {false, 20, 143, true}, {false, 20, 144, false},
+    };
+    for (const bool pace : {false, true}) {
+        for (const Case &c : cases) {
+            RecordingLink link(pace);
+            link.setStrictTiming(true);
+            std::vector<int> overdue;
+            QObject::connect(&link, &SimLink::overdue, [&](int ms) { overdue.push_back(ms); });
+            QObject::connect(&link, &SimLink::received, [&](const QByteArray &) {
+                link.at(5 + c.workMs);
+                link.send("answer", 103, 115200, false, c.onTheEdge);
+            });
+            link.look(5);
+            link.request("VE", 5, 5, false);
+            link.at(c.pumpAtMs);
+            link.at(c.pumpAtMs + 100);
+            const auto what = ::testing::Message() << "pace " << pace << ", edge " << c.onTheEdge << ", work "
+                                                   << c.workMs << ", played at " << c.pumpAtMs;
+            EXPECT_EQ(link.written, c.sent ? QByteArray("answer") : QByteArray()) << what;
+            EXPECT_EQ(overdue.empty(), c.sent) << what;
+        }
+    }
+}
+
 // Held up while a long answer is going out, the simulator pauses the line it
 // plays: that counts as much as an answer that starts late. A pause while the
 // line is idle does not.
