@@ -13,16 +13,17 @@
 
 #include "AcquisitionSettings.h"
 #include "AcquisitionWindowsRegistration.h"
+#include "BenchRatio.h"
 #include "ClassCommunication.h"
 #include "ClassConfiguration.h"
 #include "ClassFileOrvano.h"
 #include "ClassSystem.h"
 #include "ModuleAcquisition.h"
 #include "ModuleSeriale.h"
+#include "OffscreenApplication.h"
 #include "RecordingSettings.h"
 #include "SimulatorBench.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -52,9 +53,7 @@ int answerBytes(const QByteArray &letters) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    OffscreenApplication app(argc, argv);
     QTemporaryDir dir;
     qputenv("ORVANO_HOME", dir.path().toLocal8Bit());
     const QString samplesDir = dir.filePath(QStringLiteral("samples"));
@@ -152,7 +151,7 @@ int main(int argc, char **argv) {
                 limit);
     std::printf("cpu %.3f s: %.1f %% of one core during the cycle (target under 20 %%)\n", cpu,
                 100.0 * cpu / cycle);
-    std::printf("ratio: %.4f\n", cycle / limit);
+    BenchRatio::print(cycle / limit, 4);
     sim.terminate();
     sim.waitForFinished(3000);
     return 0;

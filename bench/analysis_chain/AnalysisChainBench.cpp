@@ -5,9 +5,11 @@
 // peer is scipy's sosfiltfilt, numpy's running RMS gain and the muting on the
 // same samples. Prints both times and, last, the ratio.
 
+#include "BenchRatio.h"
 #include "ClassFileOrvano.h"
 #include "ClassOrvanoGraphic.h"
 #include "FrmGraphicDoubleOrvano.h"
+#include "OffscreenApplication.h"
 #include "ReflectionAnalysisModel.h"
 
 #include <QApplication>
@@ -21,9 +23,7 @@
 #include <random>
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    OffscreenApplication app(argc, argv);
     constexpr int channels = 96, count = 4000, rate = 1000;
 
     std::mt19937 gen(1);
@@ -94,7 +94,7 @@ int main(int argc, char **argv) {
                 channels, count, rate);
     std::printf("ours: %.4f s\n", ours);
     std::printf("scipy sosfiltfilt + numpy: %.4f s\n", theirs);
-    std::printf("ratio: %.3f\n", theirs > 0 ? ours / theirs : 0.0);
+    BenchRatio::print(BenchRatio::of(ours, theirs));
     model.newFunctionsList();
     window.close();
     return 0;

@@ -10,12 +10,13 @@
 // failure bars as well (no instrument answers here).
 
 #include "BatteryLog.h"
+#include "BenchRatio.h"
 #include "Clock.h"
 #include "DialogService.h"
 #include "FormDiagnostic.h"
+#include "OffscreenApplication.h"
 #include "ProgramFolder.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
@@ -56,8 +57,7 @@ bool writeYearLog(const QString &path, const QDateTime &end) {
 } // namespace
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    OffscreenApplication app(argc, argv);
     QTemporaryDir home;
     qputenv("ORVANO_HOME", home.path().toLocal8Bit());
     const QDateTime now = QDateTime::currentDateTime();
@@ -93,6 +93,6 @@ int main(int argc, char **argv) {
     std::printf("first plot:  %.3f ms\n", firstMs);
     std::printf("one reading: %.3f ms\n", tickMs);
     std::printf("one resize:  %.3f ms\n", resizeMs);
-    std::printf("ratio: %.3f\n", std::max(tickMs, resizeMs) / kLimitMs);
+    BenchRatio::print(std::max(tickMs, resizeMs) / kLimitMs);
     return 0;
 }

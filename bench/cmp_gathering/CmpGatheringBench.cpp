@@ -4,6 +4,7 @@
 // same files in the same run. Prints the one-CMP time, then the ratio of the
 // whole gathering, ours / numpy.
 
+#include "BenchRatio.h"
 #include "ClassFileOrvano.h"
 #include "ModuleReflection.h"
 #include "RecordingSettings.h"
@@ -97,6 +98,6 @@ int main(int argc, char **argv) {
                 kSamples, gathers);
     std::printf("one CMP: %.6f s\n", bestOne);
     std::printf("every CMP, ours:  %.6f s\nevery CMP, numpy: %.6f s\n", bestAll, numpy);
-    std::printf("ratio: %.3f\n", numpy > 0 ? bestAll / numpy : 0.0);
+    BenchRatio::print(BenchRatio::of(bestAll, numpy));
     return 0;
 }

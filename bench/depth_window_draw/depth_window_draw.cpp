@@ -8,10 +8,12 @@
 // lines) on a QImage of that size. The last line prints the
 // window's time per redraw divided by QPainter's.
 
+#include "BenchRatio.h"
 #include "ClassFileOrvano.h"
 #include "ClassGraphic.h"
 #include "ClassOrvanoGraphic.h"
 #include "FormDepth.h"
+#include "OffscreenBench.h"
 #include "PictureBox.h"
 
 #include <QApplication>
@@ -182,16 +184,12 @@ BENCHMARK(BM_PlainQPainter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    OffscreenApplication app(argc, argv);
+    OffscreenBench::runRegistered(argc, argv);
     const double ours = g_windowFrames ? g_windowMs / static_cast<double>(g_windowFrames) : 0.0;
     const double peer = g_peerFrames ? g_peerMs / static_cast<double>(g_peerFrames) : 0.0;
     std::printf("window ms per redraw: %.3f\n", ours);
     std::printf("QPainter ms per redraw: %.3f\n", peer);
-    std::printf("ratio: %.4f\n", peer > 0 ? ours / peer : 0.0);
+    BenchRatio::print(BenchRatio::of(ours, peer), 4);
     return 0;
 }

@@ -6,6 +6,7 @@
 // results. Prints the best times, the peak memory of our process, and last the
 // ratio ours / numpy.
 
+#include "BenchRatio.h"
 #include "ClassFileOrvano.h"
 #include "DownholeResults.h"
 
@@ -106,6 +107,6 @@ int main(int argc, char **argv) {
     std::printf("ours:  %.6f s\nnumpy: %.6f s\n", best, numpy);
     std::printf("peak memory: ours %.1f MB, numpy %.1f MB\n", usage.ru_maxrss / 1024.0,
                 out.value(1).toDouble() / 1024.0);
-    std::printf("ratio: %.3f\n", numpy > 0 ? best / numpy : 0.0);
+    BenchRatio::print(BenchRatio::of(best, numpy));
     return 0;
 }

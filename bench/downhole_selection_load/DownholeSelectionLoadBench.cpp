@@ -8,15 +8,16 @@
 //    1600 x 900 image.
 // Prints both times and last the ratio ours / peer.
 
+#include "BenchRatio.h"
 #include "ClassConfiguration.h"
 #include "ClassFileOrvano.h"
 #include "ClassOrvanoGraphic.h"
 #include "DownholeSelection.h"
 #include "ModuleDownhole.h"
 #include "ModuleGraphic2.h"
+#include "OffscreenApplication.h"
 #include "PictureBox.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -91,8 +92,7 @@ double peerRound(const QString &left, const QString &right) {
 } // namespace
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    OffscreenApplication app(argc, argv);
     QTemporaryDir dir;
     DownholeSurvey survey;
     survey.configuration = std::make_shared<ClassConfiguration>();
@@ -145,6 +145,6 @@ int main(int argc, char **argv) {
     std::printf("selection load: two S recordings of %d channels x %d samples, drawn at %dx%d\n", kChannels,
                 kSamples, kWidth, kHeight);
     std::printf("ours: %.6f s\npeer: %.6f s\n", ours, peer);
-    std::printf("ratio: %.3f\n", peer > 0 ? ours / peer : 0.0);
+    BenchRatio::print(BenchRatio::of(ours, peer));
     return 0;
 }

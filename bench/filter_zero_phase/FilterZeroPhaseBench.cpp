@@ -3,6 +3,7 @@
 // order 2 in each direction) against scipy.signal.sosfiltfilt with the same
 // two-way orders on the same samples. Prints the two times and, last, the ratio.
 
+#include "BenchRatio.h"
 #include "ModuleFiltri.h"
 
 #include <QByteArray>
@@ -63,6 +64,6 @@ int main(int argc, char **argv) {
         channels, count, rate, lowHz, highHz);
     std::printf("ours: %.4f s (checksum %ld)\n", ours, checksum);
     std::printf("scipy sosfiltfilt: %.4f s\n", theirs);
-    std::printf("ratio: %.3f\n", theirs > 0 ? ours / theirs : 0.0);
+    BenchRatio::print(BenchRatio::of(ours, theirs));
     return 0;
 }

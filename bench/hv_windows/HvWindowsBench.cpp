@@ -5,6 +5,7 @@
 // samples in one run. Prints both best times, the largest relative difference
 // between the two average curves, and, last, the ratio of the times.
 
+#include "BenchRatio.h"
 #include "HvAnalysis.h"
 #include "ModuleHV.h"
 
@@ -103,6 +104,6 @@ int main(int argc, char **argv) {
                 points);
     std::printf("ours:  %.6f s\nnumpy: %.6f s\n", best, numpy);
     std::printf("largest relative difference of the averages: %.3g\n", difference);
-    std::printf("ratio: %.3f\n", numpy > 0 ? best / numpy : 0.0);
+    BenchRatio::print(BenchRatio::of(best, numpy));
     return 0;
 }

@@ -9,6 +9,7 @@
 // idle simulated instrument for one poll period and a little more.
 
 #include "AppWindows.h"
+#include "BenchRatio.h"
 #include "ClassApplication.h"
 #include "ClassCommunication.h"
 #include "ClassSystem.h"
@@ -18,6 +19,7 @@
 #include "FormSystem.h"
 #include "ModuleOrva.h"
 #include "ModuleSeriale.h"
+#include "OffscreenApplication.h"
 #include "StartUp.h"
 #include "TextFile.h"
 
@@ -206,10 +208,8 @@ quint16 startSimulator(QProcess &sim) {
 }
 
 int main(int argc, char **argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     qunsetenv("ORVANO_SERIAL_PORTS");
-    QApplication app(argc, argv);
+    OffscreenApplication app(argc, argv);
     Unattended dialogs;
     Dialogs::setService(&dialogs);
 
@@ -236,6 +236,6 @@ int main(int argc, char **argv) {
         runAlternativeShell(QStringLiteral("simulator idle         "), simPort, true, 15000 + kRunMs);
     sim.kill();
     sim.waitForFinished();
-    std::printf("ratio: %.3f\n", std::max({tcp, serial, alternativeAlone, alternativeIdle}) / kLimitPercent);
+    BenchRatio::print(std::max({tcp, serial, alternativeAlone, alternativeIdle}) / kLimitPercent);
     return 0;
 }

@@ -4,6 +4,7 @@
 // wire time (answer bytes x 10 / baud) and the CPU time the process used while it
 // waited; the last line is "ratio: <measured / wire>".
 
+#include "BenchRatio.h"
 #include "ClassCommunication.h"
 #include "SampleDecoding.h"
 #include "SimulatorBench.h"
@@ -113,6 +114,6 @@ int main(int argc, char **argv) {
     }
     std::printf("total              measured %7.3f s  wire %7.3f s  cpu %.3f s (%.1f %% of one core)\n",
                 measured, wire, cpu, measured > 0 ? 100.0 * cpu / measured : 0.0);
-    std::printf("ratio: %.4f\n", wire > 0 ? measured / wire : 0.0);
+    BenchRatio::print(BenchRatio::of(measured, wire), 4);
     return ok ? 0 : 1;
 }

@@ -5,10 +5,11 @@
 // filled side. The limit is 30 ms per frame; the last line prints the time per
 // frame divided by that limit.
 
+#include "BenchRatio.h"
 #include "ChartDrawing.h"
+#include "OffscreenBench.h"
 #include "PictureBox.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
@@ -143,15 +144,11 @@ BENCHMARK(BM_PictureFrameFillPerHalfWave)->Unit(benchmark::kMillisecond)->MinTim
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    // The ratio is that of the frame filled as the program fills it.
-    benchmark::Shutdown();
+    OffscreenApplication app(argc, argv);
+    OffscreenBench::runRegistered(argc, argv);
     const double msPerFrame = g_frames ? g_totalMs / static_cast<double>(g_frames) : 0.0;
     std::printf("ms per frame: %.3f\n", msPerFrame);
-    std::printf("ratio: %.4f\n", msPerFrame / 30.0);
+    // The ratio is that of the frame filled as the program fills it.
+    BenchRatio::print(msPerFrame / 30.0, 4);
     return 0;
 }

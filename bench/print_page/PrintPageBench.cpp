@@ -5,12 +5,13 @@
 // polylines on an image of the page's size and writes it with QPdfWriter.
 // Prints both times and last the ratio ours / bare (target under 1.5).
 
+#include "BenchRatio.h"
 #include "ClassFileOrvano.h"
 #include "ClassGraficaOrvano.h"
 #include "FrmStampa.h"
+#include "OffscreenApplication.h"
 #include "PictureBox.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -59,9 +60,7 @@ double seconds(std::chrono::steady_clock::time_point since) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    OffscreenApplication app(argc, argv);
     QTemporaryDir home;
     qputenv("ORVANO_HOME", home.path().toLocal8Bit());
 
@@ -131,6 +130,6 @@ int main(int argc, char **argv) {
 
     std::printf("print page, 255 x 50000 recording to PDF: %.3f s\n", ours);
     std::printf("bare polylines on a page image to QPdfWriter: %.3f s\n", bare);
-    std::printf("ratio: %.3f\n", ours / bare);
+    BenchRatio::print(ours / bare);
     return 0;
 }

@@ -2,6 +2,7 @@
 // object, then lets numpy write and read the same bytes, and prints the ratio of
 // the best times (ours / numpy).
 
+#include "BenchRatio.h"
 #include "ClassFileOrvano.h"
 
 #include <QCoreApplication>
@@ -63,6 +64,6 @@ int main(int argc, char **argv) {
     const double numpy = peer.readAllStandardOutput().trimmed().toDouble();
     std::printf("recording %d channels x %d samples, write + read\n", kChannels, kSamples);
     std::printf("ours:  %.6f s\nnumpy: %.6f s\n", best, numpy);
-    std::printf("ratio: %.3f\n", numpy > 0 ? best / numpy : 0.0);
+    BenchRatio::print(BenchRatio::of(best, numpy));
     return 0;
 }

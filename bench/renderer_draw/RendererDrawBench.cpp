@@ -6,11 +6,12 @@
 // are measured; the ratio is that of the whole renderer time to the whole
 // polyline time.
 
+#include "BenchRatio.h"
 #include "ClassFileOrvano.h"
 #include "ClassGraficaOrvano.h"
+#include "OffscreenBench.h"
 #include "PictureBox.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -146,9 +147,7 @@ void BM_BarePolyline(benchmark::State &state) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    OffscreenApplication app(argc, argv);
     recording();
     for (int onX : {1, 0})
         for (int fill : {0, 1}) {
@@ -161,9 +160,7 @@ int main(int argc, char **argv) {
                 ->Unit(benchmark::kMillisecond)
                 ->MinTime(1.0);
         }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    OffscreenBench::runRegistered(argc, argv);
     double ours = 0, peer = 0;
     for (int onX : {1, 0})
         for (int fill : {0, 1}) {
@@ -173,6 +170,6 @@ int main(int argc, char **argv) {
             ours += r;
             peer += p;
         }
-    std::printf("ratio: %.4f\n", peer > 0 ? ours / peer : 0.0);
+    BenchRatio::print(BenchRatio::of(ours, peer), 4);
     return 0;
 }

@@ -4,6 +4,7 @@
 // the PDF's size (limit 5 MB), and last the ratio of the time to its limit of
 // three seconds.
 
+#include "BenchRatio.h"
 #include "ClassFileOrvano.h"
 #include "ClassGraphic.h"
 #include "ClassOrvanoGraphic.h"
@@ -12,9 +13,9 @@
 #include "LayerModel.h"
 #include "ModuleGraphic2.h"
 #include "ModulePdf.h"
+#include "OffscreenApplication.h"
 #include "PictureBox.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -79,9 +80,7 @@ std::shared_ptr<ClassOrvanoGraphic> view(const ClassFileOrvano &f) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    OffscreenApplication app(argc, argv);
     QTemporaryDir home;
     qputenv("ORVANO_HOME", home.path().toLocal8Bit());
 
@@ -141,6 +140,6 @@ int main(int argc, char **argv) {
     const double megabytes = QFileInfo(path).size() / 1048576.0;
     std::printf("PLOV report, 48 x 4000 section, 490 x 500 spectrum, 10 picks: %.3f s\n", seconds);
     std::printf("PDF size: %.2f MB (limit 5 MB)%s\n", megabytes, megabytes < 5 ? "" : " OVER THE LIMIT");
-    std::printf("ratio: %.3f\n", seconds / 3.0);
+    BenchRatio::print(seconds / 3.0);
     return 0;
 }

@@ -2,6 +2,7 @@
 // the same traces in the same run. Prints the best of several rounds for each and
 // last the line "ratio: <ours / segyio>".
 
+#include "BenchRatio.h"
 #include "ClassFileOrvano.h"
 #include "SegyWriter.h"
 
@@ -84,6 +85,6 @@ int main(int argc, char **argv) {
     std::printf("file size: ours %lld bytes, segyio %lld bytes\n", static_cast<long long>(file.size()),
                 static_cast<long long>(peerFile.size()));
     std::printf("ours: %.4f s\nsegyio: %.4f s\n", best, peerBest);
-    std::printf("ratio: %.3f\n", peerBest > 0 ? best / peerBest : 0.0);
+    BenchRatio::print(BenchRatio::of(best, peerBest));
     return 0;
 }

@@ -5,13 +5,14 @@
 // closed on the zero line, and the dotted grid. The last line prints the time of
 // the panel's redraw divided by that of QPainter.
 
+#include "BenchRatio.h"
 #include "ClassFileOrvano.h"
 #include "ClassOrvanoGraphic.h"
 #include "ModuleGraphic2.h"
+#include "OffscreenBench.h"
 #include "PictureBox.h"
 #include "VbColor.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -165,17 +166,13 @@ BENCHMARK(BM_PlainQPainter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    OffscreenApplication app(argc, argv);
+    OffscreenBench::runRegistered(argc, argv);
     const double panel = g_panelFrames ? g_panelMs / static_cast<double>(g_panelFrames) : 0.0;
     const double peer = g_peerFrames ? g_peerMs / static_cast<double>(g_peerFrames) : 0.0;
     std::printf("lobes: %zu\n", scene().lobes.size());
     std::printf("panel ms per redraw: %.3f\n", panel);
     std::printf("QPainter ms per redraw: %.3f\n", peer);
-    std::printf("ratio: %.4f\n", peer > 0 ? panel / peer : 0.0);
+    BenchRatio::print(BenchRatio::of(panel, peer), 4);
     return 0;
 }

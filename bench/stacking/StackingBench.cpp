@@ -3,6 +3,7 @@
 // lets numpy read the same files, sum them and write the sum the same way.
 // Prints the best times and, last, the ratio ours / numpy.
 
+#include "BenchRatio.h"
 #include "ClassFileOrvano.h"
 #include "RecordingSettings.h"
 #include "StackingList.h"
@@ -83,6 +84,6 @@ int main(int argc, char **argv) {
     std::printf("stacking %d recordings of %d channels x %d samples from disk, and saving\n", kRecordings,
                 kChannels, kSamples);
     std::printf("ours:  %.6f s\nnumpy: %.6f s\n", best, numpy);
-    std::printf("ratio: %.3f\n", numpy > 0 ? best / numpy : 0.0);
+    BenchRatio::print(BenchRatio::of(best, numpy));
     return 0;
 }

@@ -4,6 +4,7 @@
 // Prints the time and the peak memory of the process, and last the ratio of the
 // time to its limit of one second.
 
+#include "BenchRatio.h"
 #include "MoveOut.h"
 
 #include <chrono>
@@ -78,6 +79,6 @@ int main() {
     std::printf("strongest cell: %d m/s at %d ms (%.3f)\n", bestV, bestT, best);
     std::printf("time: %.4f s (limit 1 s)\n", seconds);
     std::printf("peak memory: %.1f MB (limit 200 MB, ratio %.3f)\n", memory, memory / 200.0);
-    std::printf("ratio: %.3f\n", seconds / 1.0);
+    BenchRatio::print(seconds / 1.0);
     return r.code;
 }

@@ -10,14 +10,15 @@
 // bare fill's.
 
 #include "AnalysisOverlays.h"
+#include "BenchRatio.h"
 #include "ClassFileOrvano.h"
 #include "ClassOrvanoGraphic.h"
+#include "OffscreenBench.h"
 #include "PictureBox.h"
 #include "ReflectionAnalysisModel.h"
 #include "VelocitySpectrumPlot.h"
 #include "VelocitySpectrumViewModel.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -201,18 +202,14 @@ BENCHMARK(BM_CursorMove)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    OffscreenApplication app(argc, argv);
+    OffscreenBench::runRegistered(argc, argv);
     const double ours = g_ours ? g_oursMs / static_cast<double>(g_ours) : 0.0;
     const double peer = g_peer ? g_peerMs / static_cast<double>(g_peer) : 0.0;
     const double move = g_moves ? g_moveMs / static_cast<double>(g_moves) : 0.0;
     std::printf("spectrum tab ms per redraw: %.3f\n", ours);
     std::printf("bare fill ms per redraw: %.3f\n", peer);
     std::printf("cursor move at %d channels, ms: %.4f (target under 5)\n", kChannels, move);
-    std::printf("ratio: %.4f\n", peer > 0 ? ours / peer : 0.0);
+    BenchRatio::print(BenchRatio::of(ours, peer), 4);
     return 0;
 }
