@@ -6,7 +6,7 @@ set -euo pipefail
 mode=${1:-run}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-packages=(build-essential cmake ninja-build pkg-config ccache git
+packages=(build-essential cmake ninja-build pkg-config ccache lld git
           qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
           qt6-multimedia-dev
           libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev libsodium-dev minisign openssl
@@ -41,19 +41,23 @@ run)
     exec "$exe" "${@:2}"
     ;;
 test)
-    cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANO_SANITIZE=ON -DORVANO_BUILD_TESTS=ON
+    # Line tables are all the sanitizers' reports need; full debug information
+    # would make every object and link of the test build much larger.
+    test_flags=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DORVANO_SANITIZE=ON -DORVANO_BUILD_TESTS=ON)
+    cmake -S "$root" -B "$root/build/test" "${test_flags[@]}"
     cmake --build "$root/build/test" -j "$jobs"
     export QT_QPA_PLATFORM=offscreen
     export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     cd "$root/build/test"
     status=0
-    ctest --output-on-failure -j "$jobs" --timeout 600 || status=$?
+    # Many tests spend a good share of their time waiting for a line or a
+    # window: half as many again as there are jobs keep the processors busy.
+    ctest --output-on-failure -j "$((jobs + (jobs + 1) / 2))" --timeout 600 || status=$?
     # The alternative shell switched on: only start-up reads the switch, so the
     # second folder takes every other object from ccache and builds just the
     # program and its start-up test, which then runs in that shell.
-    cmake -S "$root" -B "$root/build/test-alternative" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANO_SANITIZE=ON \
-        -DORVANO_BUILD_TESTS=ON -DORVANO_ALTERNATIVE_SHELL=ON
+    cmake -S "$root" -B "$root/build/test-alternative" "${test_flags[@]}" -DORVANO_ALTERNATIVE_SHELL=ON
     cmake --build "$root/build/test-alternative" --target orvano app_ShellStartUpTest -j "$jobs"
     cd "$root/build/test-alternative"
     ctest --output-on-failure --timeout 600 -R '^ShellStartUpTest[.]' || status=$?
