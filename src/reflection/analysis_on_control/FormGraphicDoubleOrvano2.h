@@ -64,6 +64,7 @@ public slots:
     void done(int result) override;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void adjustLoadedControls() override;
     void controlsLoaded() override;
     void picture_draw() override;
@@ -76,6 +77,7 @@ private:
     void showSetupOverlays();
     void updateMultipleMenu();
     void enableSender();
+    void fitPaneReadouts();
     void paneRedrawn(UserSismogram *source);
     void paneZoomPlaced(UserSismogram *source);
     void drawPane(UserSismogram *pane);
