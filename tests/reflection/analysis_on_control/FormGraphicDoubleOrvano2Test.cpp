@@ -282,6 +282,8 @@ TEST_F(PanelWindow, TheProcessedRecordingKeepsItsHeader) {
     dialogs.answerFile(home.file(QStringLiteral("gather_Processed.orv")));
     w.mnuSaveProcessed->trigger();
     ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_TRUE(dialogs.shown().back().defaultText.endsWith(QStringLiteral("gather_Processed.orv")))
+        << dialogs.shown().back().defaultText.toStdString();
     ClassFileOrvano saved;
     saved.setNome(home.file(QStringLiteral("gather_Processed.orv")));
     ASSERT_TRUE(saved.leggi());
