@@ -427,15 +427,28 @@ void FormGraphicDoubleOrvano2::drawNmoOnSection() {
         for (int ch = 1; ch <= c; ++ch) {
             const auto k = static_cast<size_t>((i - 1) * c + ch - 1);
             const NmoPickDrawing::Point &p = marks.squares[k];
-            ModuleGraphicObject::modifyAndDrawGraphicObject(UserSismogramProcessed, p.x, p.y, p.x, p.y,
-                                                            p.visible ? 1 : 0, overlayCode({4, i, ch}));
+            moveOverlay(overlayCode({4, i, ch}), p.x, p.y, p.x, p.y, p.visible);
             if (ch == 1)
                 continue;
             for (auto [kind, segment] : {std::pair{5, &marks.lines[k]}, std::pair{6, &marks.multiples[k]}})
-                ModuleGraphicObject::modifyAndDrawGraphicObject(
-                    UserSismogramProcessed, segment->x1, segment->y1, segment->x2, segment->y2,
-                    segment->visible ? 1 : 0, overlayCode({kind, i, ch}));
+                moveOverlay(overlayCode({kind, i, ch}), segment->x1, segment->y1, segment->x2, segment->y2,
+                            segment->visible);
         }
+}
+
+// A pick moved on the spectrum leaves the marks of the others where they
+// were: only an object whose place or visibility changes is drawn again (the
+// panel's own redraw places them all after a change of its view).
+void FormGraphicDoubleOrvano2::moveOverlay(const QString &code, double x1, double y1, double x2, double y2,
+                                           bool shown) {
+    const auto object = UserSismogramProcessed->getGraphicObject(code);
+    if (!object)
+        return;
+    if (object->x1Value() == x1 && object->y1Value() == y1 && object->x2Value() == x2 &&
+        object->y2Value() == y2 && object->doShow() == shown)
+        return;
+    ModuleGraphicObject::modifyAndDrawGraphicObject(UserSismogramProcessed, x1, y1, x2, y2, shown ? 1 : 0,
+                                                    code);
 }
 
 // The cursor: where a pick at the point under the pointer would lie; hidden for (-1, -1).
@@ -464,8 +477,7 @@ void FormGraphicDoubleOrvano2::drawNmo(double time0, double velocity) {
             continue;
         }
         const NmoPickDrawing::Point &p = marks.squares[static_cast<size_t>(ch - 1)];
-        ModuleGraphicObject::modifyAndDrawGraphicObject(UserSismogramProcessed, p.x, p.y, p.x, p.y,
-                                                        p.visible ? 1 : 0, code);
+        moveOverlay(code, p.x, p.y, p.x, p.y, p.visible);
     }
 }
 

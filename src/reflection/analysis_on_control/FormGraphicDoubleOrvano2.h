@@ -74,6 +74,7 @@ protected:
 
 private:
     void drawNmo(double time0, double velocity);
+    void moveOverlay(const QString &code, double x1, double y1, double x2, double y2, bool shown);
     void showSetupOverlays();
     void updateMultipleMenu();
     void enableSender();
