@@ -30,6 +30,7 @@
 #include "ModuleConversion.h"
 #include "ModuleGrafica.h"
 #include "ModuleGraphicDoubleOrvano.h"
+#include "ModuleGraphicDoubleOrvano2.h"
 #include "ModuleOrva.h"
 #include "ModuleOrvaUtilities.h"
 #include "ModuleSeriale.h"
@@ -37,6 +38,7 @@
 #include "RecordingSettings.h"
 #include "ReflectionSurvey.h"
 #include "SeismogramPrint.h"
+#include "StartUp.h"
 #include "ViewerFileCommands.h"
 #include "WindowOwner.h"
 
@@ -74,6 +76,32 @@ void bindAcquisitionSettings(State &state) {
         };
     }
     AcquisitionSettings::bind(b);
+}
+
+void installAnalysisWindows(bool onControl) {
+    ReflectionSurveyHooks::Hooks &reflection = ReflectionSurveyHooks::hooks();
+    ModuleGrafica::Environment &viewer = ModuleGrafica::environment();
+    if (onControl) {
+        // The panels' form: modeless over the disabled survey window, which
+        // hands the gather over to it; modal over the viewer.
+        reflection.openAnalysis = [](QWidget *owner, std::unique_ptr<ClassFileOrvano> gather,
+                                     ClassOrvanoGraphic &view, int language) {
+            ModuleGraphicDoubleOrvano2::openFromSurvey(owner, std::move(gather), view, language);
+        };
+        viewer.openElaboration = [](QWidget *parent, ClassFileOrvano &recording, ClassOrvanoGraphic &view,
+                                    int, int language) {
+            ModuleGraphicDoubleOrvano2::openFromViewer(parent, recording, view, language);
+        };
+        return;
+    }
+    reflection.openAnalysis = [](QWidget *owner, std::unique_ptr<ClassFileOrvano> gather,
+                                 ClassOrvanoGraphic &view, int language) {
+        ModuleGraphicDoubleOrvano::openAnalysisWindow(owner, *gather, view, 0, language);
+    };
+    viewer.openElaboration = [](QWidget *parent, ClassFileOrvano &recording, ClassOrvanoGraphic &view,
+                                int measureToShow, int language) {
+        ModuleGraphicDoubleOrvano::openAnalysisWindow(parent, recording, view, measureToShow, language);
+    };
 }
 
 void installDefaultWindows(State &state) {
@@ -150,15 +178,9 @@ void installDefaultWindows(State &state) {
         return d;
     };
     reflection.fileNameRequired = [&state] { return state.settingFileNameRequired != 0; };
-    // The reflection processing window, from the survey's "Open" and the viewer.
-    reflection.openAnalysis = [](QWidget *owner, std::unique_ptr<ClassFileOrvano> gather,
-                                 ClassOrvanoGraphic &view, int language) {
-        ModuleGraphicDoubleOrvano::openAnalysisWindow(owner, *gather, view, 0, language);
-    };
-    viewer.openElaboration = [](QWidget *parent, ClassFileOrvano &recording, ClassOrvanoGraphic &view,
-                                int measureToShow, int language) {
-        ModuleGraphicDoubleOrvano::openAnalysisWindow(parent, recording, view, measureToShow, language);
-    };
+    // The reflection processing window, from the survey's "Open" and the viewer:
+    // the build's switch chooses its form.
+    installAnalysisWindows(configuredAnalysisOnControl());
     // The single-recording velocity analysis, from the viewer's Utility menu.
     viewer.openZulElaboration = [](QWidget *parent, ClassFileOrvano &recording, ClassOrvanoGraphic &view,
                                    int language) {

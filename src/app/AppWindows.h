@@ -64,6 +64,10 @@ struct Windows {
 // dialog and the SEG-2/SEG-Y converters of the automatic conversion included).
 Windows &windows();
 void installDefaultWindows(State &state);
+// The survey's "Open" and the viewer's processing command open the processing
+// window on seismogram panels (true) or the processing window itself (false);
+// installDefaultWindows gives the build's switch.
+void installAnalysisWindows(bool onControl);
 // Points the acquisition at the program-wide state: the link and the system
 // (once start-up has created them), the gain table and the settings it reads.
 void bindAcquisitionSettings(State &state);

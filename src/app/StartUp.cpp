@@ -22,6 +22,10 @@ Shell configuredShell() {
     return OrvanoSwitches::alternativeShell ? Shell::Alternative : Shell::Standard;
 }
 
+bool configuredAnalysisOnControl() {
+    return OrvanoSwitches::analysisOnControl;
+}
+
 FormMain *Main(State &s, const QStringList &arguments) {
     return Main(s, arguments, configuredShell());
 }

@@ -24,6 +24,8 @@ enum class Shell {
 };
 // The shell the build's switch selects.
 Shell configuredShell();
+// The build's switch of the reflection processing window on seismogram panels.
+bool configuredAnalysisOnControl();
 // Start-up in the given shell.
 FormMain *Main(State &state, const QStringList &arguments, Shell shell);
 // The alternative shell's application object for the state (its status window

@@ -128,6 +128,7 @@ void FrmGraphicDoubleOrvano::Form_Load() {
     auto t = trace("Form_Load");
     m_loaded = true;
     buildControls();
+    adjustLoadedControls();
     resize(kDesignWidth / 15, kDesignHeight / 15 + menuBar->sizeHint().height());
     if (m_model) {
         connect(m_model.get(), &ReflectionAnalysisModel::samplesChanged, this,
@@ -197,6 +198,7 @@ void FrmGraphicDoubleOrvano::Form_Load() {
     historyOfFunction_numberOfFunctionsChanged(m_model ? m_model->storedFunctions() : QStringList());
     selectHistoricalFunction(0);
     new KeyPreview(this, [this](QKeyEvent *event) { return keyPressed(event); });
+    controlsLoaded();
 }
 
 void FrmGraphicDoubleOrvano::buildControls() {
@@ -1011,15 +1013,7 @@ void FrmGraphicDoubleOrvano::pctSampleProcessed_MouseDown(int button, int shift,
     if (button == Qt::LeftButton) {
         const int32_t sample = sampleUnder(pctSampleProcessed, m_model->numberOfSamples(), x, y);
         if (shift & 1) {
-            const int channel = channelUnder(pctSampleProcessed, x, y);
-            if (fraMuting->isVisible()) {
-                m_model->setMutingSample(channel, sample);
-                drawMuting(0, 0);
-            }
-            if (FraStaticCorrection->isVisible() && m_model->pickStaticCorrectionPoint(channel, sample)) {
-                drawStaticCorrection(m_model->staticCorrectionPoints());
-                updateStaticCorrection();
-            }
+            processedShiftClick(channelUnder(pctSampleProcessed, x, y), sample);
         } else {
             stackedGraphic->setZoom(sample);
             lGraphicOrvano2->setZoom(sample);
@@ -1041,8 +1035,22 @@ void FrmGraphicDoubleOrvano::pctSampleProcessed_MouseMove(int, int shift, double
                                            nullptr);
     if (!(x > 0 && x < pctSampleProcessed->scaleWidth() && y > 0 && y < pctSampleProcessed->scaleHeight()))
         return;
-    const int32_t sample = sampleUnder(pctSampleProcessed, m_model->numberOfSamples(), x, y);
-    const int channel = channelUnder(pctSampleProcessed, x, y);
+    processedPointerMoved(channelUnder(pctSampleProcessed, x, y),
+                          sampleUnder(pctSampleProcessed, m_model->numberOfSamples(), x, y), shift);
+}
+
+void FrmGraphicDoubleOrvano::processedShiftClick(int channel, int32_t sample) {
+    if (fraMuting->isVisible()) {
+        m_model->setMutingSample(channel, sample);
+        drawMuting(0, 0);
+    }
+    if (FraStaticCorrection->isVisible() && m_model->pickStaticCorrectionPoint(channel, sample)) {
+        drawStaticCorrection(m_model->staticCorrectionPoints());
+        updateStaticCorrection();
+    }
+}
+
+void FrmGraphicDoubleOrvano::processedPointerMoved(int channel, int32_t sample, int shift) {
     if (fraMuting->isVisible()) {
         if (shift & 1)
             drawMuting(channel, sample);
@@ -1367,18 +1375,41 @@ double FrmGraphicDoubleOrvano::getNmoVelocity(double x) const {
     return m_model->getNmoVelocity(x, pctVelocity->scaleWidth());
 }
 
+// An element is styled once, when it is loaded; later passes only move it.
+OverlayShape *FrmGraphicDoubleOrvano::overlayShape(const QString &name, int index, PictureBox *picture,
+                                                   const QColor &fill, const QColor &border, int size) {
+    OverlayShape *shape = m_overlays.findShape(name, index);
+    if (!shape) {
+        shape = m_overlays.shape(name, index, picture);
+        if (fill.isValid())
+            shape->setFillColor(fill);
+        shape->setBorderColor(border);
+        shape->setWidth(size);
+        shape->setHeight(size);
+    }
+    return shape;
+}
+
+OverlayLine *FrmGraphicDoubleOrvano::overlayLine(const QString &name, int index, PictureBox *picture,
+                                                 const QColor &colour, int width, Qt::PenStyle style) {
+    OverlayLine *line = m_overlays.findLine(name, index);
+    if (!line) {
+        line = m_overlays.line(name, index, picture);
+        line->setBorderColor(colour);
+        line->setBorderWidth(width);
+        line->setBorderStyle(style);
+    }
+    return line;
+}
+
 // Every mark of the picks is placed again from the list, the flags and the
 // current view; marks of picks no longer listed are unloaded.
-void FrmGraphicDoubleOrvano::updateNmoGraphic() {
-    if (!m_model || !pctSampleProcessed || !originalFile)
-        return;
+void FrmGraphicDoubleOrvano::drawNmoOnSection() {
     const auto &picks = m_model->nmoCollection();
     const int n = static_cast<int>(picks.size());
     const int c = numberOfChannels;
     const int32_t samples = originalFile->NumeroCampioni();
     const double sps = originalFile->sps();
-
-    // The section.
     std::vector<double> distances;
     for (int ch = 1; ch <= c; ++ch)
         distances.push_back(originalFile->moveoutDistance(static_cast<int16_t>(ch)));
@@ -1388,49 +1419,34 @@ void FrmGraphicDoubleOrvano::updateNmoGraphic() {
         [&](int channel, int32_t sample, double &x, double &y) {
             return lGraphicOrvano2->getPointFromChannelAndSample(channel, sample, c, samples, sw, sh, x, y);
         });
-    // An element is styled once, when it is loaded; later passes only move it.
-    auto shapeOf = [this](const QString &name, int index, PictureBox *picture, const QColor &fill,
-                          const QColor &border, int size) {
-        OverlayShape *shape = m_overlays.findShape(name, index);
-        if (!shape) {
-            shape = m_overlays.shape(name, index, picture);
-            if (fill.isValid())
-                shape->setFillColor(fill);
-            shape->setBorderColor(border);
-            shape->setWidth(size);
-            shape->setHeight(size);
-        }
-        return shape;
-    };
-    auto lineOf = [this](const QString &name, int index, PictureBox *picture, const QColor &colour, int width,
-                         Qt::PenStyle style) {
-        OverlayLine *line = m_overlays.findLine(name, index);
-        if (!line) {
-            line = m_overlays.line(name, index, picture);
-            line->setBorderColor(colour);
-            line->setBorderWidth(width);
-            line->setBorderStyle(style);
-        }
-        return line;
-    };
     for (int k = 1; k <= n * c; ++k) {
         const auto i = static_cast<size_t>(k - 1);
-        OverlayShape *square =
-            shapeOf(QStringLiteral("shpNormalmoveout"), k, pctSampleProcessed, kNmoColour, kNmoColour, 5);
+        OverlayShape *square = overlayShape(QStringLiteral("shpNormalmoveout"), k, pctSampleProcessed,
+                                            kNmoColour, kNmoColour, 5);
         ModuleGraphic2::placeShape(square, section.squares[i].visible, section.squares[i].x - 2,
                                    section.squares[i].y - 2);
         const std::pair<const char *, const NmoPickDrawing::Segment *> lines[] = {
             {"lneNormalmoveout", &section.lines[i]}, {"lneNmoFirstMultiple", &section.multiples[i]}};
         for (const auto &[name, segment] : lines) {
             OverlayLine *line =
-                lineOf(QString::fromLatin1(name), k, pctSampleProcessed,
-                       segment == &section.lines[i] ? kNmoColour : kMultipleColour, 2, Qt::SolidLine);
+                overlayLine(QString::fromLatin1(name), k, pctSampleProcessed,
+                            segment == &section.lines[i] ? kNmoColour : kMultipleColour, 2, Qt::SolidLine);
             ModuleGraphic2::placeLine(line, segment->visible, segment->x1, segment->y1, segment->x2,
                                       segment->y2);
         }
     }
     for (const char *name : {"shpNormalmoveout", "lneNormalmoveout", "lneNmoFirstMultiple"})
         m_overlays.unloadAbove(QString::fromLatin1(name), n * c);
+}
+
+void FrmGraphicDoubleOrvano::updateNmoGraphic() {
+    if (!m_model || !pctSampleProcessed || !originalFile)
+        return;
+    drawNmoOnSection();
+    const auto &picks = m_model->nmoCollection();
+    const int n = static_cast<int>(picks.size());
+    const int32_t samples = originalFile->NumeroCampioni();
+    const double sps = originalFile->sps();
 
     // The spectrum.
     if (!pctVelocity)
@@ -1449,15 +1465,15 @@ void FrmGraphicDoubleOrvano::updateNmoGraphic() {
     const QColor text = palette().color(QPalette::WindowText);
     auto spectrumLine = [&](const char *name, int index, const NmoPickDrawing::Segment &segment, int width,
                             Qt::PenStyle style) {
-        OverlayLine *line = lineOf(QString::fromLatin1(name), index, pctVelocity, text, width, style);
+        OverlayLine *line = overlayLine(QString::fromLatin1(name), index, pctVelocity, text, width, style);
         ModuleGraphic2::placeLine(line, segment.visible, segment.x1, segment.y1, segment.x2, segment.y2);
     };
     for (int i = 1; i <= n; ++i) {
         const auto k = static_cast<size_t>(i - 1);
         const NmoPickDrawing::Point &mark = spectrum.picks[k];
-        OverlayShape *dot = shapeOf(QStringLiteral("shpNmoOnSpectra"), i, pctVelocity, text, text, 6);
+        OverlayShape *dot = overlayShape(QStringLiteral("shpNmoOnSpectra"), i, pctVelocity, text, text, 6);
         ModuleGraphic2::placeShape(dot, mark.visible, mark.x - 3, mark.y - 3);
-        OverlayShape *handle = shapeOf(QStringLiteral("imgDrag"), i, pctVelocity, QColor(), text, 6);
+        OverlayShape *handle = overlayShape(QStringLiteral("imgDrag"), i, pctVelocity, QColor(), text, 6);
         // The handle stays where the drag left it until the drop.
         if (i != m_draggedNmo)
             ModuleGraphic2::placeShape(handle, mark.visible, mark.x - 3, mark.y - 3);

@@ -24,6 +24,9 @@ class ClassFileOrvano;
 class ClassGraphic;
 class ClassOrvanoGraphic;
 class ClassStatusBar;
+class OverlayLine;
+class OverlayShape;
+class QColor;
 class PictureBox;
 class QAction;
 class QCheckBox;
@@ -71,7 +74,7 @@ public:
     PictureBox *pctVelocityLabel = nullptr, *pctVelocityTime = nullptr, *pctVelocityScale = nullptr;
     StatusBarControl *sbrSpectra = nullptr;
 
-private:
+protected:
     void buildVelocitySpectrumTab(QWidget *page);
     void wireVelocitySpectrum();
     void mnuSpectraSetup_Click();
@@ -88,7 +91,22 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
 
-private:
+protected:
+    // Where a second form of the window differs: its own controls placed before
+    // the layout takes them as reference, and its own wiring once loaded.
+    virtual void adjustLoadedControls() {}
+    virtual void controlsLoaded() {}
+    // What the sections show of the picks (the spectrum half stays here).
+    virtual void drawNmoOnSection();
+    OverlayShape *overlayShape(const QString &name, int index, PictureBox *picture, const QColor &fill,
+                               const QColor &border, int size);
+    OverlayLine *overlayLine(const QString &name, int index, PictureBox *picture, const QColor &colour,
+                             int width, Qt::PenStyle style);
+    // Shift + left click on the processed section, and the pointer over it:
+    // the mute point and the static-correction pick of the open frame.
+    void processedShiftClick(int channel, int32_t sample);
+    void processedPointerMoved(int channel, int32_t sample, int shift);
+
     void Form_Load();
     void Form_Resize();
     bool Form_Unload();
@@ -100,13 +118,13 @@ private:
     void updateMenuFlags();
 
     // Drawing.
-    void picture_draw();
+    virtual void picture_draw();
     void redrawAfterElaboration();
     void computeStacking();
     void drawLabels();
     void placeZoomLines();
-    void drawMuting(int channel, int32_t sample);
-    void drawStaticCorrection(const ReflectionAnalysisModel::StaticPoints &points);
+    virtual void drawMuting(int channel, int32_t sample);
+    virtual void drawStaticCorrection(const ReflectionAnalysisModel::StaticPoints &points);
     void updateStaticCorrection();
     void updateFFT();
     void hideArrows();

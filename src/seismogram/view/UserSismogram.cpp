@@ -353,9 +353,40 @@ void UserSismogram::loadGraphicObjectControls() {
     for (const auto &object : *m_lines)
         if (object)
             loadControlFor(*object, false);
+    rebuildCodeIndex();
 }
 
-void UserSismogram::loadControlFor(const ClassGraphicObject &object, bool reuseFreeSlot) {
+void UserSismogram::indexObject(const std::shared_ptr<ClassGraphicObject> &object, size_t slot) {
+    CodeEntry &entry = m_codeIndex[object->code()];
+    if (entry.count++ == 0) {
+        entry.object = object;
+        entry.slot = slot;
+    }
+}
+
+void UserSismogram::rebuildCodeIndex() {
+    m_codeIndex.clear();
+    if (!m_lines)
+        return;
+    for (const auto &object : *m_lines) {
+        if (!object)
+            continue;
+        size_t slot = 0;
+        auto find = [&](const auto &controls) {
+            for (size_t i = 1; i < controls.size(); ++i)
+                if (controls[i] && controls[i]->tag() == object->code())
+                    return i;
+            return size_t{0};
+        };
+        if (object->objectType() == ClassGraphicObject::Line)
+            slot = find(lneGeneric);
+        else if (object->objectType() == ClassGraphicObject::Shape)
+            slot = find(shpGeneric);
+        indexObject(object, slot);
+    }
+}
+
+size_t UserSismogram::loadControlFor(const ClassGraphicObject &object, bool reuseFreeSlot) {
     // The lowest free slot, or one past the highest.
     auto slotIn = [reuseFreeSlot](auto &controls) {
         size_t slot = controls.size();
@@ -374,24 +405,26 @@ void UserSismogram::loadControlFor(const ClassGraphicObject &object, bool reuseF
         line->setBorderWidth(object.lineWidth());
         line->setBorderColor(VbColor::fromVb(object.objectColor()));
         line->setTag(object.code());
-        lneGeneric[slotIn(lneGeneric)] = std::move(line);
-    } else if (object.objectType() == ClassGraphicObject::Shape) {
+        const size_t slot = slotIn(lneGeneric);
+        lneGeneric[slot] = std::move(line);
+        return slot;
+    }
+    if (object.objectType() == ClassGraphicObject::Shape) {
         auto shape = std::make_unique<OverlayShape>(Picture1);
         shape->setFillColor(VbColor::fromVb(object.objectColor()));
         shape->setHeight(object.objectHeight());
         shape->setWidth(object.objectWidth());
         shape->setTag(object.code());
-        shpGeneric[slotIn(shpGeneric)] = std::move(shape);
+        const size_t slot = slotIn(shpGeneric);
+        shpGeneric[slot] = std::move(shape);
+        return slot;
     }
+    return 0;
 }
 
 std::shared_ptr<ClassGraphicObject> UserSismogram::getGraphicObject(const QString &graphicObjectCode) const {
-    if (!m_lines)
-        return nullptr;
-    for (const auto &object : *m_lines)
-        if (object && object->code() == graphicObjectCode)
-            return object;
-    return nullptr;
+    const auto it = m_codeIndex.constFind(graphicObjectCode);
+    return it == m_codeIndex.constEnd() ? nullptr : it->object;
 }
 
 void UserSismogram::addToCollectionGraphicObject(std::shared_ptr<ClassGraphicObject> newGraphicObject) {
@@ -400,7 +433,8 @@ void UserSismogram::addToCollectionGraphicObject(std::shared_ptr<ClassGraphicObj
         return;
     if (!m_lines)
         m_lines = std::make_shared<GraphicObjectCollection>();
-    loadControlFor(*newGraphicObject, true);
+    const size_t slot = loadControlFor(*newGraphicObject, true);
+    indexObject(newGraphicObject, slot);
     m_lines->push_back(std::move(newGraphicObject));
 }
 
@@ -426,6 +460,7 @@ void UserSismogram::removeFromCollectionGraphicObject(const QString &graphicObje
     else if ((*it)->objectType() == ClassGraphicObject::Shape)
         unload(shpGeneric);
     m_lines->erase(it);
+    rebuildCodeIndex();
 }
 
 void UserSismogram::drawGraphicObject(const QString &codeOfObject) {
@@ -443,6 +478,28 @@ void UserSismogram::lDrawGraphicObject(const QString &code) {
         return m_graphic->getPointFromChannelAndSample(channel, nearestSample(sample), n, samples, width,
                                                        height, gx, gy);
     };
+    const auto indexed = m_codeIndex.constFind(code);
+    if (indexed == m_codeIndex.constEnd())
+        return;
+    if (indexed->count == 1) {
+        const ClassGraphicObject &object = *indexed->object;
+        const size_t slot = indexed->slot;
+        if (object.objectType() == ClassGraphicObject::Line && slot > 0 && slot < lneGeneric.size() &&
+            lneGeneric[slot]) {
+            double gx1 = 0, gy1 = 0, gx2 = 0, gy2 = 0;
+            const bool shown1 = point(object.x1Value(), object.y1Value(), gx1, gy1);
+            const bool shown2 = point(object.x2Value(), object.y2Value(), gx2, gy2);
+            ModuleGraphic2::placeLine(lneGeneric[slot].get(), (shown1 || shown2) && object.doShow(), gx1, gy1,
+                                      gx2, gy2);
+        } else if (object.objectType() == ClassGraphicObject::Shape && slot > 0 && slot < shpGeneric.size() &&
+                   shpGeneric[slot]) {
+            double gx = 0, gy = 0;
+            const bool shown = point(object.x1Value(), object.y1Value(), gx, gy);
+            ModuleGraphic2::placeShape(shpGeneric[slot].get(), shown && object.doShow(),
+                                       gx - object.objectWidth() / 2, gy - object.objectHeight() / 2);
+        }
+        return;
+    }
     for (const auto &object : *m_lines) {
         if (!object || object->code() != code)
             continue;

@@ -47,6 +47,7 @@
 #include "ClassGraphicObject.h"
 #include "ClassOrvanoGraphic.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -171,7 +172,11 @@ private:
     void lDrawZoom(bool isCalledByHost);
     void lDrawGraphicObject(const QString &code);
     void loadGraphicObjectControls();
-    void loadControlFor(const ClassGraphicObject &object, bool reuseFreeSlot);
+    // Returns the slot the control went to.
+    size_t loadControlFor(const ClassGraphicObject &object, bool reuseFreeSlot);
+    // The index of the overlays by code, made again from the collection and the controls.
+    void rebuildCodeIndex();
+    void indexObject(const std::shared_ptr<ClassGraphicObject> &object, size_t slot);
     void updateMenuFlags();
     void setLanguage();
     void loadHostEntries(QMenu *menu, QAction *separator, std::vector<QAction *> &entries,
@@ -230,4 +235,13 @@ private:
     std::unique_ptr<ClassStatusBar> m_channelBar;
     std::unique_ptr<ClassStatusBar> m_geometryBar;
     PopupPresenter m_popup;
+    // Overlays by code: a host moves hundreds of them one by one, and a walk of
+    // the list for each would cost the square of their number. A code held by
+    // more than one object is placed by the walk, as before.
+    struct CodeEntry {
+        std::shared_ptr<ClassGraphicObject> object; // the first with the code
+        size_t slot = 0;                            // its control, 0 when none
+        int count = 0;                              // objects with the code
+    };
+    QHash<QString, CodeEntry> m_codeIndex;
 };

@@ -539,6 +539,44 @@ TEST_F(UserSismogramTest, RemovedSlotsAreReusedAndCodesFindTheFirstObject) {
     EXPECT_NE(panel.genericLine(4), nullptr);
 }
 
+// Hosts lay thousands of overlays and move them one by one by code: the panel
+// keeps them indexed, and the index follows every addition, removal and
+// reused slot.
+TEST_F(UserSismogramTest, ManyOverlaysAreFoundAndPlacedByCodeThroughAdditionsAndRemovals) {
+    auto lines = std::make_shared<GraphicObjectCollection>();
+    for (int i = 1; i <= 200; ++i)
+        ModuleGraphicObject::addGraphicObjectToCollection(*lines, i % 2 ? 1 : 2, 1, i, 2, i, 1, 0, false, 3,
+                                                          3, QStringLiteral(" 9 %1").arg(i));
+    bind(0, lines);
+    for (int i = 1; i <= 200; i += 3)
+        panel.removeFromCollectionGraphicObject(QStringLiteral(" 9 %1").arg(i));
+    for (int i = 201; i <= 260; ++i)
+        ModuleGraphicObject::addGraphicObjectToUsersismogram(&panel, i % 2 ? 1 : 2, 1, i, 2, i, 1, 0, false,
+                                                             3, 3, QStringLiteral(" 9 %1").arg(i));
+    panel.draw();
+    for (int i = 1; i <= 260; ++i) {
+        const QString code = QStringLiteral(" 9 %1").arg(i);
+        const auto object = panel.getGraphicObject(code);
+        if (i <= 200 && i % 3 == 1) {
+            EXPECT_EQ(object, nullptr) << i;
+            continue;
+        }
+        ASSERT_NE(object, nullptr) << i;
+        EXPECT_DOUBLE_EQ(object->y1Value(), i);
+        ModuleGraphicObject::modifyAndDrawGraphicObject(&panel, 1, 500, 2, 500, 1, code);
+        // Exactly the object's own control moved and showed.
+        int shown = 0;
+        for (int k = 1; k <= panel.genericLineSlots(); ++k)
+            if (const OverlayLine *l = panel.genericLine(k); l && l->isVisible())
+                shown += l->tag() == code ? 1 : 100;
+        for (int k = 1; k <= panel.genericShapeSlots(); ++k)
+            if (const OverlayShape *sh = panel.genericShape(k); sh && sh->isVisible())
+                shown += sh->tag() == code ? 1 : 100;
+        EXPECT_EQ(shown, 1) << i;
+        ModuleGraphicObject::hideAndDrawGraphicObject(&panel, code);
+    }
+}
+
 // ---- Panels kept in step --------------------------------------------------------------------------------
 
 TEST_F(UserSismogramTest, TwoPanelsFollowEachOtherOnceWithoutLoops) {

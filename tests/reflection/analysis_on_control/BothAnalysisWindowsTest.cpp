@@ -1,0 +1,356 @@
+// The processing window's cases run on both of its forms, the one with its own
+// pictures and the one on seismogram panels: the chain and its history, the
+// step lines, the replay of a list, the NMO picks, the mute line and the
+// static-correction picks. Both forms drive one model; these cases check that
+// the panels' form hands its clicks, keys and buttons to it in the same way.
+
+#include "../analysis/AnalysisFixture.h"
+
+#include "FormGraphicDoubleOrvano2.h"
+#include "FrmGraphicDoubleOrvano.h"
+#include "PictureBox.h"
+#include "UserSismogram.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+// Pixels of the picture that are not its white background.
+int inkIn(const PictureBox *p) {
+    const QImage &img = p->image();
+    int n = 0;
+    for (int y = 0; y < img.height(); y += 2)
+        for (int x = 0; x < img.width(); x += 2)
+            if (img.pixelColor(x, y) != QColor(Qt::white))
+                ++n;
+    return n;
+}
+
+struct PictureForm {
+    using Window = FrmGraphicDoubleOrvano;
+    static std::unique_ptr<Window> make(ClassFileOrvano *gather, ClassOrvanoGraphic *view, int language) {
+        auto w = std::make_unique<Window>();
+        w->initialize(gather, view, 0, language);
+        return w;
+    }
+    static PictureBox *section(Window &w) { return w.pctSampleProcessed; }
+};
+
+struct PanelForm {
+    using Window = FormGraphicDoubleOrvano2;
+    static std::unique_ptr<Window> make(ClassFileOrvano *gather, ClassOrvanoGraphic *view, int language) {
+        auto w = std::make_unique<Window>();
+        w->initialize(gather, view, language, nullptr);
+        return w;
+    }
+    static PictureBox *section(Window &w) { return w.UserSismogramProcessed->tracePicture(); }
+};
+
+} // namespace
+
+template <class Form> class BothWindows : public AnalysisFixture {
+protected:
+    using Window = typename Form::Window;
+    Window &show(const Gather &g = Gather(), int language = 0) {
+        gather = makeGather(g, home.file(QStringLiteral("gather.orv")));
+        view = std::make_unique<ClassOrvanoGraphic>();
+        view->initializeGlobalParameters(true, true, true, false, 0);
+        window = Form::make(gather.get(), view.get(), language);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return inkIn(Form::section(*window)) > 0; }, 20000));
+        return *window;
+    }
+    void TearDown() override {
+        if (window) {
+            window->model()->newFunctionsList();
+            window->close();
+            window.reset();
+        }
+        AnalysisFixture::TearDown();
+    }
+    // The point of a channel at a sample of the processed section.
+    QPoint pointOf(int channel, int32_t sample) {
+        PictureBox *p = Form::section(*window);
+        double x = 0, y = 0;
+        window->model()->view().getPointFromChannelAndSample(channel, sample, gather->numerocanali(),
+                                                             gather->NumeroCampioni(), p->scaleWidth(),
+                                                             p->scaleHeight(), x, y);
+        return QPoint(static_cast<int>(x), static_cast<int>(y));
+    }
+    void shiftClick(int channel, int32_t sample) {
+        QTest::mouseClick(Form::section(*window), Qt::LeftButton, Qt::ShiftModifier,
+                          pointOf(channel, sample));
+    }
+    void move(int channel, int32_t sample, bool shift) {
+        PictureBox *p = Form::section(*window);
+        const QPoint at = pointOf(channel, sample);
+        QMouseEvent event(QEvent::MouseMove, QPointF(at), p->mapToGlobal(QPointF(at)), Qt::NoButton,
+                          Qt::NoButton, shift ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::sendEvent(p, &event);
+    }
+    void trigger(const char *action) {
+        window->template findChild<QAction *>(QLatin1String(action))->trigger();
+    }
+    std::unique_ptr<Window> window;
+};
+
+using Forms = ::testing::Types<PictureForm, PanelForm>;
+TYPED_TEST_SUITE(BothWindows, Forms);
+
+TYPED_TEST(BothWindows, ChainHistoryUndoRedoAndRevert) {
+    auto &w = this->show();
+    w.cmdSetFilters->click();
+    w.chkPassaBasso->setChecked(true);
+    w.TxtLPFilter->setText(QStringLiteral("12,5"));
+    w.TxtLPOrder->setText(QStringLiteral("2"));
+    QTest::keyClick(w.TxtLPOrder, Qt::Key_Return);
+    w.cmdSetIagc->click();
+    w.txtTimeWindow->setText(QStringLiteral("150"));
+    QTest::keyClick(&w, Qt::Key_Enter);
+    w.cmdSetDetrending->click();
+    w.txtDetrendingDegree->setText(QStringLiteral("1"));
+    w.cmdApplyDetrending->click();
+    EXPECT_EQ(w.model()->appliedFunctions(),
+              QStringLiteral("Filters; 1; 0; 0; 12.5; 2; 0; 0\r\nIAGC; 150\r\nDetrending; 1\r\n"));
+    ASSERT_EQ(w.grdHistory->rowCount(), 4);
+    EXPECT_EQ(w.grdHistory->item(2, 0)->text(), QStringLiteral("IAGC"));
+    EXPECT_TRUE(w.grdHistory->item(3, 0)->isSelected());
+    const SampleTable afterThree = w.model()->processedFile().campioni();
+    this->trigger("mnuUndo");
+    this->trigger("mnuUndo");
+    EXPECT_TRUE(w.grdHistory->item(1, 0)->isSelected());
+    EXPECT_EQ(w.model()->appliedFunctions(), QStringLiteral("Filters; 1; 0; 0; 12.5; 2; 0; 0\r\n"));
+    this->trigger("mnuRedo");
+    this->trigger("mnuRedo");
+    EXPECT_EQ(w.model()->processedFile().campioni(), afterThree);
+    // Undo down to the original gives the original samples back.
+    for (int i = 0; i < 3; ++i)
+        this->trigger("mnuUndo");
+    EXPECT_EQ(w.model()->processedFile().campioni(), this->gather->campioni());
+    this->trigger("mnuRedo");
+    this->trigger("mnuRevert");
+    EXPECT_EQ(w.model()->currentStep(), 0);
+    EXPECT_EQ(w.grdHistory->rowCount(), 1);
+    EXPECT_EQ(w.model()->processedFile().campioni(), this->gather->campioni());
+}
+
+TYPED_TEST(BothWindows, AListIsSavedAndReplayedToTheSameLinesAndSamples) {
+    auto &w = this->show();
+    ASSERT_TRUE(w.model()->applyFilters(true, false, false, 60, 4, 0, 0));
+    ASSERT_TRUE(w.model()->applyIagc(100));
+    const QString list = this->home.file(QStringLiteral("chain.PLOVfun"));
+    this->dialogs.answerFile(list);
+    this->trigger("mnuSaveFunctionsList");
+    const QString lines = w.model()->appliedFunctions();
+    const SampleTable processed = w.model()->processedFile().campioni();
+    this->trigger("mnuNewFunctionsList");
+    EXPECT_EQ(w.model()->currentStep(), 0);
+    this->dialogs.answerFile(list);
+    this->trigger("mnuOpenFunctionsList");
+    EXPECT_EQ(w.model()->appliedFunctions(), lines);
+    EXPECT_EQ(w.model()->processedFile().campioni(), processed);
+    EXPECT_EQ(w.grdHistory->rowCount(), 3);
+}
+
+TYPED_TEST(BothWindows, NmoPicksAreAddedStoredAndRecalled) {
+    auto &w = this->show();
+    w.cmdSetNMO->click();
+    w.txtTime->setText(QStringLiteral("100"));
+    w.txtVelocity->setText(QStringLiteral("1500"));
+    w.cmdAddNmo->click();
+    w.txtTime->setText(QStringLiteral("50"));
+    w.txtVelocity->setText(QStringLiteral("1200"));
+    w.cmdAddNmo->click();
+    ASSERT_EQ(w.grdNMO->rowCount(), 2);
+    EXPECT_DOUBLE_EQ(w.model()->nmoCollection()[0].velocity(), 1200) << "ordered by time";
+    w.cmdStoreNmos->click();
+    EXPECT_EQ(this->dialogs.messageTexts().last(), QStringLiteral("NMO(s) stored."));
+    for (int row : {1, 0}) {
+        w.grdNMO->selectRow(row);
+        w.cmdRemoveNmo->click();
+    }
+    EXPECT_EQ(w.grdNMO->rowCount(), 0);
+    w.cmdRecallNmos->click();
+    EXPECT_EQ(w.model()->nmoCollection().size(), 2u);
+    w.cmdApplyNmo->click();
+    EXPECT_TRUE(w.model()->isNmoApplied());
+    EXPECT_TRUE(w.model()->appliedFunctions().startsWith(QStringLiteral("NMOs; .05; 1200; .1; 1500")))
+        << w.model()->appliedFunctions().toStdString();
+    // The spectrum tab is off while the correction is applied.
+    EXPECT_FALSE(w.SSTabView->isTabEnabled(1));
+    w.cmdApplyNmo->click();
+    EXPECT_EQ(this->dialogs.messageTexts().last(), QStringLiteral("NMO correction already applied."));
+}
+
+TYPED_TEST(BothWindows, MuteLineFromShiftClicksWithThePreview) {
+    auto &w = this->show(Gather{.channels = 10});
+    w.cmdSetMuting->click();
+    ASSERT_TRUE(w.fraMuting->isVisible());
+    this->shiftClick(3, 100);
+    this->shiftClick(7, 200);
+    const auto &mutes = w.model()->mutingSamples();
+    EXPECT_NEAR(mutes[3], 100, 3);
+    EXPECT_NEAR(mutes[7], 200, 3);
+    // A second click on the same channel moves its point.
+    this->shiftClick(7, 300);
+    EXPECT_NEAR(mutes[7], 300, 3);
+    // A plain click picks nothing.
+    QTest::mouseClick(TypeParam::section(w), Qt::LeftButton, {}, this->pointOf(5, 400));
+    EXPECT_EQ(mutes[5], 0);
+    // Moving with Shift previews without storing.
+    this->move(9, 450, true);
+    EXPECT_EQ(mutes[9], 0);
+}
+
+// The examples of the mute line: points on channels 3 and 7 of ten, the line
+// between and beyond them, limited to the section (one past the last sample
+// is the last sample).
+TYPED_TEST(BothWindows, MuteLineExamplesAndItsLimits) {
+    struct Case {
+        int32_t at3, at7;
+        const char *line;
+    };
+    const Case cases[] = {
+        {100, 200, "Muting; 50; 75; 100; 125; 150; 175; 200; 225; 250; 275\r\n"},
+        {100, 480, "Muting; 0; 5; 100; 195; 290; 385; 480; 499; 499; 499\r\n"},
+        {400, 100, "Muting; 499; 475; 400; 325; 250; 175; 100; 25; 0; 0\r\n"},
+    };
+    auto &w = this->show(Gather{.channels = 10});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        w.cmdSetMuting->click();
+        w.cmdResetMute->click();
+        w.model()->setMutingSample(3, c.at3);
+        w.model()->setMutingSample(7, c.at7);
+        w.cmdApplyMuting->click();
+        EXPECT_TRUE(w.model()->appliedFunctions().endsWith(QString::fromLatin1(c.line)))
+            << w.model()->appliedFunctions().toStdString();
+        this->trigger("mnuRevert");
+    }
+    // A halfway value rounds to the even number.
+    w.cmdResetMute->click();
+    w.model()->setMutingSample(1, 10);
+    w.model()->setMutingSample(3, 11);
+    EXPECT_EQ(w.model()->completedMuting()[2], 10);
+}
+
+TYPED_TEST(BothWindows, StaticPicksWithShiftTheKindKeysAndThePreview) {
+    auto &w = this->show(Gather{.shotX = 0});
+    w.cmdSetStaticCorrection->click();
+    ASSERT_TRUE(w.FraStaticCorrection->isVisible());
+    EXPECT_FALSE(w.txtDirect[1]->isVisible()) << "the shot lies at the left end: one side";
+    QTest::keyClick(&w, Qt::Key_A);
+    EXPECT_TRUE(w.optStaticCorrectionIndexOfPoint[1]->isChecked());
+    this->shiftClick(1, 20);
+    this->shiftClick(5, 120);
+    EXPECT_EQ(w.model()->staticCorrectionIndexOfPoint(), 3);
+    EXPECT_NE(w.txtDirect[0]->text(), QStringLiteral("?"));
+    this->move(9, 150, false);
+    EXPECT_EQ(w.model()->staticCorrectionPoints()[0][3].channel, 0) << "the preview stores nothing";
+    this->shiftClick(9, 150);
+    EXPECT_EQ(w.model()->staticCorrectionPoints()[0][3].channel, 9);
+    EXPECT_EQ(w.model()->staticCorrectionIndexOfPoint(), 0) << "after the last point, none";
+    EXPECT_NE(w.txtRefractor[0]->text(), QStringLiteral("?"));
+    w.txtDatum->setText(QStringLiteral("0"));
+    w.txtShotDepth->setText(QStringLiteral("0"));
+    w.cmdApplyStaticCorrection->click();
+    EXPECT_TRUE(w.model()->isStaticCorrectionApplied())
+        << this->dialogs.messageTexts().join('|').toStdString();
+    EXPECT_TRUE(w.model()->appliedFunctions().startsWith(QStringLiteral("StaticCorrection;")));
+}
+
+TYPED_TEST(BothWindows, EscapeAsksToSaveAChangedChain) {
+    auto &w = this->show();
+    ASSERT_TRUE(w.model()->applyIagc(100));
+    this->dialogs.answerMessage(Dialogs::vbCancel);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    ASSERT_EQ(this->dialogs.messageTexts(),
+              QStringList{QStringLiteral("The applied functions are changed.\r\nDo you want save them?")});
+    EXPECT_TRUE(w.isVisible());
+    this->dialogs.answerMessage(Dialogs::vbYes);
+    this->dialogs.answerFile(this->home.file(QStringLiteral("kept.PLOVfun")));
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    QFile list(this->home.file(QStringLiteral("kept.PLOVfun")));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll(), QByteArray("IAGC; 100\r\n"));
+}
+
+// A list saved by either form replays in the other to the same lines and samples.
+class CrossReplay : public AnalysisFixture {};
+
+TEST_F(CrossReplay, ListsOfEitherFormReplayInTheOther) {
+    gather = makeGather(Gather(), home.file(QStringLiteral("gather.orv")));
+    view = std::make_unique<ClassOrvanoGraphic>();
+    view->initializeGlobalParameters(true, true, true, false, 0);
+    auto chain = [](ReflectionAnalysisModel &m) {
+        ASSERT_TRUE(m.applyFilters(true, true, false, 80, 4, 5, 2));
+        m.setMutingSample(2, 60);
+        m.setMutingSample(9, 140);
+        ASSERT_TRUE(m.applyMuting());
+        m.addNewNmo(0.1, 1500);
+        ASSERT_TRUE(m.applyNmoCorrection());
+        ASSERT_TRUE(m.applyDetrending(2));
+    };
+    auto runIn = [&](FrmGraphicDoubleOrvano &w, const QString &save, const QString &open, QString &lines,
+                     SampleTable &samples) {
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        if (!open.isEmpty()) {
+            dialogs.answerFile(open);
+            w.findChild<QAction *>(QStringLiteral("mnuOpenFunctionsList"))->trigger();
+        } else {
+            chain(*w.model());
+        }
+        if (!save.isEmpty()) {
+            dialogs.answerFile(save);
+            w.findChild<QAction *>(QStringLiteral("mnuSaveFunctionsList"))->trigger();
+        }
+        lines = w.model()->appliedFunctions();
+        samples = w.model()->processedFile().campioni();
+        w.model()->newFunctionsList();
+        w.close();
+    };
+    const QString fromPictures = home.file(QStringLiteral("pictures.PLOVfun"));
+    const QString fromPanels = home.file(QStringLiteral("panels.PLOVfun"));
+    QString linesA, linesB, replayA, replayB;
+    SampleTable samplesA, samplesB, replaySamplesA, replaySamplesB;
+    {
+        FrmGraphicDoubleOrvano a;
+        a.initialize(gather.get(), view.get(), 0, 0);
+        runIn(a, fromPictures, {}, linesA, samplesA);
+    }
+    {
+        FormGraphicDoubleOrvano2 b;
+        b.initialize(gather.get(), view.get(), 0, nullptr);
+        runIn(b, fromPanels, fromPictures, replayA, replaySamplesA);
+    }
+    {
+        FormGraphicDoubleOrvano2 b;
+        b.initialize(gather.get(), view.get(), 0, nullptr);
+        runIn(b, {}, {}, linesB, samplesB);
+    }
+    {
+        FrmGraphicDoubleOrvano a;
+        a.initialize(gather.get(), view.get(), 0, 0);
+        runIn(a, {}, fromPanels, replayB, replaySamplesB);
+    }
+    ASSERT_EQ(linesA.count(QStringLiteral("\r\n")), 4) << linesA.toStdString();
+    EXPECT_EQ(replayA, linesA);
+    EXPECT_EQ(replaySamplesA, samplesA);
+    EXPECT_EQ(linesB, linesA);
+    EXPECT_EQ(replayB, linesA);
+    EXPECT_EQ(replaySamplesB, samplesA);
+    QFile a(fromPictures), b(fromPanels);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+}
