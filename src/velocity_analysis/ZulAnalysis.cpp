@@ -99,6 +99,10 @@ void ZulAnalysis::refillReflected() {
         ModuleElaborazioniFormeDOnda::reflectInPlace(positive.first(n));
         std::copy_n(positive.begin(), n, negative.begin());
     }
+    // The views scale each channel to its band: the reflected samples are far
+    // larger than the working ones, so the references are the recordings' own.
+    m_positive->calcola_riferimenti();
+    m_negative->calcola_riferimenti();
 }
 
 // ---- The chain ------------------------------------------------------------------------
