@@ -5,7 +5,7 @@
 // three views redrawn, the window shown at 1920 x 1080 (offscreen). The peer
 // is scipy's sosfiltfilt with the same two-way orders plus numpy's reflection
 // weighting of the result, once per reflected recording, on the same samples.
-// Prints both times and, last, the ratio.
+// Each side's best of five runs; prints both times and, last, the ratio.
 
 #include "ClassFileOrvano.h"
 #include "ClassOrvanoGraphic.h"
@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -28,6 +29,7 @@ int main(int argc, char **argv) {
     constexpr int channels = 48, count = 30000, rate = 1000;
     constexpr double lowHz = 100, highHz = 5;
     constexpr int order = 4;
+    constexpr int kRuns = 5;
 
     // A program folder of its own: the window reads and writes its settings there.
     QTemporaryDir dir;
@@ -73,24 +75,32 @@ int main(int argc, char **argv) {
     window.show();
     window.resize(1920, 1080);
     QApplication::processEvents();
-    const int drawsBefore = window.viewDraws(0) + window.viewDraws(1) + window.viewDraws(2);
-
-    const auto start = std::chrono::steady_clock::now();
-    const bool done = window.analysis()->applyFilters(true, true, true, lowHz, order, highHz, order);
-    QApplication::processEvents();
-    const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const int draws = window.viewDraws(0) + window.viewDraws(1) + window.viewDraws(2) - drawsBefore;
-    if (!done || window.analysis()->currentStep() != 1 || draws != 3) {
-        std::fprintf(stderr, "the step did not run as expected (step %d, %d view draws)\n",
-                     window.analysis()->currentStep(), draws);
-        return 1;
+    // The best of a few runs on each side: the machine may be busy with other work.
+    double ours = 1e300;
+    for (int run = 0; run < kRuns; ++run) {
+        if (run > 0)
+            window.analysis()->undo(); // back to the recording as shown, not timed
+        QApplication::processEvents();
+        const int drawsBefore = window.viewDraws(0) + window.viewDraws(1) + window.viewDraws(2);
+        const auto start = std::chrono::steady_clock::now();
+        const bool done = window.analysis()->applyFilters(true, true, true, lowHz, order, highHz, order);
+        QApplication::processEvents();
+        ours =
+            std::min(ours, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const int draws = window.viewDraws(0) + window.viewDraws(1) + window.viewDraws(2) - drawsBefore;
+        if (!done || window.analysis()->currentStep() != 1 || draws != 3) {
+            std::fprintf(stderr, "the step did not run as expected (step %d, %d view draws)\n",
+                         window.analysis()->currentStep(), draws);
+            return 1;
+        }
     }
 
     QProcess peer;
     peer.start(QStringLiteral("/usr/bin/python3"),
                {QStringLiteral(ORVANO_BENCH_PEER_SCRIPT), path, QString::number(channels),
                 QString::number(count), QString::number(rate), QString::number(lowHz),
-                QString::number(order / 2), QString::number(highHz), QString::number(order / 2)});
+                QString::number(order / 2), QString::number(highHz), QString::number(order / 2),
+                QString::number(kRuns)});
     if (!peer.waitForFinished(600000) || peer.exitCode() != 0) {
         std::fprintf(stderr, "peer failed: %s\n", peer.readAllStandardError().constData());
         return 1;

@@ -4,9 +4,9 @@ two-way orders of the program's step), rounded to integers, then both
 reflection weightings of the result: each sample's magnitude times the
 channel's running energy (single-precision running sums) scaled to 500 at the
 channel's end, negative at even positions; once for the channel, once for the
-negated channel. Prints the seconds they took.
+negated channel. Prints the seconds of the best of RUNS runs.
 
-Usage: zul_step_peer.py SAMPLES_FILE CHANNELS COUNT RATE LOW_HZ LOW_ORDER HIGH_HZ HIGH_ORDER
+Usage: zul_step_peer.py SAMPLES_FILE CHANNELS COUNT RATE LOW_HZ LOW_ORDER HIGH_HZ HIGH_ORDER RUNS
 """
 import sys
 import time
@@ -17,6 +17,7 @@ from scipy import signal
 path = sys.argv[1]
 channels, count, rate = int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
 low_hz, low_order, high_hz, high_order = float(sys.argv[5]), int(sys.argv[6]), float(sys.argv[7]), int(sys.argv[8])
+runs = int(sys.argv[9])
 x = np.fromfile(path, dtype="<i4").reshape(channels, count).astype(np.float64)
 
 
@@ -30,12 +31,17 @@ def reflected(y):
     return out
 
 
-start = time.perf_counter()
-sos = np.vstack([signal.butter(high_order, high_hz, btype="high", fs=rate, output="sos"),
-                 signal.butter(low_order, low_hz, btype="low", fs=rate, output="sos")])
-y = np.rint(signal.sosfiltfilt(sos, x, axis=-1))
-positive = reflected(y)
-negative = reflected(-y)
-elapsed = time.perf_counter() - start
-assert positive.shape == negative.shape == (channels, count)
-print("%.6f" % elapsed)
+def step():
+    sos = np.vstack([signal.butter(high_order, high_hz, btype="high", fs=rate, output="sos"),
+                     signal.butter(low_order, low_hz, btype="low", fs=rate, output="sos")])
+    y = np.rint(signal.sosfiltfilt(sos, x, axis=-1))
+    return reflected(y), reflected(-y)
+
+
+best = float("inf")
+for _ in range(runs):
+    start = time.perf_counter()
+    positive, negative = step()
+    best = min(best, time.perf_counter() - start)
+    assert positive.shape == negative.shape == (channels, count)
+print("%.6f" % best)
