@@ -25,6 +25,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -99,6 +100,10 @@ void ZulAnalysis::refillReflected() {
         ModuleElaborazioniFormeDOnda::reflectInPlace(positive.first(n));
         std::copy_n(positive.begin(), n, negative.begin());
     }
+    // The views scale each channel to its band: the reflected samples are far
+    // larger than the working ones, so the references are the recordings' own.
+    m_positive->calcola_riferimenti();
+    m_negative->calcola_riferimenti();
 }
 
 // ---- The chain ------------------------------------------------------------------------
@@ -129,7 +134,10 @@ void ZulAnalysis::workingSamplesChanged() {
 }
 
 void ZulAnalysis::historyOfFunction_indexOfFunctionChanged(qint16 index, const QString &, bool) {
-    m_working->setCampioni(m_history->getSamples());
+    // A step just stored holds the working samples themselves: copying them
+    // back would change nothing (a recording of many channels is megabytes).
+    if (!m_storingStep)
+        m_working->setCampioni(m_history->getSamples());
     workingSamplesChanged();
     emit currentStepChanged(index);
     emit samplesChanged();
@@ -154,6 +162,7 @@ bool ZulAnalysis::applyStep(const std::function<void(ClassElaborationProgress *)
 }
 
 void ZulAnalysis::recordStep(const QString &line) {
+    const QScopedValueRollback<bool> storing(m_storingStep, true);
     m_history->addFunctionInHistory(line, m_working->campioni());
 }
 

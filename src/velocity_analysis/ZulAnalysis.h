@@ -276,6 +276,7 @@ private:
     QString m_recordingFolder;
     QString m_functionsListFileName;
     bool m_fftToCompute = true;
+    bool m_storingStep = false; // the history is taking the working samples as a new step
     std::vector<ClassZULPick> m_picks;
     VelocityLaw m_law;
     DepthWindowOpener m_depthOpener;

@@ -58,6 +58,19 @@ TEST_F(ZulAnalysisTest, BothReflectedRecordingsFollowTheWorkingCopy) {
             EXPECT_EQ(m.positiveFile().getChannelSamples(c), expected);
             EXPECT_EQ(m.negativeFile().getChannelSamples(c), expected);
         }
+        // Their mean, band and peak are their own, so the views scale them to
+        // their channels' bands (the reflected samples are far larger than the
+        // working copy's).
+        ClassFileOrvano reference;
+        reference.copy(m.positiveFile());
+        reference.calcola_riferimenti();
+        for (const ClassFileOrvano *reflected : {&m.positiveFile(), &m.negativeFile()})
+            for (int16_t c = 1; c <= 3; ++c) {
+                EXPECT_EQ(reflected->Banda(c), reference.Banda(c)) << c;
+                EXPECT_EQ(reflected->ValoreMedio(c), reference.ValoreMedio(c)) << c;
+                EXPECT_EQ(reflected->picco(c), reference.picco(c)) << c;
+            }
+        EXPECT_GT(m.positiveFile().Banda(1), m.workingFile().Banda(1));
     };
     check();
     QSignalSpy changed(&m, &ZulAnalysis::samplesChanged);

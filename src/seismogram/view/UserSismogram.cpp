@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QResizeEvent>
 #include <algorithm>
@@ -196,6 +197,34 @@ void UserSismogram::layoutChildren(const QSize &size) {
     ClassStatusBar resizer;
     resizer.resizePanelsOfStatusBar(sbrChannel);
     resizer.resizePanelsOfStatusBar(sbrGeometry);
+    // Whether a panel has room for its caption depends on its new width: the
+    // readouts are shown again, so that no caption is left cut at the panel's edge.
+    showReadouts();
+}
+
+void UserSismogram::setReadout(bool geometryBar, int panel, const QString &value) {
+    std::vector<QString> &values = geometryBar ? m_geometryValues : m_channelValues;
+    if (panel < 1 || static_cast<size_t>(panel) >= values.size())
+        return;
+    values[static_cast<size_t>(panel)] = value;
+    ClassStatusBar *bar = geometryBar ? m_geometryBar.get() : m_channelBar.get();
+    StatusBarControl *control = geometryBar ? sbrGeometry : sbrChannel;
+    if (!bar || panel > control->panelCount())
+        return;
+    // The bar shows the caption with the value when both fit, else the value
+    // alone; a value too long even for that loses its end, never the caption
+    // its beginning. The room is the bar's own (the panel less 250 twips).
+    const int room = std::max(0, static_cast<int>((control->panelWidth(panel) - 250) / kTwips));
+    bar->setValue(static_cast<int16_t>(panel),
+                  QFontMetrics(control->font()).elidedText(value, Qt::ElideRight, room));
+}
+
+void UserSismogram::showReadouts() {
+    for (bool geometryBar : {false, true}) {
+        const std::vector<QString> &values = geometryBar ? m_geometryValues : m_channelValues;
+        for (size_t i = 1; i < values.size(); ++i)
+            setReadout(geometryBar, static_cast<int>(i), values[i]);
+    }
 }
 
 double UserSismogram::pictureWidth() const {
@@ -258,6 +287,9 @@ void UserSismogram::initialize(ClassFileOrvano *fileOrvano, ClassOrvanoGraphic *
         QStringLiteral("Distance from shot:"), QStringLiteral("Distanza dalla battuta:"), language));
     m_geometryBar->initializePanel(QString());
     m_geometryBar->resizePanelsOfStatusBar(sbrGeometry);
+    m_channelValues.assign(6, QString());
+    m_geometryValues.assign(6, QString());
+    showReadouts();
 }
 
 void UserSismogram::loadHostEntries(QMenu *menu, QAction *separator, std::vector<QAction *> &entries,
@@ -592,15 +624,15 @@ void UserSismogram::writeReadouts(int channel) {
                              ? ranges[static_cast<size_t>(channel)]
                              : 0.0;
     const double pickTime = m_file->getSampleTime(nearestSample(Vb::val(m_file->peak(c))));
-    m_channelBar->setValue(1, ModuleStrings::getChannelString(channel, m_language, false, true));
-    m_channelBar->setValue(2, ModuleStrings::getStringOfTime(m_language, false, pickTime, 0));
-    m_channelBar->setValue(3, ModuleStrings::infoOffset(m_file->ValoreMedio(c), m_language, false, true));
-    m_channelBar->setValue(4, ModuleStrings::infoRange(range, m_language, false, true));
-    m_channelBar->setValue(5, ModuleStrings::infoPicco(m_file->picco(c), m_language, false, true));
-    m_geometryBar->setValue(1, ModuleStrings::getStringOfCoordinate2(Vb::val(m_file->CoordinataX(c)), true));
-    m_geometryBar->setValue(2, ModuleStrings::getStringOfCoordinate2(Vb::val(m_file->CoordinataY(c)), true));
-    m_geometryBar->setValue(3, ModuleStrings::getStringOfCoordinate2(Vb::val(m_file->CoordinataZ(c)), true));
-    m_geometryBar->setValue(4, ModuleStrings::getStringOfCoordinate2(m_file->distanza(c), true));
+    setReadout(false, 1, ModuleStrings::getChannelString(channel, m_language, false, true));
+    setReadout(false, 2, ModuleStrings::getStringOfTime(m_language, false, pickTime, 0));
+    setReadout(false, 3, ModuleStrings::infoOffset(m_file->ValoreMedio(c), m_language, false, true));
+    setReadout(false, 4, ModuleStrings::infoRange(range, m_language, false, true));
+    setReadout(false, 5, ModuleStrings::infoPicco(m_file->picco(c), m_language, false, true));
+    setReadout(true, 1, ModuleStrings::getStringOfCoordinate2(Vb::val(m_file->CoordinataX(c)), true));
+    setReadout(true, 2, ModuleStrings::getStringOfCoordinate2(Vb::val(m_file->CoordinataY(c)), true));
+    setReadout(true, 3, ModuleStrings::getStringOfCoordinate2(Vb::val(m_file->CoordinataZ(c)), true));
+    setReadout(true, 4, ModuleStrings::getStringOfCoordinate2(m_file->distanza(c), true));
 }
 
 void UserSismogram::pctMenu_Click() {

@@ -191,6 +191,10 @@ private:
     int channelAtMouseDown() const;
     int32_t sampleAtMouseDown() const;
     void writeReadouts(int channel);
+    // Panel `panel` (from 1) of the channel bar or the geometry bar shows `value`,
+    // which is kept to be shown again at the bar's next width.
+    void setReadout(bool geometryBar, int panel, const QString &value);
+    void showReadouts();
 
     // Child controls.
     PictureBox *pctMenu = nullptr;
@@ -234,6 +238,8 @@ private:
     float m_mouseDownY = 0;
     std::unique_ptr<ClassStatusBar> m_channelBar;
     std::unique_ptr<ClassStatusBar> m_geometryBar;
+    std::vector<QString> m_channelValues;  // from 1; 0 unused
+    std::vector<QString> m_geometryValues; // from 1; 0 unused
     PopupPresenter m_popup;
     // Overlays by code: a host moves hundreds of them one by one, and a walk of
     // the list for each would cost the square of their number. A code held by

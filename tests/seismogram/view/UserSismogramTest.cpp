@@ -307,6 +307,51 @@ TEST_F(UserSismogramTest, MouseMoveWritesBothBarsAndTheTooltip) {
     EXPECT_EQ(log.take(), QStringList({"move", "move"}));
 }
 
+// Whatever a panel shows fits in it, at every width the host gives the control:
+// a caption gives way to its value when the two no longer fit, a value too long
+// loses its end, and a caption comes back when the width does.
+TEST_F(UserSismogramTest, ReadoutsFitTheirPanelsAtEveryWidth) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        UserSismogram p;
+        p.resize(kPanelWidth, kPanelHeight);
+        p.show();
+        p.initialize(file.get(), &view, static_cast<int16_t>(language));
+        p.draw();
+        StatusBarControl *bars[] = {p.channelStatusBar(), p.geometryStatusBar()};
+        const auto expectFit = [&](const char *when) {
+            for (StatusBarControl *bar : bars)
+                for (int i = 1; i <= bar->panelCount(); ++i)
+                    EXPECT_LE(bar->textWidthTwips(bar->panelText(i)), bar->panelWidth(i) - 250)
+                        << when << ": \"" << bar->panelText(i).toStdString() << "\" in panel " << i;
+        };
+        expectFit("wide, empty");
+        const QString wideCaption = p.channelStatusBar()->panelText(1);
+        EXPECT_TRUE(wideCaption.startsWith(p.channelStatusBar()->panelToolTip(1)))
+            << wideCaption.toStdString();
+        // Narrower than any caption: the captions give way at once.
+        p.resize(240, kPanelHeight);
+        expectFit("narrow, empty");
+        for (StatusBarControl *bar : bars)
+            for (int i = 1; i <= bar->panelCount(); ++i)
+                EXPECT_EQ(bar->panelText(i), QString()) << i;
+        // The readouts of channel 2 at that width: values alone, cut to fit.
+        move(p.tracePicture(), QPointF(p.tracePicture()->width() * 3 / 8.0, 40));
+        expectFit("narrow, channel 2");
+        EXPECT_EQ(p.channelStatusBar()->panelText(1), QStringLiteral("2"));
+        const QString offset =
+            ModuleStrings::infoOffset(file->ValoreMedio(2), static_cast<int16_t>(language), false, true);
+        const QString shown = p.channelStatusBar()->panelText(3);
+        EXPECT_TRUE(shown == offset || (shown.endsWith(QChar(0x2026)) && offset.startsWith(shown.chopped(1))))
+            << shown.toStdString() << " of " << offset.toStdString();
+        // Wide again: each caption back with its value where the two fit.
+        p.resize(1600, kPanelHeight);
+        expectFit("wide, channel 2");
+        EXPECT_EQ(p.channelStatusBar()->panelText(1),
+                  p.channelStatusBar()->panelToolTip(1) + QStringLiteral("2"));
+    }
+}
+
 TEST_F(UserSismogramTest, ScrollArrowsShowAtTheEdgesAndScrollTheGroup) {
     bind();
     view.setGroup(2);

@@ -1,0 +1,47 @@
+"""Peer of bench_zul_step: the same step with scipy and numpy on the same
+samples. A zero-phase Butterworth band-pass (scipy.signal.sosfiltfilt, the
+two-way orders of the program's step), rounded to integers, then both
+reflection weightings of the result: each sample's magnitude times the
+channel's running energy (single-precision running sums) scaled to 500 at the
+channel's end, negative at even positions; once for the channel, once for the
+negated channel. Prints the seconds of the best of RUNS runs.
+
+Usage: zul_step_peer.py SAMPLES_FILE CHANNELS COUNT RATE LOW_HZ LOW_ORDER HIGH_HZ HIGH_ORDER RUNS
+"""
+import sys
+import time
+
+import numpy as np
+from scipy import signal
+
+path = sys.argv[1]
+channels, count, rate = int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+low_hz, low_order, high_hz, high_order = float(sys.argv[5]), int(sys.argv[6]), float(sys.argv[7]), int(sys.argv[8])
+runs = int(sys.argv[9])
+x = np.fromfile(path, dtype="<i4").reshape(channels, count).astype(np.float64)
+
+
+def reflected(y):
+    energy = np.cumsum(y * y, axis=1, dtype=np.float32)
+    scale = energy[:, -1:] / np.float32(500)
+    scale = np.where(scale == 0, np.float32(1e-13), scale)
+    weight = np.abs(energy / scale).astype(np.float64)
+    out = np.minimum(np.rint(weight * np.abs(y)), 2147483647.0).astype(np.int32)
+    out[:, 0::2] = -out[:, 0::2]
+    return out
+
+
+def step():
+    sos = np.vstack([signal.butter(high_order, high_hz, btype="high", fs=rate, output="sos"),
+                     signal.butter(low_order, low_hz, btype="low", fs=rate, output="sos")])
+    y = np.rint(signal.sosfiltfilt(sos, x, axis=-1))
+    return reflected(y), reflected(-y)
+
+
+best = float("inf")
+for _ in range(runs):
+    start = time.perf_counter()
+    positive, negative = step()
+    best = min(best, time.perf_counter() - start)
+    assert positive.shape == negative.shape == (channels, count)
+print("%.6f" % best)
