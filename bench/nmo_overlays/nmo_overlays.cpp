@@ -6,19 +6,19 @@
 // moved, then the panel repainted). The last line gives the slower of the two
 // over one frame at 60 Hz (16.7 ms); under 1 keeps up with the pointer.
 
+#include "BenchRatio.h"
 #include "ClassFileOrvano.h"
 #include "ClassOrvanoGraphic.h"
 #include "FormGraphicDoubleOrvano2.h"
+#include "OffscreenBench.h"
 #include "PictureBox.h"
 #include "ReflectionAnalysisModel.h"
 #include "UserSismogram.h"
 #include "VelocitySpectrumViewModel.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -138,17 +138,13 @@ BENCHMARK(BM_PointerMoveOverTheSpectrum)->Unit(benchmark::kMillisecond)->MinTime
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    OffscreenApplication app(argc, argv);
+    OffscreenBench::runRegistered(argc, argv);
     const double drag = g_drags ? g_dragMs / static_cast<double>(g_drags) : 0.0;
     const double move = g_moves ? g_moveMs / static_cast<double>(g_moves) : 0.0;
     std::printf("pick dragged, ms: %.3f\n", drag);
     std::printf("pointer move, ms: %.3f\n", move);
-    std::printf("ratio: %.4f\n", std::max(drag, move) / kFrameMs);
+    BenchRatio::print(std::max(drag, move) / kFrameMs, 4);
     setup().window.reset();
     return 0;
 }

@@ -7,11 +7,12 @@
 // weighting of the result, once per reflected recording, on the same samples.
 // Each side's best of five runs; prints both times and, last, the ratio.
 
+#include "BenchRatio.h"
 #include "ClassFileOrvano.h"
 #include "ClassOrvanoGraphic.h"
 #include "FormZUL.h"
+#include "OffscreenApplication.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -23,9 +24,7 @@
 #include <random>
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    OffscreenApplication app(argc, argv);
     constexpr int channels = 48, count = 30000, rate = 1000;
     constexpr double lowHz = 100, highHz = 5;
     constexpr int order = 4;
@@ -111,7 +110,7 @@ int main(int argc, char **argv) {
                 channels, count, rate, lowHz, highHz, order);
     std::printf("ours: %.4f s\n", ours);
     std::printf("scipy sosfiltfilt + numpy reflection: %.4f s\n", theirs);
-    std::printf("ratio: %.3f\n", theirs > 0 ? ours / theirs : 0.0);
+    BenchRatio::print(BenchRatio::of(ours, theirs));
     // Nothing to ask on closing.
     window.analysis()->newFunctionsList();
     window.close();
