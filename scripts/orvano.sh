@@ -54,13 +54,17 @@ test)
     # Many tests spend a good share of their time waiting for a line or a
     # window: half as many again as there are jobs keep the processors busy.
     ctest --output-on-failure -j "$((jobs + (jobs + 1) / 2))" --timeout 600 || status=$?
-    # The alternative shell switched on: only start-up reads the switch, so the
-    # second folder takes every other object from ccache and builds just the
-    # program and its start-up test, which then runs in that shell.
-    cmake -S "$root" -B "$root/build/test-alternative" "${test_flags[@]}" -DORVANO_ALTERNATIVE_SHELL=ON
-    cmake --build "$root/build/test-alternative" --target orvano app_ShellStartUpTest -j "$jobs"
+    # Both switches on: only start-up (and one test) reads them, so the second
+    # folder takes every other object from ccache and builds just the program
+    # and the tests of what the switches choose, which then run on that build:
+    # the alternative shell, and the processing window on panels.
+    cmake -S "$root" -B "$root/build/test-alternative" "${test_flags[@]}" -DORVANO_ALTERNATIVE_SHELL=ON \
+        -DORVANO_ANALYSIS_ON_CONTROL=ON
+    cmake --build "$root/build/test-alternative" -j "$jobs" \
+        --target orvano app_ShellStartUpTest reflection_analysis_on_control_AnalysisWindowTableTest
     cd "$root/build/test-alternative"
-    ctest --output-on-failure --timeout 600 -R '^ShellStartUpTest[.]' || status=$?
+    ctest --output-on-failure --timeout 600 --no-tests=error -R '^(ShellStartUpTest|AnalysisWindowTable)$' ||
+        status=$?
     exit "$status"
     ;;
 demo)

@@ -13,6 +13,7 @@
 #include "FormGraphicDoubleOrvano2.h"
 #include "FrmGraphicDoubleOrvano.h"
 #include "ModuleGrafica.h"
+#include "OrvanoSwitches.h"
 #include "ReflectionSurvey.h"
 #include "StartUp.h"
 #include "WhenShown.h"
@@ -53,8 +54,28 @@ protected:
     }
 };
 
-TEST_F(AnalysisWindowTable, TheBuildsSwitchIsOffInThisBuild) {
-    EXPECT_FALSE(ModuleOrva::configuredAnalysisOnControl());
+// Start-up fills the table with the form the build's switch names. The test
+// command runs this suite a second time in a build with the switch on.
+TEST_F(AnalysisWindowTable, StartUpOpensTheFormTheBuildsSwitchNames) {
+    ModuleOrva::State state;
+    ModuleOrva::installDefaultWindows(state);
+    auto shot = makeGather(Gather(), home.file(QStringLiteral("shot.orv")));
+    ClassOrvanoGraphic start;
+    start.initializeGlobalParameters(true, true, true, false, 0);
+    CurrentReport::clear();
+    QWidget viewer;
+    viewer.show();
+    QObject owner;
+    bool seen = false, panels = false;
+    testsupport::whenShown<FrmGraphicDoubleOrvano>(&owner, [&](FrmGraphicDoubleOrvano *w) {
+        seen = true;
+        panels = qobject_cast<FormGraphicDoubleOrvano2 *>(w) != nullptr;
+        w->close();
+    });
+    ModuleGrafica::commandElaborateWaveform(false, *shot, start, 0, 0, &viewer);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(panels, OrvanoSwitches::analysisOnControl);
+    EXPECT_EQ(ModuleOrva::configuredAnalysisOnControl(), OrvanoSwitches::analysisOnControl);
 }
 
 TEST_F(AnalysisWindowTable, TheViewersCommandOpensTheFormTheTableHolds) {
