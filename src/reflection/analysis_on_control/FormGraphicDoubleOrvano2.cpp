@@ -490,11 +490,7 @@ void FormGraphicDoubleOrvano2::UserSismogramProcessed_pictureMouseDown(int mouse
     auto t = trace("UserSismogramProcessed_pictureMouseDown");
     if (mouseButton != 1 || !m_model || !(keyShift & 1))
         return;
-    const int channel = std::clamp(
-        m_processedView->getChannel(numberOfChannels, graphicX, graphicY, pictureWidth, pictureHeight), 1,
-        std::max(numberOfChannels, 1));
-    const int32_t sample = m_processedView->getSample(m_model->numberOfSamples(), graphicX, graphicY,
-                                                      pictureWidth, pictureHeight);
+    const auto [channel, sample] = processedPoint(graphicX, graphicY, pictureWidth, pictureHeight);
     processedShiftClick(channel, sample);
 }
 
@@ -503,12 +499,19 @@ void FormGraphicDoubleOrvano2::UserSismogramProcessed_pictureMouseMove(int, int 
                                                                        double pictureHeight) {
     if (!m_model)
         return;
+    const auto [channel, sample] = processedPoint(graphicX, graphicY, pictureWidth, pictureHeight);
+    processedPointerMoved(channel, sample, keyShift);
+}
+
+std::pair<int, int32_t> FormGraphicDoubleOrvano2::processedPoint(float graphicX, float graphicY,
+                                                                 double pictureWidth,
+                                                                 double pictureHeight) const {
     const int channel = std::clamp(
         m_processedView->getChannel(numberOfChannels, graphicX, graphicY, pictureWidth, pictureHeight), 1,
         std::max(numberOfChannels, 1));
     const int32_t sample = m_processedView->getSample(m_model->numberOfSamples(), graphicX, graphicY,
                                                       pictureWidth, pictureHeight);
-    processedPointerMoved(channel, sample, keyShift);
+    return {channel, sample};
 }
 
 void FormGraphicDoubleOrvano2::UserSismogramStacked_menuClick(int menuIndex) {

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 
 class UserSismogram;
 
@@ -87,6 +88,9 @@ private:
     void UserSismogramProcessed_pictureMouseMove(int mouseButton, int keyShift, float graphicX,
                                                  float graphicY, double pictureWidth, double pictureHeight);
     void UserSismogramStacked_menuClick(int menuIndex);
+    // The channel (1..n) and sample under a point of the processed panel.
+    std::pair<int, int32_t> processedPoint(float graphicX, float graphicY, double pictureWidth,
+                                           double pictureHeight) const;
     std::vector<double> channelDistances() const;
 
     std::unique_ptr<ClassFileOrvano> m_ownedRecording;

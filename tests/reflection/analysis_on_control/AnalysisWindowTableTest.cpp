@@ -13,6 +13,7 @@
 #include "FormGraphicDoubleOrvano2.h"
 #include "FrmGraphicDoubleOrvano.h"
 #include "ModuleGrafica.h"
+#include "ModuleOrva.h"
 #include "OrvanoSwitches.h"
 #include "ReflectionSurvey.h"
 #include "StartUp.h"
