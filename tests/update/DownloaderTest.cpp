@@ -12,6 +12,7 @@
 #include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,6 +48,8 @@ struct Bench {
         Downloader d;
         d.setRules(rules);
         Recorder r(d);
+        if (onSize)
+            QObject::connect(&d, &Downloader::SizeCalculated, [this] { onSize(); });
         d.DownloadFile(url, destination(), language, 4096);
         return r.events;
     }
@@ -57,6 +60,7 @@ struct Bench {
     }
     QTemporaryDir dir;
     testsupport::HttpFixture server;
+    std::function<void()> onSize; // called when the download has read the answer's header
 };
 
 TEST(Downloader, EventsCountKilobytesPerPieceRoundedHalfToEven) {
@@ -323,12 +327,16 @@ TEST(Downloader, ATricklingServerMeetsTheDeadline) {
     testsupport::AdvancingMonotonicClock clock;
     Bench b;
     int pieces = 0;
+    bool headerRead = false;
+    b.onSize = [&] { headerRead = true; };
     // One byte every 20 ms, each as if ten seconds had passed: within the
-    // inactivity time-out, but never done.
+    // inactivity time-out, but never done. The clock runs on once the download
+    // has read the header: on a loaded machine a few pieces can go out before.
     testsupport::HttpFixture::Answer trickle{200, bytes(5000), true, -1, 1, 20};
     trickle.onPiece = [&] {
         ++pieces;
-        clock.advance(10);
+        if (headerRead)
+            clock.advance(10);
     };
     b.server.serve(QStringLiteral("/f"), trickle);
     Downloader::Rules rules;
