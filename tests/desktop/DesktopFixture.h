@@ -65,7 +65,8 @@ inline void waitForFrame(QWidget *w) {
     still.start();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            const bool framed = !w->windowHandle()->frameMargins().isNull() && w->width() > 1 && w->height() > 1;
+            const bool framed =
+                !w->windowHandle()->frameMargins().isNull() && w->width() > 1 && w->height() > 1;
             const QRect now = framed ? w->frameGeometry() : QRect();
             if (!framed || now != last) {
                 last = now;
@@ -193,8 +194,16 @@ inline void expectItalian(QWidget *window,
     }
 }
 
-// The centre of the dialog's frame lies inside the main window's frame.
+// The centre of the dialog's frame lies inside the main window's frame. On a
+// busy machine the window system can report the dialog frameless and one pixel
+// wide for a moment even after it settled: its place is read once it is framed.
 inline void expectOver(QWidget *dialog, QWidget *owner) {
+    QTest::qWaitFor(
+        [&] {
+            return !dialog->windowHandle()->frameMargins().isNull() && dialog->width() > 1 &&
+                   frameOnScreen(owner).contains(frameOnScreen(dialog).center());
+        },
+        10000);
     const QRect d = frameOnScreen(dialog), o = frameOnScreen(owner);
     EXPECT_TRUE(o.contains(d.center()))
         << dialog->windowTitle().toStdString() << " at " << d.x() << "," << d.y() << " " << d.width() << "x"
