@@ -417,7 +417,9 @@ StructConfiguration ModuleConfiguration::caricaConfigurazione(const QString &nam
             bool groupsReadable = false;
             if (blocks > 0) {
                 try {
-                    file.valore(channelKey, channelKey, 1, false);
+                    // No key holds a line break: the look-up reads every group
+                    // number in the file, not only those up to the first match.
+                    file.valore(QStringLiteral("\r\n"), channelKey, 0, false);
                     groupsReadable = true;
                 } catch (const ModuleError::RuntimeError &) {
                 }

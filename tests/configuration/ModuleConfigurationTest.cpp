@@ -483,6 +483,15 @@ TEST_F(ModuleConfigurationTest, GroupNumberBeyondSixteenBitsKeepsThePackedValues
     EXPECT_EQ(r.channels[2].description, QStringLiteral("Geo"));
     EXPECT_EQ(r.channels[2].gain, 12);
     EXPECT_EQ(r.channels[2].enabled, QStringLiteral("X"));
+
+    // The same when the group that does not fit comes after a readable one:
+    // the first channel's look-up must not stop before reaching it.
+    writeConfig(QStringLiteral("Q"), "Version=1\r\nChannel=1\r\nChannel=99999\r\nChannel=Geo       12X\r\n");
+    const StructConfiguration q = mc.caricaConfigurazione(QStringLiteral("Q"));
+    EXPECT_TRUE(dialogs.shown().empty());
+    ASSERT_EQ(q.numberOfChannels, 3);
+    EXPECT_EQ(q.channels[3].description, QStringLiteral("Geo"));
+    EXPECT_EQ(q.channels[3].gain, 12);
 }
 
 TEST_F(ModuleConfigurationTest, ShortPackedLineGivesEmptyParts) {
@@ -899,18 +908,26 @@ TEST_F(ModuleConfigurationTest, DamagedFilesNeverCrash) {
         const uint32_t lines = next(60);
         for (uint32_t i = 0; i < lines; ++i) {
             switch (next(4)) {
-            case 0:
-                bytes += keys[next(15)] + values[next(16)];
+            case 0: {
+                const QByteArray &key = keys[next(15)];
+                bytes += key + values[next(16)];
                 break;
+            }
             case 1:
                 bytes += "Channel= " + QByteArray::number(next(300));
                 break;
-            case 2:
-                bytes += QByteArray(static_cast<int>(next(8)), static_cast<char>(next(256)));
+            case 2: {
+                const int length = static_cast<int>(next(8));
+                bytes += QByteArray(length, static_cast<char>(next(256)));
                 break;
-            default:
-                bytes += keys[next(15)] + values[next(16)] + "=" + values[next(16)];
+            }
+            default: {
+                // One draw after the other, whatever order the compiler gives operands.
+                const QByteArray &key = keys[next(15)];
+                const QByteArray &first = values[next(16)];
+                bytes += key + first + "=" + values[next(16)];
                 break;
+            }
             }
             bytes += next(5) == 0 ? "\n" : "\r\n";
         }
