@@ -6,7 +6,7 @@ set -euo pipefail
 mode=${1:-run}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-packages=(build-essential cmake ninja-build pkg-config ccache lld git
+packages=(build-essential cmake ninja-build pkg-config ccache lld clang-14 libclang-rt-14-dev git
           qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
           qt6-multimedia-dev
           libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev libsodium-dev minisign openssl
@@ -42,8 +42,11 @@ run)
     ;;
 test)
     # Line tables are all the sanitizers' reports need; full debug information
-    # would make every object and link of the test build much larger.
-    test_flags=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DORVANO_SANITIZE=ON -DORVANO_BUILD_TESTS=ON)
+    # would make every object and link of the test build much larger. Clang
+    # builds the sanitized objects in little over half of GCC's time; the
+    # program itself and the benchmarks stay on the default compiler.
+    test_flags=(-G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1
+                -DORVANO_SANITIZE=ON -DORVANO_BUILD_TESTS=ON)
     cmake -S "$root" -B "$root/build/test" "${test_flags[@]}"
     cmake --build "$root/build/test" -j "$jobs"
     export QT_QPA_PLATFORM=offscreen

@@ -336,8 +336,8 @@ void FormZUL::buildFrames() {
 }
 
 void FormZUL::buildMenus() {
-    auto action = [this](QMenu *menu, QAction *&slot, const char *name, const char *caption,
-                         const QKeySequence &keys = {}) {
+    auto action = [](QMenu *menu, QAction *&slot, const char *name, const char *caption,
+                     const QKeySequence &keys = {}) {
         slot = menu->addAction(QString::fromUtf8(caption));
         slot->setObjectName(QString::fromLatin1(name));
         if (!keys.isEmpty())
@@ -477,7 +477,8 @@ void FormZUL::connectViews() {
     const std::array<std::pair<int, std::array<int, 2>>, 3> others{{{kOriginal, {kNegative, kPositive}},
                                                                     {kNegative, {kOriginal, kPositive}},
                                                                     {kPositive, {kOriginal, kNegative}}}};
-    for (const auto &[source, targets] : others) {
+    for (const auto &[source, others2] : others) {
+        const std::array<int, 2> targets = others2;
         UserSismogram *v = viewAt(source);
         connect(v, &UserSismogram::redrawn, this, [this, targets] {
             for (int target : targets)

@@ -78,7 +78,7 @@ TEST_F(ShellStartUpTest, StartsInTheConfiguredShellAndClosingEndsTheProgram) {
         if (alternative)
             EXPECT_EQ(QApplication::exec(), 0);
         else
-            QTest::qWaitFor([&] { return !w; }, 60000);
+            (void)QTest::qWaitFor([&] { return !w; }, 60000);
         EXPECT_FALSE(w) << "the main window is gone";
         EXPECT_EQ(shownStatusWindow(), nullptr);
         EXPECT_TRUE(QFileInfo::exists(ownPosition));

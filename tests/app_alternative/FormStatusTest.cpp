@@ -49,7 +49,8 @@ protected:
 
     // Waits, with the window's events running, until the frame log holds at least `count` frames.
     QStringList waitForCommands(int count, int timeoutMs = 20000) {
-        QTest::qWaitFor([&] { return instrument.commands().size() >= count; }, timeoutMs);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return instrument.commands().size() >= count; }, timeoutMs))
+            << "timed out waiting for " << count << " frames";
         return instrument.commands();
     }
 

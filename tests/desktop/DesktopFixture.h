@@ -198,7 +198,7 @@ inline void expectItalian(QWidget *window,
 // busy machine the window system can report the dialog frameless and one pixel
 // wide for a moment even after it settled: its place is read once it is framed.
 inline void expectOver(QWidget *dialog, QWidget *owner) {
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             return !dialog->windowHandle()->frameMargins().isNull() && dialog->width() > 1 &&
                    frameOnScreen(owner).contains(frameOnScreen(dialog).center());

@@ -195,8 +195,10 @@ TEST_F(DesktopWindowsTest, TheMainWindowAndItsDialogsFitTheirCaptions) {
                                                             {"recording-setup", w->mnuSetupRecording},
                                                             {"language", w->mnuSetupProgramLanguage},
                                                             {"about", w->mnuAboutAbout}};
-        for (const auto &[name, action] : menus)
+        for (const auto &[name, menu] : menus) {
+            QAction *action = menu;
             checkModal(w, inLanguage(QString::fromLatin1(name), language), [action] { action->trigger(); });
+        }
         checkModal(w, inLanguage(QStringLiteral("system-status"), language),
                    [w] { w->cmdHealthSystem->click(); });
         checkModal(w, inLanguage(QStringLiteral("gains"), language),

@@ -23,7 +23,7 @@ const QString kObject = QStringLiteral("Form - FrmDownholeWizardShot");
 
 frmDownholeWizardShot::frmDownholeWizardShot(QWidget *parent) : DownholeStepDialog(parent) {
     setObjectName(QStringLiteral("frmDownholeWizardShot"));
-    auto label = [this](QWidget *owner, const QString &text = {}) { return new QLabel(text, owner); };
+    auto label = [](QWidget *owner, const QString &text = {}) { return new QLabel(text, owner); };
     fraConfiguration = new QGroupBox(this);
     Label4 = label(fraConfiguration);
     Label5 = label(fraConfiguration);

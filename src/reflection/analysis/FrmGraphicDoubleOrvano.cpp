@@ -476,7 +476,7 @@ void FrmGraphicDoubleOrvano::buildFrames() {
 }
 
 void FrmGraphicDoubleOrvano::buildMenus() {
-    auto action = [this](QMenu *menu, QAction *&slot, const char *name, const char *caption,
+    auto action = [](QMenu *menu, QAction *&slot, const char *name, const char *caption,
                          const QKeySequence &keys = {}) {
         slot = menu->addAction(QString::fromUtf8(caption));
         slot->setObjectName(QString::fromLatin1(name));

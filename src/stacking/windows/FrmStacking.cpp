@@ -325,7 +325,7 @@ void FrmStacking::buildControls() {
         connect(view->pctError, &PictureBox::mouseMove, this,
                 [this, view](int, int, double x, double y) { errorMouseMove(view, x, y); });
         const auto scrollLeft = [this] {
-            viewCommand("imgLeft_Click", [this](ClassOrvanoGraphic &v) {
+            viewCommand("imgLeft_Click", [](ClassOrvanoGraphic &v) {
                 if (v.getFirstChannel() > 1)
                     v.scrollLeftGroup();
             });
