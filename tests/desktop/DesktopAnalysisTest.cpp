@@ -13,45 +13,16 @@
 
 #include <QGroupBox>
 #include <QPushButton>
-#include <cmath>
 
 namespace desktop {
 namespace {
 
-std::unique_ptr<ClassFileOrvano> smallGather() {
-    auto r = std::make_unique<ClassFileOrvano>();
-    r->setTypeAsCmpStacking();
-    r->setData(QStringLiteral("01/02/2024"));
-    r->setOra(QStringLiteral("10:00:00"));
-    r->setSps(1000);
-    r->setShotX(QStringLiteral("55"));
-    r->setShotY(QStringLiteral("0"));
-    r->setShotZ(QStringLiteral("0"));
-    r->initialize(12, 500);
-    for (int16_t c = 1; c <= 12; ++c) {
-        r->setAbilitato(c, true);
-        r->setCoordinataX(c, QString::number(10 * c));
-        r->setCoordinataY(c, QStringLiteral("0"));
-        r->setCoordinataZ(c, QStringLiteral("0"));
-        for (int32_t s = 0; s < 500; ++s) {
-            const double t = s / 1000.0, t0 = 0.05 + 0.01 * c;
-            const double v =
-                t < t0 ? 0 : 20000 * std::exp(-(t - t0) * 30) * std::sin(2 * M_PI * 40 * (t - t0));
-            r->setCampione(c, s, static_cast<int32_t>(std::lround(v)));
-        }
-    }
-    r->calcola_riferimenti();
-    return r;
-}
-
 TEST_F(DesktopTest, ReflectionAnalysisWindowInBothLanguages) {
     for (int language : {0, 1}) {
         SCOPED_TRACE(language);
-        settings(language);
         ModuleOrva::State s;
-        FormMain *w = start(s);
-        ModuleOrva::installDefaultWindows(s);
-        auto gather = smallGather();
+        FormMain *w = startWithWindows(s, language);
+        auto gather = smallRecording(SmallRecording::CmpGather, 12);
         ClassOrvanoGraphic view;
         view.initializeGlobalParameters(true, true, true, false, 1);
         bool checked = false;
@@ -76,12 +47,10 @@ TEST_F(DesktopTest, ReflectionAnalysisWindowInBothLanguages) {
 TEST_F(DesktopTest, ReflectionAnalysisOnPanelsInBothLanguages) {
     for (int language : {0, 1}) {
         SCOPED_TRACE(language);
-        settings(language);
         ModuleOrva::State s;
-        FormMain *w = start(s);
-        ModuleOrva::installDefaultWindows(s);
+        FormMain *w = startWithWindows(s, language);
         ModuleOrva::installAnalysisWindows(true);
-        auto gather = smallGather();
+        auto gather = smallRecording(SmallRecording::CmpGather, 12);
         ClassOrvanoGraphic view;
         view.initializeGlobalParameters(true, true, true, false, 1);
         bool checked = false;
