@@ -22,24 +22,21 @@
 #include "PictureBox.h"
 #include "ProgramOnSimulator.h"
 #include "ReportHeader.h"
+#include "ReportPdf.h"
 #include "UserSismogram.h"
 #include "Vb.h"
 #include "WhenShown.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTest>
 #include <functional>
 
@@ -205,16 +202,7 @@ TEST_F(ZulAnalysisE2E, ChainPicksLawDepthAndReportOnAViewedShotThenTheListReopen
 
     // The report: three pages that pdfinfo reads.
     ASSERT_EQ(pdfs.size(), 1) << dialogs.messageTexts().join(" | ").toStdString();
-    EXPECT_GT(QFileInfo(pdfs[0]).size(), 1000);
-    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
-    ASSERT_FALSE(pdfinfo.isEmpty()) << "poppler-utils is in the package list";
-    QProcess info;
-    info.start(pdfinfo, {pdfs[0]});
-    ASSERT_TRUE(info.waitForFinished(120000));
-    EXPECT_EQ(info.exitCode(), 0) << info.readAllStandardError().toStdString();
-    const QString infoText = QString::fromLatin1(info.readAllStandardOutput());
-    EXPECT_TRUE(infoText.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b"))))
-        << infoText.toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectPdfOfPages(pdfs[0], 3));
 
     // The window worked on copies: the recording on disk is as the instrument gave it.
     QByteArray after;
