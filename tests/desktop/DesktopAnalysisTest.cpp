@@ -17,27 +17,39 @@
 namespace desktop {
 namespace {
 
+// The viewer's processing command on a small gather, given from `owner` in
+// `language`: the window that opens is a `Window`, shown with its
+// static-correction frame (the widest), checked by `more` and as every
+// window is, then closed with Escape on its unchanged chain.
+template <class Window>
+void checkAnalysisWindow(FormMain *owner, int language, const QString &name,
+                         const std::function<void(Window *)> &more = {}) {
+    auto gather = smallRecording(SmallRecording::CmpGather, 12);
+    ClassOrvanoGraphic view;
+    view.initializeGlobalParameters(true, true, true, false, 1);
+    bool checked = false;
+    onNextModal([&](QWidget *modal) {
+        auto *a = qobject_cast<Window *>(modal);
+        ASSERT_NE(a, nullptr);
+        a->cmdSetStaticCorrection->click();
+        if (more)
+            more(a);
+        checkWindow(a, inLanguage(name, language));
+        EXPECT_EQ(a->windowTitle(),
+                  language == 1 ? QStringLiteral("Elaborazioni") : QStringLiteral("Elaboration"));
+        checked = true;
+        QTest::keyClick(a, Qt::Key_Escape);
+    });
+    ModuleGrafica::commandElaborateWaveform(false, *gather, view, 0, language, owner);
+    EXPECT_TRUE(checked);
+}
+
 TEST_F(DesktopTest, ReflectionAnalysisWindowInBothLanguages) {
     for (int language : {0, 1}) {
         SCOPED_TRACE(language);
         ModuleOrva::State s;
         FormMain *w = startWithWindows(s, language);
-        auto gather = smallRecording(SmallRecording::CmpGather, 12);
-        ClassOrvanoGraphic view;
-        view.initializeGlobalParameters(true, true, true, false, 1);
-        bool checked = false;
-        onNextModal([&](QWidget *modal) {
-            auto *a = qobject_cast<FrmGraphicDoubleOrvano *>(modal);
-            ASSERT_NE(a, nullptr);
-            a->cmdSetStaticCorrection->click();
-            checkWindow(a, inLanguage(QStringLiteral("reflection-analysis"), language));
-            EXPECT_EQ(a->windowTitle(),
-                      language == 1 ? QStringLiteral("Elaborazioni") : QStringLiteral("Elaboration"));
-            checked = true;
-            QTest::keyClick(a, Qt::Key_Escape);
-        });
-        ModuleGrafica::commandElaborateWaveform(false, *gather, view, 0, language, w);
-        EXPECT_TRUE(checked);
+        checkAnalysisWindow<FrmGraphicDoubleOrvano>(w, language, QStringLiteral("reflection-analysis"));
         stop(w);
     }
 }
@@ -50,26 +62,13 @@ TEST_F(DesktopTest, ReflectionAnalysisOnPanelsInBothLanguages) {
         ModuleOrva::State s;
         FormMain *w = startWithWindows(s, language);
         ModuleOrva::installAnalysisWindows(true);
-        auto gather = smallRecording(SmallRecording::CmpGather, 12);
-        ClassOrvanoGraphic view;
-        view.initializeGlobalParameters(true, true, true, false, 1);
-        bool checked = false;
-        onNextModal([&](QWidget *modal) {
-            auto *a = qobject_cast<FormGraphicDoubleOrvano2 *>(modal);
-            ASSERT_NE(a, nullptr);
-            EXPECT_FALSE(w->isEnabled()) << "the viewer's window waits disabled";
-            a->cmdSetStaticCorrection->click();
-            for (UserSismogram *pane :
-                 {a->UserSismogramOriginal, a->UserSismogramProcessed, a->UserSismogramStacked})
-                EXPECT_TRUE(pane->isVisible()) << pane->objectName().toStdString();
-            checkWindow(a, inLanguage(QStringLiteral("reflection-analysis-panels"), language));
-            EXPECT_EQ(a->windowTitle(),
-                      language == 1 ? QStringLiteral("Elaborazioni") : QStringLiteral("Elaboration"));
-            checked = true;
-            QTest::keyClick(a, Qt::Key_Escape);
-        });
-        ModuleGrafica::commandElaborateWaveform(false, *gather, view, 0, language, w);
-        EXPECT_TRUE(checked);
+        checkAnalysisWindow<FormGraphicDoubleOrvano2>(
+            w, language, QStringLiteral("reflection-analysis-panels"), [w](FormGraphicDoubleOrvano2 *a) {
+                EXPECT_FALSE(w->isEnabled()) << "the viewer's window waits disabled";
+                for (UserSismogram *pane :
+                     {a->UserSismogramOriginal, a->UserSismogramProcessed, a->UserSismogramStacked})
+                    EXPECT_TRUE(pane->isVisible()) << pane->objectName().toStdString();
+            });
         EXPECT_TRUE(w->isEnabled());
         ModuleOrva::installAnalysisWindows(false);
         stop(w);
