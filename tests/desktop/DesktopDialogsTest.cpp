@@ -192,7 +192,7 @@ TEST_F(DesktopTest, RecognitionWindowBreaksWithEscapeThenClosesWhateverHasTheFoc
     ASSERT_TRUE(sim.start({QStringLiteral("--modules"), QStringLiteral("1-3:03.10")}))
         << sim.errorText().toStdString();
     ModuleOrva::State s;
-    // The real recognition window.
+    // With the window table filled, the real recognition window opens.
     FormMain *w = startWithWindows(
         s, 1,
         QStringLiteral("Communication port=TCP/IP\r\nRemote Host=127.0.0.1\r\nRemote Port=%1\r\n")

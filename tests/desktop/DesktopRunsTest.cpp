@@ -146,7 +146,7 @@ protected:
         }
         work = home.file(QStringLiteral("recordings"));
         QDir().mkpath(work);
-        // The real recognition window.
+        // With the window table filled, the real recognition window opens.
         FormMain *w = startWithWindows(
             s, 0,
             QStringLiteral("Communication port=TCP/IP\r\nRemote Host=127.0.0.1\r\nRemote Port=%1\r\n"
