@@ -94,12 +94,11 @@ double measureModal(const std::function<void()> &open, const std::function<void(
     return 100.0 * (cpuSeconds() - cpu0) / (wall.nsecsElapsed() / 1e9);
 }
 
-} // namespace
-
-// One case: writes the settings, starts the program's main window and measures
-// the three windows; returns the highest share.
-double runCase(const QString &name, const QString &communicationPort, quint16 remotePort) {
-    QTemporaryDir home;
+// A fresh program folder for one case, its settings pointing the link at
+// `communicationPort` (and, on TCP/IP, the local port `remotePort`); the
+// program's state with its link and system, owned by `owner`.
+void startAfresh(const QTemporaryDir &home, const QString &communicationPort, quint16 remotePort,
+                 ModuleOrva::State &state, QObject &owner) {
     qputenv("ORVANO_HOME", home.path().toLocal8Bit());
     const QString ini = QStringLiteral("Version=1\r\nCommunication port=%1\r\nLanguage=0\r\n"
                                        "Ricerca automatica porta com=0\r\nRemote Host=127.0.0.1\r\n"
@@ -110,23 +109,36 @@ double runCase(const QString &name, const QString &communicationPort, quint16 re
         std::fprintf(stderr, "cannot write the settings\n");
         std::exit(1);
     }
-
-    QObject owner;
-    ModuleOrva::State state;
     state.globalCommunication = new ClassCommunication(&owner);
     state.globalSystem = new ClassSystem(&owner);
+}
+
+// The share of one core the program used while left alone for `runMs`, in percent.
+double shareWhileLeftAlone(int runMs) {
+    const double cpu0 = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    QEventLoop idle;
+    QTimer::singleShot(runMs, &idle, &QEventLoop::quit);
+    idle.exec();
+    return 100.0 * (cpuSeconds() - cpu0) / (wall.nsecsElapsed() / 1e9);
+}
+
+} // namespace
+
+// One case: writes the settings, starts the program's main window and measures
+// the three windows; returns the highest share.
+double runCase(const QString &name, const QString &communicationPort, quint16 remotePort) {
+    QTemporaryDir home;
+    QObject owner;
+    ModuleOrva::State state;
+    startAfresh(home, communicationPort, remotePort, state, owner);
     FormMain *main = ModuleOrva::Main(state, {});
     main->setAttribute(Qt::WA_DeleteOnClose, false);
     ModuleOrva::installDefaultWindows(state);
 
     // The main window on its own.
-    const double cpu0 = cpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    QEventLoop idle;
-    QTimer::singleShot(kRunMs, &idle, &QEventLoop::quit);
-    idle.exec();
-    const double mainShare = 100.0 * (cpuSeconds() - cpu0) / (wall.nsecsElapsed() / 1e9);
+    const double mainShare = shareWhileLeftAlone(kRunMs);
 
     const double statusShare = measureModal<FormHealth>([&] { main->cmdHealthSystem->click(); },
                                                         [](FormHealth *w) { w->cmdExit->click(); });
@@ -145,19 +157,9 @@ double runCase(const QString &name, const QString &communicationPort, quint16 re
 // The alternative shell left alone for `runMs`: its share of one core.
 double runAlternativeShell(const QString &name, quint16 remotePort, bool connectAtStart, int runMs) {
     QTemporaryDir home;
-    qputenv("ORVANO_HOME", home.path().toLocal8Bit());
-    const QString ini = QStringLiteral("Version=1\r\nCommunication port=TCP/IP\r\nLanguage=0\r\n"
-                                       "Ricerca automatica porta com=0\r\nRemote Host=127.0.0.1\r\n"
-                                       "Remote Port=%1\r\n")
-                            .arg(remotePort);
-    if (!TextFile::writeText(home.filePath(QStringLiteral("orvano.ini")), ini)) {
-        std::fprintf(stderr, "cannot write the settings\n");
-        std::exit(1);
-    }
     QObject owner;
     ModuleOrva::State state;
-    state.globalCommunication = new ClassCommunication(&owner);
-    state.globalSystem = new ClassSystem(&owner);
+    startAfresh(home, QStringLiteral("TCP/IP"), remotePort, state, owner);
     state.application = ModuleOrva::createApplication(state, 15000, [](int) {});
     FormMain *main = ModuleOrva::Main(state, {}, ModuleOrva::Shell::Alternative);
     main->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -168,13 +170,7 @@ double runAlternativeShell(const QString &name, quint16 remotePort, bool connect
         std::exit(1);
     }
 
-    const double cpu0 = cpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    QEventLoop idle;
-    QTimer::singleShot(runMs, &idle, &QEventLoop::quit);
-    idle.exec();
-    const double share = 100.0 * (cpuSeconds() - cpu0) / (wall.nsecsElapsed() / 1e9);
+    const double share = shareWhileLeftAlone(runMs);
     main->close();
     delete main;
     state.application.reset();

@@ -7,23 +7,19 @@
 // over one frame at 60 Hz (16.7 ms); under 1 keeps up with the pointer.
 
 #include "BenchRatio.h"
-#include "ClassFileOrvano.h"
-#include "ClassOrvanoGraphic.h"
 #include "FormGraphicDoubleOrvano2.h"
 #include "OffscreenBench.h"
 #include "PictureBox.h"
 #include "ReflectionAnalysisModel.h"
+#include "SpectrumGather.h"
 #include "UserSismogram.h"
 #include "VelocitySpectrumViewModel.h"
 
-#include <QFile>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <random>
 
 namespace {
 
@@ -32,51 +28,12 @@ constexpr int32_t kSamples = 1000;
 constexpr int kPicks = 20;
 constexpr double kFrameMs = 1000.0 / 60.0;
 
-struct Setup {
-    QTemporaryDir home;
-    ClassFileOrvano gather;
-    ClassOrvanoGraphic view;
+struct Setup : SpectrumGather {
     std::unique_ptr<FormGraphicDoubleOrvano2> window;
 
-    Setup() {
-        qputenv("ORVANO_HOME", home.path().toUtf8());
-        QFile settings(home.path() + QStringLiteral("/Velocity spectra.ini"));
-        settings.open(QIODevice::WriteOnly);
-        settings.write(
-            "Version= 1\r\nAbs= 0\r\nHighest= 5000\r\nLowest= 100\r\nMode= 2\r\nTime step= .004\r\n"
-            "Velocity step= 50\r\nWindow time= .01\r\n");
-        settings.close();
-        gather.setTypeAsCmpStacking();
-        gather.setData(QStringLiteral("01/02/2024"));
-        gather.setOra(QStringLiteral("10:00:00"));
-        gather.setSps(1000);
-        gather.setShotX(QStringLiteral("0"));
-        gather.setShotY(QStringLiteral("0"));
-        gather.setShotZ(QStringLiteral("0"));
-        gather.initialize(kChannels, kSamples);
-        std::mt19937 rng(41);
-        std::normal_distribution<double> noise(0.0, 300.0);
-        for (int16_t c = 1; c <= kChannels; ++c) {
-            const double x = 10.0 * c;
-            gather.setAbilitato(c, true);
-            gather.setCoordinataX(c, QString::number(x));
-            gather.setCoordinataY(c, QStringLiteral("0"));
-            gather.setCoordinataZ(c, QStringLiteral("0"));
-            std::vector<int32_t> trace(kSamples);
-            for (int32_t s = 0; s < kSamples; ++s) {
-                const double t = s / 1000.0;
-                double v = noise(rng);
-                for (auto [t0, vel] : {std::pair{0.2, 1600.0}, {0.5, 2200.0}, {0.8, 3100.0}}) {
-                    const double a = M_PI * 30.0 * (t - std::sqrt(t0 * t0 + x * x / (vel * vel)));
-                    v += 20000.0 * (1 - 2 * a * a) * std::exp(-a * a);
-                }
-                trace[static_cast<size_t>(s)] = static_cast<int32_t>(std::lround(v));
-            }
-            gather.setChannelSamples(c, trace);
-        }
-        gather.setNome(home.path() + QStringLiteral("/gather.orv"));
-        gather.calcola_riferimenti();
-        view.initializeGlobalParameters(true, true, true, false, 0);
+    Setup()
+        : SpectrumGather(
+              {kChannels, kSamples, 41, {{0.2, 1600.0}, {0.5, 2200.0}, {0.8, 3100.0}}, ".004", "50"}) {
         window = std::make_unique<FormGraphicDoubleOrvano2>();
         window->initialize(&gather, &view, 0, nullptr);
         window->resize(1600, 1000);

@@ -11,23 +11,19 @@
 
 #include "AnalysisOverlays.h"
 #include "BenchRatio.h"
-#include "ClassFileOrvano.h"
-#include "ClassOrvanoGraphic.h"
 #include "OffscreenBench.h"
 #include "PictureBox.h"
 #include "ReflectionAnalysisModel.h"
+#include "SpectrumGather.h"
 #include "VelocitySpectrumPlot.h"
 #include "VelocitySpectrumViewModel.h"
 
-#include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace {
@@ -47,54 +43,15 @@ std::unique_ptr<PictureBox> picture(int w, int h) {
     return p;
 }
 
-struct Setup {
-    QTemporaryDir home;
-    ClassFileOrvano gather;
-    ClassOrvanoGraphic view;
+struct Setup : SpectrumGather {
     std::unique_ptr<ReflectionAnalysisModel> model;
     std::unique_ptr<PictureBox> map, velocityLabels, timeLabels, scale, section;
     AnalysisOverlays overlays;
     std::unique_ptr<VelocitySpectrumViewModel> spectrum;
 
-    Setup() {
-        qputenv("ORVANO_HOME", home.path().toUtf8());
-        QFile settings(home.path() + QStringLiteral("/Velocity spectra.ini"));
-        settings.open(QIODevice::WriteOnly);
-        settings.write(
-            "Version= 1\r\nAbs= 0\r\nHighest= 5000\r\nLowest= 100\r\nMode= 2\r\nTime step= .001\r\n"
-            "Velocity step= 5\r\nWindow time= .01\r\n");
-        settings.close();
-        gather.setTypeAsCmpStacking();
-        gather.setData(QStringLiteral("01/02/2024"));
-        gather.setOra(QStringLiteral("10:00:00"));
-        gather.setSps(1000);
-        gather.setShotX(QStringLiteral("0"));
-        gather.setShotY(QStringLiteral("0"));
-        gather.setShotZ(QStringLiteral("0"));
-        gather.initialize(kChannels, kSamples);
-        std::mt19937 rng(37);
-        std::normal_distribution<double> noise(0.0, 300.0);
-        for (int16_t c = 1; c <= kChannels; ++c) {
-            const double x = 10.0 * c;
-            gather.setAbilitato(c, true);
-            gather.setCoordinataX(c, QString::number(x));
-            gather.setCoordinataY(c, QStringLiteral("0"));
-            gather.setCoordinataZ(c, QStringLiteral("0"));
-            std::vector<int32_t> trace(kSamples);
-            for (int32_t s = 0; s < kSamples; ++s) {
-                const double t = s / 1000.0;
-                double v = noise(rng);
-                for (auto [t0, vel] : {std::pair{0.3, 1600.0}, {0.8, 2200.0}, {1.4, 3100.0}}) {
-                    const double a = M_PI * 30.0 * (t - std::sqrt(t0 * t0 + x * x / (vel * vel)));
-                    v += 20000.0 * (1 - 2 * a * a) * std::exp(-a * a);
-                }
-                trace[static_cast<size_t>(s)] = static_cast<int32_t>(std::lround(v));
-            }
-            gather.setChannelSamples(c, trace);
-        }
-        gather.setNome(home.path() + QStringLiteral("/gather.orv"));
-        gather.calcola_riferimenti();
-        view.initializeGlobalParameters(true, true, true, false, 0);
+    Setup()
+        : SpectrumGather(
+              {kChannels, kSamples, 37, {{0.3, 1600.0}, {0.8, 2200.0}, {1.4, 3100.0}}, ".001", "5"}) {
         view.initArrays(kChannels);
         model = std::make_unique<ReflectionAnalysisModel>(gather, view, 0);
         map = picture(kWidth, kHeight);

@@ -13,60 +13,43 @@
 
 #include <QGroupBox>
 #include <QPushButton>
-#include <cmath>
 
 namespace desktop {
 namespace {
 
-std::unique_ptr<ClassFileOrvano> smallGather() {
-    auto r = std::make_unique<ClassFileOrvano>();
-    r->setTypeAsCmpStacking();
-    r->setData(QStringLiteral("01/02/2024"));
-    r->setOra(QStringLiteral("10:00:00"));
-    r->setSps(1000);
-    r->setShotX(QStringLiteral("55"));
-    r->setShotY(QStringLiteral("0"));
-    r->setShotZ(QStringLiteral("0"));
-    r->initialize(12, 500);
-    for (int16_t c = 1; c <= 12; ++c) {
-        r->setAbilitato(c, true);
-        r->setCoordinataX(c, QString::number(10 * c));
-        r->setCoordinataY(c, QStringLiteral("0"));
-        r->setCoordinataZ(c, QStringLiteral("0"));
-        for (int32_t s = 0; s < 500; ++s) {
-            const double t = s / 1000.0, t0 = 0.05 + 0.01 * c;
-            const double v =
-                t < t0 ? 0 : 20000 * std::exp(-(t - t0) * 30) * std::sin(2 * M_PI * 40 * (t - t0));
-            r->setCampione(c, s, static_cast<int32_t>(std::lround(v)));
-        }
-    }
-    r->calcola_riferimenti();
-    return r;
+// The viewer's processing command on a small gather, given from `owner` in
+// `language`: the window that opens is a `Window`, shown with its
+// static-correction frame (the widest), checked by `more` and as every
+// window is, then closed with Escape on its unchanged chain.
+template <class Window>
+void checkAnalysisWindow(FormMain *owner, int language, const QString &name,
+                         const std::function<void(Window *)> &more = {}) {
+    auto gather = smallRecording(SmallRecording::CmpGather, 12);
+    ClassOrvanoGraphic view;
+    view.initializeGlobalParameters(true, true, true, false, 1);
+    bool checked = false;
+    onNextModal([&](QWidget *modal) {
+        auto *a = qobject_cast<Window *>(modal);
+        ASSERT_NE(a, nullptr);
+        a->cmdSetStaticCorrection->click();
+        if (more)
+            more(a);
+        checkWindow(a, inLanguage(name, language));
+        EXPECT_EQ(a->windowTitle(),
+                  language == 1 ? QStringLiteral("Elaborazioni") : QStringLiteral("Elaboration"));
+        checked = true;
+        QTest::keyClick(a, Qt::Key_Escape);
+    });
+    ModuleGrafica::commandElaborateWaveform(false, *gather, view, 0, language, owner);
+    EXPECT_TRUE(checked);
 }
 
 TEST_F(DesktopTest, ReflectionAnalysisWindowInBothLanguages) {
     for (int language : {0, 1}) {
         SCOPED_TRACE(language);
-        settings(language);
         ModuleOrva::State s;
-        FormMain *w = start(s);
-        ModuleOrva::installDefaultWindows(s);
-        auto gather = smallGather();
-        ClassOrvanoGraphic view;
-        view.initializeGlobalParameters(true, true, true, false, 1);
-        bool checked = false;
-        onNextModal([&](QWidget *modal) {
-            auto *a = qobject_cast<FrmGraphicDoubleOrvano *>(modal);
-            ASSERT_NE(a, nullptr);
-            a->cmdSetStaticCorrection->click();
-            checkWindow(a, inLanguage(QStringLiteral("reflection-analysis"), language));
-            EXPECT_EQ(a->windowTitle(),
-                      language == 1 ? QStringLiteral("Elaborazioni") : QStringLiteral("Elaboration"));
-            checked = true;
-            QTest::keyClick(a, Qt::Key_Escape);
-        });
-        ModuleGrafica::commandElaborateWaveform(false, *gather, view, 0, language, w);
-        EXPECT_TRUE(checked);
+        FormMain *w = startWithWindows(s, language);
+        checkAnalysisWindow<FrmGraphicDoubleOrvano>(w, language, QStringLiteral("reflection-analysis"));
         stop(w);
     }
 }
@@ -76,31 +59,16 @@ TEST_F(DesktopTest, ReflectionAnalysisWindowInBothLanguages) {
 TEST_F(DesktopTest, ReflectionAnalysisOnPanelsInBothLanguages) {
     for (int language : {0, 1}) {
         SCOPED_TRACE(language);
-        settings(language);
         ModuleOrva::State s;
-        FormMain *w = start(s);
-        ModuleOrva::installDefaultWindows(s);
+        FormMain *w = startWithWindows(s, language);
         ModuleOrva::installAnalysisWindows(true);
-        auto gather = smallGather();
-        ClassOrvanoGraphic view;
-        view.initializeGlobalParameters(true, true, true, false, 1);
-        bool checked = false;
-        onNextModal([&](QWidget *modal) {
-            auto *a = qobject_cast<FormGraphicDoubleOrvano2 *>(modal);
-            ASSERT_NE(a, nullptr);
-            EXPECT_FALSE(w->isEnabled()) << "the viewer's window waits disabled";
-            a->cmdSetStaticCorrection->click();
-            for (UserSismogram *pane :
-                 {a->UserSismogramOriginal, a->UserSismogramProcessed, a->UserSismogramStacked})
-                EXPECT_TRUE(pane->isVisible()) << pane->objectName().toStdString();
-            checkWindow(a, inLanguage(QStringLiteral("reflection-analysis-panels"), language));
-            EXPECT_EQ(a->windowTitle(),
-                      language == 1 ? QStringLiteral("Elaborazioni") : QStringLiteral("Elaboration"));
-            checked = true;
-            QTest::keyClick(a, Qt::Key_Escape);
-        });
-        ModuleGrafica::commandElaborateWaveform(false, *gather, view, 0, language, w);
-        EXPECT_TRUE(checked);
+        checkAnalysisWindow<FormGraphicDoubleOrvano2>(
+            w, language, QStringLiteral("reflection-analysis-panels"), [w](FormGraphicDoubleOrvano2 *a) {
+                EXPECT_FALSE(w->isEnabled()) << "the viewer's window waits disabled";
+                for (UserSismogram *pane :
+                     {a->UserSismogramOriginal, a->UserSismogramProcessed, a->UserSismogramStacked})
+                    EXPECT_TRUE(pane->isVisible()) << pane->objectName().toStdString();
+            });
         EXPECT_TRUE(w->isEnabled());
         ModuleOrva::installAnalysisWindows(false);
         stop(w);

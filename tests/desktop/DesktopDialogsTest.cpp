@@ -57,10 +57,8 @@ void checkDialog(QWidget *owner, const QString &name, const Captions &captions,
 } // namespace
 
 TEST_F(DesktopTest, EveryDialogOpensOverTheMainWindowInItalian) {
-    settings(1);
     ModuleOrva::State s;
-    FormMain *w = start(s);
-    ModuleOrva::installDefaultWindows(s);
+    FormMain *w = startWithWindows(s, 1);
     w->CmdAggiungi->click();
     expectItalian(w, {{"Communication", "Comunicazione"},
                       {"Connect", "Connetti"},
@@ -193,11 +191,12 @@ TEST_F(DesktopTest, RecognitionWindowBreaksWithEscapeThenClosesWhateverHasTheFoc
     testsupport::SimulatorLauncher sim;
     ASSERT_TRUE(sim.start({QStringLiteral("--modules"), QStringLiteral("1-3:03.10")}))
         << sim.errorText().toStdString();
-    settings(1, QStringLiteral("Communication port=TCP/IP\r\nRemote Host=127.0.0.1\r\nRemote Port=%1\r\n")
-                    .arg(sim.tcpPort()));
     ModuleOrva::State s;
-    FormMain *w = start(s);
-    ModuleOrva::installDefaultWindows(s); // the real recognition window
+    // With the window table filled, the real recognition window opens.
+    FormMain *w = startWithWindows(
+        s, 1,
+        QStringLiteral("Communication port=TCP/IP\r\nRemote Host=127.0.0.1\r\nRemote Port=%1\r\n")
+            .arg(sim.tcpPort()));
     bool running = false, broken = false;
     QPointer<FormSystem> form;
     Script script({{[&] { return (form = framedModal<FormSystem>()) != nullptr; },
@@ -247,10 +246,8 @@ TEST_F(DesktopTest, TheRecognitionWindowCloseBoxActsAsExit) {
     // A serial port that does not exist fails at once: the window is idle.
     const QByteArray ports = qgetenv("ORVANO_SERIAL_PORTS");
     qputenv("ORVANO_SERIAL_PORTS", home.file("no-such-port").toLocal8Bit());
-    settings(0, QStringLiteral("Communication port=Com1\r\n"));
     ModuleOrva::State s;
-    FormMain *w = start(s);
-    ModuleOrva::installDefaultWindows(s);
+    FormMain *w = startWithWindows(s, 0, QStringLiteral("Communication port=Com1\r\n"));
     QPointer<FormSystem> form;
     Script script({{[&] { return (form = framedModal<FormSystem>()) != nullptr && !form->isRunning(); },
                     [&] {

@@ -28,10 +28,8 @@ void expectCaptionsFit(QWidget *window) {
 
 TEST_F(DesktopTest, TheDownholeWindowIsFramedWithCaptionsThatFitInBothLanguages) {
     for (int language : {0, 1}) {
-        settings(language);
         ModuleOrva::State s;
-        FormMain *w = start(s);
-        ModuleOrva::installDefaultWindows(s);
+        FormMain *w = startWithWindows(s, language);
         QPointer<FormDownhole> survey;
         bool checked = false;
         Script script({{[&] {

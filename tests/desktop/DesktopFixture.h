@@ -36,6 +36,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -210,6 +211,46 @@ inline void expectOver(QWidget *dialog, QWidget *owner) {
         << d.height() << " owner " << o.x() << "," << o.y() << " " << o.width() << "x" << o.height();
 }
 
+// A small recording for the analysis windows, made in memory: 500 samples at
+// 1000 per second on each channel, a decaying 40 Hz wavelet that starts 10 ms
+// later on each channel than on the one before. A shot has its receivers every
+// 2 m; a CMP gather has them every 10 m on the ground plane, the shot at 55 m.
+enum class SmallRecording { Shot, CmpGather };
+
+inline std::unique_ptr<ClassFileOrvano> smallRecording(SmallRecording kind, int16_t channels) {
+    const bool gather = kind == SmallRecording::CmpGather;
+    auto r = std::make_unique<ClassFileOrvano>();
+    if (gather)
+        r->setTypeAsCmpStacking();
+    else
+        r->setTypeAsAcquisition();
+    r->setData(QStringLiteral("01/02/2024"));
+    r->setOra(QStringLiteral("10:00:00"));
+    r->setSps(1000);
+    if (gather) {
+        r->setShotX(QStringLiteral("55"));
+        r->setShotY(QStringLiteral("0"));
+        r->setShotZ(QStringLiteral("0"));
+    }
+    r->initialize(channels, 500);
+    for (int16_t c = 1; c <= channels; ++c) {
+        r->setAbilitato(c, true);
+        r->setCoordinataX(c, QString::number((gather ? 10 : 2) * c));
+        if (gather) {
+            r->setCoordinataY(c, QStringLiteral("0"));
+            r->setCoordinataZ(c, QStringLiteral("0"));
+        }
+        for (int32_t s = 0; s < 500; ++s) {
+            const double t = s / 1000.0, t0 = 0.05 + 0.01 * c;
+            const double v =
+                t < t0 ? 0 : 20000 * std::exp(-(t - t0) * 30) * std::sin(2 * M_PI * 40 * (t - t0));
+            r->setCampione(c, s, static_cast<int32_t>(std::lround(v)));
+        }
+    }
+    r->calcola_riferimenti();
+    return r;
+}
+
 class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -237,6 +278,15 @@ protected:
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         windows.emplace_back(w);
         waitForFrame(w);
+        return w;
+    }
+
+    // A start in `language` with the settings `more`, its window table filled
+    // as the program's start-up fills it.
+    FormMain *startWithWindows(ModuleOrva::State &s, int language, const QString &more = QString()) {
+        settings(language, more);
+        FormMain *w = start(s);
+        ModuleOrva::installDefaultWindows(s);
         return w;
     }
 

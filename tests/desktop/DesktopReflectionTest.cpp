@@ -43,10 +43,8 @@ void expectCaptionsFit(QWidget *window) {
 TEST_F(DesktopTest, ReflectionSurveyWindowInBothLanguages) {
     for (int language : {0, 1}) {
         SCOPED_TRACE(language);
-        settings(language);
         ModuleOrva::State s;
-        FormMain *w = start(s);
-        ModuleOrva::installDefaultWindows(s);
+        FormMain *w = startWithWindows(s, language);
         w->mnuReflectionNew->trigger();
         FormReflection *r = reflectionWindow();
         ASSERT_NE(r, nullptr);

@@ -146,12 +146,13 @@ protected:
         }
         work = home.file(QStringLiteral("recordings"));
         QDir().mkpath(work);
-        settings(0, QStringLiteral("Communication port=TCP/IP\r\nRemote Host=127.0.0.1\r\nRemote Port=%1\r\n"
-                                   "WorkFolder=%2\r\nWindow=0\r\nFile name required=0\r\n")
-                        .arg(sim.tcpPort())
-                        .arg(work));
-        FormMain *w = start(s);
-        ModuleOrva::installDefaultWindows(s); // the real recognition window
+        // With the window table filled, the real recognition window opens.
+        FormMain *w = startWithWindows(
+            s, 0,
+            QStringLiteral("Communication port=TCP/IP\r\nRemote Host=127.0.0.1\r\nRemote Port=%1\r\n"
+                           "WorkFolder=%2\r\nWindow=0\r\nFile name required=0\r\n")
+                .arg(sim.tcpPort())
+                .arg(work));
         while (w->configuration().getNumberOfChannels() < 3)
             w->CmdAggiungi->click();
         dialogs.answerMessage(Dialogs::vbYes); // the channels' versions from the modules

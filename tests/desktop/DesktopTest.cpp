@@ -202,10 +202,8 @@ TEST_F(DesktopTest, DraggingOverThreeRowsThenShiftEnterEditsThemTogether) {
 }
 
 TEST_F(DesktopTest, CtrlAltLOpensOneLogWindowWhereverTheFocusIs) {
-    settings(0);
     ModuleOrva::State s;
-    FormMain *w = start(s);
-    ModuleOrva::installDefaultWindows(s);
+    FormMain *w = startWithWindows(s, 0);
     int logs = 0;
     auto shown = ModuleOrva::windows().showRecordingsLog;
     ModuleOrva::windows().showRecordingsLog = [&](int language) {

@@ -132,9 +132,7 @@ protected:
         ModuleControls::fitCaptionsOfEveryWindow();
         work = home.file(QStringLiteral("recordings"));
         QDir().mkpath(work);
-        settings(language, QStringLiteral("WorkFolder=%1\r\n").arg(work) + more);
-        FormMain *w = start(s);
-        ModuleOrva::installDefaultWindows(s);
+        FormMain *w = startWithWindows(s, language, QStringLiteral("WorkFolder=%1\r\n").arg(work) + more);
         installSaveDialog();
         return w;
     }

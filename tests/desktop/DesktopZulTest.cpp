@@ -13,41 +13,17 @@
 #include "WindowChecks.h"
 
 #include <QPushButton>
-#include <cmath>
 
 namespace desktop {
 namespace {
 
-std::unique_ptr<ClassFileOrvano> smallShot() {
-    auto r = std::make_unique<ClassFileOrvano>();
-    r->setTypeAsAcquisition();
-    r->setData(QStringLiteral("01/02/2024"));
-    r->setOra(QStringLiteral("10:00:00"));
-    r->setSps(1000);
-    r->initialize(6, 500);
-    for (int16_t c = 1; c <= 6; ++c) {
-        r->setAbilitato(c, true);
-        r->setCoordinataX(c, QString::number(2 * c));
-        for (int32_t s = 0; s < 500; ++s) {
-            const double t = s / 1000.0, t0 = 0.05 + 0.01 * c;
-            const double v =
-                t < t0 ? 0 : 20000 * std::exp(-(t - t0) * 30) * std::sin(2 * M_PI * 40 * (t - t0));
-            r->setCampione(c, s, static_cast<int32_t>(std::lround(v)));
-        }
-    }
-    r->calcola_riferimenti();
-    return r;
-}
-
 TEST_F(DesktopTest, ZulAnalysisWindowInBothLanguages) {
     for (int language : {0, 1}) {
         SCOPED_TRACE(language);
-        settings(language);
         ModuleOrva::State s;
-        FormMain *w = start(s);
-        ModuleOrva::installDefaultWindows(s);
+        FormMain *w = startWithWindows(s, language);
         ASSERT_TRUE(static_cast<bool>(ModuleGrafica::environment().openZulElaboration));
-        auto shot = smallShot();
+        auto shot = smallRecording(SmallRecording::Shot, 6);
         ClassOrvanoGraphic view;
         view.initializeGlobalParameters(true, true, true, false, 1);
         bool checked = false;

@@ -37,6 +37,7 @@
 
 namespace {
 
+using testsupport::hasInk;
 using testsupport::waitFor;
 
 FormReflection *surveyWindow() {
@@ -44,15 +45,6 @@ FormReflection *surveyWindow() {
         if (auto *r = qobject_cast<FormReflection *>(top); r && r->isVisible())
             return r;
     return nullptr;
-}
-
-bool hasInk(const PictureBox *p) {
-    const QImage &img = p->image();
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (img.pixelColor(x, y) != QColor(Qt::white))
-                return true;
-    return false;
 }
 
 // What a window's chain came to.
@@ -141,29 +133,10 @@ TEST_F(ReflectionAnalysisE2E, AListSavedOnAViewedShotReplaysOnTheSurveysGather) 
     c.setShotCoordinateX(QStringLiteral("-30"));
 
     // One shot with F1; its workspace closed, F3 shows it again.
-    w->CmdAuto->click();
-    ASSERT_TRUE(waitFor([&] {
-        return s.acquisitionCounter == 1 && !MDIFrmGraphic::model().samplingInProgress();
-    })) << failedSteps.join(" | ").toStdString();
-    ASSERT_NE(MDIFrmGraphic::instance(false), nullptr);
-    MDIFrmGraphic::instance(false)->close();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QStringList recorded = QDir(work).entryList({QStringLiteral("*.orv")}, QDir::Files);
-    ASSERT_EQ(recorded.size(), 1);
-    const QString shot = QDir(work).filePath(recorded[0]);
-    testsupport::whenShown<FormFileManagement>(&owner, [](FormFileManagement *m) {
-        m->FilEvent->selectAll();
-        m->CmdOk->click();
-    });
-    w->CmdVisual->click();
-    ASSERT_TRUE(waitFor([] {
-        MDIFrmGraphic *frame = MDIFrmGraphic::instance(false);
-        return frame && frame->countOpenedChildren() == 1;
-    }));
-    MDIFrmGraphic *frame = MDIFrmGraphic::instance(false);
-    auto *viewer = qobject_cast<FormGraphic *>(frame->area()->subWindowList().first()->widget());
-    ASSERT_NE(viewer, nullptr);
-    ASSERT_EQ(QFileInfo(viewer->nomefile()).fileName(), recorded[0]);
+    QString shot;
+    ASSERT_NO_FATAL_FAILURE(recordShot(shot));
+    FormGraphic *viewer = nullptr;
+    ASSERT_NO_FATAL_FAILURE(viewShot(shot, viewer));
 
     // "Show elaboration window": a low-pass filter typed and applied with Enter,
     // a mute line through two Shift-clicks, the list saved.
@@ -212,7 +185,7 @@ TEST_F(ReflectionAnalysisE2E, AListSavedOnAViewedShotReplaysOnTheSurveysGather) 
     const Chain fromShot = headlessChain(shot, typed.mutes);
     EXPECT_EQ(fromShot.lines, typed.lines);
     EXPECT_EQ(fromShot.samples, typed.samples);
-    frame->close();
+    MDIFrmGraphic::instance(false)->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(waitFor([] { return MDIFrmGraphic::instance(false) == nullptr; }));
 

@@ -25,17 +25,14 @@
 #include "RecordingSettings.h"
 #include "ReflectionSurvey.h"
 #include "ReportHeader.h"
+#include "ReportPdf.h"
 #include "TestSupport.h"
 #include "WhenShown.h"
 #include "classReflection.h"
 
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QMenu>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 #include <cmath>
@@ -233,15 +230,7 @@ TEST_F(ReflectionVelocityE2E, PickCorrectStoreDepthReportAndReplayOnAnotherGathe
     EXPECT_TRUE(lines.startsWith(QStringLiteral("NMOs;"))) << lines.toStdString();
     EXPECT_EQ(depthRows, 3);
     ASSERT_EQ(pdfs.size(), 1);
-    EXPECT_GT(QFileInfo(pdfs[0]).size(), 1000);
-    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
-    ASSERT_FALSE(pdfinfo.isEmpty()) << "poppler-utils is in the package list";
-    QProcess info;
-    info.start(pdfinfo, {pdfs[0]});
-    ASSERT_TRUE(info.waitForFinished(120000));
-    EXPECT_EQ(info.exitCode(), 0) << info.readAllStandardError().toStdString();
-    EXPECT_TRUE(QString::fromLatin1(info.readAllStandardOutput())
-                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+6\\b"))));
+    ASSERT_NO_FATAL_FAILURE(expectPdfOfPages(pdfs[0], 6));
 
     // Another gather with the same lines: the stored picks, then the saved chain.
     std::vector<std::pair<double, double>> recalled;

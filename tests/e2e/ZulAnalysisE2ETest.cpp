@@ -22,39 +22,28 @@
 #include "PictureBox.h"
 #include "ProgramOnSimulator.h"
 #include "ReportHeader.h"
+#include "ReportPdf.h"
 #include "UserSismogram.h"
 #include "Vb.h"
 #include "WhenShown.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTest>
 #include <functional>
 
 namespace {
 
+using testsupport::hasInk;
 using testsupport::waitFor;
-
-bool hasInk(const PictureBox *p) {
-    const QImage &img = p->image();
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (img.pixelColor(x, y) != QColor(Qt::white))
-                return true;
-    return false;
-}
 
 // What a window's chain and picks came to.
 struct Outcome {
@@ -124,31 +113,12 @@ TEST_F(ZulAnalysisE2E, ChainPicksLawDepthAndReportOnAViewedShotThenTheListReopen
     c.setShotCoordinateX(QStringLiteral("0"));
 
     // One shot with F1; its workspace closed, F3 shows it again.
-    w->CmdAuto->click();
-    ASSERT_TRUE(waitFor([&] {
-        return s.acquisitionCounter == 1 && !MDIFrmGraphic::model().samplingInProgress();
-    })) << failedSteps.join(" | ").toStdString();
-    ASSERT_NE(MDIFrmGraphic::instance(false), nullptr);
-    MDIFrmGraphic::instance(false)->close();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QStringList recorded = QDir(work).entryList({QStringLiteral("*.orv")}, QDir::Files);
-    ASSERT_EQ(recorded.size(), 1);
-    const QString shot = QDir(work).filePath(recorded[0]);
+    QString shot;
+    ASSERT_NO_FATAL_FAILURE(recordShot(shot));
     QByteArray shotBytes;
     ASSERT_TRUE(TextFile::readBytes(shot, shotBytes));
-    testsupport::whenShown<FormFileManagement>(&owner, [](FormFileManagement *m) {
-        m->FilEvent->selectAll();
-        m->CmdOk->click();
-    });
-    w->CmdVisual->click();
-    ASSERT_TRUE(waitFor([] {
-        MDIFrmGraphic *frame = MDIFrmGraphic::instance(false);
-        return frame && frame->countOpenedChildren() == 1;
-    }));
-    MDIFrmGraphic *frame = MDIFrmGraphic::instance(false);
-    auto *viewer = qobject_cast<FormGraphic *>(frame->area()->subWindowList().first()->widget());
-    ASSERT_NE(viewer, nullptr);
-    ASSERT_EQ(QFileInfo(viewer->nomefile()).fileName(), recorded[0]);
+    FormGraphic *viewer = nullptr;
+    ASSERT_NO_FATAL_FAILURE(viewShot(shot, viewer));
 
     const QString list = home.file(QStringLiteral("chain.ZULfun"));
     const QStringList pickTimes{QStringLiteral("50"), QStringLiteral("150"), QStringLiteral("300")};
@@ -232,16 +202,7 @@ TEST_F(ZulAnalysisE2E, ChainPicksLawDepthAndReportOnAViewedShotThenTheListReopen
 
     // The report: three pages that pdfinfo reads.
     ASSERT_EQ(pdfs.size(), 1) << dialogs.messageTexts().join(" | ").toStdString();
-    EXPECT_GT(QFileInfo(pdfs[0]).size(), 1000);
-    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
-    ASSERT_FALSE(pdfinfo.isEmpty()) << "poppler-utils is in the package list";
-    QProcess info;
-    info.start(pdfinfo, {pdfs[0]});
-    ASSERT_TRUE(info.waitForFinished(120000));
-    EXPECT_EQ(info.exitCode(), 0) << info.readAllStandardError().toStdString();
-    const QString infoText = QString::fromLatin1(info.readAllStandardOutput());
-    EXPECT_TRUE(infoText.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b"))))
-        << infoText.toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectPdfOfPages(pdfs[0], 3));
 
     // The window worked on copies: the recording on disk is as the instrument gave it.
     QByteArray after;

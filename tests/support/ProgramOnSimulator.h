@@ -6,7 +6,9 @@
 // window (the operator closes the recognition window once it has ended), adds
 // the three modules to the configuration, reads their versions and has the
 // shots started from the PC. While a test runs, a step window that failed waits
-// for Exit: the fixture notes why (failedSteps) and presses it.
+// for Exit: the fixture notes why (failedSteps) and presses it. recordShot and
+// viewShot take one shot with F1 and show it again with F3, as a user does
+// before working on a recording.
 //
 //   class MySimulatorTest : public testsupport::ProgramOnSimulatorTest {
 //   protected:
@@ -21,19 +23,27 @@
 #include "ClassSystem.h"
 #include "DialogService.h"
 #include "FormCommunication.h"
+#include "FormFileManagement.h"
+#include "FormGraphic.h"
 #include "FormMain.h"
 #include "FormSystem.h"
 #include "MDIFrmGraphic.h"
 #include "ModuleOrva.h"
+#include "PictureBox.h"
 #include "SimulatorLauncher.h"
 #include "StartUp.h"
 #include "TestSupport.h"
 #include "TextFile.h"
+#include "WhenShown.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -51,6 +61,16 @@ template <class F> bool waitFor(F condition) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+// The picture shows something besides its white background: it has been drawn.
+inline bool hasInk(const PictureBox *p) {
+    const QImage &img = p->image();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y) != QColor(Qt::white))
+                return true;
+    return false;
 }
 
 class ProgramOnSimulatorTest : public ::testing::Test {
@@ -128,6 +148,40 @@ protected:
         ASSERT_TRUE(s.globalSystem->connected());
         window->configuration().setStartFromPc(true);
         dialogs.clear();
+    }
+
+    // One shot with F1, the first of the test, on the configuration as the test
+    // set it; its workspace closed once the sampling has ended. `shot` is the
+    // recording's file, the only one in the work folder.
+    void recordShot(QString &shot) {
+        window->CmdAuto->click();
+        ASSERT_TRUE(waitFor([&] {
+            return s.acquisitionCounter == 1 && !MDIFrmGraphic::model().samplingInProgress();
+        })) << failedSteps.join(" | ").toStdString();
+        ASSERT_NE(MDIFrmGraphic::instance(false), nullptr);
+        MDIFrmGraphic::instance(false)->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList recorded = QDir(work).entryList({QStringLiteral("*.orv")}, QDir::Files);
+        ASSERT_EQ(recorded.size(), 1);
+        shot = QDir(work).filePath(recorded[0]);
+    }
+
+    // F3 on the work folder with the recording `shot` chosen in the
+    // file-management window: `viewer` is the workspace's window that shows it.
+    void viewShot(const QString &shot, FormGraphic *&viewer) {
+        whenShown<FormFileManagement>(&owner, [](FormFileManagement *m) {
+            m->FilEvent->selectAll();
+            m->CmdOk->click();
+        });
+        window->CmdVisual->click();
+        ASSERT_TRUE(waitFor([] {
+            MDIFrmGraphic *frame = MDIFrmGraphic::instance(false);
+            return frame && frame->countOpenedChildren() == 1;
+        }));
+        MDIFrmGraphic *frame = MDIFrmGraphic::instance(false);
+        viewer = qobject_cast<FormGraphic *>(frame->area()->subWindowList().first()->widget());
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_EQ(QFileInfo(viewer->nomefile()).fileName(), QFileInfo(shot).fileName());
     }
 
     // On a loaded machine the simulator's head unit may miss its time-out in a

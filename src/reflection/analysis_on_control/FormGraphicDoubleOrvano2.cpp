@@ -14,7 +14,6 @@
 #include "VelocitySpectrumViewModel.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -22,7 +21,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTimer>
 
 namespace {
 const QString kObject = QStringLiteral("Form - FormGraphicDoubleOrvano2");
@@ -184,7 +182,6 @@ void FormGraphicDoubleOrvano2::adjustLoadedControls() {
     UserSismogramStacked->initialize(stackedFile, stackedGraphic.get(), language, nullptr,
                                      {tr2("Save", "Salva")});
     for (UserSismogram *pane : {UserSismogramOriginal, UserSismogramProcessed, UserSismogramStacked}) {
-        pane->installEventFilter(this);
         pane->show();
         connect(pane, &UserSismogram::redrawn, this, [this, pane] { paneRedrawn(pane); });
         connect(pane, &UserSismogram::zoomPlaced, this, [this, pane] { paneZoomPlaced(pane); });
@@ -242,47 +239,6 @@ void FormGraphicDoubleOrvano2::showSetupOverlays() {
                                                               overlayCode({7, side, segment}));
     else if (m_model)
         drawStaticCorrection(m_model->staticCorrectionPoints());
-}
-
-// The panels are narrow in this form (the stacked one above all): each
-// readout bar keeps the panels whose captions it can show whole, from the
-// first, each at the width of its caption, rather than cutting every caption.
-bool FormGraphicDoubleOrvano2::eventFilter(QObject *watched, QEvent *event) {
-    // A panel lays its bars out in its own resize handler, after this filter:
-    // the bars are fitted once that has run.
-    if (event->type() == QEvent::Resize &&
-        (watched == UserSismogramOriginal || watched == UserSismogramProcessed ||
-         watched == UserSismogramStacked))
-        QTimer::singleShot(0, this, &FormGraphicDoubleOrvano2::fitPaneReadouts);
-    return FrmGraphicDoubleOrvano::eventFilter(watched, event);
-}
-
-void FormGraphicDoubleOrvano2::fitPaneReadouts() {
-    constexpr double kMarginTwips = 250;
-    for (UserSismogram *pane : {UserSismogramOriginal, UserSismogramProcessed, UserSismogramStacked}) {
-        if (!pane)
-            continue;
-        for (StatusBarControl *bar : {pane->channelStatusBar(), pane->geometryStatusBar()}) {
-            if (!bar || bar->panelCount() == 0)
-                continue;
-            const double room = bar->widthTwips();
-            double used = 0;
-            int last = 0;
-            for (int i = 1; i <= bar->panelCount(); ++i) {
-                const double need = bar->textWidthTwips(bar->panelText(i)) + kMarginTwips;
-                const bool fits = last == i - 1 && used + need <= room;
-                bar->setPanelVisible(i, fits);
-                if (fits) {
-                    bar->setPanelWidth(i, need);
-                    used += need;
-                    last = i;
-                }
-            }
-            // The last shown panel takes what is left.
-            if (last > 0)
-                bar->setPanelWidth(last, bar->panelWidth(last) + room - used);
-        }
-    }
 }
 
 // ---- Drawing --------------------------------------------------------------------------------

@@ -65,7 +65,6 @@ public slots:
     void done(int result) override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void adjustLoadedControls() override;
     void controlsLoaded() override;
     void picture_draw() override;
@@ -79,7 +78,6 @@ private:
     void showSetupOverlays();
     void updateMultipleMenu();
     void enableSender();
-    void fitPaneReadouts();
     void paneRedrawn(UserSismogram *source);
     void paneZoomPlaced(UserSismogram *source);
     void drawPane(UserSismogram *pane);

@@ -25,6 +25,22 @@
 #include <QPushButton>
 #include <QTest>
 
+// What the viewer holds when its processing command runs: a shot, the view it
+// is drawn with and the viewer's window, shown; no report is open.
+struct ViewerOnAShot {
+    explicit ViewerOnAShot(const QString &fileName) : shot(makeGather(Gather(), fileName)) {
+        start.initializeGlobalParameters(true, true, true, false, 0);
+        CurrentReport::clear();
+        window.show();
+    }
+    // The viewer's processing command, as its menu gives it.
+    void elaborate() { ModuleGrafica::commandElaborateWaveform(false, *shot, start, 0, 0, &window); }
+
+    std::unique_ptr<ClassFileOrvano> shot;
+    ClassOrvanoGraphic start;
+    QWidget window;
+};
+
 class AnalysisWindowTable : public AnalysisFixture {
 protected:
     void TearDown() override {
@@ -60,12 +76,7 @@ protected:
 TEST_F(AnalysisWindowTable, StartUpOpensTheFormTheBuildsSwitchNames) {
     ModuleOrva::State state;
     ModuleOrva::installDefaultWindows(state);
-    auto shot = makeGather(Gather(), home.file(QStringLiteral("shot.orv")));
-    ClassOrvanoGraphic start;
-    start.initializeGlobalParameters(true, true, true, false, 0);
-    CurrentReport::clear();
-    QWidget viewer;
-    viewer.show();
+    ViewerOnAShot viewer(home.file(QStringLiteral("shot.orv")));
     QObject owner;
     bool seen = false, panels = false;
     testsupport::whenShown<FrmGraphicDoubleOrvano>(&owner, [&](FrmGraphicDoubleOrvano *w) {
@@ -73,7 +84,7 @@ TEST_F(AnalysisWindowTable, StartUpOpensTheFormTheBuildsSwitchNames) {
         panels = qobject_cast<FormGraphicDoubleOrvano2 *>(w) != nullptr;
         w->close();
     });
-    ModuleGrafica::commandElaborateWaveform(false, *shot, start, 0, 0, &viewer);
+    viewer.elaborate();
     EXPECT_TRUE(seen);
     EXPECT_EQ(panels, OrvanoSwitches::analysisOnControl);
     EXPECT_EQ(ModuleOrva::configuredAnalysisOnControl(), OrvanoSwitches::analysisOnControl);
@@ -83,27 +94,22 @@ TEST_F(AnalysisWindowTable, TheViewersCommandOpensTheFormTheTableHolds) {
     for (bool onControl : {true, false}) {
         SCOPED_TRACE(onControl);
         ModuleOrva::installAnalysisWindows(onControl);
-        auto shot = makeGather(Gather(), home.file(QStringLiteral("shot.orv")));
-        ClassOrvanoGraphic start;
-        start.initializeGlobalParameters(true, true, true, false, 0);
-        CurrentReport::clear();
-        QWidget viewer;
-        viewer.show();
+        ViewerOnAShot viewer(home.file(QStringLiteral("shot.orv")));
         QObject owner;
         bool panels = false, seen = false, senderDisabled = false;
         testsupport::whenShown<FrmGraphicDoubleOrvano>(&owner, [&](FrmGraphicDoubleOrvano *w) {
             seen = true;
             panels = qobject_cast<FormGraphicDoubleOrvano2 *>(w) != nullptr;
-            senderDisabled = !viewer.isEnabled();
+            senderDisabled = !viewer.window.isEnabled();
             EXPECT_NE(CurrentReport::get(), nullptr);
             work(w);
             w->close();
         });
-        ModuleGrafica::commandElaborateWaveform(false, *shot, start, 0, 0, &viewer);
+        viewer.elaborate();
         EXPECT_TRUE(seen);
         EXPECT_EQ(panels, onControl);
         EXPECT_EQ(senderDisabled, onControl);
-        EXPECT_TRUE(viewer.isEnabled());
+        EXPECT_TRUE(viewer.window.isEnabled());
     }
 }
 

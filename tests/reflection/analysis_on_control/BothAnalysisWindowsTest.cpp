@@ -4,12 +4,7 @@
 // static-correction picks. Both forms drive one model; these cases check that
 // the panels' form hands its clicks, keys and buttons to it in the same way.
 
-#include "../analysis/AnalysisFixture.h"
-
-#include "FormGraphicDoubleOrvano2.h"
-#include "FrmGraphicDoubleOrvano.h"
-#include "PictureBox.h"
-#include "UserSismogram.h"
+#include "ShownFormFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,17 +18,6 @@
 
 namespace {
 
-// Pixels of the picture that are not its white background.
-int inkIn(const PictureBox *p) {
-    const QImage &img = p->image();
-    int n = 0;
-    for (int y = 0; y < img.height(); y += 2)
-        for (int x = 0; x < img.width(); x += 2)
-            if (img.pixelColor(x, y) != QColor(Qt::white))
-                ++n;
-    return n;
-}
-
 struct PictureForm {
     using Window = FrmGraphicDoubleOrvano;
     static std::unique_ptr<Window> make(ClassFileOrvano *gather, ClassOrvanoGraphic *view, int language) {
@@ -41,7 +25,6 @@ struct PictureForm {
         w->initialize(gather, view, 0, language);
         return w;
     }
-    static PictureBox *section(Window &w) { return w.pctSampleProcessed; }
 };
 
 struct PanelForm {
@@ -51,35 +34,23 @@ struct PanelForm {
         w->initialize(gather, view, language, nullptr);
         return w;
     }
-    static PictureBox *section(Window &w) { return w.UserSismogramProcessed->tracePicture(); }
 };
 
 } // namespace
 
-template <class Form> class BothWindows : public AnalysisFixture {
+template <class Form> class BothWindows : public ShownForm<typename Form::Window> {
 protected:
     using Window = typename Form::Window;
+    using ShownForm<Window>::gather;
+    using ShownForm<Window>::window;
     Window &show(const Gather &g = Gather(), int language = 0) {
-        gather = makeGather(g, home.file(QStringLiteral("gather.orv")));
-        view = std::make_unique<ClassOrvanoGraphic>();
-        view->initializeGlobalParameters(true, true, true, false, 0);
-        window = Form::make(gather.get(), view.get(), language);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return inkIn(Form::section(*window)) > 0; }, 20000));
-        return *window;
-    }
-    void TearDown() override {
-        if (window) {
-            window->model()->newFunctionsList();
-            window->close();
-            window.reset();
-        }
-        AnalysisFixture::TearDown();
+        return this->showForm(g, [language](ClassFileOrvano *gather, ClassOrvanoGraphic *view) {
+            return Form::make(gather, view, language);
+        });
     }
     // The point of a channel at a sample of the processed section.
     QPoint pointOf(int channel, int32_t sample) {
-        PictureBox *p = Form::section(*window);
+        PictureBox *p = processedSection(*window);
         double x = 0, y = 0;
         window->model()->view().getPointFromChannelAndSample(channel, sample, gather->numerocanali(),
                                                              gather->NumeroCampioni(), p->scaleWidth(),
@@ -87,11 +58,11 @@ protected:
         return QPoint(static_cast<int>(x), static_cast<int>(y));
     }
     void shiftClick(int channel, int32_t sample) {
-        QTest::mouseClick(Form::section(*window), Qt::LeftButton, Qt::ShiftModifier,
+        QTest::mouseClick(processedSection(*window), Qt::LeftButton, Qt::ShiftModifier,
                           pointOf(channel, sample));
     }
     void move(int channel, int32_t sample, bool shift) {
-        PictureBox *p = Form::section(*window);
+        PictureBox *p = processedSection(*window);
         const QPoint at = pointOf(channel, sample);
         QMouseEvent event(QEvent::MouseMove, QPointF(at), p->mapToGlobal(QPointF(at)), Qt::NoButton,
                           Qt::NoButton, shift ? Qt::ShiftModifier : Qt::NoModifier);
@@ -100,7 +71,6 @@ protected:
     void trigger(const char *action) {
         window->template findChild<QAction *>(QLatin1String(action))->trigger();
     }
-    std::unique_ptr<Window> window;
 };
 
 using Forms = ::testing::Types<PictureForm, PanelForm>;

@@ -4,11 +4,7 @@
 // processed recording's file, the window that opened it, the layout and the
 // Italian captions.
 
-#include "../analysis/AnalysisFixture.h"
-
-#include "FormGraphicDoubleOrvano2.h"
-#include "PictureBox.h"
-#include "UserSismogram.h"
+#include "ShownFormFixture.h"
 #include "VelocitySpectrumViewModel.h"
 
 #include <QAction>
@@ -22,43 +18,20 @@
 
 namespace {
 
-int inkIn(const PictureBox *p) {
-    const QImage &img = p->image();
-    int n = 0;
-    for (int y = 0; y < img.height(); y += 2)
-        for (int x = 0; x < img.width(); x += 2)
-            if (img.pixelColor(x, y) != QColor(Qt::white))
-                ++n;
-    return n;
-}
-
 QString code(std::initializer_list<int> numbers) {
     return FormGraphicDoubleOrvano2::overlayCode(numbers);
 }
 
 } // namespace
 
-class PanelWindow : public AnalysisFixture {
+class PanelWindow : public ShownForm<FormGraphicDoubleOrvano2> {
 protected:
     FormGraphicDoubleOrvano2 &show(const Gather &g = Gather(), int language = 0, QWidget *sender = nullptr) {
-        gather = makeGather(g, home.file(QStringLiteral("gather.orv")));
-        view = std::make_unique<ClassOrvanoGraphic>();
-        view->initializeGlobalParameters(true, true, true, false, 0);
-        window = std::make_unique<FormGraphicDoubleOrvano2>();
-        window->initialize(gather.get(), view.get(), language, sender);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return inkIn(window->UserSismogramProcessed->tracePicture()) > 0; },
-                                    20000));
-        return *window;
-    }
-    void TearDown() override {
-        if (window) {
-            window->model()->newFunctionsList();
-            window->close();
-            window.reset();
-        }
-        AnalysisFixture::TearDown();
+        return showForm(g, [language, sender](ClassFileOrvano *gather, ClassOrvanoGraphic *view) {
+            auto w = std::make_unique<FormGraphicDoubleOrvano2>();
+            w->initialize(gather, view, language, sender);
+            return w;
+        });
     }
     QPoint pointOf(UserSismogram *pane, int channel, int32_t sample) const {
         PictureBox *p = pane->tracePicture();
@@ -80,7 +53,6 @@ protected:
     std::shared_ptr<ClassGraphicObject> object(std::initializer_list<int> numbers) const {
         return window->UserSismogramProcessed->getGraphicObject(code(numbers));
     }
-    std::unique_ptr<FormGraphicDoubleOrvano2> window;
 };
 
 TEST_F(PanelWindow, CodesAreBlankLedNumbers) {
