@@ -141,7 +141,19 @@ void densePixels(const ClassOrvanoGraphic::TraceMapping &m, const int32_t *in, s
 
 // The reduced polyline (in pixels) of one trace and, for fill mode 1 or -1, the
 // distinct seed pixels that wiggle or wiggleAlongY would take from its points
-// with the zero line at `zero`.
+// with the zero line at `zero`, less those that cannot fill anything.
+//
+// A point's coordinate only grows (or, along Y, only shrinks) with its sample,
+// and so does its pixel: the lowest and highest pixels of a time pixel are
+// those of its lowest and highest samples, and only those two, the first and
+// the last points go through the conversion.
+//
+// When the fill runs, the trace is on the picture in the border colour and so
+// is the zero line. A seed lies between the zero line's pixel and its point's
+// pixel, both included, so on a line of pixels whose trace reaches within one
+// pixel of the zero line every seed falls on the border and fills nothing. Only
+// the lines whose trace keeps clear of the zero line need their seeds; there
+// every seed is worked out, as it may stand alone between borders drawn before.
 void denseTrace(const ClassOrvanoGraphic::TraceMapping &m, std::span<const int32_t> samples,
                 const std::vector<TimeRun> &runs, double zero, int16_t fillMode, std::vector<QPoint> &points,
                 std::vector<QPoint> &seeds) {
@@ -156,6 +168,7 @@ void denseTrace(const ClassOrvanoGraphic::TraceMapping &m, std::span<const int32
     // filled side is never on the other side of the zero line's pixel.
     const int zeroPixel = PictureBox::nearestPixel(zero);
     const int32_t *in = samples.data() + m.firstSample;
+    auto pixelOf = [&m](int32_t sample) { return PictureBox::nearestPixel(m.value(sample)); };
     auto at = [alongX](int time, int amplitude) {
         return alongX ? QPoint(amplitude, time) : QPoint(time, amplitude);
     };
@@ -170,34 +183,33 @@ void denseTrace(const ClassOrvanoGraphic::TraceMapping &m, std::span<const int32
     size_t k = 0;
     for (const TimeRun &run : runs) {
         const int t = run.pixel;
-        int first = 0, low = 0, high = 0, last = 0;
-        // Seeds within 64 pixels of the zero line are marked in a mask, without
-        // branches (which side a point lies on is as good as random); the rare
-        // one farther out is kept as it comes.
-        uint64_t seen = 0;
-        for (size_t begin = k; k < run.end;) {
-            const size_t count = std::min(run.end - k, kBlock);
-            densePixels(m, in + k, count, filling, greater, zero, zeroPixel, pixels, distances);
-            if (k == begin)
-                first = low = high = pixels[0];
-            for (size_t i = 0; i < count; ++i) {
-                low = pixels[i] < low ? pixels[i] : low;
-                high = pixels[i] > high ? pixels[i] : high;
-            }
-            last = pixels[count - 1];
-            if (filling) {
-                for (size_t i = 0; i < count; ++i) {
-                    const uint32_t d = distances[i];
-                    seen |= static_cast<uint64_t>(d < 64) << (d & 63);
-                    if (d + 1 > 64) [[unlikely]] // past the mask, and not kNoSeed (which wraps to 0)
-                        seeds.push_back(seedAt(t, d));
-                }
-            }
-            k += count;
+        const size_t begin = k, end = run.end;
+        k = end;
+        int32_t smallest = in[begin], largest = in[begin];
+        for (size_t i = begin + 1; i < end; ++i) {
+            smallest = in[i] < smallest ? in[i] : smallest;
+            largest = in[i] > largest ? in[i] : largest;
         }
-        for (const int a : {first, low, high, last})
+        const int p = pixelOf(smallest), q = pixelOf(largest);
+        const int low = std::min(p, q), high = std::max(p, q);
+        for (const int a : {pixelOf(in[begin]), low, high, pixelOf(in[end - 1])})
             if (points.empty() || points.back() != at(t, a))
                 points.push_back(at(t, a));
+        if (!filling || (greater ? low <= zeroPixel + 1 : high >= zeroPixel - 1))
+            continue;
+        // Seeds within 64 pixels of the zero line are marked in a mask, without
+        // branches; the rare one farther out is kept as it comes.
+        uint64_t seen = 0;
+        for (size_t i = begin; i < end; i += kBlock) {
+            const size_t count = std::min(end - i, kBlock);
+            densePixels(m, in + i, count, true, greater, zero, zeroPixel, pixels, distances);
+            for (size_t j = 0; j < count; ++j) {
+                const uint32_t d = distances[j];
+                seen |= static_cast<uint64_t>(d < 64) << (d & 63);
+                if (d + 1 > 64) [[unlikely]] // past the mask, and not kNoSeed (which wraps to 0)
+                    seeds.push_back(seedAt(t, d));
+            }
+        }
         for (; seen != 0; seen &= seen - 1)
             seeds.push_back(seedAt(t, static_cast<uint32_t>(std::countr_zero(seen))));
     }
