@@ -350,7 +350,13 @@ void apply_filter(std::span<int32_t> samples, const FilterSettings &settings, in
     if (samples.empty())
         return;
     const int32_t first = samples[0];
-    const auto filtered = filterPadded(samples, settings, samplingRate);
+    std::span<const double> filtered;
+    try {
+        filtered = filterPadded(samples, settings, samplingRate);
+    } catch (...) {
+        samples[0] = first; // a trace that cannot be filtered is left as it was
+        throw;
+    }
     // Check the whole trace before writing, so that an overflow leaves it as it was.
     bool fits = true;
     for (const double v : filtered) {
