@@ -58,7 +58,8 @@ void tracePass(PictureBox *picture, const std::vector<QPoint> &points, const QCo
 // between them cover exactly the span from the lowest to the highest: the first
 // point, the lowest, the highest and the last draw that span and the same joins
 // to the neighbouring pixels. A border fill depends only on the pixel of its
-// seed, so each distinct seed pixel of the full trace is kept once.
+// seed, so each distinct seed pixel of the full trace that can fill anything is
+// kept once.
 struct TimeRun {
     int pixel = 0;
     size_t end = 0; // one past the run's last point
@@ -85,13 +86,13 @@ bool sameRuns(const ClassOrvanoGraphic::TraceMapping &a, const ClassOrvanoGraphi
 // Marks a point whose seed is not on the filled side.
 constexpr uint32_t kNoSeed = 0xFFFFFFFFu;
 
-// The amplitude pixel of every point and, when filling, how far its seed pixel
-// lies from the zero line's pixel towards the filled side (kNoSeed for a point
-// on the other side). The coordinates are those of TraceMapping::value,
-// PictureBox::nearestPixel and wiggle, computed two at a time where the
-// processor works on pairs, with the same operations in the same order.
-void densePixels(const ClassOrvanoGraphic::TraceMapping &m, const int32_t *in, size_t n, bool filling,
-                 bool greater, double zero, int zeroPixel, int *pixels, uint32_t *distances) {
+// How far the seed pixel of every point lies from the zero line's pixel towards
+// the filled side (kNoSeed for a point on the other side). The coordinates are
+// those of TraceMapping::value, PictureBox::nearestPixel and wiggle, computed
+// two at a time where the processor works on pairs, with the same operations
+// in the same order.
+void seedDistances(const ClassOrvanoGraphic::TraceMapping &m, const int32_t *in, size_t n, bool greater,
+                   double zero, int zeroPixel, uint32_t *distances) {
     size_t k = 0;
 #if defined(__SSE2__)
     const __m128d average = _mm_set1_pd(m.average), half = _mm_set1_pd(m.half), scale = _mm_set1_pd(m.scale);
@@ -99,12 +100,6 @@ void densePixels(const ClassOrvanoGraphic::TraceMapping &m, const int32_t *in, s
     const __m128d height = _mm_set1_pd(m.height), zeros = _mm_set1_pd(zero), halving = _mm_set1_pd(0.5);
     const __m128d limitHigh = _mm_set1_pd(16777216.0), limitLow = _mm_set1_pd(-16777216.0);
     const __m128i zeroPixels = _mm_set1_epi32(zeroPixel), none = _mm_set1_epi32(-1);
-    // nearestPixel: not a number to 0, limits, then the rounding of the mode in
-    // force (to nearest, halves to even), as the scalar conversion does.
-    auto round = [&](__m128d v) {
-        const __m128d number = _mm_cmpord_pd(v, v);
-        return _mm_cvtpd_epi32(_mm_and_pd(_mm_max_pd(_mm_min_pd(v, limitHigh), limitLow), number));
-    };
     for (; k + 2 <= n; k += 2) {
         const __m128d x = _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(in + k)));
         __m128d v = _mm_mul_pd(_mm_add_pd(_mm_sub_pd(x, average), half), scale);
@@ -116,11 +111,13 @@ void densePixels(const ClassOrvanoGraphic::TraceMapping &m, const int32_t *in, s
         v = _mm_add_pd(offset, v);
         if (!m.channelsOnXAxis)
             v = _mm_sub_pd(height, v);
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(pixels + k), round(v));
-        if (!filling)
-            continue;
         const __m128d filled = greater ? _mm_cmpgt_pd(v, zeros) : _mm_cmplt_pd(v, zeros);
-        const __m128i seed = round(_mm_add_pd(zeros, _mm_mul_pd(_mm_sub_pd(v, zeros), halving)));
+        // nearestPixel: not a number to 0, the limits, then the rounding of the
+        // mode in force (to nearest, halves to even), as the scalar conversion.
+        const __m128d middle = _mm_add_pd(zeros, _mm_mul_pd(_mm_sub_pd(v, zeros), halving));
+        const __m128d limited =
+            _mm_and_pd(_mm_max_pd(_mm_min_pd(middle, limitHigh), limitLow), _mm_cmpord_pd(middle, middle));
+        const __m128i seed = _mm_cvtpd_epi32(limited);
         const __m128i distance = greater ? _mm_sub_epi32(seed, zeroPixels) : _mm_sub_epi32(zeroPixels, seed);
         const __m128i mask = _mm_shuffle_epi32(_mm_castpd_si128(filled), _MM_SHUFFLE(0, 0, 2, 0));
         _mm_storel_epi64(reinterpret_cast<__m128i *>(distances + k),
@@ -129,9 +126,6 @@ void densePixels(const ClassOrvanoGraphic::TraceMapping &m, const int32_t *in, s
 #endif
     for (; k < n; ++k) {
         const double v = m.value(in[k]);
-        pixels[k] = PictureBox::nearestPixel(v);
-        if (!filling)
-            continue;
         const int seed = PictureBox::nearestPixel(zero + (v - zero) / 2);
         const bool filled = greater ? v > zero : v < zero;
         distances[k] =
@@ -176,9 +170,8 @@ void denseTrace(const ClassOrvanoGraphic::TraceMapping &m, std::span<const int32
         const int d = static_cast<int>(distance);
         return at(time, greater ? zeroPixel + d : zeroPixel - d);
     };
-    // A small block at a time: the work arrays stay in the nearest cache.
+    // A small block at a time: the work array stays in the nearest cache.
     constexpr size_t kBlock = 64;
-    int pixels[kBlock];
     uint32_t distances[kBlock];
     size_t k = 0;
     for (const TimeRun &run : runs) {
@@ -202,7 +195,7 @@ void denseTrace(const ClassOrvanoGraphic::TraceMapping &m, std::span<const int32
         uint64_t seen = 0;
         for (size_t i = begin; i < end; i += kBlock) {
             const size_t count = std::min(end - i, kBlock);
-            densePixels(m, in + i, count, true, greater, zero, zeroPixel, pixels, distances);
+            seedDistances(m, in + i, count, greater, zero, zeroPixel, distances);
             for (size_t j = 0; j < count; ++j) {
                 const uint32_t d = distances[j];
                 seen |= static_cast<uint64_t>(d < 64) << (d & 63);
