@@ -10,7 +10,7 @@ namespace {
 // std::nearbyint in the default rounding mode (to nearest, halves to even) of a
 // value that is not negative: below 2^52 adding and taking away 2^52 leaves the
 // nearest integer; from there on every double is an integer. Not a number and
-// infinity come back as they are. Inline, so that the weighting loop vectorises.
+// infinity come back as they are. In line: no library call per sample.
 inline double roundNonNegative(double v) {
     constexpr double kIntegral = 4503599627370496.0; // 2^52
     return v < kIntegral ? (v + kIntegral) - kIntegral : v;

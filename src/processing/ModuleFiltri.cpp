@@ -162,10 +162,10 @@ void runSections(double *data, ptrdiff_t count, ptrdiff_t stride, const std::vec
 }
 
 // std::nearbyint in the default rounding mode (to nearest, halves to even), in
-// line so that loops over whole traces vectorise instead of calling the
-// library per sample: below 2^52 in magnitude, adding and taking away 2^52
-// (with the value's sign) leaves the nearest integer; from there on every
-// double is an integer. Only the sign of a zero result may differ.
+// line instead of a library call per sample: below 2^52 in magnitude, adding
+// and taking away 2^52 (with the value's sign) leaves the nearest integer; from
+// there on every double is an integer. Only the sign of a zero result may
+// differ, which no whole sample shows.
 inline double roundToWhole(double v) {
     constexpr double kIntegral = 4503599627370496.0; // 2^52
     if (!(std::abs(v) < kIntegral))
