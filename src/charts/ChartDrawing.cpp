@@ -57,6 +57,30 @@ size_t pointCount(int32_t numberOfPoints, const std::vector<double> &x, const st
 
 } // namespace
 
+void fillFromPixelSeeds(PictureBox *picture, std::span<const QPoint> seeds, const QColor &fillColor,
+                        const QColor &borderColor) {
+    if (!picture || seeds.empty())
+        return;
+    const QRgb fill = 0xFF000000u | fillColor.rgb(), border = 0xFF000000u | borderColor.rgb();
+    const QImage &image = std::as_const(*picture).image();
+    const int w = image.width(), h = image.height();
+    const int savedStyle = picture->fillStyle();
+    const QColor savedColor = picture->fillColor();
+    picture->setFillStyle(PictureBox::vbFSSolid);
+    picture->setFillColor(fillColor);
+    for (const QPoint &seed : seeds) {
+        const int px = seed.x(), py = seed.y();
+        if (px < 0 || py < 0 || px >= w || py >= h)
+            continue;
+        const QRgb under = 0xFF000000u | reinterpret_cast<const QRgb *>(image.constScanLine(py))[px];
+        if (under == fill || under == border)
+            continue;
+        picture->extFloodFill(px, py, borderColor, PictureBox::FloodFillMode::Border);
+    }
+    picture->setFillStyle(savedStyle);
+    picture->setFillColor(savedColor);
+}
+
 void wiggle(PictureBox *picture, const std::vector<double> &graphicX, const std::vector<double> &graphicY,
             int32_t numberOfPoints, double zeroX, const QColor &fillColor, const QColor &borderColor,
             int16_t fillMode) {

@@ -11,9 +11,11 @@
 #include "ClassGraphic.h"
 
 #include <QColor>
+#include <QPoint>
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class ClassFileOrvano;
@@ -44,6 +46,11 @@ void wiggle(PictureBox *picture, const std::vector<double> &graphicX, const std:
 void wiggleAlongY(PictureBox *picture, const std::vector<double> &graphicX,
                   const std::vector<double> &graphicY, int32_t numberOfPoints, double zeroY,
                   const QColor &fillColor, const QColor &borderColor, int16_t fillMode);
+
+// The same fill from seeds given as pixels (picture in pixels): a seed off the
+// picture, or on the fill or the border colour, fills nothing.
+void fillFromPixelSeeds(PictureBox *picture, std::span<const QPoint> seeds, const QColor &fillColor,
+                        const QColor &borderColor);
 
 // Border flood fill from a point in the picture's scale (converted to pixels by
 // size only, not shifted by the scale's origin).

@@ -1,19 +1,38 @@
 #include "EnergyWeighting.h"
 
 #include <cmath>
+#include <vector>
 
 namespace ModuleElaborazioniFormeDOnda {
+
+namespace {
+
+// std::nearbyint in the default rounding mode (to nearest, halves to even) of a
+// value that is not negative: below 2^52 adding and taking away 2^52 leaves the
+// nearest integer; from there on every double is an integer. Not a number and
+// infinity come back as they are. In line: no library call per sample.
+inline double roundNonNegative(double v) {
+    constexpr double kIntegral = 4503599627370496.0; // 2^52
+    return v < kIntegral ? (v + kIntegral) - kIntegral : v;
+}
+
+} // namespace
 
 void reflectInPlace(std::span<int32_t> x) {
     const size_t n = x.size();
     if (n == 0)
         return;
     // Cumulative energy: squares in double precision, partial sums kept in single.
-    std::vector<float> e(n);
-    float running = static_cast<float>(static_cast<double>(x[0]) * x[0]);
+    // The buffer stays between channels: fresh pages for each one cost more than the sums.
+    thread_local std::vector<float> energy;
+    if (energy.size() < n)
+        energy.resize(n);
+    float *e = energy.data();
+    const int32_t *in = x.data();
+    float running = static_cast<float>(static_cast<double>(in[0]) * in[0]);
     e[0] = running;
     for (size_t i = 1; i < n; ++i) {
-        running = static_cast<float>(static_cast<double>(running) + static_cast<double>(x[i]) * x[i]);
+        running = static_cast<float>(static_cast<double>(running) + static_cast<double>(in[i]) * in[i]);
         e[i] = running;
     }
     float m = 0.0f;
@@ -22,14 +41,14 @@ void reflectInPlace(std::span<int32_t> x) {
             m = std::abs(e[i]) / 500.0f;
     if (m == 0.0f)
         m = 1e-13f;
+    int32_t *out = x.data();
     for (size_t i = 0; i < n; ++i) {
         const float weight = e[i] / m;
-        const double magnitude = std::abs(static_cast<double>(x[i]));
-        const double product = std::nearbyint(static_cast<double>(std::abs(weight)) * magnitude);
-        int32_t y = 2147483647;
-        if (magnitude <= 2147483647.0 && product <= 2147483647.0)
-            y = static_cast<int32_t>(product);
-        x[i] = (i % 2 == 0) ? -y : y;
+        const double magnitude = std::abs(static_cast<double>(out[i]));
+        const double product = roundNonNegative(static_cast<double>(std::abs(weight)) * magnitude);
+        const int32_t y =
+            magnitude <= 2147483647.0 && product <= 2147483647.0 ? static_cast<int32_t>(product) : 2147483647;
+        out[i] = (i % 2 == 0) ? -y : y;
     }
 }
 

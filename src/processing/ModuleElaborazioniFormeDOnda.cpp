@@ -279,10 +279,9 @@ void filters2(ClassFileOrvano &recording, bool lowPassOn, bool highPassOn, bool 
         lowPassOn, highPassOn, zeroPhase, lowPassFrequency, lowPassOrder, highPassFrequency, highPassOrder};
     start(progress, channels);
     for (int c = 1; c <= channels; ++c) {
-        std::vector<int32_t> s = recording.getChannelSamples(c);
-        const size_t n = headerCount(recording, s.size());
-        ModuleFiltri::apply_filter(std::span<int32_t>(s.data(), n), settings, recording.sps());
-        recording.setChannelSamples(c, s);
+        // In place: a trace that would overflow is left as it was.
+        const std::span<int32_t> s = recording.channelSamples(static_cast<int16_t>(c));
+        ModuleFiltri::apply_filter(s.first(headerCount(recording, s.size())), settings, recording.sps());
         step(progress, c, channels);
     }
     finish(progress);

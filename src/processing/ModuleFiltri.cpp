@@ -132,6 +132,48 @@ void runSection(double *data, ptrdiff_t count, ptrdiff_t stride, const Biquad &q
     }
 }
 
+// Two sections in one walk: each sample goes through the first and then the
+// second, so the second sees the very inputs it would on a walk of its own, and
+// the processor works on both recursions at once.
+void runPair(double *data, ptrdiff_t count, ptrdiff_t stride, const Biquad &p, const Biquad &q) {
+    const double pb0 = p.b0, pb1 = p.b1, pb2 = p.b2, pa1 = p.a1, pa2 = p.a2;
+    const double qb0 = q.b0, qb1 = q.b1, qb2 = q.b2, qa1 = q.a1, qa2 = q.a2;
+    double p1 = 0.0, p2 = 0.0, q1 = 0.0, q2 = 0.0;
+    for (ptrdiff_t k = 0; k < count; ++k) {
+        double &v = data[k * stride];
+        const double in = v;
+        const double middle = pb0 * in + p1;
+        p1 = pb1 * in - pa1 * middle + p2;
+        p2 = pb2 * in - pa2 * middle;
+        const double out = qb0 * middle + q1;
+        q1 = qb1 * middle - qa1 * out + q2;
+        q2 = qb2 * middle - qa2 * out;
+        v = out;
+    }
+}
+
+// The sections one after the other over the data, two to a walk.
+void runSections(double *data, ptrdiff_t count, ptrdiff_t stride, const std::vector<Biquad> &sections) {
+    size_t j = 0;
+    for (; j + 2 <= sections.size(); j += 2)
+        runPair(data, count, stride, sections[j], sections[j + 1]);
+    if (j < sections.size())
+        runSection(data, count, stride, sections[j]);
+}
+
+// std::nearbyint in the default rounding mode (to nearest, halves to even), in
+// line instead of a library call per sample: below 2^52 in magnitude, adding
+// and taking away 2^52 (with the value's sign) leaves the nearest integer; from
+// there on every double is an integer. Only the sign of a zero result may
+// differ, which no whole sample shows.
+inline double roundToWhole(double v) {
+    constexpr double kIntegral = 4503599627370496.0; // 2^52
+    if (!(std::abs(v) < kIntegral))
+        return v;
+    const double shift = v < 0 ? -kIntegral : kIntegral;
+    return (v + shift) - shift;
+}
+
 int halveForZeroPhase(int order) {
     if (order < 2)
         order = 2;
@@ -283,12 +325,14 @@ std::span<const double> filterPadded(std::span<Sample> trace, const FilterSettin
     for (size_t i = 0; i < n; ++i)
         buffer[pad + i] = static_cast<double>(trace[i]) - mean;
     std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(pad + n), buffer.end(), 0.0);
-    runRecursion(buffer, highPass, false);
-    runRecursion(buffer, lowPass, false);
-    if (settings.zeroPhase) {
-        runRecursion(buffer, highPass, true);
-        runRecursion(buffer, lowPass, true);
-    }
+    // The high-pass sections and then the low-pass ones, forward; backward the
+    // same again, as far as the trace's first sample: the padding before it is
+    // not returned, and a backward walk never carries anything the other way.
+    std::vector<Biquad> sections = highPass.sections;
+    sections.insert(sections.end(), lowPass.sections.begin(), lowPass.sections.end());
+    runSections(buffer.data(), static_cast<ptrdiff_t>(length), 1, sections);
+    if (settings.zeroPhase)
+        runSections(buffer.data() + length - 1, static_cast<ptrdiff_t>(length - pad), -1, sections);
     return buffer.subspan(pad, n);
 }
 
@@ -306,17 +350,25 @@ void apply_filter(std::span<int32_t> samples, const FilterSettings &settings, in
     if (samples.empty())
         return;
     const int32_t first = samples[0];
-    const auto filtered = filterPadded(samples, settings, samplingRate);
+    std::span<const double> filtered;
+    try {
+        filtered = filterPadded(samples, settings, samplingRate);
+    } catch (...) {
+        samples[0] = first; // a trace that cannot be filtered is left as it was
+        throw;
+    }
     // Check the whole trace before writing, so that an overflow leaves it as it was.
+    bool fits = true;
     for (const double v : filtered) {
-        const double r = std::nearbyint(v);
-        if (!(r >= -2147483648.0 && r <= 2147483647.0)) {
-            samples[0] = first;
-            throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
-        }
+        const double r = roundToWhole(v);
+        fits &= r >= -2147483648.0 && r <= 2147483647.0;
+    }
+    if (!fits) {
+        samples[0] = first;
+        throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
     }
     for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<int32_t>(std::nearbyint(filtered[i]));
+        samples[i] = static_cast<int32_t>(roundToWhole(filtered[i]));
 }
 
 void apply_filter(int16_t lowPassOn, int16_t highPassOn, double n, std::span<int32_t> samples,

@@ -568,11 +568,9 @@ bool ClassOrvanoGraphic::drawChannel3(int channelIndex, int numberOfChannels, in
                         returnNumberOfPoints);
 }
 
-bool ClassOrvanoGraphic::drawChannel3(int channelIndex, int numberOfChannels, int32_t numberOfSamples,
-                                      std::span<const int32_t> samples, double average, double graphicWidth,
-                                      double graphicHeight, std::vector<double> &returnGraphicPointsX,
-                                      std::vector<double> &returnGraphicPointsY,
-                                      int32_t &returnNumberOfPoints) const {
+bool ClassOrvanoGraphic::traceMapping(int channelIndex, int numberOfChannels, int32_t numberOfSamples,
+                                      size_t samplesHeld, double average, double graphicWidth,
+                                      double graphicHeight, TraceMapping &mapping) const {
     const int first = lGetFirstChannel(), last = lGetLastChannel(numberOfChannels);
     const int32_t s0 = lGetFirstSample(), s1 = lGetLastSample(numberOfSamples);
     if (static_cast<int>(m_ranges.size()) - 1 < numberOfChannels)
@@ -580,49 +578,51 @@ bool ClassOrvanoGraphic::drawChannel3(int channelIndex, int numberOfChannels, in
     if (channelIndex < first || channelIndex > last)
         return false;
     // An empty window, or a window past the samples actually held, draws nothing.
-    if (s1 < s0 || s0 < 0 || static_cast<size_t>(s1) >= samples.size())
+    if (s1 < s0 || s0 < 0 || static_cast<size_t>(s1) >= samplesHeld)
         return false;
     const int count = last - first + 1;
     const double band = (m_channelsOnXAxis ? graphicWidth : graphicHeight) / count;
-    const double lo = 0.1 * band, hi = 0.9 * band;
     double r = m_ranges[static_cast<size_t>(channelIndex)];
     if (r == 0)
         r = 1;
-    const double scale = band / r;
-    const double half = r / 2;
-    const double offset = (channelIndex - first) * band;
     const int32_t span = s1 - s0;
-    const size_t n = static_cast<size_t>(span) + 1;
+    mapping.firstSample = s0;
+    mapping.count = static_cast<size_t>(span) + 1;
+    mapping.channelsOnXAxis = m_channelsOnXAxis;
+    mapping.extent = m_channelsOnXAxis ? graphicHeight : graphicWidth;
+    // A one-sample window puts its point at the near edge.
+    mapping.divisor = span > 0 ? static_cast<double>(span) : 1.0;
+    mapping.average = average;
+    mapping.half = r / 2;
+    mapping.scale = band / r;
+    mapping.offset = (channelIndex - first) * band;
+    mapping.lo = 0.1 * band;
+    mapping.hi = 0.9 * band;
+    mapping.height = graphicHeight;
+    mapping.clip = getCutZoom(channelIndex) != 0 && m_cutMode;
+    return true;
+}
+
+bool ClassOrvanoGraphic::drawChannel3(int channelIndex, int numberOfChannels, int32_t numberOfSamples,
+                                      std::span<const int32_t> samples, double average, double graphicWidth,
+                                      double graphicHeight, std::vector<double> &returnGraphicPointsX,
+                                      std::vector<double> &returnGraphicPointsY,
+                                      int32_t &returnNumberOfPoints) const {
+    TraceMapping m;
+    if (!traceMapping(channelIndex, numberOfChannels, numberOfSamples, samples.size(), average, graphicWidth,
+                      graphicHeight, m))
+        return false;
+    const size_t n = m.count;
     returnGraphicPointsX.resize(n);
     returnGraphicPointsY.resize(n);
-    const bool clip = getCutZoom(channelIndex) != 0 && m_cutMode;
-    const int32_t *in = samples.data() + s0;
-    double *xs = returnGraphicPointsX.data();
-    double *ys = returnGraphicPointsY.data();
-    // A one-sample window puts its point at the near edge.
-    const double divisor = span > 0 ? static_cast<double>(span) : 1.0;
+    const int32_t *in = samples.data() + m.firstSample;
     // Time and amplitude in separate passes, each simple enough to vectorise.
-    double *times = m_channelsOnXAxis ? ys : xs;
-    double *values = m_channelsOnXAxis ? xs : ys;
-    const double extent = m_channelsOnXAxis ? graphicHeight : graphicWidth;
+    double *times = m_channelsOnXAxis ? returnGraphicPointsY.data() : returnGraphicPointsX.data();
+    double *values = m_channelsOnXAxis ? returnGraphicPointsX.data() : returnGraphicPointsY.data();
     for (size_t k = 0; k < n; ++k)
-        times[k] = static_cast<double>(k) * extent / divisor;
-    if (clip) {
-        for (size_t k = 0; k < n; ++k) {
-            double v = (in[k] - average + half) * scale;
-            v = v > hi ? hi : v;
-            v = v < lo ? lo : v;
-            values[k] = offset + v;
-        }
-    } else {
-        for (size_t k = 0; k < n; ++k)
-            values[k] = offset + (in[k] - average + half) * scale;
-    }
-    if (!m_channelsOnXAxis) {
-        // Channel F is the bottom band: values grow upwards.
-        for (size_t k = 0; k < n; ++k)
-            values[k] = graphicHeight - values[k];
-    }
+        times[k] = m.time(k);
+    for (size_t k = 0; k < n; ++k)
+        values[k] = m.value(in[k]);
     returnNumberOfPoints = static_cast<int32_t>(n);
     return true;
 }

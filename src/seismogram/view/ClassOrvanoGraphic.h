@@ -166,6 +166,34 @@ public:
                       const SampleTable &samples, double average, double graphicWidth, double graphicHeight,
                       std::vector<double> &returnGraphicPointsX, std::vector<double> &returnGraphicPointsY,
                       int32_t &returnNumberOfPoints) const;
+    // Where drawChannel3 puts a channel's points: point k (sample firstSample + k)
+    // at time coordinate time(k) (y with channels along X, else x) and amplitude
+    // coordinate value(sample). A drawing that walks the samples itself (a dense
+    // trace reduced to the pixels it covers) gets the very same coordinates.
+    struct TraceMapping {
+        int32_t firstSample = 0;
+        size_t count = 0;
+        bool channelsOnXAxis = true;
+        double extent = 0, divisor = 1;
+        double average = 0, half = 0, scale = 1, offset = 0, lo = 0, hi = 0, height = 0;
+        bool clip = false;
+
+        double time(size_t k) const { return static_cast<double>(k) * extent / divisor; }
+        double value(int32_t sample) const {
+            double v = (sample - average + half) * scale;
+            if (clip) {
+                v = v > hi ? hi : v;
+                v = v < lo ? lo : v;
+            }
+            v = offset + v;
+            // Channel F is the bottom band: values grow upwards.
+            return channelsOnXAxis ? v : height - v;
+        }
+    };
+    // The mapping of drawChannel3 for a channel of samplesHeld samples; false
+    // where drawChannel3 draws nothing.
+    bool traceMapping(int channelIndex, int numberOfChannels, int32_t numberOfSamples, size_t samplesHeld,
+                      double average, double graphicWidth, double graphicHeight, TraceMapping &mapping) const;
     // The grid: the centre line of every shown channel, then (unless doGetOnlyX)
     // a line at every tenth of the recording that falls in the time window.
     // Returns the number of segments.

@@ -17,9 +17,16 @@
 #include <QAction>
 #include <QLabel>
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <span>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ModuleGraphic2 {
 
@@ -43,6 +50,162 @@ void tracePass(PictureBox *picture, const std::vector<QPoint> &points, const QCo
     picture->line(points[0].x(), points[0].y(), points[0].x(), points[0].y());
     picture->polylineTo(points);
     picture->setForeColor(saved);
+}
+
+// A trace with many more samples than the pixels its time axis spans is drawn
+// from what the full polyline and its fill come to on the pixel grid. All the
+// points that fall on one time pixel lie on one line of pixels, so the segments
+// between them cover exactly the span from the lowest to the highest: the first
+// point, the lowest, the highest and the last draw that span and the same joins
+// to the neighbouring pixels. A border fill depends only on the pixel of its
+// seed, so each distinct seed pixel of the full trace that can fill anything is
+// kept once.
+struct TimeRun {
+    int pixel = 0;
+    size_t end = 0; // one past the run's last point
+};
+
+// The points of a mapping grouped by the pixel their time falls on. Times grow
+// (or, on a picture of negative extent, shrink) with the point, so equal pixels
+// are neighbours.
+void timeRuns(const ClassOrvanoGraphic::TraceMapping &m, std::vector<TimeRun> &runs) {
+    runs.clear();
+    for (size_t k = 0; k < m.count; ++k) {
+        const int p = PictureBox::nearestPixel(m.time(k));
+        if (runs.empty() || runs.back().pixel != p)
+            runs.push_back({p, k + 1});
+        else
+            runs.back().end = k + 1;
+    }
+}
+
+bool sameRuns(const ClassOrvanoGraphic::TraceMapping &a, const ClassOrvanoGraphic::TraceMapping &b) {
+    return a.count == b.count && a.extent == b.extent && a.divisor == b.divisor;
+}
+
+// Marks a point whose seed is not on the filled side.
+constexpr uint32_t kNoSeed = 0xFFFFFFFFu;
+
+// How far the seed pixel of every point lies from the zero line's pixel towards
+// the filled side (kNoSeed for a point on the other side). The coordinates are
+// those of TraceMapping::value, PictureBox::nearestPixel and wiggle, computed
+// two at a time where the processor works on pairs, with the same operations
+// in the same order.
+void seedDistances(const ClassOrvanoGraphic::TraceMapping &m, const int32_t *in, size_t n, bool greater,
+                   double zero, int zeroPixel, uint32_t *distances) {
+    size_t k = 0;
+#if defined(__SSE2__)
+    const __m128d average = _mm_set1_pd(m.average), half = _mm_set1_pd(m.half), scale = _mm_set1_pd(m.scale);
+    const __m128d offset = _mm_set1_pd(m.offset), lo = _mm_set1_pd(m.lo), hi = _mm_set1_pd(m.hi);
+    const __m128d height = _mm_set1_pd(m.height), zeros = _mm_set1_pd(zero), halving = _mm_set1_pd(0.5);
+    const __m128d limitHigh = _mm_set1_pd(16777216.0), limitLow = _mm_set1_pd(-16777216.0);
+    const __m128i zeroPixels = _mm_set1_epi32(zeroPixel), none = _mm_set1_epi32(-1);
+    for (; k + 2 <= n; k += 2) {
+        const __m128d x = _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(in + k)));
+        __m128d v = _mm_mul_pd(_mm_add_pd(_mm_sub_pd(x, average), half), scale);
+        if (m.clip) {
+            // v > hi ? hi : v, then v < lo ? lo : v.
+            v = _mm_min_pd(hi, v);
+            v = _mm_max_pd(lo, v);
+        }
+        v = _mm_add_pd(offset, v);
+        if (!m.channelsOnXAxis)
+            v = _mm_sub_pd(height, v);
+        const __m128d filled = greater ? _mm_cmpgt_pd(v, zeros) : _mm_cmplt_pd(v, zeros);
+        // nearestPixel: not a number to 0, the limits, then the rounding of the
+        // mode in force (to nearest, halves to even), as the scalar conversion.
+        const __m128d middle = _mm_add_pd(zeros, _mm_mul_pd(_mm_sub_pd(v, zeros), halving));
+        const __m128d limited =
+            _mm_and_pd(_mm_max_pd(_mm_min_pd(middle, limitHigh), limitLow), _mm_cmpord_pd(middle, middle));
+        const __m128i seed = _mm_cvtpd_epi32(limited);
+        const __m128i distance = greater ? _mm_sub_epi32(seed, zeroPixels) : _mm_sub_epi32(zeroPixels, seed);
+        const __m128i mask = _mm_shuffle_epi32(_mm_castpd_si128(filled), _MM_SHUFFLE(0, 0, 2, 0));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(distances + k),
+                         _mm_or_si128(_mm_and_si128(mask, distance), _mm_andnot_si128(mask, none)));
+    }
+#endif
+    for (; k < n; ++k) {
+        const double v = m.value(in[k]);
+        const int seed = PictureBox::nearestPixel(zero + (v - zero) / 2);
+        const bool filled = greater ? v > zero : v < zero;
+        distances[k] =
+            filled ? static_cast<uint32_t>(greater ? seed - zeroPixel : zeroPixel - seed) : kNoSeed;
+    }
+}
+
+// The reduced polyline (in pixels) of one trace and, for fill mode 1 or -1, the
+// distinct seed pixels that wiggle or wiggleAlongY would take from its points
+// with the zero line at `zero`, less those that cannot fill anything.
+//
+// A point's coordinate only grows (or, along Y, only shrinks) with its sample,
+// and so does its pixel: the lowest and highest pixels of a time pixel are
+// those of its lowest and highest samples, and only those two, the first and
+// the last points go through the conversion.
+//
+// When the fill runs, the trace is on the picture in the border colour and so
+// is the zero line. A seed lies between the zero line's pixel and its point's
+// pixel, both included, so on a line of pixels whose trace reaches within one
+// pixel of the zero line every seed falls on the border and fills nothing. Only
+// the lines whose trace keeps clear of the zero line need their seeds; there
+// every seed is worked out, as it may stand alone between borders drawn before.
+void denseTrace(const ClassOrvanoGraphic::TraceMapping &m, std::span<const int32_t> samples,
+                const std::vector<TimeRun> &runs, double zero, int16_t fillMode, std::vector<QPoint> &points,
+                std::vector<QPoint> &seeds) {
+    points.clear();
+    seeds.clear();
+    const bool filling = fillMode == 1 || fillMode == -1;
+    const bool alongX = m.channelsOnXAxis;
+    // Fill 1 takes the points right of the zero line along X, and above it (the
+    // smaller coordinates) along Y.
+    const bool greater = alongX == (fillMode == 1);
+    // Rounding keeps order: a seed halfway from the zero line to a point on the
+    // filled side is never on the other side of the zero line's pixel.
+    const int zeroPixel = PictureBox::nearestPixel(zero);
+    const int32_t *in = samples.data() + m.firstSample;
+    auto pixelOf = [&m](int32_t sample) { return PictureBox::nearestPixel(m.value(sample)); };
+    auto at = [alongX](int time, int amplitude) {
+        return alongX ? QPoint(amplitude, time) : QPoint(time, amplitude);
+    };
+    auto seedAt = [&](int time, uint32_t distance) {
+        const int d = static_cast<int>(distance);
+        return at(time, greater ? zeroPixel + d : zeroPixel - d);
+    };
+    // A small block at a time: the work array stays in the nearest cache.
+    constexpr size_t kBlock = 64;
+    uint32_t distances[kBlock];
+    size_t k = 0;
+    for (const TimeRun &run : runs) {
+        const int t = run.pixel;
+        const size_t begin = k, end = run.end;
+        k = end;
+        int32_t smallest = in[begin], largest = in[begin];
+        for (size_t i = begin + 1; i < end; ++i) {
+            smallest = in[i] < smallest ? in[i] : smallest;
+            largest = in[i] > largest ? in[i] : largest;
+        }
+        const int p = pixelOf(smallest), q = pixelOf(largest);
+        const int low = std::min(p, q), high = std::max(p, q);
+        for (const int a : {pixelOf(in[begin]), low, high, pixelOf(in[end - 1])})
+            if (points.empty() || points.back() != at(t, a))
+                points.push_back(at(t, a));
+        if (!filling || (greater ? low <= zeroPixel + 1 : high >= zeroPixel - 1))
+            continue;
+        // Seeds within 64 pixels of the zero line are marked in a mask, without
+        // branches; the rare one farther out is kept as it comes.
+        uint64_t seen = 0;
+        for (size_t i = begin; i < end; i += kBlock) {
+            const size_t count = std::min(end - i, kBlock);
+            seedDistances(m, in + i, count, greater, zero, zeroPixel, distances);
+            for (size_t j = 0; j < count; ++j) {
+                const uint32_t d = distances[j];
+                seen |= static_cast<uint64_t>(d < 64) << (d & 63);
+                if (d + 1 > 64) [[unlikely]] // past the mask, and not kNoSeed (which wraps to 0)
+                    seeds.push_back(seedAt(t, d));
+            }
+        }
+        for (; seen != 0; seen &= seen - 1)
+            seeds.push_back(seedAt(t, static_cast<uint32_t>(std::countr_zero(seen))));
+    }
 }
 
 } // namespace
@@ -101,12 +264,22 @@ void drawWaveform2(const ClassFileOrvano *fileOrvano, const ClassOrvanoGraphic *
         const int traces =
             samplesPerChannel > 0 && held >= 2 * samplesPerChannel && fileOrvano->isOverlappedType() ? 2 : 1;
         std::vector<std::vector<double>> xs(static_cast<size_t>(traces)), ys(static_cast<size_t>(traces));
-        std::vector<std::vector<QPoint>> points(static_cast<size_t>(traces));
+        std::vector<std::vector<QPoint>> points(static_cast<size_t>(traces)),
+            seeds(static_cast<size_t>(traces));
         std::vector<int32_t> oneTrace;
+        // Reduced drawing needs the polyline drawn as its segments, one pixel wide.
+        const bool reducible = picture->scaleMode() == PictureBox::vbPixels && picture->drawWidth() == 1 &&
+                               (picture->drawStyle() == PictureBox::vbSolid ||
+                                picture->drawStyle() == PictureBox::vbInsideSolid);
+        std::vector<TimeRun> runs;
+        ClassOrvanoGraphic::TraceMapping runsMapping;
+        bool haveRuns = false;
         for (int c = 1; c <= n && fileOrvano->samplesDimensioned(); ++c) {
             const int16_t channel = channel16(c);
             const std::span<const int32_t> all = fileOrvano->channelSamples(channel);
-            bool drawn = true;
+            double zeroX = 0, zeroY = 0;
+            graphic->getPointFromChannelAndSample(c, 0, n, samplesPerChannel, width, height, zeroX, zeroY);
+            bool drawn = true, dense = false;
             for (int k = 0; k < traces && drawn; ++k) {
                 std::span<const int32_t> samples = all;
                 if (traces > 1) {
@@ -116,10 +289,27 @@ void drawWaveform2(const ClassFileOrvano *fileOrvano, const ClassOrvanoGraphic *
                     samples = oneTrace;
                 }
                 const auto tr = static_cast<size_t>(k);
+                const double average = fileOrvano->ValoreMedio(channel);
+                ClassOrvanoGraphic::TraceMapping mapping;
+                drawn = graphic->traceMapping(c, n, samplesPerChannel, samples.size(), average, width, height,
+                                              mapping);
+                if (!drawn)
+                    break;
+                // Worth it when a time pixel holds several points.
+                dense = reducible && static_cast<double>(mapping.count) > 4 * (std::abs(mapping.extent) + 1);
+                if (dense) {
+                    if (!haveRuns || !sameRuns(mapping, runsMapping)) {
+                        timeRuns(mapping, runs);
+                        runsMapping = mapping;
+                        haveRuns = true;
+                    }
+                    denseTrace(mapping, samples, runs, alongX ? zeroX : zeroY, graphic->blackArea(),
+                               points[tr], seeds[tr]);
+                    continue;
+                }
                 int32_t m = 0;
-                drawn =
-                    graphic->drawChannel3(c, n, samplesPerChannel, samples, fileOrvano->ValoreMedio(channel),
-                                          width, height, xs[tr], ys[tr], m);
+                drawn = graphic->drawChannel3(c, n, samplesPerChannel, samples, average, width, height,
+                                              xs[tr], ys[tr], m);
                 if (!drawn)
                     break;
                 points[tr].resize(static_cast<size_t>(m));
@@ -133,13 +323,15 @@ void drawWaveform2(const ClassFileOrvano *fileOrvano, const ClassOrvanoGraphic *
             // close the lobes of the fill.
             for (const auto &trace : points)
                 tracePass(picture, trace, border);
-            double zeroX = 0, zeroY = 0;
-            graphic->getPointFromChannelAndSample(c, 0, n, samplesPerChannel, width, height, zeroX, zeroY);
             if (alongX)
                 picture->line(zeroX, 0, zeroX, height, border);
             else
                 picture->line(0, zeroY, width, zeroY, border);
             for (size_t tr = 0; tr < points.size(); ++tr) {
+                if (dense) {
+                    fillFromPixelSeeds(picture, seeds[tr], fill, border);
+                    continue;
+                }
                 const auto m = static_cast<int32_t>(points[tr].size());
                 if (alongX)
                     wiggle(picture, xs[tr], ys[tr], m, zeroX, fill, border, graphic->blackArea());

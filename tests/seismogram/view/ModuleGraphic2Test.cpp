@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QLabel>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using seismotest::makeRecording;
@@ -240,6 +241,147 @@ TEST_F(ModuleGraphic2Test, AnOverlappedRecordingIsDrawnAsTheRendererDrawsIt) {
             }
         EXPECT_GT(traced, 2 * kSteps);
         EXPECT_EQ(differing, 0);
+    }
+}
+
+// The seismogram drawn as drawWaveform2 draws a trace point by point: the
+// polyline through every sample in the border colour, the zero line, the fill
+// seeded from every sample, the zero line erased, the polyline again in the
+// trace's colour. Traces with many samples to a pixel are drawn from the pixels
+// they cover instead; this is what they must come to.
+void drawEverySample(const ClassFileOrvano &r, const ClassOrvanoGraphic &v, PictureBox &pb,
+                     const std::vector<QColor> &colours) {
+    const int n = r.numerocanali();
+    const int32_t m = r.NumeroCampioni();
+    const double w = pb.scaleWidth(), h = pb.scaleHeight();
+    const QColor border = VbColor::qbColor(1), fill = VbColor::qbColor(0);
+    for (int c = 1; c <= n; ++c) {
+        const auto channel = static_cast<int16_t>(c);
+        std::vector<double> xs, ys;
+        int32_t count = 0;
+        if (!v.drawChannel3(c, n, m, r.channelSamples(channel), r.ValoreMedio(channel), w, h, xs, ys, count))
+            continue;
+        std::vector<QPoint> points;
+        for (int32_t i = 0; i < count; ++i)
+            points.emplace_back(PictureBox::nearestPixel(xs[static_cast<size_t>(i)]),
+                                PictureBox::nearestPixel(ys[static_cast<size_t>(i)]));
+        auto pass = [&](const QColor &colour) {
+            for (size_t i = 0; i < points.size(); ++i)
+                pb.line(points[i == 0 ? 0 : i - 1].x(), points[i == 0 ? 0 : i - 1].y(), points[i].x(),
+                        points[i].y(), colour);
+        };
+        pass(border);
+        double zeroX = 0, zeroY = 0;
+        v.getPointFromChannelAndSample(c, 0, n, m, w, h, zeroX, zeroY);
+        const bool alongX = v.channelsOnXAxis();
+        auto zeroLine = [&](const QColor &colour) {
+            if (alongX)
+                pb.line(zeroX, 0, zeroX, h, colour);
+            else
+                pb.line(0, zeroY, w, zeroY, colour);
+        };
+        zeroLine(border);
+        if (alongX)
+            ModuleGraphic2::wiggle(&pb, xs, ys, count, zeroX, fill, border, v.blackArea());
+        else
+            ModuleGraphic2::wiggleAlongY(&pb, xs, ys, count, zeroY, fill, border, v.blackArea());
+        zeroLine(pb.backColor());
+        pass(static_cast<size_t>(c) <= colours.size() ? colours[static_cast<size_t>(c) - 1] : pb.foreColor());
+    }
+}
+
+TEST_F(ModuleGraphic2Test, ADenseTraceDrawsTheSamePixelsAsEverySampleDrawnInFull) {
+    // Samples by channel and position: each shape on 3 channels of 6000 samples,
+    // some 40 to a pixel along time.
+    using Shape = std::function<int32_t(int, int32_t)>;
+    const Shape sine = [](int c, int32_t j) {
+        return static_cast<int32_t>(std::lround(1000 * c * std::sin(j * 0.013 * c)));
+    };
+    const Shape spikes = [](int c, int32_t j) {
+        return j % (397 + 50 * c) == 0 ? 5000 : (j % (251 + c) == 0 ? -4000 : (j % 7) - 3);
+    };
+    const Shape noise = [](int c, int32_t j) {
+        uint32_t x = static_cast<uint32_t>(j) * 2654435761u + static_cast<uint32_t>(c) * 40503u;
+        x ^= x >> 13;
+        x *= 0x5bd1e995u;
+        x ^= x >> 15;
+        return static_cast<int32_t>(x % 20001) - 10000;
+    };
+    // Alternate signs with a growing envelope, as the reflected recordings are.
+    const Shape reflected = [](int c, int32_t j) {
+        const int32_t a = (j * 7 + c * 1000) % 9000;
+        return j % 2 == 0 ? -a : a;
+    };
+    // Wide steps: zoomed on a wide band, the fill's seeds lie far from the zero line.
+    const Shape steps = [](int c, int32_t j) { return (j / (700 + 100 * c)) % 2 == 0 ? 3000 : -3000; };
+    struct Case {
+        const char *name;
+        Shape shape;
+        int16_t fill;
+        bool alongX;
+        int level;     // amplitude zoom of every channel
+        bool clip;     // clip mode
+        bool colours;  // the middle channel in the border colour, which bounds later fills
+        bool overlaid; // over an earlier drawing with its dotted grid
+        int width, height;
+    };
+    const Case cases[] = {
+        {"sine", sine, 0, true, 0, false, false, false, 120, 150},
+        {"sine filled right", sine, 1, true, 0, false, false, false, 120, 150},
+        {"sine filled left", sine, -1, true, 0, false, false, false, 121, 149},
+        {"sine along Y", sine, 1, false, 0, false, false, false, 150, 120},
+        {"sine along Y filled below", sine, -1, false, 0, false, false, false, 149, 121},
+        {"spikes filled", spikes, 1, true, 0, false, false, false, 90, 140},
+        {"spikes zoomed past the band", spikes, 1, true, 3, false, false, false, 300, 140},
+        {"spikes along Y zoomed", spikes, -1, false, 3, false, false, false, 140, 300},
+        {"noise clipped", noise, 1, true, 2, true, false, false, 120, 150},
+        {"noise clipped along Y", noise, 1, false, 2, true, false, false, 150, 120},
+        {"noise zoomed, no clip", noise, -1, true, 2, false, false, false, 200, 130},
+        {"steps far from the zero line", steps, 1, true, 1, false, false, false, 900, 120},
+        {"steps along Y far below the zero line", steps, -1, false, 1, false, false, false, 120, 900},
+        {"reflected filled", reflected, 1, true, 0, false, false, false, 60, 150},
+        {"coloured channels", sine, 1, true, 1, false, true, false, 120, 150},
+        {"over an earlier drawing", noise, 1, true, 0, false, false, true, 120, 150},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        auto r = makeRecording(3, 6000, 1000, k.shape);
+        ClassOrvanoGraphic v;
+        v.initArrays(3);
+        v.initializeGlobalParameters(false, k.alongX, true, k.clip, k.fill);
+        for (int c = 1; c <= 3; ++c)
+            v.setCutZoom(c, k.level);
+        ModuleGraphic2::setRange(r.get(), &v);
+        std::vector<QColor> colours;
+        if (k.colours)
+            colours = {QColor(Qt::red), VbColor::qbColor(1), QColor(Qt::darkGreen)};
+        PictureBox thinned, full;
+        for (PictureBox *pb : {&thinned, &full}) {
+            preparePicture(*pb, k.width, k.height);
+            pb->cls();
+            if (k.overlaid) {
+                // A few samples, drawn one by one, with the grid: dotted lines in the border colour.
+                auto earlier = makeRecording(3, 40, 1000, sine);
+                ClassOrvanoGraphic grid;
+                grid.initArrays(3);
+                grid.initializeGlobalParameters(true, k.alongX, true, false, 0);
+                ModuleGraphic2::setRange(earlier.get(), &grid);
+                ModuleGraphic2::drawWaveform2(earlier.get(), &grid, pb);
+            }
+        }
+        ModuleGraphic2::drawWaveform2(r.get(), &v, &thinned, colours, false);
+        drawEverySample(*r, v, full, colours);
+        const QImage &a = thinned.image(), &b = full.image();
+        ASSERT_EQ(a.size(), b.size());
+        int differing = 0, inked = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                differing += (a.pixel(x, y) | 0xFF000000u) != (b.pixel(x, y) | 0xFF000000u) ? 1 : 0;
+                inked += (b.pixel(x, y) | 0xFF000000u) != white ? 1 : 0;
+            }
+        EXPECT_EQ(differing, 0);
+        // The case draws something: a blank picture would match trivially.
+        EXPECT_GT(inked, k.width * k.height / 20);
     }
 }
 
