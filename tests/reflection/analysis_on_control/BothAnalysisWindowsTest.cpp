@@ -174,7 +174,7 @@ TYPED_TEST(BothWindows, MuteLineFromShiftClicksWithThePreview) {
     this->shiftClick(7, 300);
     EXPECT_NEAR(mutes[7], 300, 3);
     // A plain click picks nothing.
-    QTest::mouseClick(TypeParam::section(w), Qt::LeftButton, {}, this->pointOf(5, 400));
+    QTest::mouseClick(processedSection(w), Qt::LeftButton, {}, this->pointOf(5, 400));
     EXPECT_EQ(mutes[5], 0);
     // Moving with Shift previews without storing.
     this->move(9, 450, true);
