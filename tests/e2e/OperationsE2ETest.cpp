@@ -189,10 +189,11 @@ TEST(SerialPortErrors, MissingBusyAndVanishedPorts) {
 namespace {
 
 TEST(SerialBaudRate, ChangingTheRateReopensThePortOnceAndOnlyThen) {
+    // Counted until the instrument is gone: its port closes once more then.
+    int closes = 0;
     e2e::SimulatedInstrument instrument;
     ASSERT_TRUE(instrument.start(Transport::Serial, {}));
     ClassCommunication &link = instrument.link;
-    int closes = 0;
     QObject::connect(&instrument.serial, &QSerialPort::aboutToClose, [&] { ++closes; });
     QString answer;
     ASSERT_EQ(link.getMasterVersion(answer), 0);
