@@ -4,6 +4,7 @@
 #include "ClassCommunication.h"
 #include "Clock.h"
 #include "DialogService.h"
+#include "HeldUpPasses.h"
 #include "LinkBench.h"
 #include "PictureBox.h"
 #include "ShapeControl.h"
@@ -213,36 +214,60 @@ TEST(FormDiagnostic, WithNothingConnectedTheTestWaitsBetweenPasses) {
 }
 
 TEST(FormDiagnostic, AllChannelsInTurnAndOnlyTheSilentOneCounts) {
-    Bench b;
-    ASSERT_TRUE(b.startSimulator({"--modules", "1-3:03.10", "--fault", "silence@VE/2"}))
-        << b.sim.errorText().toStdString();
-    b.open({1, 2, 3});
-    b.window.optTestChannels->click();
-    EXPECT_EQ(b.window.testSelected(), FormDiagnostic::testAllChannels);
-    std::vector<int> asked;
-    bool swappedWhileAsked = false;
-    const QColor ownBack = b.window.lblChannel[1]->palette().color(QPalette::Window);
-    QObject::connect(&b.link, &ClassCommunication::sendCommand, [&](int op, int id) {
-        if (op != 17)
-            return;
-        asked.push_back(id);
-        if (id == 2)
-            swappedWhileAsked = b.window.lblChannel[1]->palette().color(QPalette::WindowText) == ownBack;
+    // Which channels count a failure depends on the simulator answering within
+    // the link's 0.1 s: a pass in which a loaded machine held it up runs again.
+    testsupport::HeldUpPasses passes;
+    std::unique_ptr<Bench> bench;
+    passes.run([&] {
+        bench = std::make_unique<Bench>();
+        Bench &b = *bench;
+        if (!b.startSimulator({"--modules", "1-3:03.10", "--fault", "silence@VE/2", "--strict-timing",
+                               "--overdue-ms", "50"})) {
+            ADD_FAILURE() << b.sim.errorText().toStdString();
+            return false;
+        }
+        b.open({1, 2, 3});
+        b.window.optTestChannels->click();
+        EXPECT_EQ(b.window.testSelected(), FormDiagnostic::testAllChannels);
+        std::vector<int> asked;
+        bool swappedWhileAsked = false;
+        const QColor ownBack = b.window.lblChannel[1]->palette().color(QPalette::Window);
+        const QMetaObject::Connection watch =
+            QObject::connect(&b.link, &ClassCommunication::sendCommand, [&](int op, int id) {
+                if (op != 17)
+                    return;
+                asked.push_back(id);
+                if (id == 2)
+                    swappedWhileAsked =
+                        b.window.lblChannel[1]->palette().color(QPalette::WindowText) == ownBack;
+            });
+        b.stopAtRequest(17, 6);
+        EXPECT_EQ(asked, (std::vector<int>{1, 2, 3, 1, 2, 3}));
+        EXPECT_TRUE(swappedWhileAsked);
+        EXPECT_EQ(b.window.lblChannel[1]->palette().color(QPalette::Window), ownBack);
+        const auto count = [&](const char *what, double value, double expected) {
+            passes.expect(std::abs(value - expected) <= 0.03,
+                          QStringLiteral("%1: %2, not %3").arg(QLatin1String(what)).arg(value).arg(expected));
+        };
+        count("channel 1 failures", b.window.channelErrors(1), 0);
+        count("channel 2 failures", b.window.channelErrors(2), 2);
+        count("channel 3 failures", b.window.channelErrors(3), 0);
+        count("channel 2 bar", verticalFill(b.window.pctChannel[1]), 0.2);
+        count("channel 1 bar", verticalFill(b.window.pctChannel[0]), 0.0);
+        // Two rounds: two cursor beeps, and one beep per failure.
+        count("beeps", b.player.beeps(), 4);
+        QObject::disconnect(watch);
+        return b.sim.wasHeldUp();
     });
-    b.stopAtRequest(17, 6);
-    EXPECT_EQ(asked, (std::vector<int>{1, 2, 3, 1, 2, 3}));
-    EXPECT_TRUE(swappedWhileAsked);
-    EXPECT_EQ(b.window.lblChannel[1]->palette().color(QPalette::Window), ownBack);
-    EXPECT_EQ(b.window.channelErrors(1), 0);
-    EXPECT_EQ(b.window.channelErrors(2), 2);
-    EXPECT_EQ(b.window.channelErrors(3), 0);
-    EXPECT_NEAR(verticalFill(b.window.pctChannel[1]), 0.2, 0.03);
-    EXPECT_EQ(verticalFill(b.window.pctChannel[0]), 0.0);
-    // Two rounds: two cursor beeps, and one beep per failure.
-    EXPECT_EQ(b.player.beeps(), 4);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    Bench &b = *bench;
 
     // Choosing a channel during a run stays on it.
-    asked.clear();
+    std::vector<int> asked;
+    QObject::connect(&b.link, &ClassCommunication::sendCommand, [&](int op, int id) {
+        if (op == 17)
+            asked.push_back(id);
+    });
     int requests = 0;
     QObject::connect(&b.link, &ClassCommunication::sendCommand, [&](int op, int) {
         if (op == 17 && ++requests == 2)
