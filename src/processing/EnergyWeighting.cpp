@@ -1,22 +1,11 @@
 #include "EnergyWeighting.h"
 
+#include "RoundToWhole.h"
+
 #include <cmath>
 #include <vector>
 
 namespace ModuleElaborazioniFormeDOnda {
-
-namespace {
-
-// std::nearbyint in the default rounding mode (to nearest, halves to even) of a
-// value that is not negative: below 2^52 adding and taking away 2^52 leaves the
-// nearest integer; from there on every double is an integer. Not a number and
-// infinity come back as they are. In line: no library call per sample.
-inline double roundNonNegative(double v) {
-    constexpr double kIntegral = 4503599627370496.0; // 2^52
-    return v < kIntegral ? (v + kIntegral) - kIntegral : v;
-}
-
-} // namespace
 
 void reflectInPlace(std::span<int32_t> x) {
     const size_t n = x.size();
@@ -45,7 +34,7 @@ void reflectInPlace(std::span<int32_t> x) {
     for (size_t i = 0; i < n; ++i) {
         const float weight = e[i] / m;
         const double magnitude = std::abs(static_cast<double>(out[i]));
-        const double product = roundNonNegative(static_cast<double>(std::abs(weight)) * magnitude);
+        const double product = Dsp::roundToWhole(static_cast<double>(std::abs(weight)) * magnitude);
         const int32_t y =
             magnitude <= 2147483647.0 && product <= 2147483647.0 ? static_cast<int32_t>(product) : 2147483647;
         out[i] = (i % 2 == 0) ? -y : y;

@@ -1,6 +1,7 @@
 #include "ModuleFiltri.h"
 
 #include "ModuleError.h"
+#include "RoundToWhole.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,19 +160,6 @@ void runSections(double *data, ptrdiff_t count, ptrdiff_t stride, const std::vec
         runPair(data, count, stride, sections[j], sections[j + 1]);
     if (j < sections.size())
         runSection(data, count, stride, sections[j]);
-}
-
-// std::nearbyint in the default rounding mode (to nearest, halves to even), in
-// line instead of a library call per sample: below 2^52 in magnitude, adding
-// and taking away 2^52 (with the value's sign) leaves the nearest integer; from
-// there on every double is an integer. Only the sign of a zero result may
-// differ, which no whole sample shows.
-inline double roundToWhole(double v) {
-    constexpr double kIntegral = 4503599627370496.0; // 2^52
-    if (!(std::abs(v) < kIntegral))
-        return v;
-    const double shift = v < 0 ? -kIntegral : kIntegral;
-    return (v + shift) - shift;
 }
 
 int halveForZeroPhase(int order) {
@@ -360,7 +348,7 @@ void apply_filter(std::span<int32_t> samples, const FilterSettings &settings, in
     // Check the whole trace before writing, so that an overflow leaves it as it was.
     bool fits = true;
     for (const double v : filtered) {
-        const double r = roundToWhole(v);
+        const double r = Dsp::roundToWhole(v);
         fits &= r >= -2147483648.0 && r <= 2147483647.0;
     }
     if (!fits) {
@@ -368,7 +356,7 @@ void apply_filter(std::span<int32_t> samples, const FilterSettings &settings, in
         throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
     }
     for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<int32_t>(roundToWhole(filtered[i]));
+        samples[i] = static_cast<int32_t>(Dsp::roundToWhole(filtered[i]));
 }
 
 void apply_filter(int16_t lowPassOn, int16_t highPassOn, double n, std::span<int32_t> samples,
