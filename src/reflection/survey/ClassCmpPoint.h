@@ -19,7 +19,7 @@ public:
         m_fileIndexes.push_back(fileIndex);
         m_channelIndexes.push_back(channelIndex);
     }
-    int16_t getNumberOfChannels() const { return static_cast<int16_t>(m_fileIndexes.size()); }
+    int getNumberOfChannels() const { return static_cast<int>(m_fileIndexes.size()); }
     // The first trace's recording and channel (the point has at least one trace).
     int fileIndex() const { return m_fileIndexes.front(); }
     int channelIndex() const { return m_channelIndexes.front(); }

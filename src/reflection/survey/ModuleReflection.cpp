@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <bit>
@@ -124,17 +125,29 @@ int64_t meanHalfEven(int64_t sum, int64_t n) {
 
 // The recordings of a gathering: headers read when first needed, channels read
 // straight from the files (the samples follow the 50000-byte header channel
-// after channel).
+// after channel). A survey may name one file many times: its header is read
+// and its file opened once for all of its positions.
 class ShotReader {
 public:
-    explicit ShotReader(const QStringList &names)
-        : m_names(names), m_headers(static_cast<size_t>(names.size())) {}
+    explicit ShotReader(const QStringList &names) : m_slotOf(static_cast<size_t>(names.size())) {
+        QHash<QString, int> seen;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            auto it = seen.find(names.at(i));
+            if (it == seen.end()) {
+                it = seen.insert(names.at(i), static_cast<int>(m_names.size()));
+                m_names << names.at(i);
+            }
+            m_slotOf[static_cast<size_t>(i)] = it.value();
+        }
+        m_headers.resize(static_cast<size_t>(m_names.size()));
+    }
 
     const ClassFileOrvano &header(int index) {
-        auto &h = m_headers.at(static_cast<size_t>(index));
+        const int slot = m_slotOf.at(static_cast<size_t>(index));
+        auto &h = m_headers.at(static_cast<size_t>(slot));
         if (!h) {
             h = std::make_unique<ClassFileOrvano>();
-            h->setNome(m_names.at(index));
+            h->setNome(m_names.at(slot));
             h->LeggiHeader();
         }
         return *h;
@@ -147,7 +160,7 @@ public:
         const int64_t held = heldOf(h);
         if (channelNumber < 1 || channelNumber > h.numerocanali() || held <= 0)
             return;
-        QFile *f = file(index);
+        QFile *f = file(m_slotOf.at(static_cast<size_t>(index)));
         if (!f)
             return;
         const qint64 start =
@@ -172,20 +185,21 @@ private:
         const int64_t n = h.NumeroCampioni();
         return h.isInterleaved() ? 2 * n : n;
     }
-    QFile *file(int index) {
-        auto it = m_files.find(index);
+    QFile *file(int slot) {
+        auto it = m_files.find(slot);
         if (it != m_files.end())
             return it->second.get();
         // A long survey must not run out of file handles.
         if (m_files.size() >= 128)
             m_files.clear();
-        auto f = std::make_unique<QFile>(m_names.at(index));
+        auto f = std::make_unique<QFile>(m_names.at(slot));
         if (!f->open(QIODevice::ReadOnly))
             return nullptr;
-        return m_files.emplace(index, std::move(f)).first->second.get();
+        return m_files.emplace(slot, std::move(f)).first->second.get();
     }
 
-    QStringList m_names;
+    QStringList m_names;       // each file once
+    std::vector<int> m_slotOf; // position in the survey -> its file in m_names
     std::vector<std::unique_ptr<ClassFileOrvano>> m_headers;
     std::map<int, std::unique_ptr<QFile>> m_files;
     std::vector<unsigned char> m_bytes;
@@ -200,7 +214,11 @@ QString folderOf(const QString &fullName) {
 } // namespace
 
 double midpoint(double shotX, double receiverX) {
-    return Vb::round((shotX + receiverX) / 2.0, 3);
+    return onMidpointGrid((shotX + receiverX) / 2.0);
+}
+
+double onMidpointGrid(double x) {
+    return Vb::round(x, 3);
 }
 
 void findCmpPoints3(const QString &fileName, int position, CmpPoints &points) {
@@ -282,22 +300,30 @@ bool areCompatibleToReflectSettings(int32_t sps, int32_t numberOfSamples, const 
     return sps == first.sps() && numberOfSamples == first.NumeroCampioni();
 }
 
-QStringList shotsNotLikeTheFirst(const QStringList &names) {
-    auto t = trace("shotsNotLikeTheFirst");
-    QStringList out;
+ShotCheck checkShots(const QStringList &names) {
+    auto t = trace("checkShots");
+    ShotCheck out;
+    // A file named many times is read once and judged once.
+    QHash<QString, bool> judged;
     bool haveFirst = false;
     int32_t sps = 0, samples = 0;
     for (const QString &name : names) {
+        if (judged.contains(name))
+            continue;
         ClassFileOrvano r;
         r.setNome(name);
-        if (!r.LeggiHeader())
+        const bool whole = r.leggi();
+        judged.insert(name, whole);
+        if (!whole) {
+            out.unreadable << name;
             continue;
+        }
         if (!haveFirst) {
             haveFirst = true;
             sps = r.sps();
             samples = r.NumeroCampioni();
         } else if (r.sps() != sps || r.NumeroCampioni() != samples) {
-            out << name;
+            out.unlike << name;
         }
     }
     return out;
@@ -373,8 +399,10 @@ GatherResult createCMPWaveform3(const QStringList &recordings, const CmpPoints &
             gather.setChannelShotX(ch, r.shotX());
             gather.setChannelShotY(ch, r.shotY());
             gather.setChannelShotZ(ch, r.shotZ());
-            // Traces whose receiver lies at or before the midpoint are turned over.
-            const bool right = p.channelCoordinateX > p.coordinateX;
+            // Traces whose receiver lies at or before the midpoint are turned
+            // over. The side is judged on the grid the midpoint lies on, so a
+            // receiver at the shot is at it even with sub-millimetre coordinates.
+            const bool right = onMidpointGrid(p.channelCoordinateX) > p.coordinateX;
             QString inverted = r.invertito(c);
             if (!right)
                 inverted = inverted == QStringLiteral("Si") ? QStringLiteral("No") : QStringLiteral("Si");

@@ -21,6 +21,8 @@ namespace ModuleReflection {
 
 // The midpoint of a shot and a receiver as the points hold it.
 double midpoint(double shotX, double receiverX);
+// A coordinate taken to the grid the midpoints lie on (the thousandth of a metre).
+double onMidpointGrid(double x);
 
 // Adds the traces of one shot recording (its header only) to the points: every
 // channel, enabled or not, joins the point of its (midpoint, shot X, receiver X)
@@ -49,9 +51,16 @@ std::vector<FoldRow> getCmpsFold(const CmpPoints &points);
 // True when the survey has no shot yet, or its first shot's header reads and
 // has this sampling rate and number of samples.
 bool areCompatibleToReflectSettings(int32_t sps, int32_t numberOfSamples, const classReflection &survey);
-// The shots (headers) that differ from the first readable one in sampling rate
-// or number of samples; shots whose header cannot be read are not named.
-QStringList shotsNotLikeTheFirst(const QStringList &names);
+// The check of a survey's shots before gathering: every shot is read whole
+// (header and samples); those that cannot be (missing, damaged, cut short)
+// are unreadable, and those that differ from the first readable one in
+// sampling rate or number of samples are unlike. A name given several times
+// is listed once.
+struct ShotCheck {
+    QStringList unreadable;
+    QStringList unlike;
+};
+ShotCheck checkShots(const QStringList &names);
 
 // "CMPStacking_" + the midpoint as "000.000" + ".orv".
 QString gatherFileName(double coordinate);

@@ -85,6 +85,15 @@ void showMessageNoCompatibility(int language) {
                     Dialogs::vbOKOnly | Dialogs::vbCritical, QStringLiteral("PLOV"));
 }
 
+// The file-error message, each path on a line of its own: one box for every
+// file of a command that could not be read or written.
+void showFileErrors(const QStringList &paths, int language) {
+    QString text = pick(language, "File access error", "Errore di accesso al file");
+    for (const QString &path : paths)
+        text += kCrLf + QDir::toNativeSeparators(path);
+    Dialogs::msgBox(text, Dialogs::vbOKOnly | Dialogs::vbCritical, pick(language, "Error", "Errore"));
+}
+
 ModuleAcquisition::Acquisition acquisition() {
     if (acquisitionSlot())
         return acquisitionSlot();
@@ -331,11 +340,17 @@ bool ReflectionSurvey::createCmpGathering(const CmpChooser &choose, QWidget *pro
                         Dialogs::vbOKOnly | Dialogs::vbCritical, QStringLiteral("CMP Stacking"));
         return false;
     }
+    // Every shot is read whole first: a shot missing, damaged or cut short
+    // would otherwise give gathers with traces of nothing.
+    const ModuleReflection::ShotCheck check = ModuleReflection::checkShots(used);
+    if (!check.unreadable.isEmpty()) {
+        showFileErrors(check.unreadable, m_language);
+        return false;
+    }
     // A shot of another rate or length would mix into the gathers: none is written.
-    const QStringList unlike = ModuleReflection::shotsNotLikeTheFirst(used);
-    if (!unlike.isEmpty()) {
+    if (!check.unlike.isEmpty()) {
         QStringList names;
-        for (const QString &n : unlike)
+        for (const QString &n : check.unlike)
             names << ModuleOrva::EstraiNomefile(n);
         Dialogs::msgBox(pick(m_language,
                              "These shots have another sampling rate or length than the first one; "
@@ -372,6 +387,10 @@ bool ReflectionSurvey::createCmpGathering(const CmpChooser &choose, QWidget *pro
                              "Due CMP danno lo stesso nome di file; è stato scritto solo il primo:") +
                             kCrLf + result.duplicates.join(kCrLf),
                         Dialogs::vbOKOnly | Dialogs::vbExclamation, QStringLiteral("CMP Stacking"));
+    // The gathers that could not be written are named; the survey lists only
+    // those that were.
+    if (!result.failed.isEmpty())
+        showFileErrors(result.failed, m_language);
     if (result.names.isEmpty())
         return false;
     m_survey->initCollectionOfGatheringCmp(result.names);

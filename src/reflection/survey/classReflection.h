@@ -27,9 +27,9 @@ public:
     // The folder of the survey file, ending with its separator ("" without a name).
     QString folder() const;
 
-    int16_t getFileNumber() const { return static_cast<int16_t>(m_filesUsed.size()); }
-    int16_t getFileNumberOfGatheringCmp() const { return static_cast<int16_t>(m_gatheringCmpFiles.size()); }
-    int16_t getFileNumberToStacking() const { return static_cast<int16_t>(m_stackingFiles.size()); }
+    int getFileNumber() const { return static_cast<int>(m_filesUsed.size()); }
+    int getFileNumberOfGatheringCmp() const { return static_cast<int>(m_gatheringCmpFiles.size()); }
+    int getFileNumberToStacking() const { return static_cast<int>(m_stackingFiles.size()); }
     QString getFile(int index) const { return at(m_filesUsed, index); }
     QString getFileNameOfGatheringCmp(int index) const { return at(m_gatheringCmpFiles, index); }
     QString getFileNameToStacking(int index) const { return at(m_stackingFiles, index); }

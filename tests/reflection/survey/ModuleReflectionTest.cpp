@@ -31,7 +31,7 @@ void expectPoints(const CmpPoints &points, const std::vector<Expected> &expected
         EXPECT_DOUBLE_EQ(points[k].coordinateX, expected[k].coordinate);
         EXPECT_DOUBLE_EQ(points[k].shotX, expected[k].shot);
         EXPECT_DOUBLE_EQ(points[k].channelCoordinateX, expected[k].receiver);
-        ASSERT_EQ(points[k].getNumberOfChannels(), static_cast<int16_t>(expected[k].traces.size()));
+        ASSERT_EQ(points[k].getNumberOfChannels(), static_cast<int>(expected[k].traces.size()));
         for (size_t j = 0; j < expected[k].traces.size(); ++j) {
             EXPECT_EQ(points[k].getFileIndex(static_cast<int>(j + 1)), expected[k].traces[j].first);
             EXPECT_EQ(points[k].getChannelIndex(static_cast<int>(j + 1)), expected[k].traces[j].second);
@@ -245,12 +245,55 @@ TEST_F(GatherWriterTest, FileNamesOfTheMidpoints) {
     EXPECT_EQ(gatherFileName(1234.5), QStringLiteral("CMPStacking_1234.500.orv"));
 }
 
-TEST_F(GatherWriterTest, ShotsUnlikeTheFirstAreNamed) {
+TEST_F(GatherWriterTest, ShotsUnreadableOrUnlikeTheFirstAreNamedOnce) {
     const QString a = writeShot("a.orv", {0, {2}, {}, 1000, 8});
     const QString b = writeShot("b.orv", {0, {2}, {}, 2000, 8});
     const QString c = writeShot("c.orv", {0, {2}, {}, 1000, 4});
     const QString d = writeShot("d.orv", {0, {2}, {}, 1000, 8});
-    EXPECT_EQ(shotsNotLikeTheFirst({path("gone.orv"), a, b, c, d}), QStringList({b, c}));
+    const ShotCheck check = checkShots({path("gone.orv"), a, b, c, b, d, path("gone.orv")});
+    EXPECT_EQ(check.unreadable, QStringList{path("gone.orv")});
+    EXPECT_EQ(check.unlike, QStringList({b, c}));
+}
+
+TEST_F(GatherWriterTest, TheSideOfTheShotIsJudgedOnTheMidpointGrid) {
+    // Shot at 10.0004: the receiver at it, and one 0.3 mm before it, lie at or
+    // before their midpoint and are turned over; one 2 m after it is not.
+    const QString s = writeShot("s.orv", {10.0004, {10.0001, 10.0004, 12}, {{5}, {6}, {7}}, 1000, 1});
+    const GatherResult r = createCMPWaveform3({s}, getCmps2({s}, nullptr), true, nullptr);
+    ASSERT_EQ(r.names, QStringList({path("CMPStacking_010.000.orv"), path("CMPStacking_011.000.orv")}));
+    auto atShot = read(r.names[0]);
+    ASSERT_EQ(atShot->numerocanali(), 2);
+    for (int16_t ch = 1; ch <= 2; ++ch) {
+        SCOPED_TRACE(ch);
+        EXPECT_EQ(atShot->invertito(ch), QStringLiteral("Si"));
+        EXPECT_EQ(atShot->getChannelSamples(ch), std::vector<int32_t>{-(4 + ch)});
+    }
+    auto after = read(r.names[1]);
+    EXPECT_EQ(after->invertito(1), QStringLiteral("No"));
+    EXPECT_EQ(after->getChannelSamples(1), std::vector<int32_t>{7});
+}
+
+TEST_F(GatherWriterTest, CountsBeyond32767TracesDoNotWrap) {
+    constexpr int kRepeats = 32770;
+    const QString a = writeShot("a.orv", {0, {2}, {{3, -4}}, 1000, 2});
+    ClassCmpPoint point;
+    for (int i = 0; i < kRepeats; ++i)
+        point.addTrace(i, 1);
+    point.coordinateX = 1;
+    point.channelCoordinateX = 2;
+    EXPECT_EQ(point.getNumberOfChannels(), kRepeats);
+    const QStringList shots(kRepeats, a);
+    const GatherResult r = createCMPWaveform3(shots, {point}, true, nullptr);
+    ASSERT_EQ(r.names.size(), 1);
+    EXPECT_EQ(read(r.names[0])->getChannelSamples(1), std::vector<int32_t>({3, -4}));
+
+    // The survey counts them all, and its first shot still decides what fits.
+    classReflection survey;
+    for (int i = 0; i < kRepeats; ++i)
+        survey.addFileToUse(a);
+    EXPECT_EQ(survey.getFileNumber(), kRepeats);
+    EXPECT_FALSE(areCompatibleToReflectSettings(2000, 2, survey));
+    EXPECT_TRUE(areCompatibleToReflectSettings(1000, 2, survey));
 }
 
 } // namespace
