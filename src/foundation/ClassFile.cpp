@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -75,7 +76,10 @@ QString ClassFile::extractName() const {
 QString ClassFile::getFileNameWithoutExtension(const QString &fileName) const {
     ModuleError::Trace t(kObject, QStringLiteral("getFileNameWithoutExtension"));
     const qsizetype p = fileName.lastIndexOf(QLatin1Char('.'));
-    return p <= 0 ? QString() : fileName.left(p);
+    // A "." in a folder's name is no extension of the file.
+    const qsizetype nameStart =
+        std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\'))) + 1;
+    return p <= 0 || p < nameStart ? QString() : fileName.left(p);
 }
 
 bool ClassFile::crea() {

@@ -32,7 +32,8 @@ public:
     QString extractFolder() const;
     // The part of the name after its last separator (the whole name without one).
     QString extractName() const;
-    // The text before its last "."; empty without a "." or when it is the first character.
+    // The text before the last "." of the file's name (its folder kept); empty
+    // when the name has no "." or the text begins with it.
     QString getFileNameWithoutExtension(const QString &fileName) const;
 
     // Creates the file empty, or empties it. False when it cannot be done.

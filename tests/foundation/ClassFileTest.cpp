@@ -82,7 +82,10 @@ TEST_F(ClassFileTest, NamesAndFolders) {
                  {"README", ""},
                  {".ini", ""},
                  {"/data/a.ini", "/data/a"},
-                 {"/my.folder/README", "/my"}};
+                 {"/my.folder/README", ""},
+                 {"/my.folder/a.orv", "/my.folder/a"},
+                 {"C:\\v1.2\\rec", ""},
+                 {"/data/.ini", "/data/"}};
     for (const auto &c : stems)
         EXPECT_EQ(f.getFileNameWithoutExtension(QString::fromLatin1(c.in)), QString::fromLatin1(c.out))
             << c.in;
