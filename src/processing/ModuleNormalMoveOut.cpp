@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
+#include <utility>
 
 namespace ModuleNormalMoveOut {
 
@@ -14,17 +16,19 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kGroup = QStringLiteral("[NMO]");
 } // namespace
 
-int16_t addNmo(double time0, double velocity, std::vector<ClassNormalMoveOut> &list, double limit) {
+int addNmo(double time0, double velocity, std::vector<ClassNormalMoveOut> &list, double limit) {
     if (time0 < 0 || time0 > limit)
         return -1;
-    size_t at = 0;
-    while (at < list.size() &&
-           (list[at].time0() < time0 || (list[at].time0() == time0 && list[at].velocity() <= velocity)))
-        ++at;
+    // The list is in order: the place after the last pick not above the new one.
+    const auto at =
+        std::upper_bound(list.begin(), list.end(), std::pair{time0, velocity},
+                         [](const std::pair<double, double> &v, const ClassNormalMoveOut &n) {
+                             return v.first < n.time0() || (v.first == n.time0() && v.second < n.velocity());
+                         });
     ClassNormalMoveOut pick;
     pick.initialize(time0, velocity);
-    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), pick);
-    return static_cast<int16_t>(at + 1);
+    const auto inserted = list.insert(at, pick);
+    return static_cast<int>(inserted - list.begin()) + 1;
 }
 
 QString nmosText(const std::vector<ClassNormalMoveOut> &list) {

@@ -16,7 +16,7 @@ namespace ModuleNormalMoveOut {
 // velocity not above it (so an equal pick lands after its twins). Returns its
 // position from 1, or -1 with the list unchanged for a time0 outside 0..limit
 // (both ends allowed). The velocity is not checked.
-int16_t addNmo(double time0, double velocity, std::vector<ClassNormalMoveOut> &list, double limit);
+int addNmo(double time0, double velocity, std::vector<ClassNormalMoveOut> &list, double limit);
 
 // "Version=1", then per pick "[NMO]" and its two lines, every line ended by CR LF.
 QString nmosText(const std::vector<ClassNormalMoveOut> &list);

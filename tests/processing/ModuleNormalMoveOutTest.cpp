@@ -53,7 +53,7 @@ TEST(ModuleNormalMoveOut, AddKeepsTimeThenVelocityOrderWithinTheLimit) {
                          Case{{1.0, 2000}, 1.0, 4}, Case{{0.0, 2000}, 1.0, 1},
                          Case{{1.0000001, 2000}, 1.0, -1}, Case{{-0.001, 2000}, 1.0, -1}}) {
         auto list = listOf(start);
-        const int16_t position = addNmo(c.pick.time0, c.pick.velocity, list, c.limit);
+        const int position = addNmo(c.pick.time0, c.pick.velocity, list, c.limit);
         EXPECT_EQ(position, c.position) << c.pick.time0 << " " << c.pick.velocity;
         if (position < 0) {
             EXPECT_EQ(values(list), start);
@@ -137,4 +137,12 @@ TEST(ModuleNormalMoveOut, FailedSaveKeepsTheOldFile) {
     testsupport::WriteTargets::makeWritable(path);
     EXPECT_EQ(fileBytes(path), before);
     EXPECT_EQ(values(loadNmos()), (std::vector<Pick>{{0.25, 1500}}));
+}
+
+TEST(ModuleNormalMoveOut, PositionsBeyond32767DoNotWrap) {
+    std::vector<ClassNormalMoveOut> list;
+    for (int k = 0; k < 32770; ++k)
+        ASSERT_EQ(addNmo(k * 1e-5, 1500, list, 1.0), k + 1);
+    EXPECT_EQ(addNmo(0.5, 1500, list, 1.0), 32771);
+    EXPECT_EQ(addNmo(0.0, 1000, list, 1.0), 1);
 }

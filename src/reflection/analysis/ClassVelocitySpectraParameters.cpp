@@ -41,8 +41,14 @@ void ClassVelocitySpectraParameters::initialize(int16_t mode, double windowTime,
     m_timeStep = timeStep;
 }
 
-void ClassVelocitySpectraParameters::initializeWithString(const QString &headerString) {
+bool ClassVelocitySpectraParameters::initializeWithString(const QString &headerString) {
     resetValue();
+    bool asWritten = true;
+    // A value beyond its integer reads as that setting's default.
+    const auto fit = [&asWritten]<typename T>(std::optional<T> v, T fallback) {
+        asWritten = asWritten && v.has_value();
+        return v.value_or(fallback);
+    };
     for (const QString &line : headerString.split(QStringLiteral("\r\n"))) {
         if (line.isEmpty())
             continue;
@@ -54,22 +60,24 @@ void ClassVelocitySpectraParameters::initializeWithString(const QString &headerS
         if (key == QLatin1String("Abs")) {
             m_doUseAbsValue = number != 0;
         } else if (key == QLatin1String("Highest")) {
-            m_velocityHighestRange = rounded<int16_t>(number).value_or(kDefaultHighest);
+            m_velocityHighestRange = fit(rounded<int16_t>(number), kDefaultHighest);
         } else if (key == QLatin1String("Lowest")) {
-            m_velocityLowestRange = rounded<int16_t>(number).value_or(kDefaultLowest);
+            m_velocityLowestRange = fit(rounded<int16_t>(number), kDefaultLowest);
         } else if (key == QLatin1String("Velocity step")) {
             // A value beyond its integer is as unusable as a negative one.
-            m_velocityStepRange = rounded<int16_t>(number).value_or(kDefaultStep);
+            m_velocityStepRange = fit(rounded<int16_t>(number), kDefaultStep);
         } else if (key == QLatin1String("Mode")) {
             // A mode beyond 32 bits is no mode the computation knows either.
-            m_mode = rounded<int32_t>(number).value_or(kDefaultMode);
+            m_mode = fit(rounded<int32_t>(number), kDefaultMode);
         } else if (key == QLatin1String("Time step")) {
             m_timeStep = number;
         } else if (key == QLatin1String("Window time")) {
             m_windowTime = number;
         }
     }
+    const ClassVelocitySpectraParameters read = *this;
     repair();
+    return asWritten && *this == read;
 }
 
 void ClassVelocitySpectraParameters::repair() {

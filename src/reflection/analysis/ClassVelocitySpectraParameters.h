@@ -39,7 +39,8 @@ public:
                     double timeStep);
     // The defaults, then every "key=value" line of the text (CR LF between
     // lines; exact keys; the last of repeated keys wins), then the repairs.
-    void initializeWithString(const QString &headerString);
+    // False when a value had to be repaired.
+    bool initializeWithString(const QString &headerString);
     // "Version", "Abs", "Highest", "Lowest", "Mode", "Time step", "Velocity step",
     // "Window time", each "key=value" in plain number text ended by CR LF.
     QString toString() const;

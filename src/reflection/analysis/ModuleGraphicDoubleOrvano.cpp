@@ -4,6 +4,7 @@
 #include "FrmGraphicDoubleOrvano.h"
 #include "FrmVelocitySpectraSetup.h"
 #include "ModuleError.h"
+#include "ReflectionAnalysisModel.h"
 
 namespace ModuleGraphicDoubleOrvano {
 
@@ -11,6 +12,8 @@ void openAnalysisWindow(QWidget *owner, ClassFileOrvano &recording, ClassOrvanoG
                         int measureToShow, int language) {
     ModuleError::Trace t(QStringLiteral("Module - ModuleGraphicDoubleOrvano"),
                          QStringLiteral("openAnalysisWindow"));
+    if (ReflectionAnalysisModel::refuseUnusable(recording, language))
+        return;
     CurrentReport::renew();
     FrmGraphicDoubleOrvano window(owner);
     window.initialize(&recording, &view, measureToShow, language);

@@ -26,9 +26,12 @@
 #include "Vb.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace {
 const QString kObject = QStringLiteral("ReflectionAnalysisModel");
@@ -59,7 +62,14 @@ ReflectionAnalysisModel::ReflectionAnalysisModel(ClassFileOrvano &original, Clas
     QString settings;
     if (QFileInfo::exists(spectrumParametersFileName()))
         TextFile::readText(spectrumParametersFileName(), settings);
-    m_spectrumParameters.initializeWithString(settings);
+    // The file stays as it is; the window works with the defaults of what it
+    // could not use, and says so.
+    if (!m_spectrumParameters.initializeWithString(settings))
+        warn(text("Some velocity spectrum settings could not be used; their defaults replace them:",
+                  "Alcune impostazioni dello spettro di velocità non sono utilizzabili; sono sostituite dai "
+                  "valori predefiniti:") +
+                 kCrLf + QDir::toNativeSeparators(spectrumParametersFileName()),
+             text("Velocity setup", "Impostazione velocità"));
     m_stacked = std::make_unique<ClassFileOrvano>();
     QVariantList channels;
     for (int c = 1; c <= 4; ++c)
@@ -72,6 +82,28 @@ ReflectionAnalysisModel::ReflectionAnalysisModel(ClassFileOrvano &original, Clas
 }
 
 ReflectionAnalysisModel::~ReflectionAnalysisModel() = default;
+
+bool ReflectionAnalysisModel::refuseUnusable(const ClassFileOrvano &recording, int language) {
+    if (recording.numerocanali() >= 1 && recording.NumeroCampioni() >= 1)
+        return false;
+    Dialogs::msgBox(
+        ModuleStrings::getString3(
+            QStringLiteral("The recording holds no samples: it cannot be processed."),
+            QStringLiteral("La registrazione non contiene campioni: non può essere elaborata."), language),
+        Dialogs::vbOKOnly | Dialogs::vbExclamation,
+        ModuleStrings::getString3(QStringLiteral("Elaboration"), QStringLiteral("Elaborazioni"), language));
+    return true;
+}
+
+void ReflectionAnalysisModel::leaveMissingStackedChannelsEmpty() {
+    const QString name = m_stacked->Nome();
+    QVariantList channels;
+    for (int c = 1; c <= 4; ++c)
+        channels.push_back(QString::number(c));
+    m_stacked->copyWithChannels(m_original, channels);
+    m_stacked->setNome(name);
+    computeStacking();
+}
 
 int32_t ReflectionAnalysisModel::numberOfSamples() const {
     return m_processed->NumeroCampioni();
@@ -426,62 +458,177 @@ bool ReflectionAnalysisModel::openFunctionsList() {
         m_language, chosen);
     if (!list)
         return false;
+    // A list of which nothing can run leaves the chain as it is.
+    const ListCheck check = checkFunctions(*list);
+    if (check.usable == 0 && !check.refused.isEmpty()) {
+        showRefusedLines(check.refused);
+        return false;
+    }
     initializeAppliedFunctions();
     applyFunctions(*list);
     m_functionsListFileName = chosen;
     return true;
 }
 
-void ReflectionAnalysisModel::applyFunctions(const QString &listText) {
-    ModuleError::Trace t(kObject, QStringLiteral("applyFunctions"));
+namespace {
+
+// One line of a list: its function name and the numbers of its values.
+struct ListLine {
+    QString text, name;
+    std::vector<double> values;
+};
+
+std::vector<ListLine> listLines(const QString &listText) {
+    std::vector<ListLine> out;
     if (listText.isEmpty())
-        return;
+        return out;
     for (const QString &line : listText.split(kCrLf)) {
         if (line.isEmpty())
             continue;
         const QStringList fields = line.split(QLatin1Char(';'));
-        const QString &name = fields.front();
-        std::vector<double> v;
+        ListLine l{line, fields.front(), {}};
         for (qsizetype i = 1; i < fields.size(); ++i)
-            v.push_back(Vb::val(fields[i]));
+            l.values.push_back(Vb::val(fields[i]));
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+// A filter order as the set-up's 16-bit box holds it; none beyond.
+std::optional<int> replayedOrder(double v) {
+    const double r = Vb::round(v);
+    if (!(r >= std::numeric_limits<int16_t>::min() && r <= std::numeric_limits<int16_t>::max()))
+        return std::nullopt;
+    return static_cast<int>(r);
+}
+
+} // namespace
+
+// Known: the function runs when it is usable, is refused when it is not.
+// Unknown names and lines short of values are passed over, as they always were.
+std::optional<bool> ReflectionAnalysisModel::isUsableLine(const QString &name,
+                                                          const std::vector<double> &v) const {
+    const size_t count = v.size();
+    const double n = numberOfSamples();
+    const auto finite = [&](size_t upTo) {
+        return std::all_of(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(std::min(upTo, count)),
+                           [](double x) { return std::isfinite(x); });
+    };
+    if (name == kDeconvolution && count >= 4) {
+        // The correlation dialog: a filter longer than the lag and no longer
+        // than the traces, a window of whole samples within them, and a noise
+        // factor of its 0.1 to 1 per cent.
+        const double window = Vb::round(v[3]);
+        return finite(4) && v[0] > 0 && v[0] <= n && v[1] >= 0 && v[1] < v[0] && window >= 1 && window <= n &&
+               v[2] >= 1 && v[2] <= 1.01 + 1e-9;
+    }
+    if (name == kDetrending && count >= 1)
+        return detrendingRefusal(v[0]).isEmpty();
+    if (name == kFilters && count >= 7) {
+        const std::optional<int> lpo = replayedOrder(v[4]), hpo = replayedOrder(v[6]);
+        return finite(7) && lpo && hpo &&
+               filtersRefusal(isSwitchOn(v[0]), isSwitchOn(v[1]), v[3], *lpo, v[5], *hpo).isEmpty();
+    }
+    if (name == kIagc && count >= 1)
+        return iagcRefusal(v[0]).isEmpty();
+    if (name == kMuting) {
+        for (size_t i = 0; i < count && i < static_cast<size_t>(m_numberOfChannels); ++i) {
+            const double rounded = Vb::round(v[i]);
+            if (!(rounded >= 0 && rounded <= n - 1))
+                return false;
+        }
+        return true;
+    }
+    if (name == kNmos) {
+        for (size_t i = 0; i + 1 < count; i += 2)
+            if (!isNmoPickable(v[i], v[i + 1]))
+                return false;
+        return true;
+    }
+    if (name == kStaticCorrection && count >= 8)
+        return finite(8);
+    return std::nullopt;
+}
+
+QString ReflectionAnalysisModel::iagcRefusal(double timeWindow) const {
+    // The gain's window is the whole-number time window times the rate, in
+    // 32 bits: a longer one cannot be run at all.
+    const double sps = std::max<double>(m_processed->sps(), 1.0);
+    const double longest = std::floor(std::numeric_limits<int32_t>::max() / sps);
+    if (!(timeWindow > 0) || !(Vb::round(timeWindow) <= longest))
+        return text("The value of Time window must be greater than 0 and not exceed %1 ms.",
+                    "Il valore di Time window deve essere maggiore di 0 e non superare %1 ms.")
+            .arg(Vb::cstr(longest));
+    return QString();
+}
+
+ReflectionAnalysisModel::ListCheck ReflectionAnalysisModel::checkFunctions(const QString &listText) const {
+    ListCheck check;
+    for (const ListLine &l : listLines(listText)) {
+        const std::optional<bool> usable = isUsableLine(l.name, l.values);
+        if (!usable)
+            continue;
+        if (*usable)
+            ++check.usable;
+        else
+            check.refused << l.text;
+    }
+    return check;
+}
+
+void ReflectionAnalysisModel::showRefusedLines(const QStringList &lines) const {
+    if (lines.isEmpty())
+        return;
+    warn(text("These lines of the functions list lie outside the limits of their functions and were not "
+              "applied:",
+              "Queste righe della lista funzioni sono fuori dai limiti delle loro funzioni e non sono state "
+              "applicate:") +
+             kCrLf + lines.join(kCrLf),
+         text("Functions list", "Lista funzioni"));
+}
+
+void ReflectionAnalysisModel::applyFunctions(const QString &listText) {
+    ModuleError::Trace t(kObject, QStringLiteral("applyFunctions"));
+    // Every line is judged before the first one runs.
+    const std::vector<ListLine> lines = listLines(listText);
+    std::vector<bool> usable;
+    QStringList refused;
+    for (const ListLine &l : lines) {
+        const std::optional<bool> u = isUsableLine(l.name, l.values);
+        usable.push_back(u.value_or(false));
+        if (u && !*u)
+            refused << l.text;
+    }
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (!usable[k])
+            continue;
+        const QString &name = lines[k].name;
+        const std::vector<double> &v = lines[k].values;
         const size_t count = v.size();
-        // Values the routines cannot use skip the line as a short one would;
-        // a replay shows only the messages of the functions it runs.
-        if (name == kDeconvolution && count >= 4) {
-            applyDeconvolution(v[0], v[1], v[2], Vb::clng(v[3]));
-        } else if (name == kDetrending && count >= 1) {
-            if (detrendingRefusal(v[0]).isEmpty())
-                applyDetrending(v[0]);
-        } else if (name == kFilters && count >= 7) {
-            const bool lp = isSwitchOn(v[0]), hp = isSwitchOn(v[1]);
-            const int lpo = Vb::cint(v[4]), hpo = Vb::cint(v[6]);
-            if (filtersRefusal(lp, hp, v[3], lpo, v[5], hpo).isEmpty())
-                applyFilters(lp, hp, isSwitchOn(v[2]), v[3], lpo, v[5], hpo);
-        } else if (name == kIagc && count >= 1) {
+        if (name == kDeconvolution) {
+            applyDeconvolution(v[0], v[1], v[2], static_cast<int32_t>(Vb::round(v[3])));
+        } else if (name == kDetrending) {
+            applyDetrending(v[0]);
+        } else if (name == kFilters) {
+            applyFilters(isSwitchOn(v[0]), isSwitchOn(v[1]), isSwitchOn(v[2]), v[3], *replayedOrder(v[4]),
+                         v[5], *replayedOrder(v[6]));
+        } else if (name == kIagc) {
             applyIagc(v[0]);
         } else if (name == kMuting) {
             std::vector<int32_t> mutes = m_mutingSamples;
-            bool usable = true;
-            for (size_t i = 0; i < count && usable; ++i) {
-                if (i + 1 > static_cast<size_t>(m_numberOfChannels))
-                    break;
-                const double rounded = Vb::round(v[i]);
-                usable = rounded >= 0 && rounded <= numberOfSamples() - 1;
-                if (usable)
-                    mutes[i + 1] = static_cast<int32_t>(rounded);
-            }
-            if (usable) {
-                m_mutingSamples = mutes;
-                applyMuting();
-            }
+            for (size_t i = 0; i < count && i < static_cast<size_t>(m_numberOfChannels); ++i)
+                mutes[i + 1] = static_cast<int32_t>(Vb::round(v[i]));
+            m_mutingSamples = mutes;
+            applyMuting();
         } else if (name == kNmos) {
             for (size_t i = 0; i + 1 < count; i += 2)
                 addNewNmo(v[i], v[i + 1]);
             applyNmoCorrection();
-        } else if (name == kStaticCorrection && count >= 8) {
+        } else if (name == kStaticCorrection) {
             applyStaticCorrection(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
         }
     }
+    showRefusedLines(refused);
 }
 
 bool ReflectionAnalysisModel::saveFunctionsListFile() {
@@ -499,7 +646,11 @@ bool ReflectionAnalysisModel::isChangedFunctionsListFile() const {
 }
 
 QString ReflectionAnalysisModel::proposedProcessedName() const {
-    return ClassFile().getFileNameWithoutExtension(m_original.Nome()) + QStringLiteral("_Processed.orv");
+    // A name without extension keeps all of itself, folder included.
+    QString stem = ClassFile().getFileNameWithoutExtension(m_original.Nome());
+    if (stem.isEmpty())
+        stem = m_original.Nome();
+    return stem + QStringLiteral("_Processed.orv");
 }
 
 bool ReflectionAnalysisModel::saveProcessed() {
@@ -561,12 +712,36 @@ bool ReflectionAnalysisModel::storeNmos() {
     return true;
 }
 
+bool ReflectionAnalysisModel::isNmoPickable(double time0, double velocity) const {
+    return time0 >= 0 && time0 <= m_processed->getTimeLen() && std::isfinite(velocity) && velocity >= 1;
+}
+
 bool ReflectionAnalysisModel::recallNmos() {
     ModuleError::Trace t(kObject, QStringLiteral("recallNmos"));
-    const std::vector<ClassNormalMoveOut> stored = ModuleNormalMoveOut::loadNmos();
+    std::vector<ClassNormalMoveOut> stored;
+    QStringList refused;
+    for (const ClassNormalMoveOut &pick : ModuleNormalMoveOut::loadNmos()) {
+        if (isNmoPickable(pick.time0(), pick.velocity()))
+            stored.push_back(pick);
+        else
+            refused << QStringLiteral("Time0=%1 Velocity=%2")
+                           .arg(Vb::str(pick.time0()).trimmed(), Vb::str(pick.velocity()).trimmed());
+    }
     const QString title = text("NMO Setup", "Impostazione NMO");
+    if (!refused.isEmpty()) {
+        // A long file is named by its first picks only.
+        constexpr qsizetype kNamed = 10;
+        QString listed = refused.mid(0, kNamed).join(kCrLf);
+        if (refused.size() > kNamed)
+            listed += kCrLf + text("... and %1 more", "... e altri %1").arg(refused.size() - kNamed);
+        warn(text("These stored NMO picks lie outside the picking limits and were not recalled:",
+                  "Questi NMO memorizzati sono fuori dai limiti di picking e non sono stati richiamati:") +
+                 kCrLf + listed,
+             title);
+    }
     if (stored.empty()) {
-        warn(text("None NMO stored.", "Non ci sono NMO memorizzati."), title);
+        if (refused.isEmpty())
+            warn(text("None NMO stored.", "Non ci sono NMO memorizzati."), title);
         return false;
     }
     if (!m_nmos.empty()) {
@@ -584,11 +759,32 @@ bool ReflectionAnalysisModel::recallNmos() {
         if (answer == Dialogs::vbCancel)
             return false;
         if (answer == Dialogs::vbNo)
-            while (!m_nmos.empty())
-                removeNmo(static_cast<int>(m_nmos.size()));
+            m_nmos.clear();
     }
-    for (const ClassNormalMoveOut &pick : stored)
-        addNewNmo(pick.time0(), pick.velocity());
+    // All at once, in the order one insertion after another gives: by time0 and
+    // velocity, twins in the order they came (those set first).
+    struct Ordered {
+        ClassNormalMoveOut pick;
+        size_t arrival;
+    };
+    std::vector<Ordered> merged;
+    merged.reserve(m_nmos.size() + stored.size());
+    for (const ClassNormalMoveOut &p : m_nmos)
+        merged.push_back({p, merged.size()});
+    const size_t last = merged.size() + stored.size() - 1;
+    for (const ClassNormalMoveOut &p : stored)
+        merged.push_back({p, merged.size()});
+    std::stable_sort(merged.begin(), merged.end(), [](const Ordered &a, const Ordered &b) {
+        return a.pick.time0() < b.pick.time0() ||
+               (a.pick.time0() == b.pick.time0() && a.pick.velocity() < b.pick.velocity());
+    });
+    m_nmos.clear();
+    for (size_t k = 0; k < merged.size(); ++k) {
+        m_nmos.push_back(merged[k].pick);
+        if (merged[k].arrival == last)
+            m_nmoRowToSelect = static_cast<int>(k + 1);
+    }
+    emit nmosChanged();
     return true;
 }
 
@@ -834,10 +1030,17 @@ bool ReflectionAnalysisModel::setStaticCorrectionPoint(StaticPoints &points, int
         const int c = sidePoints[static_cast<size_t>(k - 1)].channel;
         // Picks move away from the shot: to higher channels on the right side,
         // to lower ones on the left side and on a spread whose shot lies at its
-        // right end. An unset kind-0 point binds nothing.
+        // right end. Going towards channel 1 the previous point must be set, at
+        // this channel or beyond it; only the direct first break of a spread
+        // whose shot lies at its right end has no start to wait for.
         const bool awayIsLower = side == 1 || m_processed->getXPositionOfShot() == 1;
-        if (c > 0 && (awayIsLower ? channel > c : channel < c))
+        if (awayIsLower) {
+            const bool needsPrevious = side == 1 || k > 1;
+            if (c > 0 ? channel > c : needsPrevious)
+                return false;
+        } else if (channel < c) {
             return false;
+        }
     }
     sidePoints[static_cast<size_t>(k)] = {channel, sample};
     return true;

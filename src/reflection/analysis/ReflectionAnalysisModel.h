@@ -48,6 +48,15 @@ public:
                             QObject *parent = nullptr);
     ~ReflectionAnalysisModel() override;
 
+    // True, after a box saying why, when the recording cannot be processed: it
+    // has no channel or no sample. The windows ask before they open.
+    static bool refuseUnusable(const ClassFileOrvano &recording, int language);
+
+    // The stacked recording's channels beyond the section's own take no
+    // channel's header data (the panels' window); by default they repeat
+    // channel 1's.
+    void leaveMissingStackedChannelsEmpty();
+
     // ---- The section ------------------------------------------------------------
     int language() const { return m_language; }
     ClassFileOrvano &originalFile() { return m_original; }
@@ -116,10 +125,22 @@ public:
     // "New": the chain reset, no current list.
     void newFunctionsList();
     // "Open": the open dialog from the section's folder; the chain reset and the
-    // file replayed. False when cancelled or unreadable (nothing changes then).
+    // file replayed. False when cancelled or unreadable, and when every line of
+    // a function it knows lies outside that function's limits (one box names
+    // them): nothing changes then.
     bool openFunctionsList();
     // Replays a list text (see the file format in the window's documentation).
+    // Each line is checked first against the limits its function's set-up
+    // enforces; a line outside them is skipped, and one box names every such
+    // line.
     void applyFunctions(const QString &listText);
+    // The lines of a list text that name a known function with its values but
+    // lie outside that function's limits, and the number of lines that would run.
+    struct ListCheck {
+        QStringList refused;
+        int usable = 0;
+    };
+    ListCheck checkFunctions(const QString &listText) const;
     // "Save": asks for a name (the current list, else a date-time name in the
     // section's folder); false when cancelled or when the write failed (the
     // file-error box shown, the old file and the current name kept).
@@ -140,7 +161,12 @@ public:
     // or a warning without picks). "Recall": the stored picks added in file
     // order, after asking whether to keep those already set. True when done.
     bool storeNmos();
+    // "Recall": the stored picks, all at once. A stored pick outside the
+    // picking limits (isNmoPickable) reads as no pick; one box names those.
     bool recallNmos();
+    // A pick's time lies within the section, and its velocity is a finite
+    // speed of at least 1 m/s (slower ones move samples beyond any trace).
+    bool isNmoPickable(double time0, double velocity) const;
     // Replaces the pick at a position (from 1) by one with the given values, at
     // its sorted place; a time0 outside the record puts the old values back.
     // Returns the new position, -1 for a position not in the list.
@@ -256,6 +282,14 @@ signals:
     void nmoCorrectionAboutToApply();
 
 private:
+    // Whether a list line of a known function can run (nullopt: the name is
+    // not a function, or the line lacks values, and it is passed over).
+    std::optional<bool> isUsableLine(const QString &name, const std::vector<double> &values) const;
+    // The IAGC window a replayed line may ask: above 0, and within what the
+    // gain's 32-bit window holds at this rate.
+    QString iagcRefusal(double timeWindow) const;
+    void showRefusedLines(const QStringList &lines) const;
+
     // The frame shared by the apply procedures: the history test, a progress
     // object for the run, the step recorded when `run` gives true.
     bool applyStep(const std::function<bool(ClassElaborationProgress *)> &run,

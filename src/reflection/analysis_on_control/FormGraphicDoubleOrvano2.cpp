@@ -66,6 +66,7 @@ void FormGraphicDoubleOrvano2::initialize(ClassFileOrvano *orvanoFile, ClassOrva
     m_originalView = orvanoGraphic->copy();
     m_processedView = orvanoGraphic->copy();
     FrmGraphicDoubleOrvano::initialize(orvanoFile, m_processedView.get(), 0, language);
+    model()->leaveMissingStackedChannelsEmpty();
     m_sender = sender;
 }
 
@@ -319,14 +320,14 @@ void FormGraphicDoubleOrvano2::drawStaticCorrection(const ReflectionAnalysisMode
         return;
     const bool frameShown = FraStaticCorrection->isVisible();
     for (int side = 0; side < 2; ++side) {
-        bool visible = frameShown && !m_model->isStaticCorrectionManual(side);
+        const bool sideShown = frameShown && !m_model->isStaticCorrectionManual(side);
         const auto &p = points[static_cast<size_t>(side)];
+        // Each segment stands on its own two points: the refracted line shows
+        // even while the direct first break is not picked.
         for (int s = 1; s <= 2; ++s) {
             const auto &a = p[static_cast<size_t>(s)];
             const auto &b = p[static_cast<size_t>(s + 1)];
-            if (a.channel <= 0)
-                visible = false;
-            const bool shown = visible && b.channel > 0;
+            const bool shown = sideShown && a.channel > 0 && b.channel > 0;
             ModuleGraphicObject::modifyAndDrawGraphicObject(UserSismogramProcessed, a.channel, a.sample,
                                                             b.channel, b.sample, shown ? 1 : 0,
                                                             overlayCode({7, side, s}));

@@ -5,6 +5,7 @@
 #include "FormGraphicDoubleOrvano2.h"
 #include "ModuleControls.h"
 #include "ModuleError.h"
+#include "ReflectionAnalysisModel.h"
 
 namespace ModuleGraphicDoubleOrvano2 {
 
@@ -15,7 +16,7 @@ const QString kObject = QStringLiteral("Module - ModuleGraphicDoubleOrvano2");
 FormGraphicDoubleOrvano2 *openFromSurvey(QWidget *sender, std::unique_ptr<ClassFileOrvano> gather,
                                          ClassOrvanoGraphic &view, int language) {
     ModuleError::Trace t(kObject, QStringLiteral("openFromSurvey"));
-    if (!gather)
+    if (!gather || ReflectionAnalysisModel::refuseUnusable(*gather, language))
         return nullptr;
     CurrentReport::renew();
     // No owner: the sender is disabled, and a disabled owner would disable
@@ -31,6 +32,8 @@ FormGraphicDoubleOrvano2 *openFromSurvey(QWidget *sender, std::unique_ptr<ClassF
 
 void openFromViewer(QWidget *sender, ClassFileOrvano &recording, ClassOrvanoGraphic &view, int language) {
     ModuleError::Trace t(kObject, QStringLiteral("openFromViewer"));
+    if (ReflectionAnalysisModel::refuseUnusable(recording, language))
+        return;
     CurrentReport::renew();
     FormGraphicDoubleOrvano2 window;
     window.setWindowModality(Qt::ApplicationModal);

@@ -535,3 +535,21 @@ TEST_F(WindowFixture, AListSavedFromTheViewerReplaysOnTheSurveysGather) {
     EXPECT_EQ(replayed, lines);
     EXPECT_EQ(replayedSamples, processed);
 }
+
+TEST_F(WindowFixture, ARecordingWithoutSamplesIsRefusedWithABox) {
+    gather = makeGather(Gather{.samples = 0}, home.file(QStringLiteral("empty.orv")));
+    ClassOrvanoGraphic start;
+    start.initializeGlobalParameters(true, true, true, false, 0);
+    QObject owner;
+    bool opened = false;
+    testsupport::whenShown<FrmGraphicDoubleOrvano>(&owner, [&](FrmGraphicDoubleOrvano *w) {
+        opened = true;
+        w->close();
+    });
+    ModuleGraphicDoubleOrvano::openAnalysisWindow(nullptr, *gather, start, 0, 1);
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text,
+              QStringLiteral("La registrazione non contiene campioni: non può essere elaborata."));
+    EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Elaborazioni"));
+}

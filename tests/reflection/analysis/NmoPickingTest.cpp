@@ -249,6 +249,66 @@ TEST_F(AnalysisFixture, StoreAndRecallSpeakTheirTextsInBothLanguages) {
     }
 }
 
+TEST_F(AnalysisFixture, StoredPicksOutsideThePickingLimitsReadAsNoPick) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        model.reset();
+        auto &m = open(Gather(), language); // 0.5 s
+        QFile stored(home.file(QStringLiteral("NMOs.ini")));
+        ASSERT_TRUE(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        stored.write(
+            "Version=1\r\n[NMO]\r\nTime0=.1\r\nVelocity=1500\r\n[NMO]\r\nTime0=.2\r\nVelocity=1e-320\r\n"
+            "[NMO]\r\nTime0=9\r\nVelocity=2000\r\n[NMO]\r\nTime0=.3\r\nVelocity=0\r\n"
+            "[NMO]\r\nTime0=.4\r\nVelocity=1800\r\n");
+        stored.close();
+        dialogs.clear();
+        ASSERT_TRUE(m.recallNmos());
+        EXPECT_EQ(picksOf(m.nmoCollection()),
+                  (std::vector<std::pair<double, double>>{{0.1, 1500}, {0.4, 1800}}));
+        EXPECT_EQ(m.nmoRowToSelect(), 2);
+        ASSERT_EQ(dialogs.messageTexts().size(), 1);
+        const QString head =
+            language == 1
+                ? QStringLiteral(
+                      "Questi NMO memorizzati sono fuori dai limiti di picking e non sono stati richiamati:")
+                : QStringLiteral(
+                      "These stored NMO picks lie outside the picking limits and were not recalled:");
+        // However small, the velocity is named as it reads.
+        const QString tiny = Vb::str(Vb::val(QStringLiteral("1e-320"))).trimmed();
+        EXPECT_EQ(dialogs.messageTexts()[0],
+                  head + QStringLiteral("\r\nTime0=.2 Velocity=") + tiny +
+                      QStringLiteral("\r\nTime0=9 Velocity=2000\r\nTime0=.3 Velocity=0"));
+        // The correction runs on what was recalled.
+        EXPECT_TRUE(m.applyNmoCorrection());
+        for (const auto &box : dialogs.shown())
+            EXPECT_FALSE(box.title.contains(QStringLiteral("Runtime error")));
+    }
+}
+
+TEST_F(AnalysisFixture, SeventyThousandStoredPicksAreRecalledWhole) {
+    auto &m = open(); // 0.5 s
+    constexpr int kPicks = 70000;
+    QByteArray text = "Version=1\r\n";
+    // Stored out of order: the recall puts them in order.
+    for (int k = kPicks - 1; k >= 0; --k)
+        text += "[NMO]\r\nTime0=" + QByteArray::number(k * 5e-6, 'g', 17) + "\r\nVelocity=1500\r\n";
+    QFile stored(home.file(QStringLiteral("NMOs.ini")));
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    stored.write(text);
+    stored.close();
+    m.addNewNmo(0.2, 1600);
+    dialogs.answerMessage(Dialogs::vbYes);
+    ASSERT_TRUE(m.recallNmos());
+    const auto &picks = m.nmoCollection();
+    ASSERT_EQ(picks.size(), static_cast<size_t>(kPicks) + 1);
+    for (size_t k = 1; k < picks.size(); ++k)
+        ASSERT_LE(picks[k - 1].time0(), picks[k].time0()) << k;
+    // The last pick recalled (time 0) is the row selected, far beyond 32767.
+    EXPECT_EQ(m.nmoRowToSelect(), 1);
+    EXPECT_EQ(m.addNewNmo(0.45, 1500), kPicks + 2);
+    EXPECT_EQ(m.nmoRowToSelect(), kPicks + 2);
+}
+
 TEST_F(AnalysisFixture, DepthWarnsFillsTheReportAndConvertsThroughThePicksLayers) {
     auto &m = open();
     auto report = CurrentReport::renew();

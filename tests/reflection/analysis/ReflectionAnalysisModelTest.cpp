@@ -322,12 +322,7 @@ TEST_F(AnalysisFixture, ReplayFollowsTheReadingRules) {
          QStringLiteral("IAGC; 200\r\nDetrending; 1\r\n")},
         {"empty lines and unknown names", "\r\nGain; 3\r\n\r\nIAGC; 150\r\n",
          QStringLiteral("IAGC; 150\r\n")},
-        {"unusable values skipped",
-         "Filters; 1; 0; 0; 900; 2; 0; 0\r\nDetrending; -2\r\nMuting; 5; 9999\r\nIAGC; 150\r\n",
-         QStringLiteral("IAGC; 150\r\n")},
         {"odd NMO value ignored", "NMOs; .1; 1500; .2\r\n", QStringLiteral("NMOs; .1; 1500\r\n")},
-        {"NMO beyond the record skipped", "NMOs; .1; 1500; 9; 2000\r\n",
-         QStringLiteral("NMOs; .1; 1500\r\n")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -341,6 +336,75 @@ TEST_F(AnalysisFixture, ReplayFollowsTheReadingRules) {
         EXPECT_TRUE(dialogs.messageTexts().isEmpty())
             << dialogs.messageTexts().join(QStringLiteral(" | ")).toStdString();
     }
+}
+
+TEST_F(AnalysisFixture, ALineOutsideItsLimitsIsSkippedAndNamed) {
+    auto &m = open();
+    const QString list = home.file(QStringLiteral("mixed.PLOVfun"));
+    writeAll(list, "Filters; 1; 0; 0; 900; 2; 0; 0\r\nDetrending; -2\r\nIAGC;1e300\r\nMuting; 5; 9999\r\n"
+                   "IAGC; 150\r\nNMOs; .1; 1500; 9; 2000\r\n");
+    dialogs.answerFile(list);
+    ASSERT_TRUE(m.openFunctionsList());
+    EXPECT_EQ(m.appliedFunctions(), QStringLiteral("IAGC; 150\r\n"));
+    EXPECT_EQ(m.functionsListFileName(), list);
+    ASSERT_EQ(dialogs.messageTexts().size(), 1);
+    EXPECT_EQ(
+        dialogs.messageTexts()[0],
+        QStringLiteral("These lines of the functions list lie outside the limits of their functions and "
+                       "were not applied:\r\nFilters; 1; 0; 0; 900; 2; 0; 0\r\nDetrending; -2\r\n"
+                       "IAGC;1e300\r\nMuting; 5; 9999\r\nNMOs; .1; 1500; 9; 2000"));
+    EXPECT_EQ(dialogs.shown().back().title, QStringLiteral("Functions list"));
+}
+
+TEST_F(AnalysisFixture, AListOfNothingUsableLeavesTheChainAsItIs) {
+    const char *lines[] = {
+        "Deconvolution;1e300;1e300;1e300;100",
+        "Deconvolution;1e12;5;1.001;100",
+        "Deconvolution;50;5;0.1;1e10",
+        "Deconvolution;50;60;1.001;100",
+        "Filters;1;0;0;100;40000;5;2",
+        "Filters;1;0;0;100;4;5;1e12",
+        "IAGC;1e300",
+        "IAGC;9223372036854775808",
+        "IAGC;0",
+        "NMOs;.1;1e-320",
+        "NMOs;.1;0",
+        "StaticCorrection;0;1e999;1500;0;0;0;0;0",
+    };
+    for (const char *line : lines) {
+        SCOPED_TRACE(line);
+        auto &m = open();
+        ASSERT_TRUE(m.applyIagc(200));
+        m.addNewNmo(0.1, 1500);
+        const SampleTable before = m.processedFile().campioni();
+        const QString list = home.file(QStringLiteral("bad.PLOVfun"));
+        writeAll(list, QByteArray(line) + "\r\n");
+        dialogs.clear();
+        dialogs.answerFile(list);
+        EXPECT_FALSE(m.openFunctionsList());
+        EXPECT_EQ(m.appliedFunctions(), QStringLiteral("IAGC; 200\r\n"));
+        EXPECT_EQ(m.processedFile().campioni(), before);
+        EXPECT_EQ(m.nmoCollection().size(), 1u);
+        EXPECT_TRUE(m.functionsListFileName().isEmpty());
+        ASSERT_EQ(dialogs.messageTexts().size(), 1);
+        EXPECT_TRUE(dialogs.messageTexts()[0].endsWith(QStringLiteral("\r\n") + QLatin1String(line)));
+        for (const auto &box : dialogs.shown())
+            EXPECT_FALSE(box.title.contains(QStringLiteral("Runtime error")));
+    }
+}
+
+TEST_F(AnalysisFixture, RefusedLinesAreNamedInItalian) {
+    auto &m = open(Gather(), 1);
+    const QString list = home.file(QStringLiteral("bad.PLOVfun"));
+    writeAll(list, "IAGC;1e300\r\n");
+    dialogs.answerFile(list);
+    EXPECT_FALSE(m.openFunctionsList());
+    ASSERT_EQ(dialogs.messageTexts().size(), 1);
+    EXPECT_EQ(
+        dialogs.messageTexts()[0],
+        QStringLiteral("Queste righe della lista funzioni sono fuori dai limiti delle loro funzioni e non "
+                       "sono state applicate:\r\nIAGC;1e300"));
+    EXPECT_EQ(dialogs.shown().back().title, QStringLiteral("Lista funzioni"));
 }
 
 TEST_F(AnalysisFixture, ReplayedMutingCompletesTheOtherChannels) {
@@ -438,14 +502,31 @@ TEST_F(AnalysisFixture, AFailedWriteShowsTheFileErrorAndKeepsTheOldFile) {
     EXPECT_EQ(back.campioni(), m.processedFile().campioni());
 }
 
-TEST_F(AnalysisFixture, AProcessedNameWithoutDotStaysInItsFolder) {
+TEST_F(AnalysisFixture, TheProcessedNameTakesTheLastDotOfTheFileNameOnly) {
     auto &m = open();
-    gather->setNome(home.file(QStringLiteral("nodot")));
-    ReflectionAnalysisModel bare(*gather, *view, 0);
-    EXPECT_EQ(bare.proposedProcessedName(), QStringLiteral("_Processed.orv"));
+    QDir().mkpath(home.file(QStringLiteral("v1.2")));
+    const struct {
+        const char *name, *proposed;
+    } cases[] = {
+        {"v1.2/rec", "v1.2/rec_Processed.orv"},
+        {"v1.2/rec.orv", "v1.2/rec_Processed.orv"},
+        {"v1.2/a.b.orv", "v1.2/a.b_Processed.orv"},
+        {"nodot", "nodot_Processed.orv"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        gather->setNome(home.file(QString::fromLatin1(c.name)));
+        ReflectionAnalysisModel other(*gather, *view, 0);
+        EXPECT_EQ(other.proposedProcessedName(), home.file(QString::fromLatin1(c.proposed)));
+    }
+    // The save dialog opens on that proposal, in the recording's folder.
     dialogs.answerFile(QString());
-    bare.saveProcessed();
+    gather->setNome(home.file(QStringLiteral("v1.2/rec")));
+    ReflectionAnalysisModel other(*gather, *view, 0);
+    EXPECT_FALSE(other.saveProcessed());
     ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_TRUE(dialogs.shown().back().defaultText.endsWith(QStringLiteral("rec_Processed.orv")))
+        << dialogs.shown().back().defaultText.toStdString();
     (void)m;
 }
 
@@ -490,7 +571,9 @@ TEST_F(AnalysisFixture, StaticPicksGoToTheSideOfTheShotInOrder) {
         {1, 7, true, 0},                   // right side, no kind-0 point: binds nothing
         {2, 6, false, 0},                  // cross-over below the direct first break
         {2, 7, true, 0},                   // equal channel accepted
-        {3, 9, true, 0},  {1, 3, true, 1}, // left side, unset kind 0 binds nothing
+        {3, 9, true, 0},                   //
+        {1, 3, false, 1},                  // left side: A waits for its Q
+        {0, 4, true, 1},  {1, 3, true, 1}, //
         {2, 4, false, 1},                  // left side picks move to lower channels
         {2, 3, true, 1},  {3, 1, true, 1},
     };
@@ -514,6 +597,23 @@ TEST_F(AnalysisFixture, StaticPicksGoToTheSideOfTheShotInOrder) {
     EXPECT_EQ(m.staticCorrectionIndexOfPoint(), 0);
 }
 
+TEST_F(AnalysisFixture, LeftSidePicksWaitForThePreviousPoint) {
+    // Receivers at 10..120 m, shot at 55 m: channels 1 to 5 lie left of it.
+    auto &m = open(Gather{.shotX = 55});
+    for (int kind : {1, 2, 3}) {
+        SCOPED_TRACE(kind);
+        m.setStaticCorrectionIndexOfPoint(kind);
+        EXPECT_FALSE(m.pickStaticCorrectionPoint(3, 40));
+        EXPECT_EQ(m.staticCorrectionPoints()[1][static_cast<size_t>(kind)].channel, 0);
+        EXPECT_EQ(m.staticCorrectionIndexOfPoint(), kind) << "a refused pick keeps the kind";
+    }
+    // With Q, A and S set in turn, each next one is taken.
+    m.setStaticCorrectionIndexOfPoint(0);
+    for (int channel : {5, 4, 3, 2})
+        EXPECT_TRUE(m.pickStaticCorrectionPoint(channel, 40)) << channel;
+    EXPECT_EQ(m.staticCorrectionPoints()[1][3].channel, 2);
+}
+
 TEST_F(AnalysisFixture, StaticPicksWithTheShotAtTheRightEndAreMirrored) {
     auto &m = open(Gather{.shotX = 200});
     EXPECT_EQ(m.numberOfStaticSides(), 1);
@@ -524,6 +624,10 @@ TEST_F(AnalysisFixture, StaticPicksWithTheShotAtTheRightEndAreMirrored) {
     EXPECT_TRUE(m.pickStaticCorrectionPoint(8, 40));
     EXPECT_TRUE(m.pickStaticCorrectionPoint(3, 60));
     EXPECT_EQ(m.staticCorrectionPoints()[1], (ReflectionAnalysisModel::StaticPoints::value_type{}));
+    // The cross-over waits for the direct first break.
+    m.setStaticCorrectionManual(0, false);
+    m.setStaticCorrectionIndexOfPoint(2);
+    EXPECT_FALSE(m.pickStaticCorrectionPoint(8, 40));
 }
 
 TEST_F(AnalysisFixture, StaticBoxesShowDerivedValuesOrQuestionMarks) {

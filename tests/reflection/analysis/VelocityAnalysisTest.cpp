@@ -132,6 +132,13 @@ TEST_F(AnalysisFixture, SpectrumSettingsFileIsReadAdoptedAndRewritten) {
     EXPECT_EQ(ReflectionAnalysisModel::spectrumParametersFileName(), file);
     expectSettings(m.spectrumParameters(), {.mode = 2, .highest = 3000}, "read when opened");
     EXPECT_EQ(readAll(file), QByteArray("Highest=3000\r\nVelocity step=0\r\nMode=2\r\n")); // not rewritten
+    // The repaired step is told, with the file.
+    ASSERT_EQ(dialogs.messageTexts().size(), 1);
+    EXPECT_EQ(dialogs.messageTexts()[0],
+              QStringLiteral(
+                  "Some velocity spectrum settings could not be used; their defaults replace them:\r\n") +
+                  QDir::toNativeSeparators(file));
+    dialogs.clear();
 
     ClassVelocitySpectraParameters chosen;
     chosen.initialize(0, 0.01, 0, 2000, 10, true, 0.002);
@@ -185,16 +192,23 @@ TEST_F(AnalysisFixture, NmoStoreAndRecallGoThroughThePickFile) {
     EXPECT_TRUE(dialogs.messageTexts().front().contains(QStringLiteral("NMOs.ini")));
     EXPECT_EQ(ModuleNormalMoveOut::loadNmos().size(), 2u);
 
-    // Recall feeds each stored pick through the bound and the order again.
+    // Recall feeds each stored pick through the bound and the order again; one
+    // beyond the record is named and not recalled.
     writeAll(file, "[NMO]\r\nTime0=.4\r\nVelocity=1600\r\n[NMO]\r\nTime0=9\r\nVelocity=1\r\n"
                    "[NMO]\r\nTime0=.2\r\nVelocity=1900\r\n");
     dialogs.clear();
+    dialogs.answerMessage(Dialogs::vbOK);
     dialogs.answerMessage(Dialogs::vbNo); // do not keep the picks set
     ASSERT_TRUE(m.recallNmos());
-    ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("You recall 3 NMO(s).\r\nYou have set 3 NMO(s).\r\n"
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(
+        dialogs.shown()[0].text,
+        QStringLiteral("These stored NMO picks lie outside the picking limits and were not recalled:\r\n"
+                       "Time0=9 Velocity=1"));
+    EXPECT_EQ(dialogs.shown()[1].text, QStringLiteral("You recall 2 NMO(s).\r\nYou have set 3 NMO(s).\r\n"
                                                       "Do you want preserve it(them)?"));
     EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("NMO Setup"));
+    EXPECT_EQ(dialogs.shown()[1].title, QStringLiteral("NMO Setup"));
     std::vector<std::pair<double, double>> picks;
     for (const ClassNormalMoveOut &n : m.nmoCollection())
         picks.emplace_back(n.time0(), n.velocity());

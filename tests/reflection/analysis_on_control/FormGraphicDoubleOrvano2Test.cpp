@@ -4,8 +4,10 @@
 // processed recording's file, the window that opened it, the layout and the
 // Italian captions.
 
+#include "ModuleGraphicDoubleOrvano2.h"
 #include "ShownFormFixture.h"
 #include "VelocitySpectrumViewModel.h"
+#include "WhenShown.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -176,6 +178,24 @@ TEST_F(PanelWindow, StaticPicksAndTheirPreviewAreOverlaysOfKindSeven) {
     EXPECT_FALSE(object({7, 0, 1})->doShow());
 }
 
+TEST_F(PanelWindow, EachStaticSegmentStandsOnItsOwnTwoPoints) {
+    auto &w = show(Gather{.shotX = 0});
+    UserSismogram *p = w.UserSismogramProcessed;
+    w.cmdSetStaticCorrection->click();
+    // S and D picked, A never: the refracted segment shows alone.
+    QTest::keyClick(&w, Qt::Key_S);
+    click(p, pointOf(p, 5, 120), Qt::ShiftModifier);
+    click(p, pointOf(p, 9, 150), Qt::ShiftModifier);
+    ASSERT_EQ(w.model()->staticCorrectionPoints()[0][3].channel, 9);
+    EXPECT_EQ(w.model()->staticCorrectionPoints()[0][1].channel, 0);
+    EXPECT_FALSE(object({7, 0, 1})->doShow());
+    EXPECT_TRUE(object({7, 0, 2})->doShow());
+    EXPECT_DOUBLE_EQ(object({7, 0, 2})->x1Value(), 5);
+    EXPECT_DOUBLE_EQ(object({7, 0, 2})->x2Value(), 9);
+    move(p, pointOf(p, 3, 60), false);
+    EXPECT_TRUE(object({7, 0, 2})->doShow()) << "the pointer's preview decides the same";
+}
+
 TEST_F(PanelWindow, EachPickOwnsItsMarksAndSegmentsOnEveryChannel) {
     auto &w = show(Gather{.channels = 10});
     const size_t base = w.UserSismogramProcessed->lines()->size();
@@ -302,4 +322,49 @@ TEST_F(PanelWindow, ItalianCaptions) {
     for (QAction *a : w.UserSismogramStacked->channelMenu()->actions())
         salva = salva || (a->text() == QStringLiteral("Salva") && a->isVisible());
     EXPECT_TRUE(salva);
+}
+
+TEST_F(PanelWindow, TheStackedRecordingLeavesTheChannelsTheGatherLacksEmpty) {
+    auto &w = show(Gather{.channels = 2});
+    const ClassFileOrvano &stacked = w.model()->stackedFile();
+    ASSERT_EQ(stacked.numerocanali(), 4);
+    EXPECT_EQ(stacked.Descrizione(1), QStringLiteral("ch1"));
+    EXPECT_EQ(stacked.Descrizione(2), QStringLiteral("ch2"));
+    ClassFileOrvano fresh;
+    fresh.initialize(4, 1);
+    for (int16_t c = 3; c <= 4; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(stacked.Descrizione(c), fresh.Descrizione(c));
+        EXPECT_EQ(stacked.CoordinataX(c), fresh.CoordinataX(c));
+        EXPECT_EQ(stacked.getChannelSamples(c), stacked.getChannelSamples(1)) << "the stack on every channel";
+    }
+    EXPECT_NE(stacked.CoordinataX(3), stacked.CoordinataX(1));
+    EXPECT_NE(stacked.getChannelSamples(1), std::vector<int32_t>(stacked.getChannelSamples(1).size(), 0));
+}
+
+TEST_F(PanelWindow, ARecordingWithoutSamplesOpensNoPanels) {
+    gather = makeGather(Gather{.samples = 0}, home.file(QStringLiteral("empty.orv")));
+    ClassOrvanoGraphic start;
+    start.initializeGlobalParameters(true, true, true, false, 0);
+    QWidget sender;
+    // Should a form open all the same, it is closed so that nothing waits on it.
+    QObject owner;
+    bool opened = false;
+    testsupport::whenShown<FormGraphicDoubleOrvano2>(&owner, [&](FormGraphicDoubleOrvano2 *w) {
+        opened = true;
+        w->close();
+    });
+    auto copy = std::make_unique<ClassFileOrvano>();
+    copy->copy(*gather);
+    EXPECT_EQ(ModuleGraphicDoubleOrvano2::openFromSurvey(&sender, std::move(copy), start, 0), nullptr);
+    EXPECT_TRUE(sender.isEnabled());
+    ModuleGraphicDoubleOrvano2::openFromViewer(&sender, *gather, start, 1);
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].text,
+              QStringLiteral("The recording holds no samples: it cannot be processed."));
+    EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Elaboration"));
+    EXPECT_EQ(dialogs.shown()[1].text,
+              QStringLiteral("La registrazione non contiene campioni: non può essere elaborata."));
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
 }
