@@ -130,7 +130,10 @@ public:
     static void reorderChannels(ClassFileOrvano &recording, std::vector<int16_t> order);
 
     // "Create CMP Gathering": `choose` shows the CMP list over the fold table.
-    // False when nothing was written (the gather list then stays as it was).
+    // Every shot is read whole first; shots that cannot be are named in the
+    // file-error box and nothing is gathered. Gathers that could not be written
+    // are named in the same box, and only those written are listed. False when
+    // nothing was written (the gather list then stays as it was).
     using CmpChooser = std::function<CmpChoice(const CmpPoints &points, int language)>;
     bool createCmpGathering(const CmpChooser &choose, QWidget *progressOwner);
 
