@@ -535,3 +535,37 @@ TEST_F(WindowFixture, AListSavedFromTheViewerReplaysOnTheSurveysGather) {
     EXPECT_EQ(replayed, lines);
     EXPECT_EQ(replayedSamples, processed);
 }
+
+// ---- What the user sees after processing -------------------------------------------------------
+
+namespace {
+
+// The mean number of inked pixels per row of a section: a flat trace leaves
+// only its zero line on a row, a wiggle spreads across its band.
+double inkPerRow(const PictureBox *p) {
+    const QImage &img = p->image();
+    return img.height() > 0 ? static_cast<double>(inkIn(p)) / img.height() : 0.0;
+}
+
+} // namespace
+
+TEST_F(WindowFixture, IagcKeepsTheProcessedSectionAsLivelyAsTheOriginal) {
+    auto &w = show();
+    const double original = inkPerRow(w.pctSampleOriginal);
+    w.cmdSetIagc->click();
+    w.txtTimeWindow->setText(QStringLiteral("200"));
+    w.cmdApplyIagc->click();
+    ASSERT_EQ(w.model()->currentStep(), 1);
+    const ClassFileOrvano &processed = w.model()->processedFile();
+    for (int c = 1; c <= processed.numerocanali(); ++c) {
+        SCOPED_TRACE(c);
+        // The largest deviation becomes half the range the section showed the
+        // channel with: the band, twice that deviation, comes back to the range.
+        const double band = processed.Banda(static_cast<int16_t>(c));
+        EXPECT_GT(band, 0.8 * view->range(c));
+        EXPECT_LT(band, 1.05 * view->range(c));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inkPerRow(w.pctSampleProcessed) > 0.5 * original; }, 20000))
+        << inkPerRow(w.pctSampleProcessed) << " against " << original;
+    EXPECT_GT(inkPerRow(w.pctSampleStacking), 3) << "the stacked trace is not a flat line";
+}
