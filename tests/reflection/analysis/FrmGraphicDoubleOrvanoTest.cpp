@@ -569,3 +569,67 @@ TEST_F(WindowFixture, IagcKeepsTheProcessedSectionAsLivelyAsTheOriginal) {
         << inkPerRow(w.pctSampleProcessed) << " against " << original;
     EXPECT_GT(inkPerRow(w.pctSampleStacking), 3) << "the stacked trace is not a flat line";
 }
+
+// A gather as a 24-bit instrument records it: a second of 1024 samples, so
+// that the spectrum has bins below 1 Hz, two damped arrivals and some noise.
+std::unique_ptr<ClassFileOrvano> makeLongGather(const QString &fullName) {
+    const int n = 24, samples = 1024;
+    auto g = makeGather(Gather{.channels = n, .samples = samples}, fullName);
+    uint64_t state = 12345;
+    auto uniform = [&] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    auto arrival = [](double t, double f, double k) {
+        return t < 0 ? 0.0 : std::exp(-t * k) * std::sin(2 * M_PI * f * t);
+    };
+    const double top = 8388607;
+    for (int c = 1; c <= n; ++c) {
+        const double d = 2.0 * c;
+        for (int j = 0; j < samples; ++j) {
+            const double t = j / 1000.0;
+            const double noise =
+                std::sqrt(-2 * std::log(std::max(uniform(), 1e-300))) * std::cos(2 * M_PI * uniform());
+            const double v = 0.3 * top / (1 + d / 5) * arrival(t - d / 400, 60, 25) +
+                             0.55 * top / (1 + d / 10) * arrival(t - d / 180, 18, 6) + 0.002 * top * noise;
+            g->setCampione(static_cast<int16_t>(c), j, static_cast<int32_t>(std::lround(v)));
+        }
+    }
+    g->calcola_riferimenti();
+    return g;
+}
+
+TEST_F(WindowFixture, TheFftTabShowsEachChannelsSpectrumNotABlock) {
+    gather = makeLongGather(home.file(QStringLiteral("gather.orv")));
+    view = std::make_unique<ClassOrvanoGraphic>();
+    view->initializeGlobalParameters(true, true, true, false, 0);
+    window = std::make_unique<FrmGraphicDoubleOrvano>();
+    window->initialize(gather.get(), view.get(), 0, 0);
+    window->show();
+    auto &w = *window;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inkIn(w.pctSampleOriginal) > 0; }, 20000));
+    w.SSTabView->setCurrentIndex(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.fftComputations() == 1 && inkIn(w.pctFFT) > 0; }, 20000));
+    const QImage &img = w.pctFFT->image();
+    auto dark = [&](int x, int y) { return qGray(img.pixel(x, y)) < 128; };
+    int darkPixels = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            darkPixels += dark(x, y) ? 1 : 0;
+    const double fraction = static_cast<double>(darkPixels) / (img.width() * img.height());
+    EXPECT_LT(fraction, 0.5) << "the spectra are one filled block";
+    // Every column holds its curve, and most of its width is left white at
+    // the frequencies where the spectrum is low.
+    const int columns = gather->numerocanali();
+    const double columnWidth = static_cast<double>(img.width()) / columns;
+    for (int c = 0; c < columns; ++c) {
+        SCOPED_TRACE(c + 1);
+        const int left = static_cast<int>(c * columnWidth), right = static_cast<int>((c + 1) * columnWidth);
+        int ink = 0, white = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = left + 1; x < right - 1; ++x)
+                (dark(x, y) ? ink : white) += 1;
+        EXPECT_GT(ink, img.height() / 4);
+        EXPECT_GT(white, ink);
+    }
+}
