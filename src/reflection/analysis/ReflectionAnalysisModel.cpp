@@ -705,6 +705,10 @@ std::optional<std::vector<double>> ReflectionAnalysisModel::prepareDepth(const S
         original->copy(m_original);
         auto processed = std::make_shared<ClassFileOrvano>();
         processed->copy(*m_processed);
+        // A copy takes the samples, not their zero lines and bands: the
+        // report draws each trace about its zero line, as the window does.
+        original->calcola_riferimenti();
+        processed->calcola_riferimenti();
         std::shared_ptr<ClassOrvanoGraphic> view(m_view.copy().release());
         report->initialize(original, processed, view, completedMuting(), m_sharedNmos);
         const int32_t n = m_original.NumeroCampioni();
