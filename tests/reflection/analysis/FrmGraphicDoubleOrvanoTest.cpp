@@ -633,3 +633,67 @@ TEST_F(WindowFixture, TheFftTabShowsEachChannelsSpectrumNotABlock) {
         EXPECT_GT(white, ink);
     }
 }
+
+TEST_F(WindowFixture, SectionReadoutsFitTheirPanelsInBothLanguages) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        auto &w = show(Gather(), language);
+        struct Section {
+            PictureBox *picture;
+            StatusBarControl *bar;
+        };
+        // Every panel lies inside its bar, beside the one before it, and shows
+        // its whole text: no caption runs into the next one or is cut.
+        auto expectWhole = [](StatusBarControl *bar, const char *when) {
+            SCOPED_TRACE(bar->objectName().toStdString() + " " + when);
+            const QList<QLabel *> panels = bar->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+            ASSERT_EQ(panels.size(), 5);
+            // The bar lays its panels out again after their widths changed.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    for (int i = 1; i < panels.size(); ++i)
+                        if (panels[i]->x() < panels[i - 1]->geometry().right())
+                            return false;
+                    return true;
+                },
+                20000));
+            int right = 0;
+            for (const QLabel *p : panels) {
+                const QRect r = p->geometry();
+                const int text = p->fontMetrics().horizontalAdvance(p->text());
+                EXPECT_GE(r.left(), right) << p->text().toStdString();
+                right = r.right();
+                EXPECT_LE(text, p->contentsRect().width()) << p->text().toStdString();
+                EXPECT_LE(r.left() + p->contentsRect().left() + text, bar->width())
+                    << p->text().toStdString();
+            }
+        };
+        for (const Section &s : {Section{w.pctSampleOriginal, w.sbrChannelOriginal},
+                                 Section{w.pctSampleProcessed, w.sbrChannelProcessed}}) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return s.bar->width() > 0 && s.bar->isVisible(); }, 20000));
+            expectWhole(s.bar, "before");
+            const QPoint p = pointOf(s.picture, 3, 200);
+            QMouseEvent move(QEvent::MouseMove, QPointF(p), s.picture->mapToGlobal(QPointF(p)), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(s.picture, &move);
+            expectWhole(s.bar, "after a move");
+            // The channel's values are there, each in its panel.
+            EXPECT_TRUE(s.bar->panelText(1).endsWith(QStringLiteral("3")))
+                << s.bar->panelText(1).toStdString();
+            for (int i = 2; i <= 5; ++i)
+                EXPECT_FALSE(s.bar->panelText(i).isEmpty()) << i;
+            EXPECT_TRUE(s.bar->panelToolTip(1).startsWith(language == 0 ? QStringLiteral("Channel:")
+                                                                        : QStringLiteral("Canale:")))
+                << s.bar->panelToolTip(1).toStdString();
+            // A wider window gives the captions room again.
+            w.resize(w.width() + 600, w.height());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return s.bar->panelWidth(1) > 1400; }, 20000));
+            expectWhole(s.bar, "wider");
+            EXPECT_TRUE(s.bar->panelText(4).startsWith(QStringLiteral("Range:")))
+                << s.bar->panelText(4).toStdString();
+            w.resize(w.width() - 600, w.height());
+        }
+        window->close();
+        window.reset();
+    }
+}
