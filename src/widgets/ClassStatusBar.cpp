@@ -131,7 +131,6 @@ void ClassStatusBar::setReadout(int16_t indexOfPanel, const QString &stringValue
         // The room is the one lPrint gives the text: the panel less 250 twips.
         const int room = std::max(0, static_cast<int>((m_bar->panelWidth(indexOfPanel) - 250) / 15.0));
         shown = QFontMetrics(m_bar->font()).elidedText(stringValue, Qt::ElideRight, room);
-        m_bar->setPanelToolTip(indexOfPanel, m_labels[indexOfPanel - 1] + stringValue);
     }
     setValue(indexOfPanel, shown);
 }

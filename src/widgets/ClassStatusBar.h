@@ -51,8 +51,8 @@ public:
     void setValue(int16_t indexOfPanel, const QString &stringValue);
     // A readout: the panel shows its label with the value when both fit, else
     // the value alone, and a value too long even for that loses its end, never
-    // the label its beginning. The value is kept whole (and shown whole in the
-    // panel's tool tip), so that showReadouts fits it again to new widths.
+    // the label its beginning. The value is kept whole, so that showReadouts
+    // fits it again to new widths.
     void setReadout(int16_t indexOfPanel, const QString &stringValue);
     // Every readout again, after the panels changed their widths.
     void showReadouts();

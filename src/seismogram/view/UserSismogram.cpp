@@ -16,7 +16,6 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QFontMetrics>
 #include <QMenu>
 #include <QResizeEvent>
 #include <algorithm>
