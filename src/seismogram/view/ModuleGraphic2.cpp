@@ -637,6 +637,37 @@ void updatePanels2(StatusBarControl *statusBar, int16_t language, int channel, d
         statusBar->setPanelToolTip(index, text);
 }
 
+void initializeChannelReadouts(ClassStatusBar &bar, StatusBarControl *statusbarControl,
+                               QWidget *formContainer, int16_t language) {
+    auto t = trace("initializeChannelReadouts");
+    bar.initialize(statusbarControl, formContainer);
+    bar.initializePanel(ModuleStrings::getChannelString(1, language, true, false));
+    bar.initializePanel(ModuleStrings::getStringOfPick(0, language, true, false, false));
+    bar.initializePanel(ModuleStrings::infoOffset(0, language, true, false));
+    bar.initializePanel(ModuleStrings::infoRange(0, language, true, false));
+    bar.initializePanel(ModuleStrings::infoPicco(0, language, true, false));
+}
+
+void writeChannelReadouts(ClassStatusBar &bar, const ClassFileOrvano *fileOrvano,
+                          const ClassOrvanoGraphic *graphic, int channel, int16_t language) {
+    auto t = trace("writeChannelReadouts");
+    if (!fileOrvano || !graphic)
+        return;
+    const int16_t c = channel16(channel);
+    const std::vector<double> ranges = calcChannelsRange(fileOrvano, graphic);
+    const double range = channel >= 1 && static_cast<size_t>(channel) < ranges.size()
+                             ? ranges[static_cast<size_t>(channel)]
+                             : 0.0;
+    const double pick = std::nearbyint(Vb::val(fileOrvano->peak(c)));
+    const int32_t pickSample = static_cast<int32_t>(std::clamp(pick, -2147483648.0, 2147483647.0));
+    bar.setReadout(1, ModuleStrings::getChannelString(channel, language, false, true));
+    bar.setReadout(2,
+                   ModuleStrings::getStringOfTime(language, false, fileOrvano->getSampleTime(pickSample), 0));
+    bar.setReadout(3, ModuleStrings::infoOffset(fileOrvano->ValoreMedio(c), language, false, true));
+    bar.setReadout(4, ModuleStrings::infoRange(range, language, false, true));
+    bar.setReadout(5, ModuleStrings::infoPicco(fileOrvano->picco(c), language, false, true));
+}
+
 // ---------------------------------------------------------------------------
 // View menus, view copy and memory gauge
 
