@@ -25,7 +25,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QScopedValueRollback>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -35,14 +34,6 @@ const QString kObject = QStringLiteral("ZulAnalysis");
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kPickBlock = QStringLiteral("[ZUL Pick]");
 using FunctionSteps::isSwitchOn;
-
-// A replayed whole number that a 16-bit field can hold, rounded half to even.
-std::optional<int> replayedInt16(double v) {
-    const double r = Vb::round(v);
-    if (!(r >= std::numeric_limits<int16_t>::min() && r <= std::numeric_limits<int16_t>::max()))
-        return std::nullopt;
-    return static_cast<int>(r);
-}
 
 // A stored law value as the box shows it: the leading number, without the blank.
 QString boxNumber(const QString &value) {
@@ -67,7 +58,23 @@ ZulAnalysis::ZulAnalysis(ClassFileOrvano &original, const ClassOrvanoGraphic &vi
     m_numberOfChannels = original.numerocanali();
     m_positive->copy(*m_working);
     m_negative->copy(*m_working);
-    createHistory();
+    m_chain = std::make_unique<ProcessingChain>(
+        m_original, *m_working, m_language,
+        ProcessingChain::ListFiles{QStringLiteral(".ZULfun"),
+                                   QStringLiteral("Select ZUL Functions List file"),
+                                   QStringLiteral("Seleziona il file Lista Funzioni ZUL"),
+                                   QStringLiteral("ZUL functions List (*.ZULfun)"),
+                                   QStringLiteral("Lista funzioni ZUL (*.ZULfun)")});
+    m_chain->setHooks({{}, [this] {
+                           refillReflected();
+                           m_fftToCompute = true;
+                       }});
+    connect(m_chain.get(), &ProcessingChain::samplesChanged, this, &ZulAnalysis::samplesChanged);
+    connect(m_chain.get(), &ProcessingChain::functionsChanged, this, &ZulAnalysis::functionsChanged);
+    connect(m_chain.get(), &ProcessingChain::currentStepChanged, this, &ZulAnalysis::currentStepChanged);
+    connect(m_chain.get(), &ProcessingChain::startProcess, this, &ZulAnalysis::startProcess);
+    connect(m_chain.get(), &ProcessingChain::processing, this, &ZulAnalysis::processing);
+    connect(m_chain.get(), &ProcessingChain::endProcess, this, &ZulAnalysis::endProcess);
     refillReflected();
     m_law = readVelocityParameters();
 }
@@ -108,85 +115,26 @@ void ZulAnalysis::refillReflected() {
 
 // ---- The chain ------------------------------------------------------------------------
 
-void ZulAnalysis::createHistory() {
-    m_history = std::make_unique<ClassHistoryOfFunctions>();
-    m_history->initialize(m_original.campioni());
-    connect(m_history.get(), &ClassHistoryOfFunctions::indexOfFunctionChanged, this,
-            &ZulAnalysis::historyOfFunction_indexOfFunctionChanged);
-    connect(m_history.get(), &ClassHistoryOfFunctions::numberOfFunctionsChanged, this,
-            &ZulAnalysis::functionsChanged);
-}
-
 int ZulAnalysis::currentStep() const {
-    return m_history->numberOfAppliedFunctions();
+    return m_chain->currentStep();
 }
 QStringList ZulAnalysis::storedFunctions() const {
-    return m_history->getCollectionOfFunctions();
+    return m_chain->storedFunctions();
 }
 QString ZulAnalysis::appliedFunctions() const {
-    return m_history->getAppliedFunction();
-}
-
-void ZulAnalysis::workingSamplesChanged() {
-    m_working->calcola_riferimenti();
-    refillReflected();
-    m_fftToCompute = true;
-}
-
-void ZulAnalysis::historyOfFunction_indexOfFunctionChanged(qint16 index, const QString &, bool) {
-    // A step just stored holds the working samples themselves: copying them
-    // back would change nothing (a recording of many channels is megabytes).
-    if (!m_storingStep)
-        m_working->setCampioni(m_history->getSamples());
-    workingSamplesChanged();
-    emit currentStepChanged(index);
-    emit samplesChanged();
-}
-
-bool ZulAnalysis::applyStep(const std::function<void(ClassElaborationProgress *)> &run, const QString &line) {
-    ClassElaborationProgress progress;
-    connect(&progress, &ClassElaborationProgress::startProcess, this, &ZulAnalysis::startProcess);
-    connect(&progress, &ClassElaborationProgress::processing, this, &ZulAnalysis::processing);
-    connect(&progress, &ClassElaborationProgress::endProcess, this, &ZulAnalysis::endProcess);
-    try {
-        run(&progress);
-    } catch (...) {
-        // A step either completes or changes nothing: a routine that fails half
-        // way must not leave some channels processed and others not.
-        m_working->setCampioni(m_history->getSamples());
-        workingSamplesChanged();
-        throw;
-    }
-    recordStep(line);
-    return true;
-}
-
-void ZulAnalysis::recordStep(const QString &line) {
-    const QScopedValueRollback<bool> storing(m_storingStep, true);
-    m_history->addFunctionInHistory(line, m_working->campioni());
-}
-
-bool ZulAnalysis::replaceStep(const QString &name, const QString &line) {
-    m_history->removeFunctionInHistory(name);
-    if (!m_history->canAddFunction()) {
-        ModuleStrings::showMessageHistoryFull(m_language);
-        return false;
-    }
-    recordStep(line);
-    return true;
+    return m_chain->appliedFunctions();
 }
 
 QString ZulAnalysis::filtersRefusal(bool lowPassOn, bool highPassOn, double lowPassFrequency,
                                     int lowPassOrder, double highPassFrequency, int highPassOrder) const {
-    return FunctionSteps::filtersRefusal(m_working->sps(), lowPassOn, highPassOn, lowPassFrequency,
-                                         lowPassOrder, highPassFrequency, highPassOrder, m_language);
+    return m_chain->filtersRefusal(lowPassOn, highPassOn, lowPassFrequency, lowPassOrder, highPassFrequency,
+                                   highPassOrder);
 }
 
 QString ZulAnalysis::iagcRefusal(double timeWindow) const {
     // The gain's window is the whole-number time window times the rate, in
     // 32 bits: a longer one cannot be run at all.
-    const double sps = std::max<double>(m_working->sps(), 1.0);
-    const double longest = std::floor(std::numeric_limits<int32_t>::max() / sps);
+    const double longest = m_chain->longestIagcWindow();
     const double w = Vb::round(timeWindow);
     if (std::isnan(timeWindow) || w > longest)
         return text("The value of Time window must not exceed %1 ms.",
@@ -198,33 +146,31 @@ QString ZulAnalysis::iagcRefusal(double timeWindow) const {
 bool ZulAnalysis::applyFilters(bool lowPassOn, bool highPassOn, bool zeroPhase, double lowPassFrequency,
                                int lowPassOrder, double highPassFrequency, int highPassOrder) {
     ModuleError::Trace t(kObject, QStringLiteral("applyFilters"));
-    if (!m_history->canAddFunction()) {
-        ModuleStrings::showMessageHistoryFull(m_language);
+    if (m_chain->refuseWhenFull())
         return false;
-    }
     const QString refusal = filtersRefusal(lowPassOn, highPassOn, lowPassFrequency, lowPassOrder,
                                            highPassFrequency, highPassOrder);
     if (!refusal.isEmpty()) {
         warn(refusal, text("Digital Filters setup", "Impostazione filtri digitali"));
         return false;
     }
-    const QString line = FunctionSteps::filtersLine(lowPassOn, highPassOn, zeroPhase, lowPassFrequency,
-                                                    lowPassOrder, highPassFrequency, highPassOrder);
-    return applyStep(
+    return m_chain->applyStep(
         [&](ClassElaborationProgress *p) {
             ModuleElaborazioniFormeDOnda::filters2(*m_working, lowPassOn, highPassOn, zeroPhase,
                                                    lowPassFrequency, lowPassOrder, highPassFrequency,
                                                    highPassOrder, p);
+            return true;
         },
-        line);
+        [&] {
+            return FunctionSteps::filtersLine(lowPassOn, highPassOn, zeroPhase, lowPassFrequency,
+                                              lowPassOrder, highPassFrequency, highPassOrder);
+        });
 }
 
 bool ZulAnalysis::applyIagc(double timeWindow) {
     ModuleError::Trace t(kObject, QStringLiteral("applyIagc"));
-    if (!m_history->canAddFunction()) {
-        ModuleStrings::showMessageHistoryFull(m_language);
+    if (m_chain->refuseWhenFull())
         return false;
-    }
     const QString title = text("IAGC parameter", "Parametro IAGC");
     if (!(timeWindow > 0)) {
         warn(text("The value of Time window must be greater than 0",
@@ -252,131 +198,122 @@ bool ZulAnalysis::applyIagc(double timeWindow) {
         ModuleGraphic2::setRange(&m_original, m_view.get(), m_working.get());
         ranges = viewRanges();
     }
-    return applyStep(
+    return m_chain->applyStep(
         [&](ClassElaborationProgress *p) {
             ModuleElaborazioniFormeDOnda::iagc2(*m_working, timeWindow, ranges, p);
+            return true;
         },
-        FunctionSteps::iagcLine(timeWindow));
+        [&] { return FunctionSteps::iagcLine(timeWindow); });
 }
 
 int ZulAnalysis::undo() {
     ModuleError::Trace t(kObject, QStringLiteral("undo"));
-    const int n = m_history->undo();
-    if (n <= 0)
-        Dialogs::msgBox(ModuleStrings::getStringOfUndo(n, m_language));
-    return n;
+    return m_chain->undo();
 }
 
 bool ZulAnalysis::redo() {
     ModuleError::Trace t(kObject, QStringLiteral("redo"));
-    if (m_history->redo())
-        return true;
-    Dialogs::msgBox(text("None to redo", "Niente da ripetere"));
-    return false;
+    return m_chain->redo();
 }
 
 void ZulAnalysis::initializeAppliedFunctions() {
     ModuleError::Trace t(kObject, QStringLiteral("initializeAppliedFunctions"));
     for (size_t n = m_picks.size(); n > 0; --n)
         removePicks(static_cast<int>(m_picks.size()));
-    m_working->setCampioni(m_original.campioni());
-    workingSamplesChanged();
-    createHistory();
-    emit functionsChanged(QStringList());
-    emit currentStepChanged(0);
-    emit samplesChanged();
+    m_chain->reset();
 }
 
 // ---- Function lists ---------------------------------------------------------------------
 
 void ZulAnalysis::newFunctionsList() {
     initializeAppliedFunctions();
-    m_functionsListFileName.clear();
+    m_chain->setListFileName(QString());
 }
 
 bool ZulAnalysis::openFunctionsList() {
     ModuleError::Trace t(kObject, QStringLiteral("openFunctionsList"));
     QString chosen;
-    const std::optional<QString> list = FunctionSteps::chooseAndReadList(
-        text("Select ZUL Functions List file", "Seleziona il file Lista Funzioni ZUL"),
-        text("ZUL functions List (*.ZULfun)", "Lista funzioni ZUL (*.ZULfun)"), m_recordingFolder, m_language,
-        chosen);
+    const std::optional<QString> list = m_chain->chooseList(chosen);
     if (!list)
         return false;
     initializeAppliedFunctions();
     applyFunctions(*list);
-    m_functionsListFileName = chosen;
+    m_chain->setListFileName(chosen);
     return true;
+}
+
+std::optional<bool> ZulAnalysis::isUsableLine(const ProcessingChain::ListLine &line) const {
+    const std::vector<double> &v = line.values;
+    const size_t k = v.size();
+    if (line.name == kFilters && k >= 7) {
+        const std::optional<int> lpo = ProcessingChain::replayedInt16(v[4]),
+                                 hpo = ProcessingChain::replayedInt16(v[6]);
+        return lpo && hpo &&
+               filtersRefusal(isSwitchOn(v[0]), isSwitchOn(v[1]), v[3], *lpo, v[5], *hpo).isEmpty();
+    }
+    // An IAGC of 0 or less runs, for its own warning.
+    if (line.name == kIagc && k >= 1)
+        return iagcRefusal(v[0]).isEmpty();
+    if (line.name == kPicks)
+        return true;
+    if (line.name == kVelocity && k >= 4)
+        return ProcessingChain::replayedInt16(v[0]).has_value();
+    return std::nullopt;
+}
+
+void ZulAnalysis::runLine(const ProcessingChain::ListLine &line) {
+    const std::vector<double> &v = line.values;
+    if (line.name == kFilters) {
+        applyFilters(isSwitchOn(v[0]), isSwitchOn(v[1]), isSwitchOn(v[2]), v[3],
+                     *ProcessingChain::replayedInt16(v[4]), v[5], *ProcessingChain::replayedInt16(v[6]));
+    } else if (line.name == kIagc) {
+        applyIagc(v[0]);
+    } else if (line.name == kPicks) {
+        double time = 0;
+        QString velocity;
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (i % 3 == 0) {
+                time = v[i];
+            } else if (i % 3 == 1) {
+                velocity = line.fields[static_cast<qsizetype>(i)];
+            } else {
+                addNewPick(time, velocity, v[i] != 0, recordingLength());
+            }
+        }
+        applyPicks();
+    } else if (line.name == kVelocity) {
+        const int type = *ProcessingChain::replayedInt16(v[0]);
+        // Only a law's own type selects an option; 0 selects none, so the
+        // selection stays.
+        VelocityLaw law = m_law;
+        if (type >= 1 && type <= 3)
+            law.type = static_cast<int16_t>(type);
+        law.constant = Vb::cstr(v[1]);
+        law.minimum = Vb::cstr(v[2]);
+        law.maximum = Vb::cstr(v[3]);
+        m_law = law;
+        emit velocityLawChanged();
+        if (type >= 1 && type <= 3)
+            applyVelocity(type, v[1], v[2], v[3]);
+    }
 }
 
 void ZulAnalysis::applyFunctions(const QString &listText) {
     ModuleError::Trace t(kObject, QStringLiteral("applyFunctions"));
-    if (listText.isEmpty())
-        return;
-    for (const QString &line : listText.split(kCrLf)) {
-        if (line.isEmpty())
-            continue;
-        const QStringList fields = line.split(QLatin1Char(';'));
-        const QString &name = fields.front();
-        const qsizetype k = fields.size() - 1;
-        auto number = [&](qsizetype i) { return Vb::val(fields[i]); };
-        // Values the routines cannot use skip the line as a short one would;
-        // a replay shows only the messages of the steps it runs.
-        if (name == kFilters && k >= 7) {
-            const std::optional<int> lpo = replayedInt16(number(5)), hpo = replayedInt16(number(7));
-            if (!lpo || !hpo)
-                continue;
-            const bool lp = isSwitchOn(number(1)), hp = isSwitchOn(number(2));
-            if (filtersRefusal(lp, hp, number(4), *lpo, number(6), *hpo).isEmpty())
-                applyFilters(lp, hp, isSwitchOn(number(3)), number(4), *lpo, number(6), *hpo);
-        } else if (name == kIagc && k >= 1) {
-            if (iagcRefusal(number(1)).isEmpty())
-                applyIagc(number(1));
-        } else if (name == kPicks) {
-            double time = 0;
-            QString velocity;
-            for (qsizetype i = 1; i <= k; ++i) {
-                if (i % 3 == 1) {
-                    time = number(i);
-                } else if (i % 3 == 2) {
-                    velocity = fields[i];
-                } else {
-                    addNewPick(time, velocity, number(i) != 0, recordingLength());
-                }
-            }
-            applyPicks();
-        } else if (name == kVelocity && k >= 4) {
-            const std::optional<int> type = replayedInt16(number(1));
-            if (!type)
-                continue;
-            // Only a law's own type selects an option; 0 selects none, so the
-            // selection stays.
-            VelocityLaw law = m_law;
-            if (*type >= 1 && *type <= 3)
-                law.type = static_cast<int16_t>(*type);
-            law.constant = Vb::cstr(number(2));
-            law.minimum = Vb::cstr(number(3));
-            law.maximum = Vb::cstr(number(4));
-            m_law = law;
-            emit velocityLawChanged();
-            if (*type >= 1 && *type <= 3)
-                applyVelocity(*type, number(2), number(3), number(4));
-        }
-    }
+    // Values the routines cannot use skip the line as a short one would; a
+    // replay shows only the messages of the steps it runs.
+    ProcessingChain::replayList(
+        listText, [this](const ProcessingChain::ListLine &l) { return isUsableLine(l); },
+        [this](const ProcessingChain::ListLine &l) { runLine(l); });
 }
 
 bool ZulAnalysis::saveFunctionsListFile() {
     ModuleError::Trace t(kObject, QStringLiteral("saveFunctionsListFile"));
-    const QString chosen = FunctionSteps::saveList(m_history->getAppliedFunction(), m_functionsListFileName,
-                                                   QStringLiteral(".ZULfun"), m_recordingFolder, m_language);
-    if (chosen.isEmpty())
-        return false;
-    m_functionsListFileName = chosen;
-    return true;
+    return m_chain->saveList();
 }
 
 bool ZulAnalysis::isChangedFunctionsListFile() const {
-    return FunctionSteps::isListChanged(m_history->getAppliedFunction(), m_functionsListFileName);
+    return m_chain->isListChanged();
 }
 
 // ---- Picks ------------------------------------------------------------------------------
@@ -533,7 +470,7 @@ QString ZulAnalysis::picksLine() const {
 
 bool ZulAnalysis::applyPicks() {
     ModuleError::Trace t(kObject, QStringLiteral("applyPicks"));
-    return replaceStep(kPicks, picksLine());
+    return m_chain->replaceStep(kPicks, picksLine());
 }
 
 // ---- Velocity law -------------------------------------------------------------------------
@@ -584,9 +521,9 @@ double ZulAnalysis::velocityOf(const VelocityLaw &law, const ClassZULPick &pick,
 
 bool ZulAnalysis::applyVelocity(int type, double constant, double minimum, double maximum) {
     ModuleError::Trace t(kObject, QStringLiteral("applyVelocity"));
-    return replaceStep(kVelocity, kVelocity + QLatin1Char(';') + Vb::str(type) + QLatin1Char(';') +
-                                      Vb::str(constant) + QLatin1Char(';') + Vb::str(minimum) +
-                                      QLatin1Char(';') + Vb::str(maximum));
+    return m_chain->replaceStep(kVelocity, kVelocity + QLatin1Char(';') + Vb::str(type) + QLatin1Char(';') +
+                                               Vb::str(constant) + QLatin1Char(';') + Vb::str(minimum) +
+                                               QLatin1Char(';') + Vb::str(maximum));
 }
 
 QString ZulAnalysis::velocityFileName() {

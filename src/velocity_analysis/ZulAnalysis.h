@@ -22,6 +22,7 @@
 
 #include "ClassNormalMoveOut.h"
 #include "ClassZULPick.h"
+#include "ProcessingChain.h"
 
 #include <QColor>
 #include <QObject>
@@ -115,7 +116,7 @@ public:
     void setFFTToCompute(bool on) { m_fftToCompute = on; }
 
     // ---- The chain ------------------------------------------------------------------
-    ClassHistoryOfFunctions &historyOfFunction() { return *m_history; }
+    ClassHistoryOfFunctions &historyOfFunction() { return m_chain->history(); }
     // The current step (0 = original data) and the names of every stored step.
     int currentStep() const;
     QStringList storedFunctions() const;
@@ -145,7 +146,7 @@ public:
     void initializeAppliedFunctions();
 
     // ---- Function lists -------------------------------------------------------------
-    QString functionsListFileName() const { return m_functionsListFileName; }
+    QString functionsListFileName() const { return m_chain->listFileName(); }
     // "New": the chain reset, no current list.
     void newFunctionsList();
     // "Open": the open dialog from the recording's folder, the chain reset and the
@@ -256,12 +257,9 @@ signals:
     void endProcess();
 
 private:
-    bool applyStep(const std::function<void(ClassElaborationProgress *)> &run, const QString &line);
-    void recordStep(const QString &line);
-    bool replaceStep(const QString &name, const QString &line);
-    void createHistory();
-    void historyOfFunction_indexOfFunctionChanged(qint16 index, const QString &description, bool isApplied);
-    void workingSamplesChanged();
+    // Whether a list line can run (nothing: not a line of a known function).
+    std::optional<bool> isUsableLine(const ProcessingChain::ListLine &line) const;
+    void runLine(const ProcessingChain::ListLine &line);
     void warn(const QString &text, const QString &title) const;
     QString text(const char *english, const char *italian) const;
 
@@ -271,12 +269,10 @@ private:
     std::unique_ptr<ClassFileOrvano> m_working;
     std::unique_ptr<ClassFileOrvano> m_positive;
     std::unique_ptr<ClassFileOrvano> m_negative;
-    std::unique_ptr<ClassHistoryOfFunctions> m_history;
+    std::unique_ptr<ProcessingChain> m_chain;
     int m_numberOfChannels = 0;
     QString m_recordingFolder;
-    QString m_functionsListFileName;
     bool m_fftToCompute = true;
-    bool m_storingStep = false; // the history is taking the working samples as a new step
     std::vector<ClassZULPick> m_picks;
     VelocityLaw m_law;
     DepthWindowOpener m_depthOpener;

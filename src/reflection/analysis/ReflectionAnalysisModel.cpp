@@ -58,7 +58,27 @@ ReflectionAnalysisModel::ReflectionAnalysisModel(ClassFileOrvano &original, Clas
     m_processed->copy(original);
     m_processed->calcola_riferimenti();
     m_mutingSamples.assign(static_cast<size_t>(m_numberOfChannels) + 1, 0);
-    createHistory();
+    m_chain = std::make_unique<ProcessingChain>(
+        m_original, *m_processed, m_language,
+        ProcessingChain::ListFiles{QStringLiteral(".PLOVfun"),
+                                   QStringLiteral("Select PLOV Functions List file"),
+                                   QStringLiteral("Seleziona il file Lista Funzioni PLOV"),
+                                   QStringLiteral("PLOV Functions List (*.PLOVfun)"),
+                                   QStringLiteral("Lista funzioni PLOV (*.PLOVfun)")});
+    m_chain->setHooks({[this](const QString &name, bool isApplied) { stepMoving(name, isApplied); },
+                       [this] {
+                           m_fftToCompute = true;
+                           // Before the event: its handlers bring the spectrum up to date.
+                           m_spectrumToCompute = true;
+                       }});
+    connect(m_chain.get(), &ProcessingChain::samplesChanged, this, &ReflectionAnalysisModel::samplesChanged);
+    connect(m_chain.get(), &ProcessingChain::functionsChanged, this,
+            &ReflectionAnalysisModel::functionsChanged);
+    connect(m_chain.get(), &ProcessingChain::currentStepChanged, this,
+            &ReflectionAnalysisModel::currentStepChanged);
+    connect(m_chain.get(), &ProcessingChain::startProcess, this, &ReflectionAnalysisModel::startProcess);
+    connect(m_chain.get(), &ProcessingChain::processing, this, &ReflectionAnalysisModel::processing);
+    connect(m_chain.get(), &ProcessingChain::endProcess, this, &ReflectionAnalysisModel::endProcess);
     QString settings;
     if (QFileInfo::exists(spectrumParametersFileName()))
         TextFile::readText(spectrumParametersFileName(), settings);
@@ -119,74 +139,33 @@ void ReflectionAnalysisModel::warn(const QString &message, const QString &title)
 
 // ---- The chain ------------------------------------------------------------------------
 
-void ReflectionAnalysisModel::createHistory() {
-    m_history = std::make_unique<ClassHistoryOfFunctions>();
-    m_history->initialize(m_original.campioni());
-    connect(m_history.get(), &ClassHistoryOfFunctions::indexOfFunctionChanged, this,
-            &ReflectionAnalysisModel::historyOfFunction_indexOfFunctionChanged);
-    connect(m_history.get(), &ClassHistoryOfFunctions::numberOfFunctionsChanged, this,
-            &ReflectionAnalysisModel::functionsChanged);
-}
-
 int ReflectionAnalysisModel::currentStep() const {
-    return m_history->numberOfAppliedFunctions();
+    return m_chain->currentStep();
 }
 QStringList ReflectionAnalysisModel::storedFunctions() const {
-    return m_history->getCollectionOfFunctions();
+    return m_chain->storedFunctions();
 }
 QString ReflectionAnalysisModel::appliedFunctions() const {
-    return m_history->getAppliedFunction();
+    return m_chain->appliedFunctions();
 }
 
-void ReflectionAnalysisModel::historyOfFunction_indexOfFunctionChanged(qint16 index,
-                                                                       const QString &description,
-                                                                       bool isApplied) {
-    if (description == kNmos)
+void ReflectionAnalysisModel::stepMoving(const QString &name, bool isApplied) {
+    if (name == kNmos)
         m_nmoApplied = isApplied;
-    if (description == kStaticCorrection) {
+    if (name == kStaticCorrection) {
         m_staticApplied = isApplied;
         // The shifts are not part of the stored samples: an undone correction
         // must not leave its shifts behind.
         if (!isApplied)
             m_processed->resetShift();
     }
-    m_processed->setCampioni(m_history->getSamples());
-    // The mean and band of each trace follow its samples: the next function
-    // mutes, shifts and gains against the trace as it now stands.
-    m_processed->calcola_riferimenti();
-    m_fftToCompute = true;
-    // Before the event: its handlers bring the spectrum up to date.
-    m_spectrumToCompute = true;
-    emit currentStepChanged(index);
-    emit samplesChanged();
-}
-
-bool ReflectionAnalysisModel::applyStep(const std::function<bool(ClassElaborationProgress *)> &run,
-                                        const std::function<QString()> &line) {
-    if (!m_history->canAddFunction()) {
-        ModuleStrings::showMessageHistoryFull(m_language);
-        return false;
-    }
-    ClassElaborationProgress progress;
-    connect(&progress, &ClassElaborationProgress::startProcess, this, &ReflectionAnalysisModel::startProcess);
-    connect(&progress, &ClassElaborationProgress::processing, this, &ReflectionAnalysisModel::processing);
-    connect(&progress, &ClassElaborationProgress::endProcess, this, &ReflectionAnalysisModel::endProcess);
-    if (!run(&progress))
-        return false;
-    recordStep(line());
-    return true;
-}
-
-void ReflectionAnalysisModel::recordStep(const QString &line) {
-    m_spectrumToCompute = true;
-    m_history->addFunctionInHistory(line, m_processed->campioni());
 }
 
 QString ReflectionAnalysisModel::filtersRefusal(bool lowPassOn, bool highPassOn, double lowPassFrequency,
                                                 int lowPassOrder, double highPassFrequency,
                                                 int highPassOrder) const {
-    return FunctionSteps::filtersRefusal(m_processed->sps(), lowPassOn, highPassOn, lowPassFrequency,
-                                         lowPassOrder, highPassFrequency, highPassOrder, m_language);
+    return m_chain->filtersRefusal(lowPassOn, highPassOn, lowPassFrequency, lowPassOrder, highPassFrequency,
+                                   highPassOrder);
 }
 
 QString ReflectionAnalysisModel::detrendingRefusal(double degree) const {
@@ -217,7 +196,7 @@ bool ReflectionAnalysisModel::applyFilters(bool lowPassOn, bool highPassOn, bool
         warn(refusal, text("Digital Filters setup", "Filtri digitali"));
         return false;
     }
-    return applyStep(
+    return m_chain->applyStep(
         [&](ClassElaborationProgress *p) {
             ModuleElaborazioniFormeDOnda::filters2(*m_processed, lowPassOn, highPassOn, zeroPhase,
                                                    lowPassFrequency, lowPassOrder, highPassFrequency,
@@ -232,10 +211,8 @@ bool ReflectionAnalysisModel::applyFilters(bool lowPassOn, bool highPassOn, bool
 
 bool ReflectionAnalysisModel::applyIagc(double timeWindow) {
     ModuleError::Trace t(kObject, QStringLiteral("applyIagc"));
-    if (!m_history->canAddFunction()) {
-        ModuleStrings::showMessageHistoryFull(m_language);
+    if (m_chain->refuseWhenFull())
         return false;
-    }
     if (!(timeWindow > 0)) {
         warn(text("The value of Time window must be greater than 0",
                   "Il valore di Time window deve essere maggiore di 0"),
@@ -258,7 +235,7 @@ bool ReflectionAnalysisModel::applyIagc(double timeWindow) {
         ModuleGraphic2::setRange(&m_original, &m_view, m_processed.get());
         ranges = viewRanges();
     }
-    return applyStep(
+    return m_chain->applyStep(
         [&](ClassElaborationProgress *p) {
             ModuleElaborazioniFormeDOnda::iagc2(*m_processed, timeWindow, ranges, p);
             return true;
@@ -273,14 +250,13 @@ bool ReflectionAnalysisModel::applyDetrending(double degree) {
         warn(refusal, text("Detrending setup", "Detrending"));
         return false;
     }
-    return applyStep(
+    return m_chain->applyStep(
         [&](ClassElaborationProgress *p) {
             if (ModuleElaborazioniFormeDOnda::detrending2(*m_processed, degree, p))
                 return true;
             // Channels detrended before the failing fit would otherwise stay
             // changed without any step saying so.
-            m_processed->setCampioni(m_history->getSamples());
-            m_processed->calcola_riferimenti();
+            m_chain->restoreCurrentStep();
             return false;
         },
         [&] { return kDetrending + QLatin1Char(';') + Vb::str(degree); });
@@ -288,10 +264,8 @@ bool ReflectionAnalysisModel::applyDetrending(double degree) {
 
 bool ReflectionAnalysisModel::applyMuting() {
     ModuleError::Trace t(kObject, QStringLiteral("applyMuting"));
-    if (!m_history->canAddFunction()) {
-        ModuleStrings::showMessageHistoryFull(m_language);
+    if (m_chain->refuseWhenFull())
         return false;
-    }
     const QString refusal = mutingRefusal(m_mutingSamples);
     if (!refusal.isEmpty()) {
         warn(refusal, text("Muting setup", "Muting"));
@@ -299,7 +273,7 @@ bool ReflectionAnalysisModel::applyMuting() {
     }
     m_mutingSamples = completedMuting();
     emit mutingChanged();
-    return applyStep(
+    return m_chain->applyStep(
         [&](ClassElaborationProgress *p) {
             ModuleElaborazioniFormeDOnda::muting2(*m_processed, m_mutingSamples, p);
             return true;
@@ -314,13 +288,13 @@ bool ReflectionAnalysisModel::applyMuting() {
 
 bool ReflectionAnalysisModel::applyNmoCorrection() {
     ModuleError::Trace t(kObject, QStringLiteral("applyNmoCorrection"));
-    if (m_nmoApplied && m_history->canAddFunction()) {
+    if (m_nmoApplied && m_chain->history().canAddFunction()) {
         warn(text("NMO correction already applied.", "Correzione NMO già applicata."),
              text("Normal Move Out Setup", "Impostazione Normal Move Out"));
         return false;
     }
     emit nmoCorrectionAboutToApply();
-    return applyStep(
+    return m_chain->applyStep(
         [&](ClassElaborationProgress *p) {
             ModuleElaborazioniFormeDOnda::nmoCorrection(*m_processed, m_nmos, p);
             m_nmoApplied = true;
@@ -337,7 +311,7 @@ bool ReflectionAnalysisModel::applyNmoCorrection() {
 bool ReflectionAnalysisModel::applyDeconvolution(double filterLength, double lag, double noise,
                                                  int32_t windowLength) {
     ModuleError::Trace t(kObject, QStringLiteral("applyDeconvolution"));
-    return applyStep(
+    return m_chain->applyStep(
         [&](ClassElaborationProgress *) {
             ModuleElaborazioniFormeDOnda::deconvolution(*m_processed, filterLength, lag, noise, windowLength);
             return true;
@@ -363,17 +337,15 @@ int ReflectionAnalysisModel::applyStaticCorrection(double datum, double rightDir
                                                    double rightIntercept, double shotDepth, double leftDirect,
                                                    double leftRefractor, double leftIntercept) {
     ModuleError::Trace t(kObject, QStringLiteral("applyStaticCorrection"));
-    if (!m_history->canAddFunction()) {
-        ModuleStrings::showMessageHistoryFull(m_language);
+    if (m_chain->refuseWhenFull())
         return -1;
-    }
     if (m_staticApplied) {
         warn(text("Static correction already applied.", "Correzione statica già applicata."),
              text("Static correction Setup", "Impostazione correzione statica"));
         return -1;
     }
     int result = 0;
-    applyStep(
+    m_chain->applyStep(
         [&](ClassElaborationProgress *p) {
             result = ModuleElaborazioniFormeDOnda::staticCorrection2(
                 *m_processed, datum, rightDirect, rightRefractor, rightIntercept, leftDirect, leftRefractor,
@@ -405,23 +377,19 @@ int ReflectionAnalysisModel::applyStaticCorrection(double datum, double rightDir
 
 int ReflectionAnalysisModel::undo() {
     ModuleError::Trace t(kObject, QStringLiteral("undo"));
-    const int n = m_history->undo();
+    const int n = m_chain->undo();
     // Back at the original data the spectrum is out of date as well.
     if (n >= 0)
         m_spectrumToCompute = true;
-    if (n <= 0)
-        Dialogs::msgBox(ModuleStrings::getStringOfUndo(n, m_language));
     return n;
 }
 
 bool ReflectionAnalysisModel::redo() {
     ModuleError::Trace t(kObject, QStringLiteral("redo"));
-    if (m_history->redo()) {
-        m_spectrumToCompute = true;
-        return true;
-    }
-    Dialogs::msgBox(text("None to redo", "Niente da ripetere"));
-    return false;
+    if (!m_chain->redo())
+        return false;
+    m_spectrumToCompute = true;
+    return true;
 }
 
 void ReflectionAnalysisModel::initializeAppliedFunctions() {
@@ -434,81 +402,49 @@ void ReflectionAnalysisModel::initializeAppliedFunctions() {
     m_spectrumToCompute = true;
     m_fftToCompute = true;
     m_processed->resetShift();
-    m_processed->setCampioni(m_original.campioni());
-    m_processed->calcola_riferimenti();
-    createHistory();
     emit nmosChanged();
-    emit functionsChanged(QStringList());
-    emit currentStepChanged(0);
-    emit samplesChanged();
+    m_chain->reset();
 }
 
 // ---- Function lists ---------------------------------------------------------------------
 
 void ReflectionAnalysisModel::newFunctionsList() {
     initializeAppliedFunctions();
-    m_functionsListFileName.clear();
+    m_chain->setListFileName(QString());
 }
 
 bool ReflectionAnalysisModel::openFunctionsList() {
     ModuleError::Trace t(kObject, QStringLiteral("openFunctionsList"));
     QString chosen;
-    const std::optional<QString> list = FunctionSteps::chooseAndReadList(
-        text("Select PLOV Functions List file", "Seleziona il file Lista Funzioni PLOV"),
-        text("PLOV Functions List (*.PLOVfun)", "Lista funzioni PLOV (*.PLOVfun)"), m_recordingFolder,
-        m_language, chosen);
+    const std::optional<QString> list = m_chain->chooseList(chosen);
     if (!list)
         return false;
     // A list of which nothing can run leaves the chain as it is.
     const ListCheck check = checkFunctions(*list);
     if (check.usable == 0 && !check.refused.isEmpty()) {
-        showRefusedLines(check.refused);
+        m_chain->showRefusedLines(check.refused);
         return false;
     }
     initializeAppliedFunctions();
     applyFunctions(*list);
-    m_functionsListFileName = chosen;
+    m_chain->setListFileName(chosen);
     return true;
 }
 
 namespace {
 
-// One line of a list: its function name and the numbers of its values.
-struct ListLine {
-    QString text, name;
-    std::vector<double> values;
-};
-
-std::vector<ListLine> listLines(const QString &listText) {
-    std::vector<ListLine> out;
-    if (listText.isEmpty())
-        return out;
-    for (const QString &line : listText.split(kCrLf)) {
-        if (line.isEmpty())
-            continue;
-        const QStringList fields = line.split(QLatin1Char(';'));
-        ListLine l{line, fields.front(), {}};
-        for (qsizetype i = 1; i < fields.size(); ++i)
-            l.values.push_back(Vb::val(fields[i]));
-        out.push_back(std::move(l));
-    }
-    return out;
-}
-
 // A filter order as the set-up's 16-bit box holds it; none beyond.
 std::optional<int> replayedOrder(double v) {
-    const double r = Vb::round(v);
-    if (!(r >= std::numeric_limits<int16_t>::min() && r <= std::numeric_limits<int16_t>::max()))
-        return std::nullopt;
-    return static_cast<int>(r);
+    return ProcessingChain::replayedInt16(v);
 }
 
 } // namespace
 
 // Known: the function runs when it is usable, is refused when it is not.
 // Unknown names and lines short of values are passed over, as they always were.
-std::optional<bool> ReflectionAnalysisModel::isUsableLine(const QString &name,
-                                                          const std::vector<double> &v) const {
+std::optional<bool> ReflectionAnalysisModel::isUsableLine(const ProcessingChain::ListLine &line) const {
+    const QString &name = line.name;
+    const std::vector<double> &v = line.values;
     const size_t count = v.size();
     const double n = numberOfSamples();
     const auto finite = [&](size_t upTo) {
@@ -554,8 +490,7 @@ std::optional<bool> ReflectionAnalysisModel::isUsableLine(const QString &name,
 QString ReflectionAnalysisModel::iagcRefusal(double timeWindow) const {
     // The gain's window is the whole-number time window times the rate, in
     // 32 bits: a longer one cannot be run at all.
-    const double sps = std::max<double>(m_processed->sps(), 1.0);
-    const double longest = std::floor(std::numeric_limits<int32_t>::max() / sps);
+    const double longest = m_chain->longestIagcWindow();
     if (!(timeWindow > 0) || !(Vb::round(timeWindow) <= longest))
         return text("The value of Time window must be greater than 0 and not exceed %1 ms.",
                     "Il valore di Time window deve essere maggiore di 0 e non superare %1 ms.")
@@ -564,86 +499,51 @@ QString ReflectionAnalysisModel::iagcRefusal(double timeWindow) const {
 }
 
 ReflectionAnalysisModel::ListCheck ReflectionAnalysisModel::checkFunctions(const QString &listText) const {
-    ListCheck check;
-    for (const ListLine &l : listLines(listText)) {
-        const std::optional<bool> usable = isUsableLine(l.name, l.values);
-        if (!usable)
-            continue;
-        if (*usable)
-            ++check.usable;
-        else
-            check.refused << l.text;
-    }
-    return check;
-}
-
-void ReflectionAnalysisModel::showRefusedLines(const QStringList &lines) const {
-    if (lines.isEmpty())
-        return;
-    warn(text("These lines of the functions list lie outside the limits of their functions and were not "
-              "applied:",
-              "Queste righe della lista funzioni sono fuori dai limiti delle loro funzioni e non sono state "
-              "applicate:") +
-             kCrLf + lines.join(kCrLf),
-         text("Functions list", "Lista funzioni"));
+    return ProcessingChain::checkList(listText,
+                                      [this](const ProcessingChain::ListLine &l) { return isUsableLine(l); });
 }
 
 void ReflectionAnalysisModel::applyFunctions(const QString &listText) {
     ModuleError::Trace t(kObject, QStringLiteral("applyFunctions"));
-    // Every line is judged before the first one runs.
-    const std::vector<ListLine> lines = listLines(listText);
-    std::vector<bool> usable;
-    QStringList refused;
-    for (const ListLine &l : lines) {
-        const std::optional<bool> u = isUsableLine(l.name, l.values);
-        usable.push_back(u.value_or(false));
-        if (u && !*u)
-            refused << l.text;
-    }
-    for (size_t k = 0; k < lines.size(); ++k) {
-        if (!usable[k])
-            continue;
-        const QString &name = lines[k].name;
-        const std::vector<double> &v = lines[k].values;
-        const size_t count = v.size();
-        if (name == kDeconvolution) {
-            applyDeconvolution(v[0], v[1], v[2], static_cast<int32_t>(Vb::round(v[3])));
-        } else if (name == kDetrending) {
-            applyDetrending(v[0]);
-        } else if (name == kFilters) {
-            applyFilters(isSwitchOn(v[0]), isSwitchOn(v[1]), isSwitchOn(v[2]), v[3], *replayedOrder(v[4]),
-                         v[5], *replayedOrder(v[6]));
-        } else if (name == kIagc) {
-            applyIagc(v[0]);
-        } else if (name == kMuting) {
-            std::vector<int32_t> mutes = m_mutingSamples;
-            for (size_t i = 0; i < count && i < static_cast<size_t>(m_numberOfChannels); ++i)
-                mutes[i + 1] = static_cast<int32_t>(Vb::round(v[i]));
-            m_mutingSamples = mutes;
-            applyMuting();
-        } else if (name == kNmos) {
-            for (size_t i = 0; i + 1 < count; i += 2)
-                addNewNmo(v[i], v[i + 1]);
-            applyNmoCorrection();
-        } else if (name == kStaticCorrection) {
-            applyStaticCorrection(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
-        }
-    }
-    showRefusedLines(refused);
+    const QStringList refused = ProcessingChain::replayList(
+        listText, [this](const ProcessingChain::ListLine &l) { return isUsableLine(l); },
+        [this](const ProcessingChain::ListLine &l) {
+            const QString &name = l.name;
+            const std::vector<double> &v = l.values;
+            const size_t count = v.size();
+            if (name == kDeconvolution) {
+                applyDeconvolution(v[0], v[1], v[2], static_cast<int32_t>(Vb::round(v[3])));
+            } else if (name == kDetrending) {
+                applyDetrending(v[0]);
+            } else if (name == kFilters) {
+                applyFilters(isSwitchOn(v[0]), isSwitchOn(v[1]), isSwitchOn(v[2]), v[3], *replayedOrder(v[4]),
+                             v[5], *replayedOrder(v[6]));
+            } else if (name == kIagc) {
+                applyIagc(v[0]);
+            } else if (name == kMuting) {
+                std::vector<int32_t> mutes = m_mutingSamples;
+                for (size_t i = 0; i < count && i < static_cast<size_t>(m_numberOfChannels); ++i)
+                    mutes[i + 1] = static_cast<int32_t>(Vb::round(v[i]));
+                m_mutingSamples = mutes;
+                applyMuting();
+            } else if (name == kNmos) {
+                for (size_t i = 0; i + 1 < count; i += 2)
+                    addNewNmo(v[i], v[i + 1]);
+                applyNmoCorrection();
+            } else if (name == kStaticCorrection) {
+                applyStaticCorrection(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+            }
+        });
+    m_chain->showRefusedLines(refused);
 }
 
 bool ReflectionAnalysisModel::saveFunctionsListFile() {
     ModuleError::Trace t(kObject, QStringLiteral("saveFunctionsListFile"));
-    const QString chosen = FunctionSteps::saveList(m_history->getAppliedFunction(), m_functionsListFileName,
-                                                   QStringLiteral(".PLOVfun"), m_recordingFolder, m_language);
-    if (chosen.isEmpty())
-        return false;
-    m_functionsListFileName = chosen;
-    return true;
+    return m_chain->saveList();
 }
 
 bool ReflectionAnalysisModel::isChangedFunctionsListFile() const {
-    return FunctionSteps::isListChanged(m_history->getAppliedFunction(), m_functionsListFileName);
+    return m_chain->isListChanged();
 }
 
 QString ReflectionAnalysisModel::proposedProcessedName() const {

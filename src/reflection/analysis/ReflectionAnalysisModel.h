@@ -18,6 +18,7 @@
 #include "ClassVelocitySpectraParameters.h"
 #include "DeconvolutionCommand.h"
 #include "ModuleElaborazioniFormeDOnda.h"
+#include "ProcessingChain.h"
 
 #include <QObject>
 #include <QString>
@@ -78,7 +79,7 @@ public:
     bool isStaticCorrectionApplied() const { return m_staticApplied; }
 
     // ---- The chain ----------------------------------------------------------------
-    ClassHistoryOfFunctions &historyOfFunction() { return *m_history; }
+    ClassHistoryOfFunctions &historyOfFunction() { return m_chain->history(); }
     // The current step (0 = original data) and the names of every stored step.
     int currentStep() const;
     QStringList storedFunctions() const;
@@ -121,7 +122,7 @@ public:
     void initializeAppliedFunctions();
 
     // ---- Function lists --------------------------------------------------------------
-    QString functionsListFileName() const { return m_functionsListFileName; }
+    QString functionsListFileName() const { return m_chain->listFileName(); }
     // "New": the chain reset, no current list.
     void newFunctionsList();
     // "Open": the open dialog from the section's folder; the chain reset and the
@@ -136,10 +137,7 @@ public:
     void applyFunctions(const QString &listText);
     // The lines of a list text that name a known function with its values but
     // lie outside that function's limits, and the number of lines that would run.
-    struct ListCheck {
-        QStringList refused;
-        int usable = 0;
-    };
+    using ListCheck = ProcessingChain::ListCheck;
     ListCheck checkFunctions(const QString &listText) const;
     // "Save": asks for a name (the current list, else a date-time name in the
     // section's folder); false when cancelled or when the write failed (the
@@ -284,19 +282,12 @@ signals:
 private:
     // Whether a list line of a known function can run (nullopt: the name is
     // not a function, or the line lacks values, and it is passed over).
-    std::optional<bool> isUsableLine(const QString &name, const std::vector<double> &values) const;
+    std::optional<bool> isUsableLine(const ProcessingChain::ListLine &line) const;
     // The IAGC window a replayed line may ask: above 0, and within what the
     // gain's 32-bit window holds at this rate.
     QString iagcRefusal(double timeWindow) const;
-    void showRefusedLines(const QStringList &lines) const;
-
-    // The frame shared by the apply procedures: the history test, a progress
-    // object for the run, the step recorded when `run` gives true.
-    bool applyStep(const std::function<bool(ClassElaborationProgress *)> &run,
-                   const std::function<QString()> &line);
-    void recordStep(const QString &line);
-    void createHistory();
-    void historyOfFunction_indexOfFunctionChanged(qint16 index, const QString &description, bool isApplied);
+    // The chain moves to a step: the flags of the corrections follow it.
+    void stepMoving(const QString &name, bool isApplied);
     void warn(const QString &text, const QString &title) const;
     QString text(const char *english, const char *italian) const;
 
@@ -304,14 +295,13 @@ private:
     ClassOrvanoGraphic &m_view;
     int m_language = 0;
     std::unique_ptr<ClassFileOrvano> m_processed;
-    std::unique_ptr<ClassHistoryOfFunctions> m_history;
+    std::unique_ptr<ProcessingChain> m_chain;
     int m_numberOfChannels = 0;
     QString m_recordingFolder;
     bool m_spectrumToCompute = true;
     bool m_fftToCompute = true;
     bool m_nmoApplied = false;
     bool m_staticApplied = false;
-    QString m_functionsListFileName;
     // Shared by reference with the depth window and the report; m_nmos names it.
     std::shared_ptr<std::vector<ClassNormalMoveOut>> m_sharedNmos =
         std::make_shared<std::vector<ClassNormalMoveOut>>();

@@ -1,0 +1,254 @@
+#include "ProcessingChain.h"
+
+#include "ClassElaborationProgress.h"
+#include "ClassFile.h"
+#include "ClassFileOrvano.h"
+#include "ClassHistoryOfFunctions.h"
+#include "DialogService.h"
+#include "FunctionSteps.h"
+#include "ModuleStrings.h"
+#include "Vb.h"
+
+#include <QScopedValueRollback>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+} // namespace
+
+ProcessingChain::ProcessingChain(const ClassFileOrvano &original, ClassFileOrvano &working, int language,
+                                 ListFiles files, QObject *parent)
+    : QObject(parent), m_original(original), m_working(working), m_language(language),
+      m_files(std::move(files)), m_folder(ClassFile().extractFolderFromFullFileName(original.Nome())) {
+    createHistory();
+}
+
+ProcessingChain::~ProcessingChain() = default;
+
+QString ProcessingChain::text(const char *english, const char *italian) const {
+    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), m_language);
+}
+
+// ---- The steps ------------------------------------------------------------------------
+
+void ProcessingChain::createHistory() {
+    m_history = std::make_unique<ClassHistoryOfFunctions>();
+    m_history->initialize(m_original.campioni());
+    connect(m_history.get(), &ClassHistoryOfFunctions::indexOfFunctionChanged, this,
+            &ProcessingChain::stepMoved);
+    connect(m_history.get(), &ClassHistoryOfFunctions::numberOfFunctionsChanged, this,
+            &ProcessingChain::functionsChanged);
+}
+
+int ProcessingChain::currentStep() const {
+    return m_history->numberOfAppliedFunctions();
+}
+
+QStringList ProcessingChain::storedFunctions() const {
+    return m_history->getCollectionOfFunctions();
+}
+
+QString ProcessingChain::appliedFunctions() const {
+    return m_history->getAppliedFunction();
+}
+
+void ProcessingChain::followSamples() {
+    // The mean and band of each trace follow its samples: the next function
+    // mutes, shifts and gains against the trace as it now stands.
+    m_working.calcola_riferimenti();
+    if (m_hooks.samplesFollowed)
+        m_hooks.samplesFollowed();
+}
+
+void ProcessingChain::stepMoved(qint16 index, const QString &name, bool isApplied) {
+    if (m_hooks.stepMoving)
+        m_hooks.stepMoving(name, isApplied);
+    // A step just stored holds the working samples themselves: copying them
+    // back would change nothing (a recording of many channels is megabytes).
+    if (!m_storingStep)
+        m_working.setCampioni(m_history->getSamples());
+    followSamples();
+    emit currentStepChanged(index);
+    emit samplesChanged();
+}
+
+bool ProcessingChain::refuseWhenFull() const {
+    if (m_history->canAddFunction())
+        return false;
+    ModuleStrings::showMessageHistoryFull(m_language);
+    return true;
+}
+
+bool ProcessingChain::applyStep(const std::function<bool(ClassElaborationProgress *)> &run,
+                                const std::function<QString()> &line) {
+    if (refuseWhenFull())
+        return false;
+    ClassElaborationProgress progress;
+    connect(&progress, &ClassElaborationProgress::startProcess, this, &ProcessingChain::startProcess);
+    connect(&progress, &ClassElaborationProgress::processing, this, &ProcessingChain::processing);
+    connect(&progress, &ClassElaborationProgress::endProcess, this, &ProcessingChain::endProcess);
+    bool done = false;
+    try {
+        done = run(&progress);
+    } catch (...) {
+        // A step either completes or changes nothing: a routine that fails half
+        // way must not leave some channels processed and others not.
+        restoreCurrentStep();
+        throw;
+    }
+    if (!done)
+        return false;
+    recordStep(line());
+    return true;
+}
+
+void ProcessingChain::recordStep(const QString &line) {
+    const QScopedValueRollback<bool> storing(m_storingStep, true);
+    m_history->addFunctionInHistory(line, m_working.campioni());
+}
+
+bool ProcessingChain::replaceStep(const QString &name, const QString &line) {
+    m_history->removeFunctionInHistory(name);
+    if (refuseWhenFull())
+        return false;
+    recordStep(line);
+    return true;
+}
+
+void ProcessingChain::restoreCurrentStep() {
+    m_working.setCampioni(m_history->getSamples());
+    followSamples();
+}
+
+int ProcessingChain::undo() {
+    const int n = m_history->undo();
+    if (n <= 0)
+        Dialogs::msgBox(ModuleStrings::getStringOfUndo(n, m_language));
+    return n;
+}
+
+bool ProcessingChain::redo() {
+    if (m_history->redo())
+        return true;
+    Dialogs::msgBox(text("None to redo", "Niente da ripetere"));
+    return false;
+}
+
+void ProcessingChain::reset() {
+    m_working.setCampioni(m_original.campioni());
+    followSamples();
+    createHistory();
+    emit functionsChanged(QStringList());
+    emit currentStepChanged(0);
+    emit samplesChanged();
+}
+
+// ---- The list file --------------------------------------------------------------------
+
+std::optional<QString> ProcessingChain::chooseList(QString &chosen) const {
+    return FunctionSteps::chooseAndReadList(
+        ModuleStrings::getString3(m_files.titleEnglish, m_files.titleItalian, m_language),
+        ModuleStrings::getString3(m_files.filterEnglish, m_files.filterItalian, m_language), m_folder,
+        m_language, chosen);
+}
+
+bool ProcessingChain::saveList() {
+    const QString chosen =
+        FunctionSteps::saveList(appliedFunctions(), m_listFileName, m_files.extension, m_folder, m_language);
+    if (chosen.isEmpty())
+        return false;
+    m_listFileName = chosen;
+    return true;
+}
+
+bool ProcessingChain::isListChanged() const {
+    return FunctionSteps::isListChanged(appliedFunctions(), m_listFileName);
+}
+
+// ---- Replaying a list -----------------------------------------------------------------
+
+std::vector<ProcessingChain::ListLine> ProcessingChain::listLines(const QString &listText) {
+    std::vector<ListLine> out;
+    if (listText.isEmpty())
+        return out;
+    for (const QString &line : listText.split(kCrLf)) {
+        if (line.isEmpty())
+            continue;
+        QStringList fields = line.split(QLatin1Char(';'));
+        ListLine l{line, fields.takeFirst(), fields, {}};
+        l.values.reserve(static_cast<size_t>(l.fields.size()));
+        for (const QString &field : l.fields)
+            l.values.push_back(Vb::val(field));
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+ProcessingChain::ListCheck ProcessingChain::checkList(const QString &listText, const LineJudge &judge) {
+    ListCheck check;
+    for (const ListLine &l : listLines(listText)) {
+        const std::optional<bool> usable = judge(l);
+        if (!usable)
+            continue;
+        if (*usable)
+            ++check.usable;
+        else
+            check.refused << l.text;
+    }
+    return check;
+}
+
+QStringList ProcessingChain::replayList(const QString &listText, const LineJudge &judge,
+                                        const std::function<void(const ListLine &)> &run) {
+    // Every line is judged before the first one runs.
+    const std::vector<ListLine> lines = listLines(listText);
+    std::vector<bool> usable;
+    usable.reserve(lines.size());
+    QStringList refused;
+    for (const ListLine &l : lines) {
+        const std::optional<bool> u = judge(l);
+        usable.push_back(u.value_or(false));
+        if (u && !*u)
+            refused << l.text;
+    }
+    for (size_t k = 0; k < lines.size(); ++k)
+        if (usable[k])
+            run(lines[k]);
+    return refused;
+}
+
+void ProcessingChain::showRefusedLines(const QStringList &lines) const {
+    if (lines.isEmpty())
+        return;
+    Dialogs::msgBox(
+        text("These lines of the functions list lie outside the limits of their functions and were "
+             "not applied:",
+             "Queste righe della lista funzioni sono fuori dai limiti delle loro funzioni e non sono "
+             "state applicate:") +
+            kCrLf + lines.join(kCrLf),
+        Dialogs::vbOKOnly | Dialogs::vbExclamation, text("Functions list", "Lista funzioni"));
+}
+
+// ---- Value checks ---------------------------------------------------------------------
+
+QString ProcessingChain::filtersRefusal(bool lowPassOn, bool highPassOn, double lowPassFrequency,
+                                        int lowPassOrder, double highPassFrequency, int highPassOrder) const {
+    return FunctionSteps::filtersRefusal(m_working.sps(), lowPassOn, highPassOn, lowPassFrequency,
+                                         lowPassOrder, highPassFrequency, highPassOrder, m_language);
+}
+
+double ProcessingChain::longestIagcWindow() const {
+    const double sps = std::max<double>(m_working.sps(), 1.0);
+    return std::floor(std::numeric_limits<int32_t>::max() / sps);
+}
+
+std::optional<int> ProcessingChain::replayedInt16(double value) {
+    const double r = Vb::round(value);
+    if (!(r >= std::numeric_limits<int16_t>::min() && r <= std::numeric_limits<int16_t>::max()))
+        return std::nullopt;
+    return static_cast<int>(r);
+}
