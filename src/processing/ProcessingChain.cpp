@@ -6,6 +6,7 @@
 #include "ClassHistoryOfFunctions.h"
 #include "DialogService.h"
 #include "FunctionSteps.h"
+#include "ModuleElaborazioniFormeDOnda.h"
 #include "ModuleStrings.h"
 #include "Vb.h"
 
@@ -122,6 +123,52 @@ bool ProcessingChain::replaceStep(const QString &name, const QString &line) {
 void ProcessingChain::restoreCurrentStep() {
     m_working.setCampioni(m_history->getSamples());
     followSamples();
+}
+
+bool ProcessingChain::runFilters(bool lowPassOn, bool highPassOn, bool zeroPhase, double lowPassFrequency,
+                                 int lowPassOrder, double highPassFrequency, int highPassOrder) {
+    return applyStep(
+        [&](ClassElaborationProgress *p) {
+            ModuleElaborazioniFormeDOnda::filters2(m_working, lowPassOn, highPassOn, zeroPhase,
+                                                   lowPassFrequency, lowPassOrder, highPassFrequency,
+                                                   highPassOrder, p);
+            return true;
+        },
+        [&] {
+            return FunctionSteps::filtersLine(lowPassOn, highPassOn, zeroPhase, lowPassFrequency,
+                                              lowPassOrder, highPassFrequency, highPassOrder);
+        });
+}
+
+bool ProcessingChain::runIagc(double timeWindow, const std::function<double(int)> &range,
+                              const std::function<void()> &rangeAll) {
+    const int channels = m_working.numerocanali();
+    auto ranges = [&] {
+        std::vector<double> r(static_cast<size_t>(channels) + 1, 0.0);
+        for (int c = 1; c <= channels; ++c)
+            r[static_cast<size_t>(c)] = range(c);
+        return r;
+    };
+    std::vector<double> r = ranges();
+    if (std::all_of(r.begin(), r.end(), [](double v) { return v == 0; })) {
+        rangeAll();
+        r = ranges();
+    }
+    return applyStep(
+        [&](ClassElaborationProgress *p) {
+            ModuleElaborazioniFormeDOnda::iagc2(m_working, timeWindow, r, p);
+            return true;
+        },
+        [&] { return FunctionSteps::iagcLine(timeWindow); });
+}
+
+bool ProcessingChain::refuseNonPositiveIagc(double timeWindow) const {
+    if (timeWindow > 0)
+        return false;
+    Dialogs::msgBox(text("The value of Time window must be greater than 0",
+                         "Il valore di Time window deve essere maggiore di 0"),
+                    Dialogs::vbOKOnly | Dialogs::vbExclamation, text("IAGC parameter", "Parametro IAGC"));
+    return true;
 }
 
 int ProcessingChain::undo() {

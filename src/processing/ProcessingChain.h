@@ -83,6 +83,18 @@ public:
     // The working samples back to the current step's.
     void restoreCurrentStep();
 
+    // The functions both analyses have, run on the working copy as a step
+    // with their line; false when the history is full (its box shown).
+    bool runFilters(bool lowPassOn, bool highPassOn, bool zeroPhase, double lowPassFrequency,
+                    int lowPassOrder, double highPassFrequency, int highPassOrder);
+    // The gain scales each channel to the amplitude range it is shown with,
+    // `range(channel)`; when no channel has one yet (before the first drawing)
+    // `rangeAll` first ranges them as the drawing would.
+    bool runIagc(double timeWindow, const std::function<double(int)> &range,
+                 const std::function<void()> &rangeAll);
+    // The IAGC box's warning for a time window of 0 or less; true when shown.
+    bool refuseNonPositiveIagc(double timeWindow) const;
+
     // Undo: the new current step, -1 when nothing was applied (its box shown
     // for -1 and 0). Redo: false, with its box, when nothing can be redone.
     int undo();

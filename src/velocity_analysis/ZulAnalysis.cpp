@@ -154,56 +154,26 @@ bool ZulAnalysis::applyFilters(bool lowPassOn, bool highPassOn, bool zeroPhase, 
         warn(refusal, text("Digital Filters setup", "Impostazione filtri digitali"));
         return false;
     }
-    return m_chain->applyStep(
-        [&](ClassElaborationProgress *p) {
-            ModuleElaborazioniFormeDOnda::filters2(*m_working, lowPassOn, highPassOn, zeroPhase,
-                                                   lowPassFrequency, lowPassOrder, highPassFrequency,
-                                                   highPassOrder, p);
-            return true;
-        },
-        [&] {
-            return FunctionSteps::filtersLine(lowPassOn, highPassOn, zeroPhase, lowPassFrequency,
-                                              lowPassOrder, highPassFrequency, highPassOrder);
-        });
+    return m_chain->runFilters(lowPassOn, highPassOn, zeroPhase, lowPassFrequency, lowPassOrder,
+                               highPassFrequency, highPassOrder);
 }
 
 bool ZulAnalysis::applyIagc(double timeWindow) {
     ModuleError::Trace t(kObject, QStringLiteral("applyIagc"));
     if (m_chain->refuseWhenFull())
         return false;
-    const QString title = text("IAGC parameter", "Parametro IAGC");
-    if (!(timeWindow > 0)) {
-        warn(text("The value of Time window must be greater than 0",
-                  "Il valore di Time window deve essere maggiore di 0"),
-             title);
+    if (m_chain->refuseNonPositiveIagc(timeWindow))
         return false;
-    }
     const QString refusal = iagcRefusal(timeWindow);
     if (!refusal.isEmpty()) {
-        warn(refusal, title);
+        warn(refusal, text("IAGC parameter", "Parametro IAGC"));
         return false;
     }
-    // The gain scales each channel to the amplitude range the views show it
-    // with; before the first drawing the view has none yet, so it takes the
-    // ranges the drawing would give.
-    auto viewRanges = [&] {
-        std::vector<double> r(static_cast<size_t>(m_numberOfChannels) + 1, 0.0);
-        if (m_view->getNumberOfChannels() >= m_numberOfChannels)
-            for (int c = 1; c <= m_numberOfChannels; ++c)
-                r[static_cast<size_t>(c)] = m_view->range(c);
-        return r;
-    };
-    std::vector<double> ranges = viewRanges();
-    if (std::all_of(ranges.begin(), ranges.end(), [](double v) { return v == 0; })) {
-        ModuleGraphic2::setRange(&m_original, m_view.get(), m_working.get());
-        ranges = viewRanges();
-    }
-    return m_chain->applyStep(
-        [&](ClassElaborationProgress *p) {
-            ModuleElaborazioniFormeDOnda::iagc2(*m_working, timeWindow, ranges, p);
-            return true;
-        },
-        [&] { return FunctionSteps::iagcLine(timeWindow); });
+    // A view not yet sized for every channel has no ranges for them.
+    return m_chain->runIagc(
+        timeWindow,
+        [&](int c) { return m_view->getNumberOfChannels() >= m_numberOfChannels ? m_view->range(c) : 0.0; },
+        [&] { ModuleGraphic2::setRange(&m_original, m_view.get(), m_working.get()); });
 }
 
 int ZulAnalysis::undo() {

@@ -196,51 +196,24 @@ bool ReflectionAnalysisModel::applyFilters(bool lowPassOn, bool highPassOn, bool
         warn(refusal, text("Digital Filters setup", "Filtri digitali"));
         return false;
     }
-    return m_chain->applyStep(
-        [&](ClassElaborationProgress *p) {
-            ModuleElaborazioniFormeDOnda::filters2(*m_processed, lowPassOn, highPassOn, zeroPhase,
-                                                   lowPassFrequency, lowPassOrder, highPassFrequency,
-                                                   highPassOrder, p);
-            return true;
-        },
-        [&] {
-            return FunctionSteps::filtersLine(lowPassOn, highPassOn, zeroPhase, lowPassFrequency,
-                                              lowPassOrder, highPassFrequency, highPassOrder);
-        });
+    return m_chain->runFilters(lowPassOn, highPassOn, zeroPhase, lowPassFrequency, lowPassOrder,
+                               highPassFrequency, highPassOrder);
 }
 
 bool ReflectionAnalysisModel::applyIagc(double timeWindow) {
     ModuleError::Trace t(kObject, QStringLiteral("applyIagc"));
     if (m_chain->refuseWhenFull())
         return false;
-    if (!(timeWindow > 0)) {
-        warn(text("The value of Time window must be greater than 0",
-                  "Il valore di Time window deve essere maggiore di 0"),
-             text("IAGC parameter", "Parametro IAGC"));
+    if (m_chain->refuseNonPositiveIagc(timeWindow))
         return false;
-    }
     // The gain scales each channel to the amplitude range the sections show it
     // with; before the first drawing the view has none yet, so it takes the
     // ranges the drawing would give. The ranges are read whether or not the
     // view has sized its amplitude-zoom levels: a view handed over by the
     // survey has none until the user zooms, yet the drawing has ranged it.
-    auto viewRanges = [&] {
-        std::vector<double> r(static_cast<size_t>(m_numberOfChannels) + 1, 0.0);
-        for (int c = 1; c <= m_numberOfChannels; ++c)
-            r[static_cast<size_t>(c)] = m_view.range(c);
-        return r;
-    };
-    std::vector<double> ranges = viewRanges();
-    if (std::all_of(ranges.begin(), ranges.end(), [](double v) { return v == 0; })) {
-        ModuleGraphic2::setRange(&m_original, &m_view, m_processed.get());
-        ranges = viewRanges();
-    }
-    return m_chain->applyStep(
-        [&](ClassElaborationProgress *p) {
-            ModuleElaborazioniFormeDOnda::iagc2(*m_processed, timeWindow, ranges, p);
-            return true;
-        },
-        [&] { return FunctionSteps::iagcLine(timeWindow); });
+    return m_chain->runIagc(
+        timeWindow, [&](int c) { return m_view.range(c); },
+        [&] { ModuleGraphic2::setRange(&m_original, &m_view, m_processed.get()); });
 }
 
 bool ReflectionAnalysisModel::applyDetrending(double degree) {
