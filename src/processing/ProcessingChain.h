@@ -56,6 +56,15 @@ public:
     ~ProcessingChain() override;
 
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+    // Repeats this chain's signals as the owner's signals of the same names.
+    template <class Owner> void relaySignalsTo(Owner *owner) {
+        connect(this, &ProcessingChain::samplesChanged, owner, &Owner::samplesChanged);
+        connect(this, &ProcessingChain::functionsChanged, owner, &Owner::functionsChanged);
+        connect(this, &ProcessingChain::currentStepChanged, owner, &Owner::currentStepChanged);
+        connect(this, &ProcessingChain::startProcess, owner, &Owner::startProcess);
+        connect(this, &ProcessingChain::processing, owner, &Owner::processing);
+        connect(this, &ProcessingChain::endProcess, owner, &Owner::endProcess);
+    }
     int language() const { return m_language; }
 
     // ---- The steps ------------------------------------------------------------------

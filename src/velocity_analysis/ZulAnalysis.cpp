@@ -69,12 +69,7 @@ ZulAnalysis::ZulAnalysis(ClassFileOrvano &original, const ClassOrvanoGraphic &vi
                            refillReflected();
                            m_fftToCompute = true;
                        }});
-    connect(m_chain.get(), &ProcessingChain::samplesChanged, this, &ZulAnalysis::samplesChanged);
-    connect(m_chain.get(), &ProcessingChain::functionsChanged, this, &ZulAnalysis::functionsChanged);
-    connect(m_chain.get(), &ProcessingChain::currentStepChanged, this, &ZulAnalysis::currentStepChanged);
-    connect(m_chain.get(), &ProcessingChain::startProcess, this, &ZulAnalysis::startProcess);
-    connect(m_chain.get(), &ProcessingChain::processing, this, &ZulAnalysis::processing);
-    connect(m_chain.get(), &ProcessingChain::endProcess, this, &ZulAnalysis::endProcess);
+    m_chain->relaySignalsTo(this);
     refillReflected();
     m_law = readVelocityParameters();
 }

@@ -71,14 +71,7 @@ ReflectionAnalysisModel::ReflectionAnalysisModel(ClassFileOrvano &original, Clas
                            // Before the event: its handlers bring the spectrum up to date.
                            m_spectrumToCompute = true;
                        }});
-    connect(m_chain.get(), &ProcessingChain::samplesChanged, this, &ReflectionAnalysisModel::samplesChanged);
-    connect(m_chain.get(), &ProcessingChain::functionsChanged, this,
-            &ReflectionAnalysisModel::functionsChanged);
-    connect(m_chain.get(), &ProcessingChain::currentStepChanged, this,
-            &ReflectionAnalysisModel::currentStepChanged);
-    connect(m_chain.get(), &ProcessingChain::startProcess, this, &ReflectionAnalysisModel::startProcess);
-    connect(m_chain.get(), &ProcessingChain::processing, this, &ReflectionAnalysisModel::processing);
-    connect(m_chain.get(), &ProcessingChain::endProcess, this, &ReflectionAnalysisModel::endProcess);
+    m_chain->relaySignalsTo(this);
     QString settings;
     if (QFileInfo::exists(spectrumParametersFileName()))
         TextFile::readText(spectrumParametersFileName(), settings);
