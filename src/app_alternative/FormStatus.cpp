@@ -19,9 +19,10 @@ namespace {
 
 const QString kObject = QStringLiteral("Form - FormStatus");
 constexpr int kTwips = 15;
-// The designed width, and the room a title bar takes beside its title.
+// The designed width, and the room a title bar takes beside its title (a
+// window manager may show its icon and three buttons whatever the window asks).
 constexpr int kDesignWidth = 1575 / kTwips;
-constexpr int kTitleBarRoom = 100;
+constexpr int kTitleBarRoom = 160;
 
 QRect tw(int left, int top, int width, int height) {
     return QRect(left / kTwips, top / kTwips, width / kTwips, height / kTwips);

@@ -41,6 +41,12 @@ TEST_F(DesktopTest, TheAlternativeShellShowsItsMainAndStatusWindowsFramed) {
         // The status window is narrower than a title bar: it is widened so that
         // the window manager shows its title whole.
         expectTitleFits(status, QStringLiteral("status window %1").arg(QString::fromLatin1(k.suffix)));
+        // Openbox gives this bar its icon and three buttons whatever the window
+        // asks: with less than 150 pixels beside the title it shows "S... us".
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        EXPECT_GE(outerFrame(status).width(),
+                  QFontMetrics(bold).horizontalAdvance(status->windowTitle()) + 150);
         expectCaptionsFit(status, QStringLiteral("status window %1").arg(QString::fromLatin1(k.suffix)));
         if (k.language == 1)
             expectItalian(status, {{"Battery", "Batteria"}, {"Hide", "Nascondi"}});
