@@ -1,7 +1,7 @@
 // Writes the shot recordings of a small downhole survey into the folder given
 // (three depths out of order, a P, an S-right and an S-left shot at each, the
 // depth 05.0 shot three times of each kind, four channels of 64 pseudo-random
-// samples, channel 3 switched off everywhere) and its survey file, sums the
+// samples, channel 4 switched off everywhere) and its survey file, sums the
 // repeated shots as the survey's processing does, builds the P, S-right and
 // S-left recordings and both combinations, and prints what numpy must find: a
 // line per repeated group ("REPEAT", shot, depth, its sources), then one line
@@ -41,7 +41,7 @@ int main(int argc, char **argv) {
                 r.setSps(2000);
                 r.initialize(4, 64);
                 for (int16_t c = 1; c <= 4; ++c) {
-                    r.setAbilitato(c, c != 3);
+                    r.setAbilitato(c, c != 4);
                     r.setCoordinataZ(c, QStringLiteral("-") + depth);
                     std::vector<int32_t> v(64);
                     for (int32_t &x : v)

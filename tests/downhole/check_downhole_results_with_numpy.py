@@ -2,7 +2,7 @@
 
 Runs downhole_results_oracle_tool, which writes the shot recordings of three
 depths given out of order (P, S-right and S-left at each, three of each at one
-depth, channel 3 switched off in all), sums the repeated shots as the survey's
+depth, channel 4 switched off in all), sums the repeated shots as the survey's
 processing does, and builds the P, S-right and S-left recordings, the
 invert-and-sum and the overlap. Read by the file format alone (a 50000-byte
 header, then signed 32-bit little-endian samples channel after channel), numpy
