@@ -711,6 +711,7 @@ void FormDepth::drawDepthLabels() {
     const ClassGraphic &depth = *m_model.graphicsDepth(0);
     ClassLabels labels;
     labels.initialize(pctDepthLabel, false);
+    labels.setEndLabelsInside(true);
     for (double d = 0; d <= depth.getHighestValueY(); d += 10)
         labels.addOnPicturebox(d, QString::number(static_cast<qlonglong>(d)) + QStringLiteral("m"), false,
                                false, true, true, false, false);
@@ -801,8 +802,9 @@ void FormDepth::draw() {
                        m_model.graphicLayer()->getValueRangeX2());
     drawVelocityLabels(pctVelocityByDepthLabel, m_model.graphicLayer()->getValueRangeX2(),
                        m_model.graphicLayer()->getValueRangeX2());
+    // The labels of both ends of the time and depth axes stay, moved inside their strips.
     ModuleGraphic2::drawLabelsOfTime(pctTimeLabel, m_model.samplingTimeLen(), m_model.firstShownTime(),
-                                     m_model.lastShownTime(), m_model.language());
+                                     m_model.lastShownTime(), m_model.language(), true);
     drawDepthLabels();
     // 12-13. Zoom marks.
     ModuleGraphic2::placeLineZoom2(LineZoom, view, file.NumeroCampioni(), Picture1->scaleWidth(),

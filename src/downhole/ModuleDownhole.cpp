@@ -346,6 +346,12 @@ SurveyLoad loadDownholeList(const QString &fullFileName, DownholeSurvey &out, QS
     return damaged.isEmpty() ? SurveyLoad::Ok : SurveyLoad::Damaged;
 }
 
+QString recordingPath(const DownholeSurvey &survey, const ClassFileDownhole &entry) {
+    if (!ClassicSurvey::isPlainFileName(entry.fileName))
+        return QString();
+    return survey.workFolder + entry.fileName;
+}
+
 void sortListFiles(DownholeList &list) {
     // A stable sort gives the order of the exchange sort on every key; entries
     // equal on all three keep their order.

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
@@ -613,10 +614,19 @@ bool ClassFileOrvano::readHeader() {
         m_lastError = QStringLiteral("The file %1 cannot be opened.").arg(m_file.nome());
         return false;
     }
-    const QByteArray bytes = f.read(kHeaderSize);
+    QByteArray bytes = f.read(kHeaderSize);
     if (f.error() != QFileDevice::NoError)
         throw ModuleError::RuntimeError(75,
                                         QStringLiteral("Path/File access error: %1").arg(f.errorString()));
+    // The text is followed by zero bytes up to the header's end: only the text
+    // is decoded and parsed. Bytes that follow a zero byte and are not all zero
+    // are kept, whatever they hold.
+    if (const qsizetype end = bytes.indexOf('\0'); end >= 0) {
+        static const QByteArray zeros(kHeaderSize, '\0');
+        if (std::memcmp(bytes.constData() + end, zeros.constData(),
+                        static_cast<size_t>(bytes.size() - end)) == 0)
+            bytes.truncate(end);
+    }
     bool valid = false;
     try {
         valid = parseHeaderText(Vb::fromCp1252(bytes));

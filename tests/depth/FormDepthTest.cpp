@@ -456,3 +456,28 @@ TEST(FormDepth, ReportToPdfWritesTheReportFromFilledData) {
     RecordingSettings::setFileNameRequired(1);
     CurrentReport::clear();
 }
+
+TEST(FormDepth, BothEndLabelsOfTheTimeAndDepthScalesAreDrawn) {
+    // The "0m" label at the top of the depth scale and the label of the whole
+    // length at the bottom of the time scale stick out of their strips by half
+    // their height when centred on their values: they are moved inside, drawn.
+    for (DepthTwin twin : {DepthTwin::Plov, DepthTwin::Zul}) {
+        SCOPED_TRACE(twin == DepthTwin::Plov ? "PLOV" : "ZUL");
+        Host host;
+        auto w = host.open(twin);
+        auto inkInRows = [](const PictureBox *p, int y1, int y2) {
+            const QImage &image = p->image();
+            for (int y = std::max(0, y1); y < std::min(image.height(), y2); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128)
+                        return true;
+            return false;
+        };
+        const int depthRows = w->pctDepthLabel->image().height();
+        const int lineHeight = static_cast<int>(w->pctDepthLabel->textHeight(QStringLiteral("0m")));
+        EXPECT_TRUE(inkInRows(w->pctDepthLabel, 0, lineHeight)) << "no 0m label";
+        const int timeRows = w->pctTimeLabel->image().height();
+        EXPECT_TRUE(inkInRows(w->pctTimeLabel, timeRows - lineHeight, timeRows)) << "no last time label";
+        EXPECT_GT(depthRows, 0);
+    }
+}

@@ -91,7 +91,7 @@ bool DownholeSelection::loadWaveforms(int index) {
     }
     auto readOne = [&](const DownholeEntry &e) -> std::unique_ptr<ClassFileOrvano> {
         auto r = std::make_unique<ClassFileOrvano>();
-        r->setNome(m_survey.workFolder + e->fileName);
+        r->setNome(ModuleDownhole::recordingPath(m_survey, *e));
         if (!r->leggi())
             return nullptr;
         r->calcola_riferimenti();

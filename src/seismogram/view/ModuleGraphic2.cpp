@@ -375,12 +375,13 @@ void graphicLineWithWidth(PictureBox *picture, double x1, double y1, double x2, 
 // Labels
 
 void drawLabelsOfTime(PictureBox *picture, double lengthOfRecording, double firstTime, double lastTime,
-                      int16_t language) {
+                      int16_t language, bool endLabelsInside) {
     auto t = trace("drawLabelsOfTime");
     if (!picture)
         return;
     ClassLabels labels;
     labels.initialize(picture, false);
+    labels.setEndLabelsInside(endLabelsInside);
     for (int k = 1; k <= 10; ++k) {
         const double value = lengthOfRecording / 10 * k;
         labels.addOnPicturebox(value, ModuleStrings::getStringOfTime(language, false, value, 0), false, false,
