@@ -7,15 +7,28 @@
 #include "ModuleStrings.h"
 #include "PictureBox.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace ModuleGraphic2 {
 
 ClassGraphicArray fftGraphics(const std::vector<ModuleElaborazioniFormeDOnda::SpectrumChart> &charts) {
     ClassGraphicArray graphics;
+    std::vector<size_t> order;
     for (size_t c = 1; c < charts.size(); ++c) {
         auto g = std::make_unique<ClassGraphic>();
-        for (size_t i = 0; i < charts[c].x.size(); ++i)
+        // The points go in along the frequency axis. The 0 Hz bin sits at 1 Hz
+        // on the logarithmic axis, below the bins under 1 Hz of a long trace:
+        // taken in bin order, the curve would climb back over its own start and
+        // leave the filled side open, and the fill would black out every column
+        // to its right.
+        const size_t n = std::min(charts[c].x.size(), charts[c].y.size());
+        order.resize(n);
+        std::iota(order.begin(), order.end(), size_t{0});
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return charts[c].y[a] < charts[c].y[b]; });
+        for (size_t i : order)
             g->addPoint(charts[c].x[i], charts[c].y[i]);
         g->setValueRanges(charts[c].x1, charts[c].x2, charts[c].y1, charts[c].y2);
         graphics.push_back(std::move(g));

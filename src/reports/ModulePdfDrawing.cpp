@@ -265,11 +265,17 @@ void drawWaveform(const ClassFileOrvano &recording, const ClassOrvanoGraphic &vi
     ModuleError::Trace t(kObject, QStringLiteral("drawWaveform"));
     setPictureDimensions(width, height, picture);
     picture->setScaleMode(PictureBox::vbPixels);
-    // A view handed over without amplitude ranges for this recording would
-    // draw flat lines: it is ranged on a copy, the owner's view stays as it is.
+    // The view's ranges are the scale the window drew the sections at (both
+    // sections alike, with the amplitude zoom): they are used as they are,
+    // whether or not the view has sized its zoom levels. Only a view handed
+    // over without a range for every channel is ranged, on a copy, so that the
+    // owner's view stays as it is.
     std::unique_ptr<ClassOrvanoGraphic> ranged;
     const ClassOrvanoGraphic *use = &view;
-    if (view.getNumberOfChannels() < recording.numerocanali()) {
+    bool hasRanges = true;
+    for (int c = 1; c <= recording.numerocanali() && hasRanges; ++c)
+        hasRanges = view.range(c) > 0;
+    if (!hasRanges) {
         ranged = view.copy();
         ranged->initArrays(recording.numerocanali());
         ModuleGraphic2::setRange(&recording, ranged.get());

@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -91,6 +92,7 @@ void ClassStatusBar::initialize(StatusBarControl *statusbarControl, QWidget *for
     m_form = formContainer;
     m_labels.clear();
     m_values.assign(1, QString());
+    m_readouts.assign(1, QString());
     lPrint(-1);
 }
 
@@ -98,6 +100,7 @@ void ClassStatusBar::initializePanel(const QString &panelLabel) {
     ModuleError::Trace t(kObject, QStringLiteral("initializePanel"));
     m_labels << panelLabel;
     m_values.assign(static_cast<size_t>(m_labels.size()) + 1, QString());
+    m_readouts.assign(static_cast<size_t>(m_labels.size()) + 1, QString());
     if (m_bar) {
         m_bar->clearPanels();
         for (const QString &label : m_labels) {
@@ -115,6 +118,27 @@ void ClassStatusBar::setValue(int16_t indexOfPanel, const QString &stringValue) 
         return;
     m_values[static_cast<size_t>(indexOfPanel)] = stringValue;
     lPrint(indexOfPanel);
+}
+
+void ClassStatusBar::setReadout(int16_t indexOfPanel, const QString &stringValue) {
+    ModuleError::Trace t(kObject, QStringLiteral("setReadout"));
+    if (indexOfPanel < 1 || indexOfPanel > m_labels.size())
+        return;
+    m_readouts.resize(static_cast<size_t>(m_labels.size()) + 1);
+    m_readouts[static_cast<size_t>(indexOfPanel)] = stringValue;
+    QString shown = stringValue;
+    if (m_bar && indexOfPanel <= m_bar->panelCount()) {
+        // The room is the one lPrint gives the text: the panel less 250 twips.
+        const int room = std::max(0, static_cast<int>((m_bar->panelWidth(indexOfPanel) - 250) / 15.0));
+        shown = QFontMetrics(m_bar->font()).elidedText(stringValue, Qt::ElideRight, room);
+    }
+    setValue(indexOfPanel, shown);
+}
+
+void ClassStatusBar::showReadouts() {
+    ModuleError::Trace t(kObject, QStringLiteral("showReadouts"));
+    for (size_t i = 1; i < m_readouts.size(); ++i)
+        setReadout(static_cast<int16_t>(i), m_readouts[i]);
 }
 
 void ClassStatusBar::lPrint(int indexOfPanel) {

@@ -49,6 +49,13 @@ public:
     void initialize(StatusBarControl *statusbarControl, QWidget *formContainer);
     void initializePanel(const QString &panelLabel);
     void setValue(int16_t indexOfPanel, const QString &stringValue);
+    // A readout: the panel shows its label with the value when both fit, else
+    // the value alone, and a value too long even for that loses its end, never
+    // the label its beginning. The value is kept whole, so that showReadouts
+    // fits it again to new widths.
+    void setReadout(int16_t indexOfPanel, const QString &stringValue);
+    // Every readout again, after the panels changed their widths.
+    void showReadouts();
     // Equal widths for the panels of the given bar over its width.
     void resizePanelsOfStatusBar(StatusBarControl *statusbarControl);
 
@@ -61,4 +68,5 @@ private:
     QPointer<QWidget> m_form;
     QStringList m_labels;
     std::vector<QString> m_values;
+    std::vector<QString> m_readouts; // whole, from 1; 0 unused
 };

@@ -135,3 +135,35 @@ TEST(SpectrumPlot, StatusBarReadsTheColumnUnderTheMouse) {
     EXPECT_EQ(bar->panelText(2), QStringLiteral("Frequenza: "));
     EXPECT_EQ(bar->panelText(3), QStringLiteral("Valore: "));
 }
+
+TEST(SpectrumPlot, TheZeroHertzBinOfALongTraceLeavesTheOtherColumnsWhite) {
+    // A trace of 1024 samples at 1000 per second: bins every 0.977 Hz, the
+    // first above 0 Hz under 1 Hz, and the 0 Hz bin put at 1 Hz by the axis.
+    std::vector<ModuleElaborazioniFormeDOnda::SpectrumChart> computed(4);
+    for (size_t c = 1; c < computed.size(); ++c) {
+        auto &chart = computed[c];
+        for (int k = 0; k < 512; ++k) {
+            const double f = k * 1000.0 / 1024;
+            chart.x.push_back(k == 0 ? 10 : k == 1 ? 90 : 100.0 * std::exp(-std::abs(f - 20) / 5));
+            chart.y.push_back(ModuleMath::Log10(f));
+        }
+        chart.x1 = 0;
+        chart.x2 = 100;
+        chart.y1 = ModuleMath::Log10(0.9);
+        chart.y2 = ModuleMath::Log10(400);
+    }
+    const ClassGraphicArray charts = fftGraphics(computed);
+    ASSERT_EQ(charts.size(), 3u);
+    // The points run down the frequency axis.
+    const auto &points = charts[0]->points();
+    for (size_t i = 1; i < points.size(); ++i)
+        EXPECT_LE(points[i - 1].yValue(), points[i].yValue()) << i;
+    auto pic = picture(300, 260);
+    drawFFT(pic.get(), nullptr, nullptr, 0, charts);
+    // Above 100 Hz the spectra are low: most of each column is white there.
+    int white = 0, all = 0;
+    for (int y = rowOf(100, 260); y < 260; ++y)
+        for (int x = 0; x < 300; ++x, ++all)
+            white += qGray(pic->image().pixel(x, y)) >= 128 ? 1 : 0;
+    EXPECT_GT(white, all / 2);
+}

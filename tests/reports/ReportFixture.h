@@ -168,6 +168,10 @@ struct Analysis {
     int channels = 12;
     int32_t samples = 500;
     int32_t sps = 1000;
+    // The sections as the analysis window hands them over: copies of its
+    // recordings and a copy of its view, ranged over both sections by its
+    // drawing but without amplitude-zoom levels (the survey's view).
+    bool handedOver = false;
 };
 
 // The current report filled as the analysis and velocity-depth windows would.
@@ -177,8 +181,23 @@ inline std::shared_ptr<ClassReport> makeReport(const Analysis &a) {
     auto nmos = std::make_shared<NmoList>(picks);
     auto original = makeSection(a.channels, a.samples, a.sps, a.plov);
     auto processed = makeSection(a.channels, a.samples, a.sps, a.plov);
-    auto view = makeView(*original);
-    ModuleGraphic2::setRange(original.get(), view.get(), processed.get());
+    std::shared_ptr<ClassOrvanoGraphic> view;
+    if (a.handedOver) {
+        ClassOrvanoGraphic shown;
+        shown.initializeGlobalParameters(true, true, true, false, 1);
+        ModuleGraphic2::setRange(original.get(), &shown, processed.get());
+        view = shown.copy();
+        auto copyOf = [](const ClassFileOrvano &r) {
+            auto c = std::make_shared<ClassFileOrvano>();
+            c->copy(r);
+            return c;
+        };
+        original = copyOf(*original);
+        processed = copyOf(*processed);
+    } else {
+        view = makeView(*original);
+        ModuleGraphic2::setRange(original.get(), view.get(), processed.get());
+    }
     report->initialize(original, processed, view, {}, nmos);
     if (a.plov && a.spectrum)
         report->initializeVelocitySpectrum(makeSpectrum(defaultPicks(), a.samples * 1000 / a.sps), 0, 1.2, 0,

@@ -165,6 +165,33 @@ TEST_F(ReportPdf, PlovReportOfACmpSectionWithPhotoSpectrumAndPicks) {
                      {{QStringLiteral("spectrum_page"), 4}, {QStringLiteral("spectrum_present"), true}});
 }
 
+TEST_F(ReportPdf, PlovSectionsAreDrawnAsTheWindowShowsThem) {
+    struct Case {
+        const char *name;
+        bool handedOver;
+    };
+    for (const Case &c : {Case{"plov sections.pdf", false}, Case{"plov handed over.pdf", true}}) {
+        SCOPED_TRACE(c.name);
+        Analysis a;
+        a.handedOver = c.handedOver;
+        makeReport(a);
+        const QString file = pdf(QString::fromUtf8(c.name));
+        ASSERT_TRUE(ModulePdf::createPLOVReport(file, canvas.get(), holder.get(), 0));
+        const QJsonArray sections{
+            QJsonObject{{QStringLiteral("page"), 4},
+                        {QStringLiteral("box"), QJsonArray{39, 40, 55.75, 140}},
+                        {QStringLiteral("channels"), a.channels}},
+            QJsonObject{{QStringLiteral("page"), 4},
+                        {QStringLiteral("box"), QJsonArray{99.75, 40, 55.75, 140}},
+                        {QStringLiteral("channels"), a.channels}},
+        };
+        checkFromOutside(file, plovBoxes(false, true),
+                         {{QStringLiteral("spectrum_page"), 4},
+                          {QStringLiteral("spectrum_present"), true},
+                          {QStringLiteral("sections"), sections}});
+    }
+}
+
 namespace {
 
 // The leftmost dark column of the right-aligned page text of a header image,

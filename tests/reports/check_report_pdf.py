@@ -3,11 +3,14 @@
 (pdfinfo), structure (qpdf --check), every image of every page at its box in
 millimetres (pypdf, to 0.1 pt), no lossy image (pdfimages -list), no text
 (pdftotext), and pixel probes of the rendered pages (pdftoppm): dark marks in
-the header and footer bands, and the spectrum's columns coloured or white.
+the header and footer bands, the spectrum's columns coloured or white, and
+seismogram panels that hold wiggle traces: ink gathered along each channel's
+zero line, no row inked across the panel.
 
 usage: check_report_pdf.py report.pdf layout.json
 layout: {"pages": n, "boxes": [[[x, y, w, h], ...] per page],
-       "spectrum_page": p, "spectrum_present": true|false}
+       "spectrum_page": p, "spectrum_present": true|false,
+       "sections": [{"page": p, "box": [x, y, w, h], "channels": n}, ...]}
 """
 import json
 import subprocess
@@ -76,6 +79,44 @@ def render(pdf, page, dpi):
 def region(img, dpi, x, y, w, h):
     k = dpi / 25.4
     return img[int(round(y * k)): int(round((y + h) * k)), int(round(x * k)): int(round((x + w) * k))]
+
+
+def check_section(pdf, section):
+    """A seismogram panel of channels side by side: each band's ink lies about
+    its zero line, the band's middle, and the lobes leave most of each row
+    white. A trace drawn far too large fills rows across the whole panel."""
+    dpi = 150
+    img = render(pdf, section["page"], dpi)
+    if img is None:
+        return
+    x, y, w, h = section["box"]
+    panel = region(img, dpi, x + 0.5, y + 0.5, w - 1, h - 1)
+    dark = panel.mean(axis=2) < 128
+    name = "page %d panel at %s mm" % (section["page"], section["box"])
+    inked = dark.mean()
+    if inked < 0.01:
+        fail("%s: no traces (%.3f of the panel inked)" % (name, inked))
+        return
+    rows = dark.mean(axis=1)
+    full = (rows > 0.5).mean()
+    if full > 0.02:
+        fail("%s: %.0f%% of the rows are inked over half the panel's width (stripes, not traces)"
+             % (name, 100 * full))
+    n = section["channels"]
+    width = dark.shape[1]
+    profile = dark.sum(axis=0)
+    near = 0
+    for c in range(n):
+        centre = (c + 0.5) * width / n
+        lo, hi = int(round(centre - 0.2 * width / n)), int(round(centre + 0.2 * width / n)) + 1
+        band = profile[max(lo, 0):min(hi, width)]
+        if band.sum() == 0:
+            fail("%s: channel %d has no trace" % (name, c + 1))
+        near += band.sum()
+    share = near / profile.sum()
+    if share < 0.75:
+        fail("%s: only %.2f of the ink lies along the traces' zero lines" % (name, share))
+    print("%s: inked %.3f, full rows %.3f, ink along the traces %.2f" % (name, inked, full, share))
 
 
 def main():
@@ -148,6 +189,9 @@ def main():
                     fail("page %d: the spectrum is not coloured" % p)
             elif spectrum.min() < 250 or region(img, dpi, 222, 41, 54, 138).min() < 250:
                 fail("page %d: the missing spectrum's place is not white" % p)
+
+    for section in layout.get("sections", []):
+        check_section(pdf, section)
 
     if failures:
         print("\n".join(failures))

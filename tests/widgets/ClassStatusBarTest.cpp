@@ -53,6 +53,34 @@ TEST_F(ClassStatusBarTest, FitRuleLeaves250Twips) {
     EXPECT_EQ(bar->panelText(1), v);
 }
 
+TEST_F(ClassStatusBarTest, ReadoutsKeepTheirLabelWholeAndShortenTheValueToThePanel) {
+    sb.initializePanel(QStringLiteral("Range: "));
+    const QString v = QStringLiteral("1234567.5");
+    const double withLabel = bar->textWidthTwips(QStringLiteral("Range: ") + v);
+    struct Case {
+        const char *name;
+        double width;
+        bool labelled, whole;
+    };
+    for (const Case &c :
+         {Case{"room for both", withLabel + 250, true, true},
+          Case{"room for the value", bar->textWidthTwips(v) + 250, false, true},
+          Case{"too narrow even for the value", bar->textWidthTwips(v) / 2 + 250, false, false}}) {
+        SCOPED_TRACE(c.name);
+        bar->setPanelWidth(1, c.width);
+        sb.showReadouts(); // nothing yet: no value to fit
+        sb.setReadout(1, v);
+        const QString text = bar->panelText(1);
+        EXPECT_EQ(text.startsWith(QStringLiteral("Range")), c.labelled) << text.toStdString();
+        EXPECT_EQ(text.endsWith(v), c.whole) << text.toStdString();
+        EXPECT_LE(bar->textWidthTwips(text), c.width - 250 + 1e-9) << text.toStdString();
+    }
+    // A wider panel shows the kept value whole again, with its label.
+    bar->setPanelWidth(1, withLabel + 250);
+    sb.showReadouts();
+    EXPECT_EQ(bar->panelText(1), QStringLiteral("Range: ") + v);
+}
+
 TEST_F(ClassStatusBarTest, SingleRedrawDecidesOnItsOwnPanel) {
     sb.initializePanel(QStringLiteral("A: "));
     sb.initializePanel(QStringLiteral("B: "));

@@ -281,6 +281,12 @@ void FrmGraphicDoubleOrvano::buildControls() {
         });
     fftStatusBar = std::make_unique<ClassStatusBar>(
         ModuleGraphic2::getInitializedFFTStatusBar(sbrFFT, this, m_language));
+    originalStatusBar = std::make_unique<ClassStatusBar>();
+    ModuleGraphic2::initializeChannelReadouts(*originalStatusBar, sbrChannelOriginal, this,
+                                              static_cast<int16_t>(m_language));
+    processedStatusBar = std::make_unique<ClassStatusBar>();
+    ModuleGraphic2::initializeChannelReadouts(*processedStatusBar, sbrChannelProcessed, this,
+                                              static_cast<int16_t>(m_language));
     lblStacked =
         named(placeInTwips(new QLabel(QStringLiteral("Stacked"), fraProcessed), 3870, 585, 1500, 195),
               "lblStacked");
@@ -477,7 +483,7 @@ void FrmGraphicDoubleOrvano::buildFrames() {
 
 void FrmGraphicDoubleOrvano::buildMenus() {
     auto action = [](QMenu *menu, QAction *&slot, const char *name, const char *caption,
-                         const QKeySequence &keys = {}) {
+                     const QKeySequence &keys = {}) {
         slot = menu->addAction(QString::fromUtf8(caption));
         slot->setObjectName(QString::fromLatin1(name));
         if (!keys.isEmpty())
@@ -725,8 +731,6 @@ void FrmGraphicDoubleOrvano::setLanguage() {
     };
     for (const auto &[a, text] : actions)
         a->setText(QString::fromUtf8(text));
-    sbrChannelOriginal->setPanelText(1, QStringLiteral("Canale:"));
-    sbrChannelProcessed->setPanelText(1, QStringLiteral("Canale:"));
 }
 
 void FrmGraphicDoubleOrvano::updateMenuFlags() {
@@ -760,10 +764,15 @@ void FrmGraphicDoubleOrvano::Form_Resize() {
     if (!controlsLayout || !m_client)
         return;
     controlsLayout->resize2(ClassControls::twipsWidth(m_client), ClassControls::twipsHeight(m_client));
-    // The FFT panels share the bar's new width (their readout drops the labels
-    // when they do not fit). The sections' five panels keep the width of their
-    // texts: an equal fifth of the designed bar cuts "Channel:" in half.
+    // Each bar shares its new width among its panels. A panel shows its label
+    // only when label and value fit, and shortens a value too long for it: the
+    // sections' readouts are fitted again to their new widths.
     ClassStatusBar().resizePanelsOfStatusBar(sbrFFT);
+    for (StatusBarControl *bar : {sbrChannelOriginal, sbrChannelProcessed})
+        ClassStatusBar().resizePanelsOfStatusBar(bar);
+    for (ClassStatusBar *bar : {originalStatusBar.get(), processedStatusBar.get()})
+        if (bar)
+            bar->showReadouts();
     isFFTToRedraw = true;
     updateFFT();
     picture_draw();
@@ -1003,8 +1012,19 @@ void FrmGraphicDoubleOrvano::pctSampleOriginal_MouseDown(int button, int, double
 
 void FrmGraphicDoubleOrvano::pctSampleOriginal_MouseMove(int, int, double x, double y) {
     ModuleGraphic2::samplePictureMousemove(pctSampleOriginal, x, y, lGraphicOrvano2, originalFile,
-                                           static_cast<int16_t>(m_language), sbrChannelOriginal,
-                                           imgLeftOriginal, imgRightOriginal, nullptr, nullptr);
+                                           static_cast<int16_t>(m_language), nullptr, imgLeftOriginal,
+                                           imgRightOriginal, nullptr, nullptr);
+    showChannelReadouts(pctSampleOriginal, originalFile, originalStatusBar.get(), x, y);
+}
+
+void FrmGraphicDoubleOrvano::showChannelReadouts(const PictureBox *picture, const ClassFileOrvano *file,
+                                                 ClassStatusBar *bar, double x, double y) {
+    if (!picture || !file || !bar || !lGraphicOrvano2)
+        return;
+    if (!(x > 0 && x < picture->scaleWidth() && y > 0 && y < picture->scaleHeight()))
+        return;
+    ModuleGraphic2::writeChannelReadouts(*bar, file, lGraphicOrvano2, channelUnder(picture, x, y),
+                                         static_cast<int16_t>(m_language));
 }
 
 void FrmGraphicDoubleOrvano::pctSampleProcessed_MouseDown(int button, int shift, double x, double y) {
@@ -1031,8 +1051,8 @@ void FrmGraphicDoubleOrvano::pctSampleProcessed_MouseMove(int, int shift, double
         return;
     ModuleGraphic2::samplePictureMousemove(pctSampleProcessed, x, y, lGraphicOrvano2,
                                            &m_model->processedFile(), static_cast<int16_t>(m_language),
-                                           sbrChannelProcessed, imgLeftProcessed, imgRightProcessed, nullptr,
-                                           nullptr);
+                                           nullptr, imgLeftProcessed, imgRightProcessed, nullptr, nullptr);
+    showChannelReadouts(pctSampleProcessed, &m_model->processedFile(), processedStatusBar.get(), x, y);
     if (!(x > 0 && x < pctSampleProcessed->scaleWidth() && y > 0 && y < pctSampleProcessed->scaleHeight()))
         return;
     processedPointerMoved(channelUnder(pctSampleProcessed, x, y),

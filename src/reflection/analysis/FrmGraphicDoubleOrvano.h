@@ -136,6 +136,9 @@ protected:
     void pctSampleOriginal_MouseMove(int button, int shift, double x, double y);
     void pctSampleProcessed_MouseDown(int button, int shift, double x, double y);
     void pctSampleProcessed_MouseMove(int button, int shift, double x, double y);
+    // The channel under a point strictly inside a section, on that section's bar.
+    void showChannelReadouts(const PictureBox *picture, const ClassFileOrvano *file, ClassStatusBar *bar,
+                             double x, double y);
     void pctSampleStacking_MouseDown(int button, int shift, double x, double y);
     void SSTabView_Click(int index);
     void lGraphicOrvano2_propertyChanged(bool repositioning, bool redraw);
@@ -190,6 +193,8 @@ protected:
     std::vector<std::unique_ptr<ClassGraphic>> channelSpectra;
     std::unique_ptr<ClassControls> controlsLayout;
     std::unique_ptr<ClassStatusBar> fftStatusBar;
+    // The channel readouts under the two sections.
+    std::unique_ptr<ClassStatusBar> originalStatusBar, processedStatusBar;
     AnalysisOverlays m_overlays;
     int m_language = 0;
     int m_measureToShow = 0;

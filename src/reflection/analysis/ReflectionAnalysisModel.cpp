@@ -244,12 +244,13 @@ bool ReflectionAnalysisModel::applyIagc(double timeWindow) {
     }
     // The gain scales each channel to the amplitude range the sections show it
     // with; before the first drawing the view has none yet, so it takes the
-    // ranges the drawing would give.
+    // ranges the drawing would give. The ranges are read whether or not the
+    // view has sized its amplitude-zoom levels: a view handed over by the
+    // survey has none until the user zooms, yet the drawing has ranged it.
     auto viewRanges = [&] {
         std::vector<double> r(static_cast<size_t>(m_numberOfChannels) + 1, 0.0);
-        if (m_view.getNumberOfChannels() >= m_numberOfChannels)
-            for (int c = 1; c <= m_numberOfChannels; ++c)
-                r[static_cast<size_t>(c)] = m_view.range(c);
+        for (int c = 1; c <= m_numberOfChannels; ++c)
+            r[static_cast<size_t>(c)] = m_view.range(c);
         return r;
     };
     std::vector<double> ranges = viewRanges();
@@ -900,6 +901,10 @@ std::optional<std::vector<double>> ReflectionAnalysisModel::prepareDepth(const S
         original->copy(m_original);
         auto processed = std::make_shared<ClassFileOrvano>();
         processed->copy(*m_processed);
+        // A copy takes the samples, not their zero lines and bands: the
+        // report draws each trace about its zero line, as the window does.
+        original->calcola_riferimenti();
+        processed->calcola_riferimenti();
         std::shared_ptr<ClassOrvanoGraphic> view(m_view.copy().release());
         report->initialize(original, processed, view, completedMuting(), m_sharedNmos);
         const int32_t n = m_original.NumeroCampioni();

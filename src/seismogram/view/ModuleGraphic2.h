@@ -31,6 +31,8 @@ class OverlayShape;
 class PictureBox;
 class QAction;
 class QLabel;
+class ClassStatusBar;
+class QWidget;
 class StatusBarControl;
 
 // What a view takes over from a first-generation seismogram renderer: the fields
@@ -114,6 +116,16 @@ void arrows(ImageControl *leftArrow, ImageControl *upArrow, ImageControl *rightA
 // its tooltip. The bar must have five panels.
 void updatePanels2(StatusBarControl *statusBar, int16_t language, int channel, double peak, double offset,
                    double range, double pickTime);
+
+// The channel bar of a seismogram picture as readouts that always fit their
+// panels (ClassStatusBar::setReadout): panels 1 channel, 2 pick, 3 offset,
+// 4 range, 5 peak, labelled in the language.
+void initializeChannelReadouts(ClassStatusBar &bar, StatusBarControl *statusbarControl,
+                               QWidget *formContainer, int16_t language);
+// The values of a channel on that bar: its number, its pick time, its offset,
+// its range in the view and its peak.
+void writeChannelReadouts(ClassStatusBar &bar, const ClassFileOrvano *fileOrvano,
+                          const ClassOrvanoGraphic *graphic, int channel, int16_t language);
 
 // ---- View menus, view copy and memory gauge ------------------------------------------
 

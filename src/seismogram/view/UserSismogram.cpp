@@ -16,7 +16,6 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QFontMetrics>
 #include <QMenu>
 #include <QResizeEvent>
 #include <algorithm>
@@ -203,28 +202,14 @@ void UserSismogram::layoutChildren(const QSize &size) {
 }
 
 void UserSismogram::setReadout(bool geometryBar, int panel, const QString &value) {
-    std::vector<QString> &values = geometryBar ? m_geometryValues : m_channelValues;
-    if (panel < 1 || static_cast<size_t>(panel) >= values.size())
-        return;
-    values[static_cast<size_t>(panel)] = value;
-    ClassStatusBar *bar = geometryBar ? m_geometryBar.get() : m_channelBar.get();
-    StatusBarControl *control = geometryBar ? sbrGeometry : sbrChannel;
-    if (!bar || panel > control->panelCount())
-        return;
-    // The bar shows the caption with the value when both fit, else the value
-    // alone; a value too long even for that loses its end, never the caption
-    // its beginning. The room is the bar's own (the panel less 250 twips).
-    const int room = std::max(0, static_cast<int>((control->panelWidth(panel) - 250) / kTwips));
-    bar->setValue(static_cast<int16_t>(panel),
-                  QFontMetrics(control->font()).elidedText(value, Qt::ElideRight, room));
+    if (ClassStatusBar *bar = geometryBar ? m_geometryBar.get() : m_channelBar.get())
+        bar->setReadout(static_cast<int16_t>(panel), value);
 }
 
 void UserSismogram::showReadouts() {
-    for (bool geometryBar : {false, true}) {
-        const std::vector<QString> &values = geometryBar ? m_geometryValues : m_channelValues;
-        for (size_t i = 1; i < values.size(); ++i)
-            setReadout(geometryBar, static_cast<int>(i), values[i]);
-    }
+    for (ClassStatusBar *bar : {m_channelBar.get(), m_geometryBar.get()})
+        if (bar)
+            bar->showReadouts();
 }
 
 double UserSismogram::pictureWidth() const {
@@ -267,12 +252,7 @@ void UserSismogram::initialize(ClassFileOrvano *fileOrvano, ClassOrvanoGraphic *
                     &UserSismogram::mnuOtherOnGlobal_Click);
 
     m_channelBar = std::make_unique<ClassStatusBar>();
-    m_channelBar->initialize(sbrChannel, window());
-    m_channelBar->initializePanel(ModuleStrings::getChannelString(1, language, true, false));
-    m_channelBar->initializePanel(ModuleStrings::getStringOfPick(0, language, true, false, false));
-    m_channelBar->initializePanel(ModuleStrings::infoOffset(0, language, true, false));
-    m_channelBar->initializePanel(ModuleStrings::infoRange(0, language, true, false));
-    m_channelBar->initializePanel(ModuleStrings::infoPicco(0, language, true, false));
+    ModuleGraphic2::initializeChannelReadouts(*m_channelBar, sbrChannel, window(), language);
     m_channelBar->resizePanelsOfStatusBar(sbrChannel);
 
     m_geometryBar = std::make_unique<ClassStatusBar>();
@@ -287,8 +267,6 @@ void UserSismogram::initialize(ClassFileOrvano *fileOrvano, ClassOrvanoGraphic *
         QStringLiteral("Distance from shot:"), QStringLiteral("Distanza dalla battuta:"), language));
     m_geometryBar->initializePanel(QString());
     m_geometryBar->resizePanelsOfStatusBar(sbrGeometry);
-    m_channelValues.assign(6, QString());
-    m_geometryValues.assign(6, QString());
     showReadouts();
 }
 
@@ -619,16 +597,7 @@ void UserSismogram::writeReadouts(int channel) {
     if (!m_channelBar || !m_geometryBar)
         return;
     const int16_t c = static_cast<int16_t>(std::clamp(channel, -32768, 32767));
-    const std::vector<double> ranges = ModuleGraphic2::calcChannelsRange(m_file, m_graphic);
-    const double range = channel >= 1 && static_cast<size_t>(channel) < ranges.size()
-                             ? ranges[static_cast<size_t>(channel)]
-                             : 0.0;
-    const double pickTime = m_file->getSampleTime(nearestSample(Vb::val(m_file->peak(c))));
-    setReadout(false, 1, ModuleStrings::getChannelString(channel, m_language, false, true));
-    setReadout(false, 2, ModuleStrings::getStringOfTime(m_language, false, pickTime, 0));
-    setReadout(false, 3, ModuleStrings::infoOffset(m_file->ValoreMedio(c), m_language, false, true));
-    setReadout(false, 4, ModuleStrings::infoRange(range, m_language, false, true));
-    setReadout(false, 5, ModuleStrings::infoPicco(m_file->picco(c), m_language, false, true));
+    ModuleGraphic2::writeChannelReadouts(*m_channelBar, m_file, m_graphic, channel, m_language);
     setReadout(true, 1, ModuleStrings::getStringOfCoordinate2(Vb::val(m_file->CoordinataX(c)), true));
     setReadout(true, 2, ModuleStrings::getStringOfCoordinate2(Vb::val(m_file->CoordinataY(c)), true));
     setReadout(true, 3, ModuleStrings::getStringOfCoordinate2(Vb::val(m_file->CoordinataZ(c)), true));

@@ -238,8 +238,6 @@ private:
     float m_mouseDownY = 0;
     std::unique_ptr<ClassStatusBar> m_channelBar;
     std::unique_ptr<ClassStatusBar> m_geometryBar;
-    std::vector<QString> m_channelValues;  // from 1; 0 unused
-    std::vector<QString> m_geometryValues; // from 1; 0 unused
     PopupPresenter m_popup;
     // Overlays by code: a host moves hundreds of them one by one, and a walk of
     // the list for each would cost the square of their number. A code held by

@@ -553,3 +553,165 @@ TEST_F(WindowFixture, ARecordingWithoutSamplesIsRefusedWithABox) {
               QStringLiteral("La registrazione non contiene campioni: non può essere elaborata."));
     EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Elaborazioni"));
 }
+
+// ---- What the user sees after processing -------------------------------------------------------
+
+namespace {
+
+// The mean number of inked pixels per row of a section: a flat trace leaves
+// only its zero line on a row, a wiggle spreads across its band.
+double inkPerRow(const PictureBox *p) {
+    const QImage &img = p->image();
+    return img.height() > 0 ? static_cast<double>(inkIn(p)) / img.height() : 0.0;
+}
+
+} // namespace
+
+TEST_F(WindowFixture, IagcKeepsTheProcessedSectionAsLivelyAsTheOriginal) {
+    auto &w = show();
+    const double original = inkPerRow(w.pctSampleOriginal);
+    w.cmdSetIagc->click();
+    w.txtTimeWindow->setText(QStringLiteral("200"));
+    w.cmdApplyIagc->click();
+    ASSERT_EQ(w.model()->currentStep(), 1);
+    const ClassFileOrvano &processed = w.model()->processedFile();
+    for (int c = 1; c <= processed.numerocanali(); ++c) {
+        SCOPED_TRACE(c);
+        // The largest deviation becomes half the range the section showed the
+        // channel with: the band, twice that deviation, comes back to the range.
+        const double band = processed.Banda(static_cast<int16_t>(c));
+        EXPECT_GT(band, 0.8 * view->range(c));
+        EXPECT_LT(band, 1.05 * view->range(c));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inkPerRow(w.pctSampleProcessed) > 0.5 * original; }, 20000))
+        << inkPerRow(w.pctSampleProcessed) << " against " << original;
+    EXPECT_GT(inkPerRow(w.pctSampleStacking), 3) << "the stacked trace is not a flat line";
+}
+
+// A gather as a 24-bit instrument records it: a second of 1024 samples, so
+// that the spectrum has bins below 1 Hz, two damped arrivals and some noise.
+std::unique_ptr<ClassFileOrvano> makeLongGather(const QString &fullName) {
+    const int n = 24, samples = 1024;
+    auto g = makeGather(Gather{.channels = n, .samples = samples}, fullName);
+    uint64_t state = 12345;
+    auto uniform = [&] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    auto arrival = [](double t, double f, double k) {
+        return t < 0 ? 0.0 : std::exp(-t * k) * std::sin(2 * M_PI * f * t);
+    };
+    const double top = 8388607;
+    for (int c = 1; c <= n; ++c) {
+        const double d = 2.0 * c;
+        for (int j = 0; j < samples; ++j) {
+            const double t = j / 1000.0;
+            const double noise =
+                std::sqrt(-2 * std::log(std::max(uniform(), 1e-300))) * std::cos(2 * M_PI * uniform());
+            const double v = 0.3 * top / (1 + d / 5) * arrival(t - d / 400, 60, 25) +
+                             0.55 * top / (1 + d / 10) * arrival(t - d / 180, 18, 6) + 0.002 * top * noise;
+            g->setCampione(static_cast<int16_t>(c), j, static_cast<int32_t>(std::lround(v)));
+        }
+    }
+    g->calcola_riferimenti();
+    return g;
+}
+
+TEST_F(WindowFixture, TheFftTabShowsEachChannelsSpectrumNotABlock) {
+    gather = makeLongGather(home.file(QStringLiteral("gather.orv")));
+    view = std::make_unique<ClassOrvanoGraphic>();
+    view->initializeGlobalParameters(true, true, true, false, 0);
+    window = std::make_unique<FrmGraphicDoubleOrvano>();
+    window->initialize(gather.get(), view.get(), 0, 0);
+    window->show();
+    auto &w = *window;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inkIn(w.pctSampleOriginal) > 0; }, 20000));
+    w.SSTabView->setCurrentIndex(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.fftComputations() == 1 && inkIn(w.pctFFT) > 0; }, 20000));
+    const QImage &img = w.pctFFT->image();
+    auto dark = [&](int x, int y) { return qGray(img.pixel(x, y)) < 128; };
+    int darkPixels = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            darkPixels += dark(x, y) ? 1 : 0;
+    const double fraction = static_cast<double>(darkPixels) / (img.width() * img.height());
+    EXPECT_LT(fraction, 0.5) << "the spectra are one filled block";
+    // Every column holds its curve, and most of its width is left white at
+    // the frequencies where the spectrum is low.
+    const int columns = gather->numerocanali();
+    const double columnWidth = static_cast<double>(img.width()) / columns;
+    for (int c = 0; c < columns; ++c) {
+        SCOPED_TRACE(c + 1);
+        const int left = static_cast<int>(c * columnWidth), right = static_cast<int>((c + 1) * columnWidth);
+        int ink = 0, white = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = left + 1; x < right - 1; ++x)
+                (dark(x, y) ? ink : white) += 1;
+        EXPECT_GT(ink, img.height() / 4);
+        EXPECT_GT(white, ink);
+    }
+}
+
+TEST_F(WindowFixture, SectionReadoutsFitTheirPanelsInBothLanguages) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        auto &w = show(Gather(), language);
+        struct Section {
+            PictureBox *picture;
+            StatusBarControl *bar;
+        };
+        // Every panel lies inside its bar, beside the one before it, and shows
+        // its whole text: no caption runs into the next one or is cut.
+        auto expectWhole = [](StatusBarControl *bar, const char *when) {
+            SCOPED_TRACE(bar->objectName().toStdString() + " " + when);
+            const QList<QLabel *> panels = bar->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+            ASSERT_EQ(panels.size(), 5);
+            // The bar lays its panels out again after their widths changed.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    for (int i = 1; i < panels.size(); ++i)
+                        if (panels[i]->x() < panels[i - 1]->geometry().right())
+                            return false;
+                    return true;
+                },
+                20000));
+            int right = 0;
+            for (const QLabel *p : panels) {
+                const QRect r = p->geometry();
+                const int text = p->fontMetrics().horizontalAdvance(p->text());
+                EXPECT_GE(r.left(), right) << p->text().toStdString();
+                right = r.right();
+                EXPECT_LE(text, p->contentsRect().width()) << p->text().toStdString();
+                EXPECT_LE(r.left() + p->contentsRect().left() + text, bar->width())
+                    << p->text().toStdString();
+            }
+        };
+        for (const Section &s : {Section{w.pctSampleOriginal, w.sbrChannelOriginal},
+                                 Section{w.pctSampleProcessed, w.sbrChannelProcessed}}) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return s.bar->width() > 0 && s.bar->isVisible(); }, 20000));
+            expectWhole(s.bar, "before");
+            const QPoint p = pointOf(s.picture, 3, 200);
+            QMouseEvent move(QEvent::MouseMove, QPointF(p), s.picture->mapToGlobal(QPointF(p)), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(s.picture, &move);
+            expectWhole(s.bar, "after a move");
+            // The channel's values are there, each in its panel.
+            EXPECT_TRUE(s.bar->panelText(1).endsWith(QStringLiteral("3")))
+                << s.bar->panelText(1).toStdString();
+            for (int i = 2; i <= 5; ++i)
+                EXPECT_FALSE(s.bar->panelText(i).isEmpty()) << i;
+            EXPECT_TRUE(s.bar->panelToolTip(1).startsWith(language == 0 ? QStringLiteral("Channel:")
+                                                                        : QStringLiteral("Canale:")))
+                << s.bar->panelToolTip(1).toStdString();
+            // A wider window gives the captions room again.
+            w.resize(w.width() + 600, w.height());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return s.bar->panelWidth(1) > 1400; }, 20000));
+            expectWhole(s.bar, "wider");
+            EXPECT_TRUE(s.bar->panelText(4).startsWith(QStringLiteral("Range:")))
+                << s.bar->panelText(4).toStdString();
+            w.resize(w.width() - 600, w.height());
+        }
+        window->close();
+        window.reset();
+    }
+}

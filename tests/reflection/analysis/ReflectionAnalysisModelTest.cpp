@@ -6,7 +6,9 @@
 #include "AnalysisFixture.h"
 
 #include "ClassHistoryOfFunctions.h"
+#include "ClassReport.h"
 #include "Clock.h"
+#include "CurrentReport.h"
 #include "TextFile.h"
 #include "WriteTargets.h"
 
@@ -114,6 +116,32 @@ TEST_F(AnalysisFixture, TheHistoryHoldsTwentyStepsAndUndoMakesRoom) {
     EXPECT_FALSE(m.redo());
     EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("None to redo")});
     EXPECT_TRUE(m.appliedFunctions().endsWith(QStringLiteral("IAGC; 99\r\n")));
+}
+
+TEST_F(AnalysisFixture, TheReportsSectionsKeepTheirZeroLinesAndBands) {
+    auto &m = open();
+    ASSERT_TRUE(m.applyIagc(100));
+    m.addNewNmo(0.1, 1500);
+    auto report = CurrentReport::renew();
+    ASSERT_TRUE(m.prepareDepth({}));
+    ClassFileOrvano processed;
+    processed.copy(m.processedFile());
+    processed.calcola_riferimenti();
+    struct Case {
+        const char *name;
+        const ClassFileOrvano *handed, *expected;
+    };
+    for (const Case &c : {Case{"original", report->fileOrvanoOriginal().get(), gather.get()},
+                          Case{"processed", report->fileOrvanoProcessed().get(), &processed}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.handed, nullptr);
+        for (int16_t ch = 1; ch <= gather->numerocanali(); ++ch) {
+            EXPECT_GT(c.handed->Banda(ch), 2) << ch;
+            EXPECT_DOUBLE_EQ(c.handed->Banda(ch), c.expected->Banda(ch)) << ch;
+            EXPECT_DOUBLE_EQ(c.handed->ValoreMedio(ch), c.expected->ValoreMedio(ch)) << ch;
+        }
+    }
+    CurrentReport::clear();
 }
 
 TEST_F(AnalysisFixture, UndoRedoAndRevertMoveSamplesAndFlags) {
