@@ -86,13 +86,14 @@ QString Stacking(const QString &fileNames, const QString &folder, bool isAverage
     }
 
     WaitCursor hourglass;
-    // Every recording adds every channel, straight from its file and in 64
-    // bits: a channel switched off for the view still holds its shots, and its
-    // enabled flag is carried over as it stands.
+    // Every recording adds its enabled channels, straight from its file and in
+    // 64 bits.
     std::vector<RecordingStack::Input> inputs;
     for (const QString &name : names) {
         RecordingStack::Input input{
-            name, std::vector<bool>(static_cast<size_t>(std::max<int16_t>(channels, 0)) + 1, true)};
+            name, std::vector<bool>(static_cast<size_t>(std::max<int16_t>(channels, 0)) + 1)};
+        for (int c = 1; c <= channels; ++c)
+            input.usedChannels[static_cast<size_t>(c)] = first.abilitato(c);
         inputs.push_back(std::move(input));
     }
     SampleTable stacked = SampleTable::uninitialized(channels, static_cast<int32_t>(held));

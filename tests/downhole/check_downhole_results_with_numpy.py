@@ -7,8 +7,8 @@ processing does, and builds the P, S-right and S-left recordings, the
 invert-and-sum and the overlap. Read by the file format alone (a 50000-byte
 header, then signed 32-bit little-endian samples channel after channel), numpy
 checks that:
-  - every channel of a sum of repeated shots is the sum of its shots'
-    channels, the switched-off ones too;
+  - every enabled channel of a sum of repeated shots is the sum of its shots'
+    channels, and the switched-off one is zeros;
   - trace k of a shot recording is the asked channel of the k-th source in
     increasing depth (the sum of the repeats for a repeated shot), and its
     record type is the downhole one of its shot;
@@ -29,6 +29,10 @@ SAMPLES = 64
 TYPES = {"P": b"Down Hole Batt P", "D": b"Down Hole Batt D", "S": b"Down Hole Batt S",
          "EL": b"Down Hole Elaborate", "OV": b"Overlapped      "}
 PREFIX = {"P": "DH P  ", "D": "DH D  ", "S": "DH S  ", "EL": "DH_El ", "OV": "Overl "}
+
+
+# The channel switched off in every shot of the fixture.
+DISABLED = 4
 
 
 def fail(*what):
@@ -71,6 +75,7 @@ def main():
                     group = repeats.get((kind, float(depth)))
                     if group:
                         whole = sum(samples(g, CHANNELS, SAMPLES) for g in group)
+                        whole[DISABLED - 1, :] = 0
                         if np.abs(whole).max() > 2**31 - 1:
                             fail("the fixture overflows")
                         if not np.array_equal(samples(source, CHANNELS, SAMPLES), whole):

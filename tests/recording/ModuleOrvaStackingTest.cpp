@@ -87,9 +87,10 @@ TEST_F(StackingTest, AverageIsTheFloorAndSumIsExact) {
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
-TEST_F(StackingTest, DisabledChannelsAreStackedAndStayDisabled) {
-    // Three repeats of one shot with channels 2 and 4 switched off: a switched-off
-    // channel still holds its shots and is summed (averaged) like the others.
+TEST_F(StackingTest, DisabledChannelsComeOutAsZerosAndStayDisabled) {
+    // Three repeats of one shot with channels 2 and 4 switched off: the enabled
+    // channels are summed (averaged), a switched-off one comes out as zeros
+    // although every repeat holds data there, and stays switched off.
     QStringList names;
     for (int k = 1; k <= 3; ++k) {
         const QString name =
@@ -106,8 +107,7 @@ TEST_F(StackingTest, DisabledChannelsAreStackedAndStayDisabled) {
         bool average;
         std::vector<std::vector<int32_t>> expected;
     };
-    const Case cases[] = {{false, {{6, -6}, {60, 21}, {6, 6}, {-15, 600}}},
-                          {true, {{2, -2}, {20, 7}, {2, 2}, {-5, 200}}}};
+    const Case cases[] = {{false, {{6, -6}, {0, 0}, {6, 6}, {0, 0}}}, {true, {{2, -2}, {0, 0}, {2, 2}, {0, 0}}}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.average ? "average" : "sum");
         const QString result = path(c.average ? QStringLiteral("avg.orv") : QStringLiteral("sum.orv"));

@@ -4,8 +4,8 @@ Runs stacking_oracle_tool, which writes ten recordings of 48 channels x 30000
 samples and stacks them as a sum and as an average, then recomputes both with
 numpy from the input files, read by the file format alone (a 50000-byte header,
 then signed 32-bit little-endian samples channel after channel). The average is
-the floor of the exact sum divided by the count. Switched-off channels are
-stacked like the others and stay switched off in the results' headers.
+the floor of the exact sum divided by the count; switched-off channels are
+zeros and stay switched off in the results' headers.
 """
 import os
 import subprocess
@@ -52,6 +52,9 @@ def main():
         inputs = [samples(os.path.join(folder, "in%d.orv" % r)) for r in range(10)]
         total = np.sum(inputs, axis=0)
         average = np.floor_divide(total, len(inputs))
+        for c in DISABLED:
+            total[c - 1, :] = 0
+            average[c - 1, :] = 0
         for name in ("sum.orv", "average.orv"):
             for c in range(1, CHANNELS + 1):
                 flag = enabled_flag(os.path.join(folder, name), c)
