@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cstring>
+#include <algorithm>
 
 namespace {
 
@@ -171,16 +171,16 @@ bool ClassFile::scriviFile(bool atEnd, const QStringList &elements) {
     QByteArray content;
     if (!TextFile::readBytes(m_nome, content))
         return false;
-    QByteArray added;
+    QString added;
     for (const QString &e : elements)
-        added += Vb::toCp1252(e);
+        added += e;
     if (atEnd) {
-        content += added;
+        content = TextFile::appended(content, added);
     } else {
-        // Over the start of the file; bytes beyond the written ones stay.
-        if (content.size() < added.size())
-            content.resize(added.size());
-        std::memcpy(content.data(), added.constData(), static_cast<size_t>(added.size()));
+        // Over the start of the file; characters beyond the written ones stay.
+        QString text = TextFile::decode(content);
+        text.replace(0, std::min(text.size(), added.size()), added);
+        content = TextFile::encode(text);
     }
     return TextFile::writeBytes(m_nome, content);
 }
@@ -190,7 +190,7 @@ bool ClassFile::writeFile(const QString &fileName, const QString &stringToWrite)
     m_nome = fileName;
     if (m_nome.isEmpty())
         return false;
-    return TextFile::writeBytes(m_nome, Vb::toCp1252(stringToWrite));
+    return TextFile::writeText(m_nome, stringToWrite);
 }
 
 bool ClassFile::Scrivi(const QString &text) {

@@ -3,11 +3,11 @@
 // operations, whole-file reading and writing, appending, and the key=value
 // lookup used by every settings and text format of the program.
 //
-// Text is Windows-1252, one byte per character, nothing added or removed on the
-// way (no line end, no byte-order mark, no trimming); callers write their own
-// CR LF. Writes never leave a half-written file: the new content goes to a
-// temporary file that replaces the target only when complete. Every write
-// returns false when it could not be done.
+// Text is stored as TextFile decides (Windows-1252 whenever every character fits,
+// else UTF-8), nothing added or removed on the way (no line end, no byte-order
+// mark, no trimming); callers write their own CR LF. Writes never leave a
+// half-written file: the new content goes to a temporary file that replaces the
+// target only when complete. Every write returns false when it could not be done.
 
 #include <QString>
 #include <QStringList>

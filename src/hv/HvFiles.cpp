@@ -4,7 +4,6 @@
 #include "DialogService.h"
 #include "ModuleHV.h"
 #include "TextFile.h"
-#include "Vb.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -158,7 +157,7 @@ bool ReadHVFile(HvAnalysis &analysis, const QString &path) {
         QByteArray bytes;
         if (!TextFile::readBytes(path, bytes))
             return false;
-        const QString text = Vb::fromCp1252(bytes);
+        const QString text = TextFile::decode(bytes);
         std::vector<double> frequencies, values;
         // A line ends at CR LF or at a CR alone; a line feed alone ends nothing.
         qsizetype start = 0;
@@ -218,7 +217,7 @@ QByteArray encodeWindowsFile(const HvAnalysis &analysis) {
             continue;
         w.int32(win.SamplesCount);
         w.int32(win.Sps);
-        const QByteArray start = Vb::toCp1252(win.StartTime);
+        const QByteArray start = TextFile::encode(win.StartTime);
         w.int16(static_cast<int16_t>(start.size()));
         w.bytes(start);
         for (const std::vector<double> &component : win.Signal)
@@ -286,7 +285,7 @@ bool decodeWindowsFile(const QByteArray &bytes, WindowsFile &out) {
         QByteArray start;
         if (!r.bytes(textLength, start))
             return false;
-        w.StartTime = Vb::fromCp1252(start);
+        w.StartTime = TextFile::decode(start);
         for (std::vector<double> &component : w.Signal)
             if (!r.array(w.SamplesCount, component))
                 return false;

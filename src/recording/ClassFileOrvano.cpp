@@ -288,15 +288,15 @@ QString ClassFileOrvano::composeHeader(bool compact) const {
 }
 
 bool ClassFileOrvano::headerFits() const {
-    return Vb::toCp1252(composeHeader(false)).size() <= kHeaderSize ||
-           Vb::toCp1252(composeHeader(true)).size() <= kHeaderSize;
+    return TextFile::encode(composeHeader(false)).size() <= kHeaderSize ||
+           TextFile::encode(composeHeader(true)).size() <= kHeaderSize;
 }
 
 QByteArray ClassFileOrvano::composeHeaderBytes(QString &composed) const {
     composed = composeHeader(false);
-    QByteArray bytes = Vb::toCp1252(composed);
+    QByteArray bytes = TextFile::encode(composed);
     if (bytes.size() > kHeaderSize) {
-        bytes = Vb::toCp1252(composeHeader(true));
+        bytes = TextFile::encode(composeHeader(true));
         if (bytes.size() > kHeaderSize)
             throw ModuleError::RuntimeError(
                 75, QStringLiteral("The header of the recording needs %1 bytes and does not fit in the %2 "
@@ -619,7 +619,7 @@ bool ClassFileOrvano::readHeader() {
                                         QStringLiteral("Path/File access error: %1").arg(f.errorString()));
     bool valid = false;
     try {
-        valid = parseHeaderText(Vb::fromCp1252(bytes));
+        valid = parseHeaderText(TextFile::decode(bytes));
     } catch (...) {
         m_lastHeader = header();
         throw;

@@ -252,6 +252,20 @@ TEST_F(ClassFileTest, WritesKeepEveryByte) {
     EXPECT_EQ(fileBytes(appended), QByteArray("abcdef"));
     EXPECT_EQ(g.readFile(appended), QStringLiteral("abcdef"));
 
+    // A character beyond the single-byte code page turns the file into UTF-8,
+    // whatever the way it is written; a fitting text keeps today's bytes.
+    const QString mixed = QStringLiteral("Łódź Ωmega 東京 ж ñ è");
+    EXPECT_TRUE(g.append(mixed));
+    EXPECT_EQ(fileBytes(appended), QByteArray("abcdef") + mixed.toUtf8());
+    EXPECT_TRUE(g.append(QStringLiteral("è")));
+    EXPECT_EQ(g.readFile(appended), QStringLiteral("abcdef") + mixed + QStringLiteral("è"));
+    EXPECT_TRUE(f.writeFile(f.nome(), QStringLiteral("Citt\u00e0 = 123456")));
+    EXPECT_EQ(fileBytes(f.nome()), QByteArray("Citt\xE0 = 123456"));
+    EXPECT_TRUE(f.Scrivi(QStringLiteral("水")));
+    EXPECT_EQ(f.legge(), QStringLiteral("水itt\u00e0 = 123456"));
+    EXPECT_TRUE(f.Scrivi(QStringLiteral("è")));
+    EXPECT_EQ(fileBytes(f.nome()), QByteArray("\xE8itt\xE0 = 123456"));
+
     ClassFile h;
     h.setNome(home.file(QStringLiteral("never.txt")));
     EXPECT_FALSE(h.Scrivi(QStringLiteral("abc")));
