@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class ClassFile {
 public:
@@ -71,6 +72,10 @@ public:
     //  - bloccoIsTag: markers are whole lines without "=".
     QString valore(const QString &voce, const QString &blocco = QString(), int indice = -1,
                    bool progressivo = false, bool bloccoIsTag = false) const;
+    // Every block's values in one reading, for files of many blocks: element k-1
+    // holds, in the order of `voci`, what valore(voce, tagLine, k, true, true)
+    // gives for block k (empty for a key the block lacks).
+    std::vector<QStringList> valoriDeiBlocchi(const QStringList &voci, const QString &tagLine) const;
     // Number of key=value lines whose key is the given text.
     int voce(const QString &key) const;
     // Number of lines equal to the given text as a whole.
