@@ -17,9 +17,11 @@ namespace HvFiles {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-// Beyond these no measurement goes: a sample or an amplitude of 10^15 counts, a
-// frequency of 10 kHz, a ratio of a million.
-constexpr double kLargestSample = 1e15;
+// Beyond these no measurement goes: a sample beyond 32 bits (signals come from
+// recordings), an amplitude of 10^9 counts (the plot's scale steps in 32-bit
+// numbers up to its largest value), a frequency of 10 kHz, a ratio of a million.
+constexpr double kLargestSample = 2147483648.0;
+constexpr double kLargestSpectrum = 1e9;
 constexpr double kLargestFrequency = 1e4;
 constexpr double kLargestRatio = 1e6;
 
@@ -243,7 +245,7 @@ bool usableValues(const SignalWindow &w) {
         if (!within(component, kLargestSample))
             return false;
     for (const std::vector<double> *spectrum : {&w.SpectrumH, &w.SpectrumH1, &w.SpectrumH2, &w.SpectrumV})
-        if (!within(*spectrum, kLargestSample))
+        if (!within(*spectrum, kLargestSpectrum))
             return false;
     return within(w.HVRatio, kLargestRatio);
 }
