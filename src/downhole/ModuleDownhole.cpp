@@ -204,7 +204,7 @@ bool saveDownholeList(const DownholeSurvey &survey, const QString &fullFileName,
     for (const DownholeEntry &entry : survey.listFiles)
         if (entry)
             text += entry->toString();
-    const QByteArray bytes = Vb::toCp1252(text);
+    const QByteArray bytes = TextFile::encode(text);
     QString why;
     const bool written = TextFile::writeAtomically(
         fullFileName, [&](QIODevice &device) { return device.write(bytes) == bytes.size(); }, false, &why);

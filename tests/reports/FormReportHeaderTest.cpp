@@ -4,6 +4,7 @@
 // and what differs between the twins.
 #include "ReportFixture.h"
 
+#include "ClassReport.h"
 #include "FormReportHeader.h"
 #include "PictureBox.h"
 #include "RecordingSettings.h"
@@ -87,6 +88,25 @@ TEST_F(HeaderDialog, LoadShowsTheHeaderFileAndTheFigures) {
     EXPECT_TRUE(d->txtPhoto->isReadOnly());
     EXPECT_FALSE(d->pctGeneral->isVisible());
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(HeaderDialog, TheHeaderFileKeepsEveryCharacter) {
+    const QString text = QStringLiteral("Łódź Ωmega 東京 ж ñ è");
+    ClassReport report;
+    report.setCustomer(text);
+    report.setCity(QStringLiteral("Forlì"));
+    ASSERT_TRUE(ReportHeader::save(ReportHeader::Kind::Zul, folder, report, 0));
+    ClassReport back;
+    ReportHeader::load(ReportHeader::Kind::Zul, folder, back);
+    EXPECT_EQ(back.customer(), text);
+    EXPECT_EQ(back.city(), QStringLiteral("Forlì"));
+    // Without such a character the file keeps the single-byte bytes of before.
+    report.setCustomer(QStringLiteral("Città"));
+    ASSERT_TRUE(ReportHeader::save(ReportHeader::Kind::Zul, folder, report, 0));
+    QByteArray bytes;
+    ASSERT_TRUE(TextFile::readBytes(ReportHeader::headerFilePath(ReportHeader::Kind::Zul, folder), bytes));
+    EXPECT_TRUE(bytes.contains("Citt\xE0")) << bytes.toStdString();
+    EXPECT_FALSE(bytes.contains("\xC3"));
 }
 
 TEST_F(HeaderDialog, ChangingOnlyTheLetterCaseIsAChange) {

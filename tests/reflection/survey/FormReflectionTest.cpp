@@ -271,6 +271,22 @@ TEST_F(FormReflectionTest, ShotOfAnotherRateIsRefused) {
               QStringLiteral("The settings are not compatible.\r\nSPS or time are different."));
 }
 
+TEST_F(FormReflectionTest, ANameOutsideTheSingleByteCodePageSurvivesSaveAndReopen) {
+    const QString shot = writeShot("tiro_ж.orv", {0, {2, 4}, {}, 1000, 1000});
+    setFileChooser([&](const QString &, int) { return shot; });
+    open();
+    window->cmdAdd->click();
+    EXPECT_EQ(listed(), QStringList{"tiro_ж.orv"});
+    ASSERT_EQ(window->model().survey().save(path("survey.ref")), 0);
+    classReflection back;
+    ASSERT_EQ(back.initWithFile(path("survey.ref")), 0);
+    EXPECT_EQ(back.filesUsed(), QStringList{shot});
+    EXPECT_TRUE(QFileInfo::exists(back.filesUsed().value(0)));
+    // The shot is found again: its two traces make their points.
+    EXPECT_EQ(ModuleReflection::getCmps2(back.filesUsed(), nullptr).size(), 2u);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
 TEST_F(FormReflectionTest, CmpListChoosesWhatIsGathered) {
     auto survey = std::make_unique<classReflection>();
     survey->setName(path("survey.ref"));
