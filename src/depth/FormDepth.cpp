@@ -21,6 +21,7 @@
 #include "OverlayLine.h"
 #include "PictureBox.h"
 #include "ReportHeader.h"
+#include "WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -333,8 +334,10 @@ void FormDepth::Form_Load() {
     m_statusBarLayerByTime.initializePanel(tr2("Time (ms): ", "Tempo (ms): ", language));
     m_statusBarStacked.initialize(sbrStacked, this);
     m_statusBarStacked.initializePanel(tr2("Time (ms): ", "Tempo (ms): ", language));
-    if (QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    // Centred on the screen at the size it is shown with, its frame included:
+    // placed here, before the window has laid itself out, it would open off
+    // centre.
+    WindowPlacement::centreOnScreen(this);
 }
 
 void FormDepth::setLanguage() {

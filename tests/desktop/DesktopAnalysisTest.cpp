@@ -31,6 +31,9 @@ void checkAnalysisWindow(FormMain *owner, int language, const QString &name,
     onNextModal([&](QWidget *modal) {
         auto *a = qobject_cast<Window *>(modal);
         ASSERT_NE(a, nullptr);
+        waitForFrame(a);
+        // Over the window it opens from, wholly on the screen.
+        expectCentred(a, frameOnScreen(owner));
         a->cmdSetStaticCorrection->click();
         if (more)
             more(a);
@@ -49,6 +52,7 @@ TEST_F(DesktopTest, ReflectionAnalysisWindowInBothLanguages) {
         SCOPED_TRACE(language);
         ModuleOrva::State s;
         FormMain *w = startWithWindows(s, language);
+        toBottomRight(w);
         checkAnalysisWindow<FrmGraphicDoubleOrvano>(w, language, QStringLiteral("reflection-analysis"));
         stop(w);
     }

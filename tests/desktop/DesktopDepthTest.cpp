@@ -1,5 +1,5 @@
 // The velocity-depth windows on a real desktop, both twins in both languages:
-// each opens framed over its owner, shows its captions whole, leaves a
+// each opens framed in the middle of the screen, shows its captions whole, leaves a
 // screenshot, copies its table to the system clipboard (read back by xclip,
 // another X client, with "." and with the Italian decimal comma) and closes
 // with Esc.
@@ -132,7 +132,9 @@ TEST_F(DesktopTest, VelocityDepthWindowsInBothLanguages) {
         Script script({{[&] { return (shown = framedModal<FormDepth>()) != nullptr; },
                         [&] {
                             waitForFrame(shown);
-                            expectOver(shown, w);
+                            // The depth window opens centred on the screen, wherever its
+                            // owner is.
+                            expectCentred(shown);
                             EXPECT_EQ(shown->windowTitle(), QString::fromUtf8(c.title));
                             EXPECT_EQ(shown->Label1->text(), QString::fromUtf8(c.label1));
                             EXPECT_FALSE(shown->windowFlags() & Qt::WindowMinimizeButtonHint);

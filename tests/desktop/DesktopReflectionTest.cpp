@@ -1,5 +1,5 @@
 // The reflection survey window under a real window manager, in both languages:
-// framed on the screen over a disabled main window, every caption whole inside
+// framed over a disabled main window and wholly on the screen, every caption whole inside
 // its control, a screenshot of each; closing gives the main window back.
 #include "DesktopFixture.h"
 #include "FormReflection.h"
@@ -45,14 +45,15 @@ TEST_F(DesktopTest, ReflectionSurveyWindowInBothLanguages) {
         SCOPED_TRACE(language);
         ModuleOrva::State s;
         FormMain *w = startWithWindows(s, language);
+        toBottomRight(w);
         w->mnuReflectionNew->trigger();
         FormReflection *r = reflectionWindow();
         ASSERT_NE(r, nullptr);
         waitForFrame(r);
         EXPECT_FALSE(w->isEnabled());
         EXPECT_EQ(r->windowTitle(), language == 1 ? QStringLiteral("PLOV") : QStringLiteral("Reflection"));
-        const QRect screen = r->screen()->availableGeometry();
-        EXPECT_TRUE(screen.contains(frameOnScreen(r))) << frameOnScreen(r).x() << "," << frameOnScreen(r).y();
+        // Over the main window it opens from, wholly on the screen.
+        expectCentred(r, frameOnScreen(w));
         if (language == 1)
             expectItalian(r, {{"Add file", "Aggiunge file"},
                               {"Remove file", "Elimina il file"},

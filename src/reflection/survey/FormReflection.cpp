@@ -12,6 +12,7 @@
 #include "ModuleReflection.h"
 #include "PictureBox.h"
 #include "Vb.h"
+#include "WindowPlacement.h"
 #include "classChannelOrvano.h"
 
 #include <QAction>
@@ -221,6 +222,7 @@ void FormReflection::initialize(const QString &workFolder, const ClassConfigurat
                        std::move(reflectionDataSet));
     languageStrings.setLingua(language);
     m_sender = sender;
+    WindowPlacement::centreOnOwner(this, sender);
 }
 
 void FormReflection::showEvent(QShowEvent *event) {
