@@ -192,4 +192,18 @@ void keepOnScreen(QWidget *window) {
     placeBy(window, nullptr, Anchor::WhereItIs);
 }
 
+void stayAbove(QWidget *window, QWidget *owner) {
+    if (!window || window == owner)
+        return;
+    window = window->window();
+    window->winId(); // a native window to hold the relation
+    QWindow *above = owner ? owner->window()->windowHandle() : nullptr;
+    if (owner && !above) {
+        owner->window()->winId();
+        above = owner->window()->windowHandle();
+    }
+    if (window->windowHandle())
+        window->windowHandle()->setTransientParent(above);
+}
+
 } // namespace WindowPlacement

@@ -34,4 +34,9 @@ void centreOnScreen(QWidget *window);
 // screen: a window that would open partly off the screen is moved inside.
 void keepOnScreen(QWidget *window);
 
+// Keeps the window above `owner` (the window it disabled while the user works
+// in it) however the owner is raised, as the window manager keeps a dialog
+// above its owner; a null owner releases it.
+void stayAbove(QWidget *window, QWidget *owner);
+
 } // namespace WindowPlacement

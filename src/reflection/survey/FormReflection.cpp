@@ -223,6 +223,8 @@ void FormReflection::initialize(const QString &workFolder, const ClassConfigurat
     languageStrings.setLingua(language);
     m_sender = sender;
     WindowPlacement::centreOnOwner(this, sender);
+    // The main window it disables stays behind it, even when clicked.
+    WindowPlacement::stayAbove(this, sender);
 }
 
 void FormReflection::showEvent(QShowEvent *event) {
