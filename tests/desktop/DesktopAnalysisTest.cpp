@@ -53,7 +53,14 @@ TEST_F(DesktopTest, ReflectionAnalysisWindowInBothLanguages) {
         ModuleOrva::State s;
         FormMain *w = startWithWindows(s, language);
         toBottomRight(w);
-        checkAnalysisWindow<FrmGraphicDoubleOrvano>(w, language, QStringLiteral("reflection-analysis"));
+        // The NMO frame's captions, the longest of the narrow frames, are
+        // checked too; the static-correction frame is shown last.
+        checkAnalysisWindow<FrmGraphicDoubleOrvano>(
+            w, language, QStringLiteral("reflection-analysis"), [language](FrmGraphicDoubleOrvano *a) {
+                a->cmdSetNMO->click();
+                checkWindow(a, inLanguage(QStringLiteral("reflection-analysis-nmo"), language));
+                a->cmdSetStaticCorrection->click();
+            });
         stop(w);
     }
 }

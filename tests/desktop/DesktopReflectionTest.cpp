@@ -3,6 +3,8 @@
 // its control, a screenshot of each; closing gives the main window back.
 #include "DesktopFixture.h"
 #include "FormReflection.h"
+#include "WindowChecks.h"
+#include "classReflection.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -70,6 +72,34 @@ TEST_F(DesktopTest, ReflectionSurveyWindowInBothLanguages) {
         QTest::keyClick(r->lstFile, Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([] { return reflectionWindow() == nullptr; }, 5000));
         EXPECT_TRUE(w->isEnabled());
+        stop(w);
+    }
+}
+
+// The name of the survey's CMP gather shows whole in its box, in both
+// languages, however long the gather's coordinate makes it.
+TEST_F(DesktopTest, TheGatherFileNameShowsWhole) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        ModuleOrva::State s;
+        FormMain *w = startWithWindows(s, language);
+        auto survey = std::make_unique<classReflection>();
+        survey->setName(home.file(QStringLiteral("survey.ref")));
+        survey->addFileNameOfGatheringCmp(home.file(QStringLiteral("CMPStacking_014.500.orv")));
+        auto *r = new FormReflection(nullptr);
+        r->setAttribute(Qt::WA_DeleteOnClose, true);
+        r->initialize(home.path(), w->configuration(), language, false, nullptr, nullptr, std::move(survey),
+                      w);
+        r->show();
+        waitForFrame(r);
+        auto *name = r->findChild<QLabel *>(QStringLiteral("lblCmpGatheringFileName"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), QStringLiteral("CMPStacking_014.500.orv"));
+        const int needed = name->fontMetrics().horizontalAdvance(name->text());
+        EXPECT_LE(needed, name->contentsRect().width()) << "cut at " << name->contentsRect().width();
+        screenshot(r, inLanguage(QStringLiteral("reflection-survey-gather-name"), language));
+        QTest::keyClick(r->lstFile, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([] { return reflectionWindow() == nullptr; }, 5000));
         stop(w);
     }
 }

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -369,7 +371,17 @@ void FormReflection::updateListFile() {
 }
 
 void FormReflection::updateListFileGathering() {
-    lblCmpGatheringFileName->setText(m_model.firstGatherName());
+    // A file name has no blank to wrap at: the label's font gets smaller
+    // (never under 7 points) until the name fits on one line, and the whole
+    // name is its tool tip.
+    const QString name = m_model.firstGatherName();
+    QFont font = lblCmpGatheringFileName->parentWidget()->font();
+    const int room = lblCmpGatheringFileName->contentsRect().width();
+    while (QFontMetrics(font).horizontalAdvance(name) > room && font.pointSizeF() > 7)
+        font.setPointSizeF(std::max(7.0, font.pointSizeF() - 0.5));
+    lblCmpGatheringFileName->setFont(font);
+    lblCmpGatheringFileName->setText(name);
+    lblCmpGatheringFileName->setToolTip(name);
 }
 
 void FormReflection::updateListFileToStacking() {
