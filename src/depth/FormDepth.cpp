@@ -21,6 +21,7 @@
 #include "OverlayLine.h"
 #include "PictureBox.h"
 #include "ReportHeader.h"
+#include "WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -41,6 +42,19 @@ const QColor kZoomGreen(0, 128, 0);
 
 QString tr2(const char *english, const char *italian, int16_t language) {
     return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), language);
+}
+
+// The bar under the depth plot is narrow: a caption wider than its panel would
+// leave the panel empty until a value came, so the bar's font gets smaller
+// (never under 7 points) until the caption fits.
+void fitBarToCaption(StatusBarControl *bar, ClassStatusBar &status, const QString &caption) {
+    constexpr double kPanelMargin = 250; // twips the bar keeps beside a panel's text
+    QFont font = bar->font();
+    while (bar->textWidthTwips(caption) > bar->panelWidth(1) - kPanelMargin && font.pointSizeF() > 7) {
+        font.setPointSizeF(std::max(7.0, font.pointSizeF() - 0.5));
+        bar->setFont(font);
+    }
+    status.setValue(1, QString());
 }
 
 template <typename T> T *named(T *widget, const char *name, QRect twips) {
@@ -312,9 +326,13 @@ void FormDepth::Form_Load() {
             widths[c] = need;
         }
     }
+    // The note column keeps room for its own caption and for the note a layer
+    // may carry, whole in either language.
     if (note < widths.size())
-        widths[note] = std::max(widths[note] - taken,
-                                grdReport->columnWidthForTexts(headers.value(static_cast<int>(note)), {}));
+        widths[note] = std::max(
+            widths[note] - taken,
+            grdReport->columnWidthForTexts(headers.value(static_cast<int>(note)),
+                                           {tr2("Data not reliable.", "Dato non affidabile.", language)}));
     for (int c = 0; c < columns; ++c)
         m_gridReport->initializeColumn(static_cast<int16_t>(c), headers.value(c), 0,
                                        widths[static_cast<size_t>(c)]);
@@ -325,6 +343,7 @@ void FormDepth::Form_Load() {
 
     m_statusBarDepth.initialize(sbrDepth, this);
     m_statusBarDepth.initializePanel(tr2("Depth (m): ", "Profondità (m): ", language));
+    fitBarToCaption(sbrDepth, m_statusBarDepth, tr2("Depth (m): ", "Profondità (m): ", language));
     m_statusBarLayer.initialize(sbrLayer, this);
     m_statusBarLayer.initializePanel(tr2("Velocity (m/s): ", "Velocità (m/s): ", language));
     m_statusBarLayer.initializePanel(tr2("Depth (m): ", "Profondità (m): ", language));
@@ -333,8 +352,10 @@ void FormDepth::Form_Load() {
     m_statusBarLayerByTime.initializePanel(tr2("Time (ms): ", "Tempo (ms): ", language));
     m_statusBarStacked.initialize(sbrStacked, this);
     m_statusBarStacked.initializePanel(tr2("Time (ms): ", "Tempo (ms): ", language));
-    if (QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    // Centred on the screen at the size it is shown with, its frame included:
+    // placed here, before the window has laid itself out, it would open off
+    // centre.
+    WindowPlacement::centreOnScreen(this);
 }
 
 void FormDepth::setLanguage() {

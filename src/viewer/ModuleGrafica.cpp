@@ -12,6 +12,7 @@
 #include "Vb.h"
 #include "ViewerWorkspace.h"
 #include "WindowOwner.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -25,11 +26,10 @@ const QString kObject = QStringLiteral("Module - ModuleGrafica");
 
 // Places a new stand-alone window over the middle of the window it opens from.
 void centreOnOwner(QWidget *window) {
-    const QWidget *owner = WindowOwner::current();
+    QWidget *owner = WindowOwner::current();
     if (!owner || owner == window)
         return;
-    const QRect g = owner->frameGeometry();
-    window->move(g.center() - QPoint(window->width() / 2, window->height() / 2));
+    WindowPlacement::centreOnOwner(window, owner);
 }
 
 } // namespace

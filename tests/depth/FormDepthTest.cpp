@@ -437,7 +437,10 @@ TEST(FormDepth, ReportToPdfWritesTheReportFromFilledData) {
     a.samples = 200;
     reporttest::makeReport(a); // the analysis's own part, as the caller stores it
     QStringList opened;
-    ReportHeader::setPdfOpener([&](const QString &path) { opened << path; });
+    ReportHeader::setPdfOpener([&](const QString &path) {
+        opened << path;
+        return true;
+    });
     RecordingSettings::setFileNameRequired(0);
     auto w = host.open(DepthTwin::Zul, 0, 2);
     bool shown = false;

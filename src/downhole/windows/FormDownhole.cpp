@@ -22,6 +22,7 @@
 #include "ModuleStrings.h"
 #include "RecordingSettings.h"
 #include "Vb.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QFile>
@@ -287,8 +288,7 @@ void FormDownhole::Form_Load() {
     m_depth.restore(m_rememberedCurrent, m_rememberedMaximum, m_rememberedStep);
     showDepths();
     CaricaLista();
-    if (QScreen *screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    WindowPlacement::centreOnScreen(this);
 }
 
 void FormDownhole::SetLanguage() {

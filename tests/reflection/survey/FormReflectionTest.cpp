@@ -472,6 +472,27 @@ TEST_F(FormReflectionTest, MapSymbolsAndScaleLabels) {
     EXPECT_EQ(image.pixelColor(right, 100), QColor(192, 192, 192));
 }
 
+// A streamer whose last receiver lies on the scale's end: every receiver's
+// triangle and both end labels of the scale are whole inside the map.
+TEST_F(FormReflectionTest, TheEndsOfTheScaleShowWhole) {
+    open(nullptr, 0, spread(12, 0, 10, 0));
+    QStringList shown;
+    for (QLabel *l : window->scaleLabels())
+        if (l->isVisible()) {
+            shown << l->text();
+            EXPECT_GE(l->x(), 0) << l->text().toStdString();
+            EXPECT_LE(l->x() + l->width(), window->pctMap->width()) << l->text().toStdString();
+        }
+    EXPECT_EQ(shown.value(0), QStringLiteral("0"));
+    EXPECT_EQ(shown.value(shown.size() - 1), QStringLiteral("110"));
+    const double half = FormReflection::kObjectSize / 2;
+    for (double x : {0.0, 110.0}) {
+        const double gx = window->coordinateXToGraphicX(x);
+        EXPECT_GE(gx - half, FormReflection::kStreamerLeft) << x;
+        EXPECT_LE((gx + half) / 15, window->pctMap->width() - 1) << x;
+    }
+}
+
 TEST_F(FormReflectionTest, ItalianCaptions) {
     open(nullptr, 1);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("PLOV"));
