@@ -12,6 +12,7 @@
 #include "ModuleChannel.h"
 #include "ModuleConfiguration.h"
 #include "ModuleError.h"
+#include "ModuleFileOrvano.h"
 #include "ModuleFormSave.h"
 #include "ModuleGrafica.h"
 #include "ModuleOrvaUtilities.h"
@@ -385,7 +386,7 @@ bool ReflectionSurvey::openFirstGather(QWidget *owner) {
     auto gather = std::make_unique<ClassFileOrvano>();
     gather->setNome(m_survey->getFileNameOfGatheringCmp(1));
     if (!gather->leggi()) {
-        ModuleGrafica::messaggioFiledanneggiato(m_language);
+        ModuleFileOrvano::messaggioFiledanneggiato(m_language);
         return false;
     }
     const Hooks &h = hooks();
