@@ -31,10 +31,10 @@ class FormDownholeTest : public DownholeFixture {
 protected:
     void SetUp() override {
         DownholeFixture::SetUp();
-        FormDownhole::setAcquisition([this](ClassSystem &, ClassConfiguration &c, ClassCommunication &,
-                                            const QString &folder, int, bool, int16_t, int16_t, bool, bool,
-                                            const QString &, std::unique_ptr<ClassFileOrvano> &out, bool,
-                                            const std::vector<double> *, bool) -> int32_t {
+        FormDownhole::hooks().acquisition =
+            [this](ClassSystem &, ClassConfiguration &c, ClassCommunication &, const QString &folder, int,
+                   bool, int16_t, int16_t, bool, bool, const QString &, std::unique_ptr<ClassFileOrvano> &out,
+                   bool, const std::vector<double> *, bool) -> int32_t {
             zs << c.getChannel(1)->coordinateZ();
             folders << folder;
             if (failAcquisition)
@@ -44,16 +44,18 @@ protected:
             out = std::make_unique<ClassFileOrvano>();
             out->setNome(name);
             return 0;
-        });
-        FormDownhole::setViewer([this](const QString &file, int channel, bool choose, const QString &, int) {
+        };
+        FormDownhole::hooks().viewer = [this](const QString &file, int channel, bool choose, const QString &,
+                                              int) {
             viewed << QStringLiteral("%1 %2 %3").arg(QFileInfo(file).fileName()).arg(channel).arg(choose);
             return viewerAnswer;
-        });
-        FormDownhole::setResultsShower([this](const QStringList &names, const QString &, int) -> QWidget * {
+        };
+        FormDownhole::hooks().showResults = [this](const QStringList &names, const QString &,
+                                                   int) -> QWidget * {
             results = names;
             workspace = new QWidget;
             return workspace;
-        });
+        };
         for (int id = 1; id <= 3; ++id) {
             auto ch = std::make_shared<classChannelOrvano>();
             ch->setId(static_cast<int16_t>(id));
@@ -64,9 +66,7 @@ protected:
         configuration.setSamplingLen(0.004);
     }
     void TearDown() override {
-        FormDownhole::setAcquisition(nullptr);
-        FormDownhole::setViewer(nullptr);
-        FormDownhole::setResultsShower(nullptr);
+        FormDownhole::hooks() = {};
         ModuleOrva::installFileManagementOpener(nullptr);
         if (window.isVisible())
             window.CommandInterrompi->click();

@@ -35,38 +35,6 @@ Hooks &hooks() {
     return h;
 }
 
-namespace {
-ModuleAcquisition::Acquisition &acquisitionSlot() {
-    static ModuleAcquisition::Acquisition a;
-    return a;
-}
-FileChooser &fileChooserSlot() {
-    static FileChooser f;
-    return f;
-}
-RemovedFileDialog &removedFileSlot() {
-    static RemovedFileDialog r;
-    return r;
-}
-Viewer &viewerSlot() {
-    static Viewer v;
-    return v;
-}
-} // namespace
-
-void setAcquisition(ModuleAcquisition::Acquisition acquisition) {
-    acquisitionSlot() = std::move(acquisition);
-}
-void setFileChooser(FileChooser chooser) {
-    fileChooserSlot() = std::move(chooser);
-}
-void setRemovedFileDialog(RemovedFileDialog dialog) {
-    removedFileSlot() = std::move(dialog);
-}
-void setViewer(Viewer viewer) {
-    viewerSlot() = std::move(viewer);
-}
-
 } // namespace ReflectionSurveyHooks
 
 namespace {
@@ -87,22 +55,22 @@ void showMessageNoCompatibility(int language) {
 }
 
 ModuleAcquisition::Acquisition acquisition() {
-    if (acquisitionSlot())
-        return acquisitionSlot();
+    if (hooks().acquisition)
+        return hooks().acquisition;
     return &ModuleAcquisition::callAcquisition;
 }
 
 QString chooseFiles(const QString &folder, int language) {
-    if (fileChooserSlot())
-        return fileChooserSlot()(folder, language);
+    if (hooks().fileChooser)
+        return hooks().fileChooser(folder, language);
     QString chosen;
     ModuleOrva::openFrmFileManagement(false, folder, chosen, language);
     return chosen;
 }
 
 int16_t removedFileDialog(const QString &fileName, int language, int16_t numberOfFiles, int16_t repeat) {
-    if (removedFileSlot())
-        return removedFileSlot()(fileName, language, numberOfFiles, repeat);
+    if (hooks().removedFileDialog)
+        return hooks().removedFileDialog(fileName, language, numberOfFiles, repeat);
     FormRemoveFile dialog(WindowOwner::current());
     dialog.initialize(fileName, static_cast<int16_t>(language), numberOfFiles, repeat);
     dialog.exec();
@@ -110,8 +78,8 @@ int16_t removedFileDialog(const QString &fileName, int language, int16_t numberO
 }
 
 void showRecording(const QString &fileName, const QString &workFolder, int language) {
-    if (viewerSlot()) {
-        viewerSlot()(fileName, workFolder, language);
+    if (hooks().viewer) {
+        hooks().viewer(fileName, workFolder, language);
         return;
     }
     ModuleGrafica::openWaveformInNormalForm(fileName, true, 0, false, false, false, false, false, false,
