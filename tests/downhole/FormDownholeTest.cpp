@@ -310,4 +310,35 @@ TEST_F(FormDownholeTest, ProcessingEndsWhenNoChannelIsChosen) {
     EXPECT_TRUE(window.isVisible());
 }
 
+// A written overlap unloads the window, and hiding it for the results loads it
+// again (the options of a new opening); invert-and-sum only hides it, and it
+// comes back as it was.
+TEST_F(FormDownholeTest, AnOverlapReloadsTheWindowInvertAndSumKeepsIt) {
+    write(in("p.orv"));
+    write(in("d.orv"));
+    write(in("s.orv"));
+    for (bool overlap : {true, false}) {
+        SCOPED_TRACE(overlap);
+        writeSurvey({rec("5", "P", "p.orv"), rec("5", "D", "d.orv"), rec("5", "S", "s.orv")});
+        open();
+        window.OptionTopDown->setChecked(true);
+        (overlap ? window.OptionElaborazioneSovrapposti : window.OptionElaborazioneInverteSomma)
+            ->setChecked(true);
+        viewerAnswer = 2;
+        window.CommandElabora->click();
+        ASSERT_EQ(results.size(), 2);
+        EXPECT_TRUE(results[1].endsWith(overlap ? "_Overl .orv" : "_DH_El .orv"));
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.OptionDownTop->isChecked(), overlap);
+        EXPECT_EQ(window.OptionElaborazioneInverteSomma->isChecked(), true);
+        delete workspace;
+        workspace = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(window.isVisible(), 20000);
+        EXPECT_EQ(window.OptionDownTop->isChecked(), overlap);
+        EXPECT_EQ(window.OptionTopDown->isChecked(), !overlap);
+        EXPECT_EQ(window.OptionElaborazioneSovrapposti->isChecked(), false);
+        window.CommandInterrompi->click();
+    }
+}
+
 } // namespace

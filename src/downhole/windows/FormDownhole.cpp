@@ -226,10 +226,16 @@ void FormDownhole::showEvent(QShowEvent *event) {
 }
 
 void FormDownhole::hideEvent(QHideEvent *event) {
-    // Closing or hiding unloads the controls' state; the next showing loads it afresh.
+    // Closing unloads the controls' state; the next showing loads it afresh.
+    // Processing hides the window for its results and shows it again as it was.
+    if (!m_keepLoaded)
+        unload();
+    QDialog::hideEvent(event);
+}
+
+void FormDownhole::unload() {
     m_loaded = false;
     m_textBoxes.clear();
-    QDialog::hideEvent(event);
 }
 
 void FormDownhole::Form_Load() {
@@ -610,13 +616,20 @@ ClassicProcessing FormDownhole::processing() {
 void FormDownhole::process() {
     if (!Check())
         return;
+    const bool overlap = OptionElaborazioneSovrapposti->isChecked();
     const ClassicProcessing::Results results = processing().process(
-        OptionElaborazioneSovrapposti->isChecked() ? ClassicProcessing::Combination::overlap
-                                                   : ClassicProcessing::Combination::invertAndSum);
+        overlap ? ClassicProcessing::Combination::overlap : ClassicProcessing::Combination::invertAndSum);
     const QStringList shown = results.shown();
     if (shown.isEmpty())
         return;
+    // A written overlap unloads the survey window; hiding it loads it again.
+    if (overlap && !results.combined.isEmpty()) {
+        unload();
+        Form_Load();
+    }
+    m_keepLoaded = true;
     hide();
+    m_keepLoaded = false;
     QWidget *workspace = showResults(shown, m_workFolder, language());
     if (!workspace) {
         showModal();

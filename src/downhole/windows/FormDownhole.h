@@ -136,6 +136,8 @@ private:
     void showItem(QListWidgetItem *item);
     void process();
     ClassicProcessing processing();
+    // Unloads the controls' state: the next showing or hiding loads it afresh.
+    void unload();
 
     ClassString m_language;
     std::unique_ptr<ClassConfiguration> m_configuration;
@@ -147,6 +149,8 @@ private:
     TextBoxCollection m_textBoxes;
     bool m_loaded = false;
     bool m_validating = false;
+    // Set while processing hides the window for its results: it stays loaded.
+    bool m_keepLoaded = false;
 
     // Remembered for the next opening in this run, whatever survey it opens.
     QString m_rememberedShot, m_rememberedCurrent, m_rememberedMaximum, m_rememberedStep;
