@@ -64,7 +64,7 @@ test)
     cmake -S "$root" -B "$root/build/test-alternative" "${test_flags[@]}" -DORVANO_ALTERNATIVE_SHELL=ON \
         -DORVANO_ANALYSIS_ON_CONTROL=ON
     cmake --build "$root/build/test-alternative" -j "$jobs" \
-        --target orvano app_ShellStartUpTest reflection_analysis_on_control_AnalysisWindowTableTest
+        --target orvano app_ShellStartUpTest app_AnalysisWindowTableTest
     cd "$root/build/test-alternative"
     ctest --output-on-failure --timeout 600 --no-tests=error -R '^(ShellStartUpTest|AnalysisWindowTable)$' ||
         status=$?

@@ -1631,8 +1631,7 @@ void FormMain::mnuDownholeApri_Click() {
         // A survey of the downhole wizard never goes to the classic window.
         if (ModuleOrva::windows().openDownholeWizard)
             ModuleOrva::windows().openDownholeWizard(file, language(), m_state.settingChannelsOnXAxis,
-                                                     m_state.settingDraw != 0, m_state.settingCutMode != 0,
-                                                     lSystem, lCommunication);
+                                                     m_state.settingDraw != 0, m_state.settingCutMode != 0);
         else
             Dialogs::msgBox(m_language->seleziona(
                                 QStringLiteral("This survey was made with the downhole wizard, which this "

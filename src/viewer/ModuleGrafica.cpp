@@ -9,7 +9,6 @@
 #include "ModuleOrvaUtilities.h"
 #include "ModuleStrings.h"
 #include "PictureBox.h"
-#include "Vb.h"
 #include "ViewerWorkspace.h"
 #include "WindowOwner.h"
 #include "WindowPlacement.h"
@@ -147,29 +146,6 @@ QList<FormGraphic *> openWaveformInChildForm(const QString &fileNames, const QSt
         opened.append(window);
     }
     return opened;
-}
-
-int getChannelWithGreaterAmplitude(const ClassFileOrvano &recording) {
-    ModuleError::Trace trace(kObject, QStringLiteral("getChannelWithGreaterAmplitude"));
-    int best = 0;
-    // Bands of 32-bit samples reach 2^32: the best so far is kept wider, rounded
-    // as before.
-    double bestAmplitude = 0;
-    for (int c = 2; c <= recording.numerocanali(); ++c) {
-        const double band = recording.Banda(c);
-        if (band > bestAmplitude) {
-            best = c;
-            bestAmplitude = Vb::round(band);
-        }
-    }
-    return best;
-}
-
-void messaggioFiledanneggiato(int language) {
-    ModuleError::Trace trace(kObject, QStringLiteral("messaggioFiledanneggiato"));
-    Dialogs::msgBox(ModuleStrings::getString3(QStringLiteral("Error in Waveform Display"),
-                                              QStringLiteral("Errore nell'apertura del file"), language),
-                    Dialogs::vbOKOnly | Dialogs::vbExclamation, QStringLiteral("Orvano"));
 }
 
 void showChannelErrorToolTip(const ClassGraficaOrvano *renderer, PictureBox *picture, double x, double y,

@@ -55,15 +55,12 @@ protected:
         }
         window.reset();
         hooks() = Hooks{};
-        setAcquisition(nullptr);
-        setFileChooser(nullptr);
-        setRemovedFileDialog(nullptr);
-        setViewer([](const QString &, const QString &, int) {});
+        hooks().viewer = [](const QString &, const QString &, int) {};
         ReflectionFixture::TearDown();
     }
     void SetUp() override {
         ReflectionFixture::SetUp();
-        setViewer([this](const QString &name, const QString &, int) { viewed << name; });
+        hooks().viewer = [this](const QString &name, const QString &, int) { viewed << name; };
     }
 
     void open(std::unique_ptr<classReflection> survey = nullptr, int language = 0,
@@ -122,10 +119,10 @@ TEST_F(FormReflectionTest, AddCopiesFittingFilesAndRefusesOthersOneBoxEach) {
     const QString b = writeShot("b.orv", {0, {2, 4}, {}, 1000, 2000}, other);
     const QString c = writeShot("c.orv", {0, {2, 4}, {}, 1000, 1000}, other);
     QString chosenFolder;
-    setFileChooser([&](const QString &folder, int) {
+    hooks().fileChooser = [&](const QString &folder, int) {
         chosenFolder = folder;
         return QStringList({a, b, c}).join("\r\n");
-    });
+    };
     open();
     window->cmdAdd->click();
     EXPECT_EQ(chosenFolder, home.path() + "/");
@@ -147,10 +144,10 @@ TEST_F(FormReflectionTest, RemoveNamesTheStoredFiles) {
     survey->addFileToUse(writeShot("b.orv", {0, {2}}));
     survey->addFileToUse(writeShot("c.orv", {0, {2}}));
     QStringList asked;
-    setRemovedFileDialog([&](const QString &name, int, int16_t files, int16_t repeat) {
+    hooks().removedFileDialog = [&](const QString &name, int, int16_t files, int16_t repeat) {
         asked << QStringLiteral("%1 %2 %3").arg(name).arg(files).arg(repeat);
         return int16_t(1);
-    });
+    };
     open(std::move(survey));
     window->cmdRemove->click(); // nothing selected: no question
     EXPECT_TRUE(dialogs.shown().empty());
@@ -198,9 +195,10 @@ TEST_F(FormReflectionTest, ShotRecordsInDistanceOrderIntoTheSurveyFolder) {
     survey->setName(folder + "/survey.ref");
     system.setMasterVersion(QStringLiteral("1.0"));
     QString usedFolder;
-    setAcquisition([&](ClassSystem &, ClassConfiguration &c, ClassCommunication &, const QString &f, int,
-                       bool ask, int16_t index, int16_t count, bool save, bool, const QString &name,
-                       std::unique_ptr<ClassFileOrvano> &out, bool, const std::vector<double> *, bool) {
+    hooks().acquisition = [&](ClassSystem &, ClassConfiguration &c, ClassCommunication &, const QString &f,
+                              int, bool ask, int16_t index, int16_t count, bool save, bool,
+                              const QString &name, std::unique_ptr<ClassFileOrvano> &out, bool,
+                              const std::vector<double> *, bool) {
         usedFolder = f;
         EXPECT_TRUE(ask);
         EXPECT_EQ(index, -1);
@@ -220,7 +218,7 @@ TEST_F(FormReflectionTest, ShotRecordsInDistanceOrderIntoTheSurveyFolder) {
         }
         out->setNome(f + "shot.orv");
         return int32_t(0);
-    });
+    };
     open(std::move(survey), 0, spread(4, 15, -5, -5)); // listed from the highest X down
     EXPECT_TRUE(window->cmdShot->isEnabled());
     window->cmdShot->click();
@@ -259,10 +257,10 @@ TEST_F(FormReflectionTest, ShotOfAnotherRateIsRefused) {
     survey->addFileToUse(writeShot("a.orv", {0, {2}, {}, 2000, 16}));
     system.setMasterVersion(QStringLiteral("1.0"));
     bool recorded = false;
-    setAcquisition([&](auto &&...) {
+    hooks().acquisition = [&](auto &&...) {
         recorded = true;
         return int32_t(6);
-    });
+    };
     open(std::move(survey));
     window->cmdShot->click();
     EXPECT_FALSE(recorded);
@@ -362,7 +360,7 @@ TEST_F(FormReflectionTest, ClosingAsksAndSavesUntilAFileIsWritten) {
     hooks().fileNameRequired = [] { return false; };
     open(std::move(survey));
     window->lstFile->item(0)->setSelected(true);
-    setRemovedFileDialog([](auto &&...) { return int16_t(0); });
+    hooks().removedFileDialog = [](auto &&...) { return int16_t(0); };
     dialogs.answerMessage(Dialogs::vbYes);
     window->cmdRemove->click();
     dialogs.clear();
