@@ -27,7 +27,14 @@ namespace {
 class FormMainSimulatorTest : public ::testing::Test {
 protected:
     void SetUp() override { startSimulator(false); }
-    void TearDown() override { qunsetenv("ORVANO_SERIAL_PORTS"); }
+    // A case that installed the program's windows and stopped early (a failed
+    // ASSERT) must not leave them to the next: its start would open the
+    // recognition window, which no script of that case closes.
+    void TearDown() override {
+        qunsetenv("ORVANO_SERIAL_PORTS");
+        ModuleSeriale::setRecognitionWindowFactory({});
+        ModuleOrva::windows() = ModuleOrva::Windows{};
+    }
 
     // Over TCP/IP, or over the simulator's pseudo-terminal as serial port "Com1".
     void startSimulator(bool serial) {

@@ -367,8 +367,13 @@ TEST(FormDepth, ItalianCaptions) {
     EXPECT_EQ(w->mnuDepthZoomFromStart->text(), QStringLiteral("Zoom da <t0> a qui"));
     EXPECT_EQ(w->grdReport->textMatrix(0, 2), QStringLiteral("Velocità di Stack (m/s)"));
     EXPECT_EQ(w->grdReport->textMatrix(3, 5), QStringLiteral("Dato non affidabile."));
-    EXPECT_TRUE(w->sbrLayer->panelText(1).startsWith(QStringLiteral("Velocità")) ||
-                w->sbrLayer->panelText(1).isEmpty());
+    // The layer chart's readouts, in Italian, once the mouse is over it.
+    QTest::mouseMove(w->pctLayer, QPoint(7, 33));
+    QTRY_VERIFY_WITH_TIMEOUT(!w->sbrLayer->panelText(2).isEmpty(), 10000);
+    EXPECT_TRUE(w->sbrLayer->panelText(1).startsWith(QStringLiteral("Velocità (m/s): ")))
+        << w->sbrLayer->panelText(1).toStdString();
+    EXPECT_TRUE(w->sbrLayer->panelText(2).startsWith(QStringLiteral("Profondità (m): ")))
+        << w->sbrLayer->panelText(2).toStdString();
     // Without report data "Report to PDF" is disabled.
     EXPECT_FALSE(w->mnuExportToPdf->isEnabled());
     auto en = host.open(DepthTwin::Zul, 0, 3);
