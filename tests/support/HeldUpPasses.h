@@ -65,7 +65,7 @@ public:
                 return false;
             const int late = TimerLateness::worstSince(from);
             const bool processHeldUp = late > TimerLateness::kHeldUpMs;
-            if (!simulatorHeldUp && !processHeldUp) {
+            if (!simulatorHeldUp && !processHeldUp && !TimerLateness::heldUpElsewhereSince(from)) {
                 for (const QString &p : m_problems)
                     ADD_FAILURE() << p.toStdString();
                 return true;
@@ -90,39 +90,36 @@ private:
 };
 
 // Runs a whole case body against the simulator as a pass: when it fails while
-// the machine held things up (the pass returns the simulator's word, and this
-// process's timers are asked), its failures are set aside and it runs again,
+// the machine held things up (this process's timers fired late, or the
+// simulator said its own did), its failures are set aside and it runs again,
 // on fresh objects, up to `passes` times; a pass that fails with nothing held
 // up, or that passes, counts as it is. When every pass failed held up, the case
 // is skipped with that reason. For cases whose every check depends on the
 // timing (exact command sequences, a step that must end in time).
 //
 //   TEST(FormX, ProgramsTheModule) {
-//       testsupport::runUntilNotHeldUp([&] {
+//       testsupport::runUntilNotHeldUp([] {
 //           LinkBench b;                                  // fresh in every pass
 //           ASSERT_TRUE(b.startSimulator({...}));
 //           ...
-//           return b.sim.wasHeldUp();
 //       });
 //   }
-inline void runUntilNotHeldUp(const std::function<bool()> &pass, int passes = 5) {
+inline void runUntilNotHeldUp(const std::function<void()> &pass, int passes = 5) {
     for (int n = 1; n <= passes; ++n) {
         ::testing::TestPartResultArray results;
         const auto from = TimerLateness::now();
-        bool simulatorHeldUp = false;
         {
             ::testing::ScopedFakeTestPartResultReporter reporter(
                 ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
-            simulatorHeldUp = pass();
+            pass();
         }
         bool failed = false;
         for (int i = 0; i < results.size(); ++i)
             failed = failed || results.GetTestPartResult(i).failed();
         const int late = TimerLateness::worstSince(from);
+        const bool simulatorHeldUp = TimerLateness::heldUpElsewhereSince(from);
         const bool heldUp = simulatorHeldUp || late > TimerLateness::kHeldUpMs;
-        if (!failed || !heldUp || n == passes) {
-            if (failed && heldUp)
-                break;
+        if (!failed || !heldUp) {
             for (int i = 0; i < results.size(); ++i) {
                 const ::testing::TestPartResult &r = results.GetTestPartResult(i);
                 ::testing::internal::AssertHelper(r.type(), r.file_name() ? r.file_name() : "",
@@ -130,14 +127,16 @@ inline void runUntilNotHeldUp(const std::function<bool()> &pass, int passes = 5)
             }
             return;
         }
+        std::string first;
+        for (int i = 0; i < results.size() && first.empty(); ++i)
+            if (results.GetTestPartResult(i).failed())
+                first = results.GetTestPartResult(i).summary();
         std::cout << "pass " << n << " failed while "
                   << (simulatorHeldUp
                           ? std::string("the simulator was held up")
                           : "this process's timers fired up to " + std::to_string(late) + " ms late")
-                  << "; run again. Not counted: " << results.GetTestPartResult(0).summary() << std::endl;
+                  << "; run again. Not counted: " << first << std::endl;
     }
     skipCase("every one of " + std::to_string(passes) +
              " passes failed while the machine held the simulator or this process up: nothing was proven");
 }
-
-} // namespace testsupport

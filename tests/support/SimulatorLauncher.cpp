@@ -75,6 +75,7 @@ bool SimulatorLauncher::start(const QStringList &arguments, int timeoutMs) {
 void SimulatorLauncher::stop() {
     if (!m_process)
         return;
+    readOutput(); // a hold-up it reported is noted (TimerLateness)
     if (m_process->state() != QProcess::NotRunning) {
         m_process->terminate();
         if (!m_process->waitForFinished(3000)) {
@@ -101,6 +102,8 @@ void SimulatorLauncher::readOutput() const {
         const QString line = QString::fromLocal8Bit(m_partial.left(eol)).trimmed();
         m_partial.remove(0, eol + 1);
         m_lines << line;
+        if (line.startsWith("overdue"))
+            TimerLateness::noteHeldUpElsewhere();
         if (line.startsWith("tcp-port "))
             m_port = quint16(line.section(' ', 1).toUInt());
         else if (line.startsWith("pty "))

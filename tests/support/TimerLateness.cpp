@@ -72,6 +72,21 @@ Probe &probe() {
 
 } // namespace
 
+namespace {
+std::mutex g_elsewhereMutex;
+TimerLateness::Clock::time_point g_lastHeldUpElsewhere = TimerLateness::Clock::time_point::min();
+} // namespace
+
+void TimerLateness::noteHeldUpElsewhere() {
+    std::lock_guard<std::mutex> lock(g_elsewhereMutex);
+    g_lastHeldUpElsewhere = Clock::now();
+}
+
+bool TimerLateness::heldUpElsewhereSince(Clock::time_point from) {
+    std::lock_guard<std::mutex> lock(g_elsewhereMutex);
+    return g_lastHeldUpElsewhere >= from;
+}
+
 TimerLateness::Clock::time_point TimerLateness::now() {
     probe();
     return Clock::now();

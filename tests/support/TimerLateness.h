@@ -27,6 +27,12 @@ public:
     static int worstSince(Clock::time_point from);
     // True when a timer fired more than kHeldUpMs late since `from`.
     static bool heldUpSince(Clock::time_point from) { return worstSince(from) > kHeldUpMs; }
+
+    // Another process the test runs (the instrument simulator) said that its own
+    // timers fired late; noted when its output is read.
+    static void noteHeldUpElsewhere();
+    // True when another process said so since `from`.
+    static bool heldUpElsewhereSince(Clock::time_point from);
 };
 
 } // namespace testsupport
