@@ -140,3 +140,5 @@ inline void runUntilNotHeldUp(const std::function<void()> &pass, int passes = 5)
     skipCase("every one of " + std::to_string(passes) +
              " passes failed while the machine held the simulator or this process up: nothing was proven");
 }
+
+} // namespace testsupport
