@@ -251,6 +251,10 @@ TEST(FormSetupInstrument, ChannelIdLoopProgramsEachModuleAndRefusesIdsBeyondOneB
         b.dialogs.answerMessage(Dialogs::vbOK); // range
         b.dialogs.answerInput(QStringLiteral("6.7"));
         b.dialogs.answerMessage(Dialogs::vbCancel); // not confirmed: the loop ends
+        // Should an exchange fail and the boxes come otherwise, the prompt is
+        // cancelled once the answers above are used up: the loop never runs on
+        // the boxes' default answers.
+        b.dialogs.answerInput(std::nullopt);
         b.dialog.CmdSetID->click();
 
         const auto &shown = b.dialogs.shown();

@@ -91,6 +91,11 @@ public:
             m_seconds = seconds;
         m_changed.notify_all();
     }
+    void restart() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_started = Clock::now();
+        m_changed.notify_all();
+    }
     void disarm() {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_armed = false;
@@ -283,6 +288,10 @@ void installCaseGuard() {
 void extendCaseWatchdog(int seconds, const std::string &why) {
     std::printf("This case may take up to %d s: %s\n", seconds, why.c_str());
     watchdog().extend(seconds);
+}
+
+void caseMadeProgress() {
+    watchdog().restart();
 }
 
 } // namespace testsupport

@@ -24,4 +24,9 @@ void installCaseGuard();
 // why: the running case then has `seconds` in all.
 void extendCaseWatchdog(int seconds, const std::string &why);
 
+// The case waits on another process that is seen to make progress (it used
+// processor time since the last call): its watchdog starts again from now.
+// What it waits on bounds the wait itself (ProcessProgress).
+void caseMadeProgress();
+
 } // namespace testsupport

@@ -3,6 +3,7 @@
 // signatures made with it the way a release is signed. The secret key has no
 // password and lives in a temporary folder for the life of the object.
 
+#include "CaseGuard.h"
 #include "ProcessProgress.h"
 
 #include <QByteArray>
@@ -77,7 +78,10 @@ public:
         bool finished = p.waitForStarted(60000);
         ProcessProgress progress(p.processId());
         while (finished && !p.waitForFinished(100)) {
-            if (progress.exhausted(120000, 60000)) {
+            const bool exhausted = progress.exhausted(120000, 60000);
+            if (progress.advanced())
+                caseMadeProgress(); // not hung: the case's watchdog waits with it
+            if (exhausted) {
                 ADD_FAILURE() << "minisign " << args.join(' ').toStdString() << ": "
                               << progress.why().toStdString();
                 p.kill();

@@ -58,7 +58,8 @@ public:
             }
             return false;
         }
-        if (now > m_lastCpuMs) {
+        m_advanced = now > m_lastCpuMs;
+        if (m_advanced) {
             m_lastCpuMs = now;
             m_sinceProgress.restart();
         }
@@ -75,11 +76,14 @@ public:
         return false;
     }
     QString why() const { return m_why; }
+    // True when the process used processor time since the call of exhausted() before.
+    bool advanced() const { return m_advanced; }
 
 private:
     qint64 m_pid;
     QElapsedTimer m_sinceProgress;
     qint64 m_lastCpuMs = 0;
+    bool m_advanced = false;
     QString m_why;
 };
 
