@@ -96,7 +96,14 @@ FormDepth::FormDepth(DepthTwin twin, QWidget *parent) : QDialog(parent), m_model
     resize(designWidth / 15, designHeight / 15 + menuBar->sizeHint().height());
 }
 
-FormDepth::~FormDepth() = default;
+FormDepth::~FormDepth() {
+    // The zoom lines are not Qt objects: their pictures do not take them with them.
+    delete LineZoom;
+    delete lneZoomLayerByTime;
+    for (OverlayLine *line : lneZoomDepth)
+        delete line;
+    delete lneZoomVelocity;
+}
 
 void FormDepth::buildControls() {
     using ModuleControls::twipsRect;

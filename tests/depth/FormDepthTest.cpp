@@ -367,8 +367,20 @@ TEST(FormDepth, ItalianCaptions) {
     EXPECT_EQ(w->mnuDepthZoomFromStart->text(), QStringLiteral("Zoom da <t0> a qui"));
     EXPECT_EQ(w->grdReport->textMatrix(0, 2), QStringLiteral("Velocità di Stack (m/s)"));
     EXPECT_EQ(w->grdReport->textMatrix(3, 5), QStringLiteral("Dato non affidabile."));
-    EXPECT_TRUE(w->sbrLayer->panelText(1).startsWith(QStringLiteral("Velocità")) ||
-                w->sbrLayer->panelText(1).isEmpty());
+    // The layer chart's readouts, in Italian, once the mouse is over it: in a
+    // window wide enough for each to show after its label.
+    const int narrowBar = w->sbrLayer->width();
+    w->resize(w->width() * 3, w->height());
+    QTRY_VERIFY_WITH_TIMEOUT(w->sbrLayer->width() >= 2 * narrowBar, 10000);
+    const QPoint p(7, 33);
+    QTest::mouseMove(w->pctLayer, p);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->sbrLayer->panelText(2).isEmpty(), 10000);
+    const DepthModel &m = w->model();
+    const auto whole = [](double v) { return QString::number(static_cast<qlonglong>(std::floor(v))); };
+    EXPECT_EQ(w->sbrLayer->panelText(1),
+              QStringLiteral("Velocità (m/s): ") + whole(m.graphicLayer()->getXValue(p.x())));
+    EXPECT_EQ(w->sbrLayer->panelText(2),
+              QStringLiteral("Profondità (m): ") + whole(m.graphicLayer()->getYValue(p.y())));
     // Without report data "Report to PDF" is disabled.
     EXPECT_FALSE(w->mnuExportToPdf->isEnabled());
     auto en = host.open(DepthTwin::Zul, 0, 3);
