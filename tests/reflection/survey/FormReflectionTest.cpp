@@ -271,7 +271,7 @@ TEST_F(FormReflectionTest, ShotOfAnotherRateIsRefused) {
 
 TEST_F(FormReflectionTest, ANameOutsideTheSingleByteCodePageSurvivesSaveAndReopen) {
     const QString shot = writeShot("tiro_ж.orv", {0, {2, 4}, {}, 1000, 1000});
-    setFileChooser([&](const QString &, int) { return shot; });
+    hooks().fileChooser = [&](const QString &, int) { return shot; };
     open();
     window->cmdAdd->click();
     EXPECT_EQ(listed(), QStringList{"tiro_ж.orv"});
