@@ -32,7 +32,13 @@ get_filename_component(program_name "${PROGRAM}" NAME)
 set(content "")
 foreach(suite IN LISTS suites)
     if(NOT suite MATCHES "^DISABLED_" AND cases_${suite} GREATER 0)
+        # Each case has its own watchdog (CASE_TIMEOUT); the suite's limit only
+        # catches a program that cannot end at all, and stays far below the time
+        # a whole CI run may take.
         math(EXPR timeout "${CASE_TIMEOUT} * ${cases_${suite}}")
+        if(timeout GREATER 1500)
+            set(timeout 1500)
+        endif()
         # One suite name may stand in several programs of a folder (a shared
         # fixture): the second and later take the program's name as well.
         string(APPEND content
@@ -44,7 +50,8 @@ foreach(suite IN LISTS suites)
             "list(APPEND _orvano_suite_names \"\${_orvano_name}\")\n"
             "add_test(\"\${_orvano_name}\" [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
             "set_tests_properties(\"\${_orvano_name}\" PROPERTIES"
-            " ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${timeout}"
+            " ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;ORVANO_CASE_WATCHDOG_S=${CASE_TIMEOUT}]==]"
+            " TIMEOUT ${timeout}"
             " WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==])\n")
     endif()
 endforeach()

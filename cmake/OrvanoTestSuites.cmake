@@ -5,14 +5,16 @@
 # program takes about half a second to start, so two thousand cases each in a
 # process of their own spend more on starting than on testing; the cases of one
 # suite share a fixture and run together in one process, as GoogleTest runs them.
-# A suite's time-out is CASE_TIMEOUT (default 600) seconds for each of its cases.
+# Each case runs under a watchdog of CASE_TIMEOUT (default 180) seconds (see
+# tests/support/CaseGuard.h); the suite's CTest time-out is that for each of its
+# cases, at most 1500 seconds.
 # The suites are listed after every link, as gtest_discover_tests lists cases.
 set(ORVANO_LIST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ListTestSuites.cmake)
 
 function(orvano_discover_test_suites target)
     cmake_parse_arguments(D "" "TEST_PREFIX;CASE_TIMEOUT" "" ${ARGN})
     if(NOT D_CASE_TIMEOUT)
-        set(D_CASE_TIMEOUT 600)
+        set(D_CASE_TIMEOUT 180)
     endif()
     set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
     set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)

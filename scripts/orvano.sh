@@ -50,8 +50,15 @@ test)
     cmake -S "$root" -B "$root/build/test" "${test_flags[@]}"
     cmake --build "$root/build/test" -j "$jobs"
     export QT_QPA_PLATFORM=offscreen
-    export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+    # LeakSanitizer runs with every test: the suppressions name only libraries
+    # of others (each with its reason), never the program's own code.
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export LSAN_OPTIONS="suppressions=$root/tests/leak-suppressions.txt:print_suppressions=0"
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    # Every skipped case adds its name and reason here (tests/support/CaseGuard.h).
+    skipped_log="$root/build/test/skipped-cases.txt"
+    rm -f "$skipped_log" "$root/build/test-alternative/skipped-cases.txt"
+    export ORVANO_SKIPPED_LOG="$skipped_log"
     cd "$root/build/test"
     status=0
     # Many tests spend a good share of their time waiting for a line or a
@@ -64,10 +71,19 @@ test)
     cmake -S "$root" -B "$root/build/test-alternative" "${test_flags[@]}" -DORVANO_ALTERNATIVE_SHELL=ON \
         -DORVANO_ANALYSIS_ON_CONTROL=ON
     cmake --build "$root/build/test-alternative" -j "$jobs" \
-        --target orvano app_ShellStartUpTest reflection_analysis_on_control_AnalysisWindowTableTest
+        --target orvano app_ShellStartUpTest app_AnalysisWindowTableTest
     cd "$root/build/test-alternative"
     ctest --output-on-failure --timeout 600 --no-tests=error -R '^(ShellStartUpTest|AnalysisWindowTable)$' ||
         status=$?
+    # What was not proven: a skipped case passed nothing.
+    if [ -s "$skipped_log" ]; then
+        echo
+        echo "Skipped cases ($(wc -l <"$skipped_log")), each with its reason:"
+        sort "$skipped_log" | sed 's/^/    /'
+    else
+        echo
+        echo "Skipped cases: none."
+    fi
     exit "$status"
     ;;
 demo)

@@ -3,7 +3,12 @@
 // order 4), an IAGC of 200 ms and a muting step, each redrawing both sections
 // and the stacked trace of the window shown at 1920 x 1080 (offscreen). The
 // peer is scipy's sosfiltfilt, numpy's running RMS gain and the muting on the
-// same samples. Prints both times and, last, the ratio.
+// same samples. Each side runs once to warm up and is timed as the best of five
+// runs after that. What each side times differs: ours is the step as the user
+// gets it (each routine, its copy into the undo history and the redraws of the
+// window); the peer's is the arithmetic alone, so the ratio overstates what the
+// arithmetic costs us by the history and the redraws. Prints both times, each
+// saying what it holds, and last the ratio.
 
 #include "BenchRatio.h"
 #include "ClassFileOrvano.h"
@@ -65,16 +70,27 @@ int main(int argc, char **argv) {
     window.resize(1920, 1080);
     QApplication::processEvents();
     ReflectionAnalysisModel &model = *window.model();
-    for (int c = 1; c <= channels; c += 10)
-        model.setMutingSample(c, 150 + 3 * c);
-
-    const auto start = std::chrono::steady_clock::now();
-    const bool done =
-        model.applyFilters(true, true, true, 100, 4, 5, 4) && model.applyIagc(200) && model.applyMuting();
-    QApplication::processEvents();
-    const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!done)
-        return 1;
+    constexpr int kRuns = 5;
+    double ours = 0;
+    for (int run = 0; run <= kRuns; ++run) {
+        // Back to the gather as loaded, with its mute points, not timed.
+        model.initializeAppliedFunctions();
+        for (int c = 1; c <= channels; c += 10)
+            model.setMutingSample(c, 150 + 3 * c);
+        QApplication::processEvents();
+        const auto start = std::chrono::steady_clock::now();
+        const bool done =
+            model.applyFilters(true, true, true, 100, 4, 5, 4) && model.applyIagc(200) && model.applyMuting();
+        QApplication::processEvents();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!done) {
+            std::fprintf(stderr, "the chain did not run (run %d)\n", run);
+            return 1;
+        }
+        if (run == 1 || (run > 1 && seconds < ours)) // run 0 warms up
+            ours = seconds;
+    }
     QString mutes;
     for (int c = 1; c <= channels; ++c)
         mutes += QString::number(model.mutingSamples()[static_cast<size_t>(c)]) + QLatin1Char(',');
@@ -83,7 +99,7 @@ int main(int argc, char **argv) {
     QProcess peer;
     peer.start(QStringLiteral("/usr/bin/python3"),
                {QStringLiteral(ORVANO_BENCH_PEER_SCRIPT), path, QString::number(channels),
-                QString::number(count), QString::number(rate), mutes});
+                QString::number(count), QString::number(rate), mutes, QString::number(kRuns)});
     if (!peer.waitForFinished(600000) || peer.exitCode() != 0) {
         std::fprintf(stderr, "peer failed: %s\n", peer.readAllStandardError().constData());
         return 1;
@@ -92,8 +108,8 @@ int main(int argc, char **argv) {
     std::printf("gather: %d channels x %d samples at %d samples/s; filters, IAGC 200 ms, muting; "
                 "sections redrawn at 1920x1080\n",
                 channels, count, rate);
-    std::printf("ours: %.4f s\n", ours);
-    std::printf("scipy sosfiltfilt + numpy: %.4f s\n", theirs);
+    std::printf("ours (the steps, their history and the window's redraws): %.4f s\n", ours);
+    std::printf("scipy sosfiltfilt + numpy (the arithmetic alone): %.4f s\n", theirs);
     BenchRatio::print(BenchRatio::of(ours, theirs));
     model.newFunctionsList();
     window.close();

@@ -73,8 +73,7 @@ Model &model() {
     return m;
 }
 
-double g_windowMs = 0, g_peerMs = 0;
-int64_t g_windowFrames = 0, g_peerFrames = 0;
+BenchRatio::Best g_windowMs, g_peerMs;
 
 void BM_WindowOpenAndRedraw(benchmark::State &state) {
     Model &m = model();
@@ -92,9 +91,8 @@ void BM_WindowOpenAndRedraw(benchmark::State &state) {
         window.resize(kWidth - (++step % 2), kHeight);
         QApplication::processEvents();
         benchmark::DoNotOptimize(window.Picture2->image().constBits());
-        g_windowMs +=
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        ++g_windowFrames;
+        g_windowMs.add(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     window.hide();
 }
@@ -175,8 +173,8 @@ void BM_PlainQPainter(benchmark::State &state) {
             p.drawLine(l);
         p.end();
         benchmark::DoNotOptimize(image.constBits());
-        g_peerMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        ++g_peerFrames;
+        g_peerMs.add(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
 }
 BENCHMARK(BM_PlainQPainter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -186,8 +184,8 @@ BENCHMARK(BM_PlainQPainter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 int main(int argc, char **argv) {
     OffscreenApplication app(argc, argv);
     OffscreenBench::runRegistered(argc, argv);
-    const double ours = g_windowFrames ? g_windowMs / static_cast<double>(g_windowFrames) : 0.0;
-    const double peer = g_peerFrames ? g_peerMs / static_cast<double>(g_peerFrames) : 0.0;
+    const double ours = g_windowMs.value();
+    const double peer = g_peerMs.value();
     std::printf("window ms per redraw: %.3f\n", ours);
     std::printf("QPainter ms per redraw: %.3f\n", peer);
     BenchRatio::print(BenchRatio::of(ours, peer), 4);

@@ -1,11 +1,13 @@
 // Writes the two S recordings of one depth (48 channels x 32000 samples each),
-// then, best of five rounds each:
+// then, after a first round of each side to warm up, best of five rounds each,
+// the two sides in turn:
 //  - ours: load the depth as the selection step does (read both recordings,
 //    compute their bands and peaks, the automatic choice), set the shared
 //    amplitude ranges and draw both over each other on a 1600 x 900 picture;
 //  - peer: read both files raw (header skipped, samples as they lie) and draw
-//    the same 96 polylines, one point per sample, with a bare QPainter on a
-//    1600 x 900 image.
+//    the same 96 traces with a bare QPainter on a 1600 x 900 image as a skilled
+//    engineer would for traces far denser than the pixels: each a polyline
+//    through its lowest and highest point on each pixel row.
 // Prints both times and last the ratio ours / peer.
 
 #include "BenchRatio.h"
@@ -64,7 +66,8 @@ double peerRound(const QString &left, const QString &right) {
     painter.setPen(Qt::black);
     const double band = double(kWidth) / kChannels;
     std::vector<int32_t> samples(size_t(kChannels) * kSamples);
-    std::vector<QPointF> points(kSamples);
+    std::vector<QPointF> points;
+    points.reserve(2 * kHeight);
     double checksum = 0;
     for (const QString &name : {left, right}) {
         QFile f(name);
@@ -79,10 +82,31 @@ double peerRound(const QString &left, const QString &right) {
             for (int j = 0; j < kSamples; ++j)
                 peak = std::max(peak, std::abs(s[j]));
             const double centre = band * (c + 0.5);
-            for (int j = 0; j < kSamples; ++j)
-                points[size_t(j)] =
-                    QPointF(centre + band / 2 * s[j] / peak, double(j) * (kHeight - 1) / (kSamples - 1));
-            painter.drawPolyline(points.data(), kSamples);
+            const double scale = band / 2 / peak;
+            points.clear();
+            int row = -1;
+            int32_t low = 0, high = 0, first = 0;
+            auto flush = [&] {
+                if (row < 0)
+                    return;
+                // The row's first point first, so that the line joins the rows as the samples do.
+                const int32_t second = first == high ? low : high;
+                points.emplace_back(centre + scale * first, row);
+                points.emplace_back(centre + scale * second, row);
+            };
+            for (int j = 0; j < kSamples; ++j) {
+                const int y = int(int64_t(j) * (kHeight - 1) / (kSamples - 1));
+                if (y != row) {
+                    flush();
+                    row = y;
+                    low = high = first = s[j];
+                } else {
+                    low = std::min(low, s[j]);
+                    high = std::max(high, s[j]);
+                }
+            }
+            flush();
+            painter.drawPolyline(points.data(), int(points.size()));
         }
         checksum += samples[5];
     }
@@ -118,29 +142,41 @@ int main(int argc, char **argv) {
     picture.setAutoRedraw(true);
     ClassOrvanoGraphic graphic;
     graphic.initializeGlobalParameters(true, true, true, false, 0);
-    double ours = std::numeric_limits<double>::infinity();
-    for (int round = 0; round < kRounds; ++round) {
+    auto ourRound = [&] {
         const auto start = clock::now();
         DownholeSelection selection(survey, 0);
-        if (!selection.loadWaveforms(1)) {
-            std::fprintf(stderr, "loading failed\n");
-            return 1;
-        }
+        if (!selection.loadWaveforms(1))
+            return std::numeric_limits<double>::quiet_NaN();
         graphic.initArrays(kChannels);
         ModuleGraphic2::setRange(selection.left(), &graphic, selection.right());
         ModuleGraphic2::drawWaveform2(selection.left(), &graphic, &picture);
         ModuleGraphic2::drawWaveform2(selection.right(), &graphic, &picture, {}, false);
-        ours = std::min(ours, std::chrono::duration<double>(clock::now() - start).count());
-    }
-    double peer = std::numeric_limits<double>::infinity();
-    for (int round = 0; round < kRounds; ++round) {
+        return std::chrono::duration<double>(clock::now() - start).count();
+    };
+    auto peerTimed = [&] {
         const auto start = clock::now();
         if (std::isnan(peerRound(survey.workFolder + QStringLiteral("shot1.orv"),
-                                 survey.workFolder + QStringLiteral("shot2.orv")))) {
+                                 survey.workFolder + QStringLiteral("shot2.orv"))))
+            return std::numeric_limits<double>::quiet_NaN();
+        return std::chrono::duration<double>(clock::now() - start).count();
+    };
+    double ours = std::numeric_limits<double>::infinity();
+    double peer = std::numeric_limits<double>::infinity();
+    for (int round = 0; round <= kRounds; ++round) {
+        const double o = ourRound();
+        if (std::isnan(o)) {
+            std::fprintf(stderr, "loading failed\n");
+            return 1;
+        }
+        const double p = peerTimed();
+        if (std::isnan(p)) {
             std::fprintf(stderr, "peer read failed\n");
             return 1;
         }
-        peer = std::min(peer, std::chrono::duration<double>(clock::now() - start).count());
+        if (round > 0) { // round 0 warms both sides up
+            ours = std::min(ours, o);
+            peer = std::min(peer, p);
+        }
     }
     std::printf("selection load: two S recordings of %d channels x %d samples, drawn at %dx%d\n", kChannels,
                 kSamples, kWidth, kHeight);

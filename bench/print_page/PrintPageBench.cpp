@@ -3,7 +3,9 @@
 // copy of the recording, its renderer, labels, header, the page placed on the
 // printer). In the same run the peer draws the same traces as bare QPainter
 // polylines on an image of the page's size and writes it with QPdfWriter.
-// Prints both times and last the ratio ours / bare (target under 1.5).
+// Both sides run once to warm up (caches, fonts, the PDF engine), then five
+// times each in turn; each side's time is its best run. Prints both times and
+// last the ratio ours / bare (target under 1.5).
 
 #include "BenchRatio.h"
 #include "ClassFileOrvano.h"
@@ -17,6 +19,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -81,24 +84,26 @@ int main(int argc, char **argv) {
     viewer.setPrimoCanale(1);
     viewer.setCanaliVisualizzati(kChannels);
 
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(home.filePath(QStringLiteral("ours.pdf")));
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    auto start = std::chrono::steady_clock::now();
-    {
-        FrmStampa page;
-        page.initialize(0);
-        page.GraficaOrvano = &viewer;
-        page.selectedPrinter = &printer;
-        page.note = QStringLiteral("benchmark");
-        page.printForm();
-    }
-    const double ours = seconds(start);
+    auto ourRun = [&] {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(home.filePath(QStringLiteral("ours.pdf")));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        const auto start = std::chrono::steady_clock::now();
+        {
+            FrmStampa page;
+            page.initialize(0);
+            page.GraficaOrvano = &viewer;
+            page.selectedPrinter = &printer;
+            page.note = QStringLiteral("benchmark");
+            page.printForm();
+        }
+        return seconds(start);
+    };
 
     // The peer: the same traces as polylines on an image of the page's size.
-    start = std::chrono::steady_clock::now();
-    {
+    auto peerRun = [&] {
+        const auto start = std::chrono::steady_clock::now();
         const QSize size(790, 1119);
         QImage image(size, QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -125,11 +130,21 @@ int main(int argc, char **argv) {
         QPainter pdf(&writer);
         const QRect target = pdf.viewport();
         pdf.drawImage(QRect(target.topLeft(), size.scaled(target.size(), Qt::KeepAspectRatio)), image);
+        pdf.end();
+        return seconds(start);
+    };
+
+    ourRun();
+    peerRun();
+    double ours = 0, bare = 0;
+    for (int run = 0; run < 5; ++run) {
+        const double o = ourRun(), b = peerRun();
+        ours = run == 0 ? o : std::min(ours, o);
+        bare = run == 0 ? b : std::min(bare, b);
     }
-    const double bare = seconds(start);
 
     std::printf("print page, 255 x 50000 recording to PDF: %.3f s\n", ours);
     std::printf("bare polylines on a page image to QPdfWriter: %.3f s\n", bare);
-    BenchRatio::print(ours / bare);
+    BenchRatio::print(BenchRatio::of(ours, bare));
     return 0;
 }

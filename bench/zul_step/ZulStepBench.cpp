@@ -5,7 +5,12 @@
 // three views redrawn, the window shown at 1920 x 1080 (offscreen). The peer
 // is scipy's sosfiltfilt with the same two-way orders plus numpy's reflection
 // weighting of the result, once per reflected recording, on the same samples.
-// Each side's best of five runs; prints both times and, last, the ratio.
+// Each side's best of five runs. What each side times differs: ours is the step
+// as the user gets it (the filter, its copy into the history, the reflected
+// recordings and the three redraws); the peer's is the arithmetic alone (the
+// filter and the reflection weighting), so the ratio overstates what the
+// arithmetic costs us by the history and the redraws. Prints both times, each
+// saying what it holds, and last the ratio.
 
 #include "BenchRatio.h"
 #include "ClassFileOrvano.h"
@@ -108,8 +113,8 @@ int main(int argc, char **argv) {
     std::printf("recording: %d channels x %d samples at %d samples/s; zero-phase filters %g Hz and %g Hz, "
                 "order %d; reflected recordings and three views redrawn at 1920x1080\n",
                 channels, count, rate, lowHz, highHz, order);
-    std::printf("ours: %.4f s\n", ours);
-    std::printf("scipy sosfiltfilt + numpy reflection: %.4f s\n", theirs);
+    std::printf("ours (filter, history, reflected recordings, three redraws): %.4f s\n", ours);
+    std::printf("scipy sosfiltfilt + numpy reflection (the arithmetic alone): %.4f s\n", theirs);
     BenchRatio::print(BenchRatio::of(ours, theirs));
     // Nothing to ask on closing.
     window.analysis()->newFunctionsList();

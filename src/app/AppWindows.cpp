@@ -161,14 +161,20 @@ void installDefaultWindows(State &state) {
     workspace.windowSetting = [&state] { return state.settingWindow; };
     MDIFrmGraphic::model().acquisitionCounter = &state.acquisitionCounter;
     // The stacking window's "Add" chooses in the file-management window.
-    FrmStacking::setFileChooser([](const QString &folder, int16_t language) {
+    FrmStacking::hooks().fileChooser = [](const QString &folder, int16_t language) {
         QString chosen;
         openFrmFileManagement(false, folder, chosen, language);
         return chosen;
-    });
-    // The reflection survey shows its gathers with the program's display settings.
-    // Its "Open" reaches the reflection analysis window through openAnalysis,
-    // which stays empty until that window is part of the program.
+    };
+    // The file manager's "... stacking" opens the stacking window.
+    FormFileManagement::hooks().openStacking = [](QWidget *owner, const QString &folder, const QString &files,
+                                                  const FileManagementSettings::Values &settings,
+                                                  int16_t language) {
+        return FrmStacking::openFromFileManager(owner, folder, files, settings, language);
+    };
+    // The reflection survey shows its gathers with the program's display settings
+    // and reaches the reflection analysis window through openAnalysis, installed
+    // below with the form the build's switch names.
     ReflectionSurveyHooks::Hooks &reflection = ReflectionSurveyHooks::hooks();
     reflection.displaySettings = [&state] {
         ReflectionSurveyHooks::DisplaySettings d;
@@ -278,12 +284,16 @@ void installDefaultWindows(State &state) {
         setup.initialize(&configuration, language);
         setup.exec();
     };
+    // The downhole wizard's steps are its windows; its shots record with the
+    // program's instrument and link.
+    DownholeWizardWindows::Hooks &wizard = DownholeWizardWindows::hooks();
+    wizard.system = [&state] { return state.globalSystem; };
+    wizard.communication = [&state] { return state.globalCommunication; };
+    wizard.areBoostersEnabled = [&state] { return state.settingBoosterEnabled; };
+    wizard.owner = [] { return WindowOwner::current(); };
+    installDownholeWizardWindows();
     w.openDownholeWizard = [&state](const QString &file, int language, bool channelsOnXAxis,
-                                    bool rangeByChannel, bool cutMode, ClassSystem *system,
-                                    ClassCommunication *communication) {
-        installDownholeWizardWindows({[system] { return system; }, [communication] { return communication; },
-                                      [&state] { return state.settingBoosterEnabled; },
-                                      [] { return WindowOwner::current(); }});
+                                    bool rangeByChannel, bool cutMode) {
         ModuleDownhole::downholeOpen(file, language, channelsOnXAxis, rangeByChannel, cutMode,
                                      static_cast<int16_t>(state.settingBlackArea));
     };

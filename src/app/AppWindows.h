@@ -52,10 +52,9 @@ struct Windows {
                        int language)>
         showStacking;
     // Tools > Downhole > Open on a survey of the downhole wizard (unset: the
-    // main window says that it cannot be opened here). The instrument and its
-    // link are those the wizard's shots record with.
+    // main window says that it cannot be opened here).
     std::function<void(const QString &surveyFile, int language, bool channelsOnXAxis, bool rangeByChannel,
-                       bool cutMode, ClassSystem *system, ClassCommunication *communication)>
+                       bool cutMode)>
         openDownholeWizard;
 };
 

@@ -44,6 +44,7 @@
 #include "ShapeControl.h"
 #include "Vb.h"
 #include "WindowOwner.h"
+#include "WindowPlacement.h"
 #include "classForm.h"
 #include "classReflection.h"
 #include "frmConfiguration.h"
@@ -1555,6 +1556,9 @@ void FormMain::CmdAuto_Click() {
     workspace.workFolder = workFolder();
     workspace.sender2 = m_variant.name;
     frame->initialize(language());
+    // The workspace disables this window while the user works in it: it stays
+    // in front of it, even when this window is clicked.
+    WindowPlacement::stayAbove(frame, this);
     frame->show();
 }
 
@@ -1577,6 +1581,8 @@ void FormMain::CmdVisual_Click() {
     workspace.workFolder = workFolder();
     workspace.sender2 = m_variant.name;
     MDIFrmGraphic::instance(true)->initialize(language());
+    if (!MDIFrmGraphic::instance(false)->isVisible())
+        WindowPlacement::stayAbove(MDIFrmGraphic::instance(false), this);
     if (const auto &open = MDIFrmGraphic::environment().openChildren)
         open(chosen, workFolder(), language());
     if (MDIFrmGraphic *frame = MDIFrmGraphic::instance(false))
@@ -1625,8 +1631,7 @@ void FormMain::mnuDownholeApri_Click() {
         // A survey of the downhole wizard never goes to the classic window.
         if (ModuleOrva::windows().openDownholeWizard)
             ModuleOrva::windows().openDownholeWizard(file, language(), m_state.settingChannelsOnXAxis,
-                                                     m_state.settingDraw != 0, m_state.settingCutMode != 0,
-                                                     lSystem, lCommunication);
+                                                     m_state.settingDraw != 0, m_state.settingCutMode != 0);
         else
             Dialogs::msgBox(m_language->seleziona(
                                 QStringLiteral("This survey was made with the downhole wizard, which this "

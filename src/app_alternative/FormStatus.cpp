@@ -9,14 +9,20 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
 const QString kObject = QStringLiteral("Form - FormStatus");
 constexpr int kTwips = 15;
+// The designed width, and the room a title bar takes beside its title (a
+// window manager may show its icon and three buttons whatever the window asks).
+constexpr int kDesignWidth = 1575 / kTwips;
+constexpr int kTitleBarRoom = 160;
 
 QRect tw(int left, int top, int width, int height) {
     return QRect(left / kTwips, top / kTwips, width / kTwips, height / kTwips);
@@ -37,7 +43,7 @@ FormStatus::FormStatus(int pollIntervalMs, QWidget *parent) : QWidget(parent) {
     // Fixed single border without a control box: no close, minimise or maximise button.
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint);
-    setFixedSize(1575 / kTwips, 3570 / kTwips);
+    setFixedSize(kDesignWidth, 3570 / kTwips);
     Label14 = centredLabel(this, QStringLiteral("Battery"), tw(90, 90, 1365, 195));
     lblTensione = centredLabel(this, QStringLiteral("?"), tw(270, 360, 1005, 240));
     lblTensione->setFrameShape(QFrame::Box);
@@ -71,6 +77,24 @@ FormStatus::FormStatus(int pollIntervalMs, QWidget *parent) : QWidget(parent) {
     tmrMaster->setInterval(pollIntervalMs);
     connect(cmdHide, &QPushButton::clicked, this, &FormStatus::cmdHide_Click);
     connect(tmrMaster, &QTimer::timeout, this, &FormStatus::TmrMaster_Timer);
+    fitTitle();
+}
+
+void FormStatus::fitTitle() {
+    // The window is narrower than most title bars: it widens so that the window
+    // manager shows its title whole beside the bar's icon and buttons (in the
+    // bold face title bars use), and its controls stay centred.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int width =
+        std::max(kDesignWidth, QFontMetrics(bold).horizontalAdvance(windowTitle()) + kTitleBarRoom);
+    const int shift = (width - kDesignWidth) / 2 - m_contentShift;
+    if (width == this->width() && shift == 0)
+        return;
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        child->move(child->pos() + QPoint(shift, 0));
+    m_contentShift += shift;
+    setFixedSize(width, height());
 }
 
 FormStatus::~FormStatus() = default;
@@ -125,6 +149,7 @@ void FormStatus::setLanguage() {
     if (m_language->lingua() != 1)
         return;
     setWindowTitle(QStringLiteral("Stato"));
+    fitTitle();
     m_language->setCaption(Label14, QStringLiteral("Batteria"));
     m_language->setCaption(Label1, QStringLiteral("Booster"));
     m_language->setCaption(cmdHide, QStringLiteral("Nascondi"));

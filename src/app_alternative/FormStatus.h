@@ -65,6 +65,7 @@ protected:
 
 private:
     void setLanguage();
+    void fitTitle();
 
     QPointer<ClassSystem> lSystem;
     QPointer<ClassCommunication> lCommunication;
@@ -74,4 +75,6 @@ private:
     bool m_enable = false;
     bool m_loaded = false;
     bool m_unloading = false;
+    // How far the controls were moved right of their designed places.
+    int m_contentShift = 0;
 };

@@ -9,7 +9,9 @@
 #include "VbColor.h"
 
 #include <QLineF>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace ModuleGraphic2 {
@@ -71,6 +73,10 @@ void drawTimeDepthConnection(const std::vector<ClassNormalMoveOut> &nmos, const 
     picture->setDrawWidth(3);
     const double w = picture->scaleWidth(), h = picture->scaleHeight();
     double depth = 0;
+    // The numbers already printed, as their top and bottom: a number that would
+    // overlap one of them is moved below it when there is room, else left out
+    // (two picks a few milliseconds apart).
+    std::vector<std::pair<double, double>> numbers;
     for (size_t i = 1; i <= nmos.size(); ++i) {
         const int32_t sample = sampleOfTime(fileOrvano, nmos[i - 1].time0());
         double x1 = 0, yTime = 0, x2 = 0, y2 = 0;
@@ -84,7 +90,19 @@ void drawTimeDepthConnection(const std::vector<ClassNormalMoveOut> &nmos, const 
         picture->line(0, yTime, w, yDepth, layerRed());
         if (showLayerNumbers) {
             picture->setFontBold(true);
-            printTextOnPicturebox(picture, QString::number(i), 0, 0, w / 2, yTime + (yDepth - yTime) / 2);
+            const QString number = QString::number(i);
+            const double height = picture->textHeight(number);
+            double centre = yTime + (yDepth - yTime) / 2;
+            for (const auto &[top, bottom] : numbers)
+                if (centre - height / 2 <= bottom && top <= centre + height / 2)
+                    centre = bottom + height / 2 + 1;
+            const bool clear = std::none_of(numbers.begin(), numbers.end(), [&](const auto &n) {
+                return centre - height / 2 <= n.second && n.first <= centre + height / 2;
+            });
+            if (clear && centre + height / 2 <= h) {
+                printTextOnPicturebox(picture, number, 0, 0, w / 2, centre);
+                numbers.emplace_back(centre - height / 2, centre + height / 2);
+            }
             picture->setFontBold(false);
         }
     }
@@ -150,6 +168,10 @@ void drawReflectors(const std::vector<ClassNormalMoveOut> &nmos, const ClassGrap
     const int width = picture->drawWidth();
     picture->setDrawWidth(3);
     double depth = 0;
+    // The numbers already printed, as their top and bottom: a number that would
+    // overlap one of them is moved below it when there is room, else left out
+    // (two picks a few milliseconds apart).
+    std::vector<std::pair<double, double>> numbers;
     for (size_t i = 1; i <= nmos.size(); ++i) {
         depth += ModuleReflection::getLayerDepth(static_cast<int>(i), nmos, 0, useIntervalVelocity);
         double x1, y1, x2, y2;

@@ -21,6 +21,7 @@
 #include "OverlayLine.h"
 #include "PictureBox.h"
 #include "ReportHeader.h"
+#include "WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -41,6 +42,19 @@ const QColor kZoomGreen(0, 128, 0);
 
 QString tr2(const char *english, const char *italian, int16_t language) {
     return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), language);
+}
+
+// The bar under the depth plot is narrow: a caption wider than its panel would
+// leave the panel empty until a value came, so the bar's font gets smaller
+// (never under 7 points) until the caption fits.
+void fitBarToCaption(StatusBarControl *bar, ClassStatusBar &status, const QString &caption) {
+    constexpr double kPanelMargin = 250; // twips the bar keeps beside a panel's text
+    QFont font = bar->font();
+    while (bar->textWidthTwips(caption) > bar->panelWidth(1) - kPanelMargin && font.pointSizeF() > 7) {
+        font.setPointSizeF(std::max(7.0, font.pointSizeF() - 0.5));
+        bar->setFont(font);
+    }
+    status.setValue(1, QString());
 }
 
 template <typename T> T *named(T *widget, const char *name, QRect twips) {
@@ -82,7 +96,14 @@ FormDepth::FormDepth(DepthTwin twin, QWidget *parent) : QDialog(parent), m_model
     resize(designWidth / 15, designHeight / 15 + menuBar->sizeHint().height());
 }
 
-FormDepth::~FormDepth() = default;
+FormDepth::~FormDepth() {
+    // The zoom lines are not Qt objects: their pictures do not take them with them.
+    delete LineZoom;
+    delete lneZoomLayerByTime;
+    for (OverlayLine *line : lneZoomDepth)
+        delete line;
+    delete lneZoomVelocity;
+}
 
 void FormDepth::buildControls() {
     using ModuleControls::twipsRect;
@@ -312,9 +333,13 @@ void FormDepth::Form_Load() {
             widths[c] = need;
         }
     }
+    // The note column keeps room for its own caption and for the note a layer
+    // may carry, whole in either language.
     if (note < widths.size())
-        widths[note] = std::max(widths[note] - taken,
-                                grdReport->columnWidthForTexts(headers.value(static_cast<int>(note)), {}));
+        widths[note] = std::max(
+            widths[note] - taken,
+            grdReport->columnWidthForTexts(headers.value(static_cast<int>(note)),
+                                           {tr2("Data not reliable.", "Dato non affidabile.", language)}));
     for (int c = 0; c < columns; ++c)
         m_gridReport->initializeColumn(static_cast<int16_t>(c), headers.value(c), 0,
                                        widths[static_cast<size_t>(c)]);
@@ -325,6 +350,7 @@ void FormDepth::Form_Load() {
 
     m_statusBarDepth.initialize(sbrDepth, this);
     m_statusBarDepth.initializePanel(tr2("Depth (m): ", "Profondità (m): ", language));
+    fitBarToCaption(sbrDepth, m_statusBarDepth, tr2("Depth (m): ", "Profondità (m): ", language));
     m_statusBarLayer.initialize(sbrLayer, this);
     m_statusBarLayer.initializePanel(tr2("Velocity (m/s): ", "Velocità (m/s): ", language));
     m_statusBarLayer.initializePanel(tr2("Depth (m): ", "Profondità (m): ", language));
@@ -333,8 +359,10 @@ void FormDepth::Form_Load() {
     m_statusBarLayerByTime.initializePanel(tr2("Time (ms): ", "Tempo (ms): ", language));
     m_statusBarStacked.initialize(sbrStacked, this);
     m_statusBarStacked.initializePanel(tr2("Time (ms): ", "Tempo (ms): ", language));
-    if (QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    // Centred on the screen at the size it is shown with, its frame included:
+    // placed here, before the window has laid itself out, it would open off
+    // centre.
+    WindowPlacement::centreOnScreen(this);
 }
 
 void FormDepth::setLanguage() {
@@ -711,6 +739,7 @@ void FormDepth::drawDepthLabels() {
     const ClassGraphic &depth = *m_model.graphicsDepth(0);
     ClassLabels labels;
     labels.initialize(pctDepthLabel, false);
+    labels.setEndLabelsInside(true);
     for (double d = 0; d <= depth.getHighestValueY(); d += 10)
         labels.addOnPicturebox(d, QString::number(static_cast<qlonglong>(d)) + QStringLiteral("m"), false,
                                false, true, true, false, false);
@@ -801,8 +830,9 @@ void FormDepth::draw() {
                        m_model.graphicLayer()->getValueRangeX2());
     drawVelocityLabels(pctVelocityByDepthLabel, m_model.graphicLayer()->getValueRangeX2(),
                        m_model.graphicLayer()->getValueRangeX2());
+    // The labels of both ends of the time and depth axes stay, moved inside their strips.
     ModuleGraphic2::drawLabelsOfTime(pctTimeLabel, m_model.samplingTimeLen(), m_model.firstShownTime(),
-                                     m_model.lastShownTime(), m_model.language());
+                                     m_model.lastShownTime(), m_model.language(), true);
     drawDepthLabels();
     // 12-13. Zoom marks.
     ModuleGraphic2::placeLineZoom2(LineZoom, view, file.NumeroCampioni(), Picture1->scaleWidth(),

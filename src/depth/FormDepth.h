@@ -50,8 +50,8 @@ public:
     QMenu *mnuStackedZoom, *mnuDepthZoom, *mnuVelocityZoom, *mnuZoomLayerByTime;
     QAction *mnuStackedZoomFromStart, *mnuDepthZoomFromStart, *mnuDepthZoomOnGlobal, *mnuDepthCutZoomPlus,
         *mnuDepthCutZoomMinus, *mnuDepthCutMode, *mnuVelocityZoomFromStart, *mnuZoomFromStartLayerByTime;
-    OverlayLine *LineZoom, *lneZoomLayerByTime, *lneZoomVelocity;
-    std::array<OverlayLine *, 4> lneZoomDepth;
+    OverlayLine *LineZoom = nullptr, *lneZoomLayerByTime = nullptr, *lneZoomVelocity = nullptr;
+    std::array<OverlayLine *, 4> lneZoomDepth{};
 
     const DepthModel &model() const { return m_model; }
     const ClassControls &layoutControls() const { return m_layout; }

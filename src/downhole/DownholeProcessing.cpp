@@ -8,6 +8,7 @@
 #include "ModuleDownhole.h"
 #include "ModuleError.h"
 #include "ModuleStrings.h"
+#include "Vb.h"
 #include "WaitCursor.h"
 
 #include <QDir>
@@ -30,20 +31,47 @@ QString shown(const QString &path) {
     return QDir::toNativeSeparators(path);
 }
 
+// A result is a new recording: of its first source it keeps the date, the
+// time, the sampling rate, the sample count and the shot position; every trace
+// is enabled and keeps its source channel's gain and coordinates (the shot's
+// depth); everything else (label, note, mode, descriptions, picks, polarity,
+// offsets) is a new recording's.
+std::unique_ptr<ClassFileOrvano> asNewRecording(const ClassFileOrvano &gathered) {
+    auto made = std::make_unique<ClassFileOrvano>();
+    ClassFileOrvano &r = *made;
+    r.setData(gathered.Data());
+    r.setOra(gathered.ora());
+    r.setSps(gathered.sps());
+    r.setShotX(gathered.shotX());
+    r.setShotY(gathered.shotY());
+    r.setShotZ(gathered.shotZ());
+    const int16_t channels = gathered.numerocanali();
+    r.initialize(channels, gathered.NumeroCampioni());
+    for (int16_t c = 1; c <= channels; ++c) {
+        r.setAbilitato(c, true);
+        r.setGuadagno(c, gathered.Guadagno(c));
+        r.setCoordinataX(c, gathered.CoordinataX(c));
+        r.setCoordinataY(c, gathered.CoordinataY(c));
+        r.setCoordinataZ(c, gathered.CoordinataZ(c));
+        r.setChannelSamples(c, gathered.channelSamples(c));
+    }
+    return made;
+}
+
 // One trace recording from the entries of one shot type; nullopt after a
 // fault, which `faults` names.
-std::unique_ptr<ClassFileOrvano> gather(const DownholeList &entries, bool vertical, const QString &folder,
-                                        int language, QStringList &faults) {
+std::unique_ptr<ClassFileOrvano> gather(const DownholeList &entries, bool vertical,
+                                        const DownholeSurvey &survey, int language, QStringList &faults) {
     std::vector<ProcessingItem> items;
     std::optional<int32_t> sps;
     for (const DownholeEntry &e : entries) {
-        const QString path = folder + e->fileName;
+        const QString path = ModuleDownhole::recordingPath(survey, *e);
         ClassFileOrvano header;
         header.setNome(path);
-        if (!header.LeggiHeader()) {
+        if (path.isEmpty() || !header.LeggiHeader()) {
             faults << tr("%1: the recording cannot be read.", "%1: la registrazione non può essere letta.",
                          language)
-                          .arg(shown(path));
+                          .arg(shown(path.isEmpty() ? e->fileName : path));
             return nullptr;
         }
         if (!sps)
@@ -56,11 +84,11 @@ std::unique_ptr<ClassFileOrvano> gather(const DownholeList &entries, bool vertic
         }
         items.push_back({ModuleDownhole::depthText(e->depth), vertical ? 1 : e->horizontalChannel(), path});
     }
-    auto result = std::make_unique<ClassFileOrvano>();
+    ClassFileOrvano gathered;
     DownholeResults::GatherFault fault;
-    switch (DownholeResults::gatherTraces(items, *result, fault)) {
+    switch (DownholeResults::gatherTraces(items, gathered, fault)) {
     case DownholeResults::GatherOutcome::gathered:
-        return result;
+        return asNewRecording(gathered);
     case DownholeResults::GatherOutcome::nothingToGather:
         faults << tr("No recording for this result.", "Nessuna registrazione per questo risultato.",
                      language);
@@ -98,7 +126,14 @@ std::unique_ptr<ClassFileOrvano> horizontal(const ClassFileOrvano &left, const C
                                             bool invertAndSum) {
     auto made = std::make_unique<ClassFileOrvano>();
     ClassFileOrvano &h = *made;
+    // The left file's header with the right file's date and time, as every
+    // combination of two recordings has it; the pretrigger kept only when both
+    // state the same value, no channel offset.
     h.setHeader(left.header());
+    h.setData(right.Data());
+    h.setOra(right.ora());
+    h.setPretrigger(Vb::val(left.pretrigger()) == Vb::val(right.pretrigger()) ? left.pretrigger()
+                                                                              : QString());
     const int16_t channels = left.numerocanali();
     const int32_t samples = left.NumeroCampioni();
     if (invertAndSum) {
@@ -115,6 +150,7 @@ std::unique_ptr<ClassFileOrvano> horizontal(const ClassFileOrvano &left, const C
         h.setCoordinataX(c, left.CoordinataX(c));
         h.setCoordinataY(c, left.CoordinataY(c));
         h.setCoordinataZ(c, left.CoordinataZ(c));
+        h.setOffset(c, QString());
         const auto a = left.channelSamples(c);
         const auto b = right.channelSamples(c);
         std::vector<int32_t> out(invertAndSum ? a.size() : a.size() * 2);
@@ -202,16 +238,16 @@ Outcome createFiles(DownholeSurvey &survey, int language) {
             return of;
         };
         bool ok = true;
-        if (auto v = gather(sorted(ClassFileDownhole::kShotP), true, folder, language, outcome.faults)) {
+        if (auto v = gather(sorted(ClassFileDownhole::kShotP), true, survey, language, outcome.faults)) {
             v->setTypeAsDownholeP();
             ok = write(*v, folder + survey.fileNameV, language, outcome.faults) && ok;
         } else {
             ok = false;
         }
         std::unique_ptr<ClassFileOrvano> left =
-            gather(sorted(ClassFileDownhole::kShotLeft), false, folder, language, outcome.faults);
+            gather(sorted(ClassFileDownhole::kShotLeft), false, survey, language, outcome.faults);
         std::unique_ptr<ClassFileOrvano> right =
-            gather(sorted(ClassFileDownhole::kShotRight), false, folder, language, outcome.faults);
+            gather(sorted(ClassFileDownhole::kShotRight), false, survey, language, outcome.faults);
         if (left) {
             left->setTypeAsDownholeElaboration();
             if (!write(*left, folder + kLeftName, language, outcome.faults))

@@ -83,7 +83,8 @@ GatherOutcome gatherTraces(const std::vector<ProcessingItem> &items, ClassFileOr
             result.setHeader(source->header());
             result.setNumerocanali(static_cast<int16_t>(n));
             samples = source->NumeroCampioni();
-            table = SampleTable(n, samples);
+            // Every trace is read whole into its channel below.
+            table = SampleTable::uninitialized(n, samples);
         } else if (source->NumeroCampioni() != samples) {
             return GatherOutcome::unreadableSource;
         }
@@ -204,7 +205,9 @@ QString combine(Combination how, const QString &firstName, const QString &second
     result.setPretrigger(Vb::val(first->pretrigger()) == Vb::val(second->pretrigger()) ? first->pretrigger()
                                                                                        : QString());
     const auto n = static_cast<size_t>(std::max(first->NumeroCampioni(), 0));
-    SampleTable table(channels, static_cast<int32_t>(how == Combination::overlap ? 2 * n : n));
+    // Every channel is written whole below.
+    SampleTable table =
+        SampleTable::uninitialized(channels, static_cast<int32_t>(how == Combination::overlap ? 2 * n : n));
     std::vector<int32_t> a(n), b(n);
     for (int16_t c = 1; c <= channels; ++c) {
         if (!ClassFileOrvano::readChannel(fileA, c, a) || !ClassFileOrvano::readChannel(fileB, c, b)) {

@@ -99,8 +99,8 @@ bool DownholeShotStep::recordManual(const QString &depthText, int16_t shotType) 
             list.push_back(entry);
             list.erase(std::find(list.begin(), list.end(), previous));
         } else if (answer == KeepBoth) {
-            const QString both = m_survey.workFolder + previous->fileName + QStringLiteral("\r\n") +
-                                 m_survey.workFolder + entry->fileName;
+            const QString both = ModuleDownhole::recordingPath(m_survey, *previous) + QStringLiteral("\r\n") +
+                                 ModuleDownhole::recordingPath(m_survey, *entry);
             const QString stacked =
                 m_services.stack ? m_services.stack(both, m_survey.workFolder, m_language) : QString();
             // Recordings that cannot be stacked (already told): the list stays as it was.

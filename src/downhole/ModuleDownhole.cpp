@@ -204,7 +204,7 @@ bool saveDownholeList(const DownholeSurvey &survey, const QString &fullFileName,
     for (const DownholeEntry &entry : survey.listFiles)
         if (entry)
             text += entry->toString();
-    const QByteArray bytes = Vb::toCp1252(text);
+    const QByteArray bytes = TextFile::encode(text);
     QString why;
     const bool written = TextFile::writeAtomically(
         fullFileName, [&](QIODevice &device) { return device.write(bytes) == bytes.size(); }, false, &why);
@@ -344,6 +344,12 @@ SurveyLoad loadDownholeList(const QString &fullFileName, DownholeSurvey &out, QS
     if (problem)
         *problem = damaged;
     return damaged.isEmpty() ? SurveyLoad::Ok : SurveyLoad::Damaged;
+}
+
+QString recordingPath(const DownholeSurvey &survey, const ClassFileDownhole &entry) {
+    if (!ClassicSurvey::isPlainFileName(entry.fileName))
+        return QString();
+    return survey.workFolder + entry.fileName;
 }
 
 void sortListFiles(DownholeList &list) {

@@ -56,6 +56,11 @@ bool saveDownholeList(const DownholeSurvey &survey, const QString &fullFileName,
 // channel's, and `problem` names the key.
 SurveyLoad loadDownholeList(const QString &fullFileName, DownholeSurvey &out, QString *problem = nullptr);
 
+// The full name of an entry's recording in the survey's folder; empty text
+// (a recording that is missing) for a name with a folder part or "..", which
+// would lead outside the survey's folder.
+QString recordingPath(const DownholeSurvey &survey, const ClassFileDownhole &entry);
+
 // Ascending by depth, then shot type, then file name (character codes).
 void sortListFiles(DownholeList &list);
 // The entries of one shot type, in list order; the entries are shared.

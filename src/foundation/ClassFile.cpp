@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -32,10 +33,20 @@ QStringList splitCrLf(const QString &text) {
     return text.split(kCrLf);
 }
 
-int checkedCount(qsizetype n) {
-    if (n > 32767)
-        throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
-    return static_cast<int>(n);
+// Counts of lines are ints: a settings file of a hundred thousand blocks is a
+// long file, not an error. No list in memory holds more lines than an int counts.
+int countOf(qsizetype n) {
+    return static_cast<int>(std::min<qsizetype>(n, std::numeric_limits<int>::max()));
+}
+
+// The block number a marker's value names: its leading number rounded half to
+// even. A value no int holds names no block at all (a lookup by number never
+// matches it) rather than stopping the reading.
+int blockNumberOf(const QString &value) {
+    const double v = Vb::round(Vb::val(value));
+    if (!(v >= std::numeric_limits<int>::min() + 1.0 && v <= std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
 }
 
 } // namespace
@@ -175,16 +186,16 @@ bool ClassFile::scriviFile(bool atEnd, const QStringList &elements) {
     QByteArray content;
     if (!TextFile::readBytes(m_nome, content))
         return false;
-    QByteArray added;
+    QString added;
     for (const QString &e : elements)
-        added += Vb::toCp1252(e);
+        added += e;
     if (atEnd) {
-        content += added;
+        content = TextFile::appended(content, added);
     } else {
-        // Over the start of the file; bytes beyond the written ones stay.
-        if (content.size() < added.size())
-            content.resize(added.size());
-        std::memcpy(content.data(), added.constData(), static_cast<size_t>(added.size()));
+        // Over the start of the file; characters beyond the written ones stay.
+        QString text = TextFile::decode(content);
+        text.replace(0, std::min(text.size(), added.size()), added);
+        content = TextFile::encode(text);
     }
     return TextFile::writeBytes(m_nome, content);
 }
@@ -194,7 +205,7 @@ bool ClassFile::writeFile(const QString &fileName, const QString &stringToWrite)
     m_nome = fileName;
     if (m_nome.isEmpty())
         return false;
-    return TextFile::writeBytes(m_nome, Vb::toCp1252(stringToWrite));
+    return TextFile::writeText(m_nome, stringToWrite);
 }
 
 bool ClassFile::Scrivi(const QString &text) {
@@ -238,7 +249,7 @@ QString ClassFile::valore(const QString &voce, const QString &blocco, int indice
     QString key, value;
     auto startBlock = [&] {
         ++markerCount;
-        block = progressivo ? markerCount : Vb::cint(Vb::val(value));
+        block = progressivo ? markerCount : blockNumberOf(value);
     };
     for (const QString &line : m_lines) {
         // A line without "=" keeps the key and value of the line before it.
@@ -265,11 +276,40 @@ int ClassFile::voce(const QString &key) const {
     for (const QString &line : m_lines)
         if (stringa2vocevalore(line, k, v) && k == key)
             ++n;
-    return checkedCount(n);
+    return countOf(n);
 }
 
 int ClassFile::tag(const QString &text) const {
     ModuleError::Trace t(kObject, QStringLiteral("tag"));
     requireLines();
-    return checkedCount(m_lines.count(text));
+    return countOf(m_lines.count(text));
+}
+
+std::vector<QStringList> ClassFile::valoriDeiBlocchi(const QStringList &voci, const QString &tagLine) const {
+    ModuleError::Trace t(kObject, QStringLiteral("valoriDeiBlocchi"));
+    requireLines();
+    std::vector<QStringList> blocks;
+    std::vector<std::vector<bool>> found;
+    QString key, value;
+    const auto startBlock = [&] {
+        blocks.emplace_back(voci.size(), QString());
+        found.emplace_back(static_cast<size_t>(voci.size()), false);
+    };
+    for (const QString &line : m_lines) {
+        // The same block boundaries as valore with numbered tag-line markers.
+        if (stringa2vocevalore(line, key, value)) {
+            if (key == tagLine)
+                startBlock();
+            if (blocks.empty())
+                continue;
+            const qsizetype at = voci.indexOf(key);
+            if (at >= 0 && !found.back()[static_cast<size_t>(at)]) {
+                blocks.back()[at] = value;
+                found.back()[static_cast<size_t>(at)] = true;
+            }
+        } else if (line == tagLine) {
+            startBlock();
+        }
+    }
+    return blocks;
 }

@@ -3,16 +3,17 @@
 // operations, whole-file reading and writing, appending, and the key=value
 // lookup used by every settings and text format of the program.
 //
-// Text is Windows-1252, one byte per character, nothing added or removed on the
-// way (no line end, no byte-order mark, no trimming); callers write their own
-// CR LF. Writes never leave a half-written file: the new content goes to a
-// temporary file that replaces the target only when complete. Every write
-// returns false when it could not be done.
+// Text is stored as TextFile decides (Windows-1252 whenever every character fits,
+// else UTF-8), nothing added or removed on the way (no line end, no byte-order
+// mark, no trimming); callers write their own CR LF. Writes never leave a
+// half-written file: the new content goes to a temporary file that replaces the
+// target only when complete. Every write returns false when it could not be done.
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class ClassFile {
 public:
@@ -72,6 +73,10 @@ public:
     //  - bloccoIsTag: markers are whole lines without "=".
     QString valore(const QString &voce, const QString &blocco = QString(), int indice = -1,
                    bool progressivo = false, bool bloccoIsTag = false) const;
+    // Every block's values in one reading, for files of many blocks: element k-1
+    // holds, in the order of `voci`, what valore(voce, tagLine, k, true, true)
+    // gives for block k (empty for a key the block lacks).
+    std::vector<QStringList> valoriDeiBlocchi(const QStringList &voci, const QString &tagLine) const;
     // Number of key=value lines whose key is the given text.
     int voce(const QString &key) const;
     // Number of lines equal to the given text as a whole.

@@ -2,7 +2,6 @@
 
 #include "ModuleError.h"
 #include "TextFile.h"
-#include "Vb.h"
 
 #include <QFileInfo>
 
@@ -25,7 +24,7 @@ QStringList readLines(const QString &path) {
     QByteArray bytes;
     if (!QFileInfo(path).isFile() || !TextFile::readBytes(path, bytes))
         throw ModuleError::RuntimeError(53, QStringLiteral("File not found"));
-    QStringList lines = splitCrLf(Vb::fromCp1252(bytes));
+    QStringList lines = splitCrLf(TextFile::decode(bytes));
     if (!lines.isEmpty() && lines.back().isEmpty())
         lines.removeLast();
     return lines;
@@ -39,7 +38,7 @@ QString joinLines(const QStringList &lines) {
 }
 
 void writeWhole(const QString &path, const QString &text) {
-    if (!TextFile::writeBytes(path, Vb::toCp1252(text)))
+    if (!TextFile::writeBytes(path, TextFile::encode(text)))
         throw ModuleError::RuntimeError(75, QStringLiteral("Path/File access error"));
 }
 
@@ -107,7 +106,7 @@ void MyXML(const QString &path, int operation, const QString &keyLines, QString 
         QByteArray old;
         if (QFileInfo::exists(path) && !TextFile::readBytes(path, old))
             throw ModuleError::RuntimeError(75, QStringLiteral("Path/File access error"));
-        if (!TextFile::writeBytes(path, old + Vb::toCp1252(record(values))))
+        if (!TextFile::writeBytes(path, TextFile::appended(old, record(values))))
             throw ModuleError::RuntimeError(75, QStringLiteral("Path/File access error"));
         break;
     }

@@ -22,6 +22,74 @@
 
 namespace TextFile {
 
+namespace {
+
+// Strict UTF-8 (no overlong form, no surrogate, nothing beyond U+10FFFF) that
+// holds at least one multi-byte sequence. Text in Windows-1252 with an accented
+// letter almost never passes: a lead byte would have to be followed by exactly
+// the right number of bytes from 0x80-0xBF.
+bool isUtf8WithMultiByte(const QByteArray &bytes) {
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    bool multiByte = false;
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char lead = p[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        uint32_t code = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            code = lead & 0x1Fu;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            code = lead & 0x0Fu;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            code = lead & 0x07u;
+        } else {
+            return false;
+        }
+        if (n - i < length)
+            return false;
+        for (int k = 1; k < length; ++k) {
+            const unsigned char next = p[i + k];
+            if ((next & 0xC0u) != 0x80u)
+                return false;
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        if (length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF)))
+            return false;
+        if (length == 4 && (code < 0x10000 || code > 0x10FFFF))
+            return false;
+        multiByte = true;
+        i += length;
+    }
+    return multiByte;
+}
+
+} // namespace
+
+QByteArray encode(const QString &text) {
+    QByteArray single = Vb::toCp1252(text);
+    // A character without a place in the code page comes back as something else.
+    if (Vb::fromCp1252(single) == text)
+        return single;
+    return text.toUtf8();
+}
+
+QString decode(const QByteArray &bytes) {
+    return isUtf8WithMultiByte(bytes) ? QString::fromUtf8(bytes) : Vb::fromCp1252(bytes);
+}
+
+QByteArray appended(const QByteArray &old, const QString &text) {
+    if (isUtf8WithMultiByte(old))
+        return old + text.toUtf8();
+    return encode(Vb::fromCp1252(old) + text);
+}
+
 bool readBytes(const QString &path, QByteArray &out) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -34,7 +102,7 @@ bool readText(const QString &path, QString &out) {
     QByteArray bytes;
     if (!readBytes(path, bytes))
         return false;
-    out = Vb::fromCp1252(bytes);
+    out = decode(bytes);
     return true;
 }
 
@@ -52,7 +120,7 @@ bool writeBytes(const QString &path, const QByteArray &bytes) {
 }
 
 bool writeText(const QString &path, const QString &text) {
-    return writeBytes(path, Vb::toCp1252(text));
+    return writeBytes(path, encode(text));
 }
 
 namespace {

@@ -1,6 +1,9 @@
 #pragma once
-// Whole-file text and byte I/O. Text files are Windows-1252, no BOM, nothing
-// added. Writes go to a temporary file in the same folder and are renamed over
+// Whole-file text and byte I/O. A text goes to disk as Windows-1252 whenever
+// every character has a place in it, so the files of older versions stay byte
+// for byte the same, and as UTF-8 (no BOM) only when some character has none:
+// a name or a note is never cut down to "?". Nothing is added (no BOM, no line
+// end). Writes go to a temporary file in the same folder and are renamed over
 // the target only when complete, so a failure never leaves a half-written file.
 
 #include <QByteArray>
@@ -22,6 +25,18 @@ enum class Refusal {
 Refusal refusalOf(const QString &path);
 // The reason of a refusal in a few words, naming the folder or the file.
 QString refusalText(Refusal refusal, const QString &path);
+
+// The one place that decides how a text is stored: every text file of the
+// program, and every text field inside a binary one, goes through these.
+// encode: Windows-1252 when every character survives it, else UTF-8.
+QByteArray encode(const QString &text);
+// decode: UTF-8 when the bytes are valid UTF-8 holding at least one multi-byte
+// sequence, else Windows-1252 (every byte stands for one character).
+QString decode(const QByteArray &bytes);
+// The bytes of a file after `text` is added at its end. A file already in UTF-8
+// takes the text in UTF-8; otherwise old and new content are stored together by
+// encode (byte for byte today's file plus the text, when the text fits).
+QByteArray appended(const QByteArray &old, const QString &text);
 
 bool readBytes(const QString &path, QByteArray &out);
 bool readText(const QString &path, QString &out);

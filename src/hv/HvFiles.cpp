@@ -4,7 +4,6 @@
 #include "DialogService.h"
 #include "ModuleHV.h"
 #include "TextFile.h"
-#include "Vb.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -18,9 +17,11 @@ namespace HvFiles {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-// Beyond these no measurement goes: a sample or an amplitude of 10^15 counts, a
-// frequency of 10 kHz, a ratio of a million.
-constexpr double kLargestSample = 1e15;
+// Beyond these no measurement goes: a sample beyond 32 bits (signals come from
+// recordings), an amplitude of 10^9 counts (the plot's scale steps in 32-bit
+// numbers up to its largest value), a frequency of 10 kHz, a ratio of a million.
+constexpr double kLargestSample = 2147483648.0;
+constexpr double kLargestSpectrum = 1e9;
 constexpr double kLargestFrequency = 1e4;
 constexpr double kLargestRatio = 1e6;
 
@@ -158,7 +159,7 @@ bool ReadHVFile(HvAnalysis &analysis, const QString &path) {
         QByteArray bytes;
         if (!TextFile::readBytes(path, bytes))
             return false;
-        const QString text = Vb::fromCp1252(bytes);
+        const QString text = TextFile::decode(bytes);
         std::vector<double> frequencies, values;
         // A line ends at CR LF or at a CR alone; a line feed alone ends nothing.
         qsizetype start = 0;
@@ -218,7 +219,7 @@ QByteArray encodeWindowsFile(const HvAnalysis &analysis) {
             continue;
         w.int32(win.SamplesCount);
         w.int32(win.Sps);
-        const QByteArray start = Vb::toCp1252(win.StartTime);
+        const QByteArray start = TextFile::encode(win.StartTime);
         w.int16(static_cast<int16_t>(start.size()));
         w.bytes(start);
         for (const std::vector<double> &component : win.Signal)
@@ -244,7 +245,7 @@ bool usableValues(const SignalWindow &w) {
         if (!within(component, kLargestSample))
             return false;
     for (const std::vector<double> *spectrum : {&w.SpectrumH, &w.SpectrumH1, &w.SpectrumH2, &w.SpectrumV})
-        if (!within(*spectrum, kLargestSample))
+        if (!within(*spectrum, kLargestSpectrum))
             return false;
     return within(w.HVRatio, kLargestRatio);
 }
@@ -286,7 +287,7 @@ bool decodeWindowsFile(const QByteArray &bytes, WindowsFile &out) {
         QByteArray start;
         if (!r.bytes(textLength, start))
             return false;
-        w.StartTime = Vb::fromCp1252(start);
+        w.StartTime = TextFile::decode(start);
         for (std::vector<double> &component : w.Signal)
             if (!r.array(w.SamplesCount, component))
                 return false;

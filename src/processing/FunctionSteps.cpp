@@ -70,7 +70,7 @@ std::optional<QString> chooseAndReadList(const QString &title, const QString &fi
         ModuleOrva::showMessageErrorOfUnreadableFile(chosen, language);
         return std::nullopt;
     }
-    return Vb::fromCp1252(bytes);
+    return TextFile::decode(bytes);
 }
 
 QString saveList(const QString &appliedList, const QString &currentName, const QString &extension,
@@ -83,7 +83,7 @@ QString saveList(const QString &appliedList, const QString &currentName, const Q
         proposed, QLatin1Char('*') + extension, extension, false, static_cast<int16_t>(language), true);
     if (chosen.isEmpty())
         return {};
-    if (!TextFile::writeBytes(chosen, Vb::toCp1252(appliedList))) {
+    if (!TextFile::writeBytes(chosen, TextFile::encode(appliedList))) {
         ModuleOrva::showMessageErrorOfUnwritableFile(chosen, language);
         return {};
     }
@@ -96,7 +96,7 @@ bool isListChanged(const QString &appliedList, const QString &fileName) {
     QByteArray stored;
     if (!fileName.isEmpty() && QFileInfo::exists(fileName))
         TextFile::readBytes(fileName, stored);
-    return appliedList != Vb::fromCp1252(stored);
+    return appliedList != TextFile::decode(stored);
 }
 
 } // namespace FunctionSteps

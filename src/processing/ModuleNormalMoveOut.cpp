@@ -84,14 +84,14 @@ QString nmosFileName() {
 }
 
 bool saveNmos(const std::vector<ClassNormalMoveOut> &list) {
-    return TextFile::writeBytes(nmosFileName(), Vb::toCp1252(nmosText(list)));
+    return TextFile::writeBytes(nmosFileName(), TextFile::encode(nmosText(list)));
 }
 
 std::vector<ClassNormalMoveOut> loadNmos() {
     QByteArray bytes;
     if (!QFileInfo::exists(nmosFileName()) || !TextFile::readBytes(nmosFileName(), bytes))
         return {};
-    return nmosFromText(Vb::fromCp1252(bytes));
+    return nmosFromText(TextFile::decode(bytes));
 }
 
 } // namespace ModuleNormalMoveOut

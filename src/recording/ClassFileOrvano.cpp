@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
@@ -288,15 +289,15 @@ QString ClassFileOrvano::composeHeader(bool compact) const {
 }
 
 bool ClassFileOrvano::headerFits() const {
-    return Vb::toCp1252(composeHeader(false)).size() <= kHeaderSize ||
-           Vb::toCp1252(composeHeader(true)).size() <= kHeaderSize;
+    return TextFile::encode(composeHeader(false)).size() <= kHeaderSize ||
+           TextFile::encode(composeHeader(true)).size() <= kHeaderSize;
 }
 
 QByteArray ClassFileOrvano::composeHeaderBytes(QString &composed) const {
     composed = composeHeader(false);
-    QByteArray bytes = Vb::toCp1252(composed);
+    QByteArray bytes = TextFile::encode(composed);
     if (bytes.size() > kHeaderSize) {
-        bytes = Vb::toCp1252(composeHeader(true));
+        bytes = TextFile::encode(composeHeader(true));
         if (bytes.size() > kHeaderSize)
             throw ModuleError::RuntimeError(
                 75, QStringLiteral("The header of the recording needs %1 bytes and does not fit in the %2 "
@@ -432,6 +433,20 @@ QString ClassFileOrvano::unusableValue(int16_t count,
                    "The recording states %1 channels of %2 samples: more than the program can hold.")
             .arg(count)
             .arg(held);
+    // Channels stated beyond both the channel blocks of the header and the sample
+    // blocks of the file (tens of thousands stated over three): refused here, before
+    // anything is made for each of them. A header read alone, of a file whose
+    // samples are cut or not yet written, still reads.
+    if (m_sizeBeingRead >= 0 && held > 0) {
+        const qint64 described = std::count_if(blocks.begin(), blocks.end(), [count](const auto &b) {
+            return b.first >= 1 && b.first <= count;
+        });
+        const qint64 sampleBytes = std::max<qint64>(0, m_sizeBeingRead - kHeaderSize);
+        const qint64 channelBytes = 4 * held;
+        const qint64 present = (sampleBytes + channelBytes - 1) / channelBytes;
+        if (count > described && count > present)
+            return QStringLiteral("The recording %1 ends before its last sample.").arg(m_file.nome());
+    }
     const double rate = Vb::val(m_sps);
     if (!(rate >= 0.5 && rate <= kHighestRate) || Vb::clng(rate) < 1)
         return QStringLiteral("The recording states a sampling rate of %1.").arg(m_sps.trimmed());
@@ -450,6 +465,10 @@ QString ClassFileOrvano::unusableValue(int16_t count,
             if (!usable(value))
                 return QStringLiteral("Channel %1 states a value of %2.").arg(n).arg(value.trimmed());
         }
+        // The delay is also counted in samples, a 32-bit number.
+        const QString delay = it->second.value(QStringLiteral("ritardo"));
+        if (!(std::abs(Vb::val(delay) * rate) < 2147483647.0))
+            return QStringLiteral("Channel %1 states a delay of %2.").arg(n).arg(delay.trimmed());
     }
     return {};
 }
@@ -613,17 +632,29 @@ bool ClassFileOrvano::readHeader() {
         m_lastError = QStringLiteral("The file %1 cannot be opened.").arg(m_file.nome());
         return false;
     }
-    const QByteArray bytes = f.read(kHeaderSize);
+    QByteArray bytes = f.read(kHeaderSize);
     if (f.error() != QFileDevice::NoError)
         throw ModuleError::RuntimeError(75,
                                         QStringLiteral("Path/File access error: %1").arg(f.errorString()));
+    // The text is followed by zero bytes up to the header's end: only the text
+    // is decoded and parsed. Bytes that follow a zero byte and are not all zero
+    // are kept, whatever they hold.
+    if (const qsizetype end = bytes.indexOf('\0'); end >= 0) {
+        static const QByteArray zeros(kHeaderSize, '\0');
+        if (std::memcmp(bytes.constData() + end, zeros.constData(),
+                        static_cast<size_t>(bytes.size() - end)) == 0)
+            bytes.truncate(end);
+    }
     bool valid = false;
+    m_sizeBeingRead = f.size();
     try {
-        valid = parseHeaderText(Vb::fromCp1252(bytes));
+        valid = parseHeaderText(TextFile::decode(bytes));
     } catch (...) {
+        m_sizeBeingRead = -1;
         m_lastHeader = header();
         throw;
     }
+    m_sizeBeingRead = -1;
     m_lastHeader = header();
     if (!valid) {
         m_lastError =

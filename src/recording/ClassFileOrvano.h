@@ -387,6 +387,8 @@ private:
     bool m_failureShown = false;
     // Why the header read last cannot describe a recording (empty when it can).
     QString m_headerProblem;
+    // The size of the file whose header is being read; -1 outside that read.
+    qint64 m_sizeBeingRead = -1;
     std::vector<Channel> m_channels; // 0 .. numerocanali
     SampleTable m_samples;
     SampleTable m_original;

@@ -1,9 +1,11 @@
 #include "ModuleFileOrvano.h"
 
 #include "ClassFileOrvano.h"
+#include "DialogService.h"
 #include "ModuleError.h"
 #include "ModuleFormSave.h"
 #include "ModuleOrvaUtilities.h"
+#include "ModuleStrings.h"
 #include "RecordingSettings.h"
 #include "Vb.h"
 
@@ -64,6 +66,31 @@ void showReadFailure(const ClassFileOrvano &recording, int language) {
                                    "Il file termina prima dell'ultimo campione dichiarato nell'intestazione.")
                              : QStringLiteral("The file ends before the last sample its header states."))
             : QString());
+}
+
+void messaggioFiledanneggiato(int language) {
+    ModuleError::Trace trace(QStringLiteral("Module - ModuleFileOrvano"),
+                             QStringLiteral("messaggioFiledanneggiato"));
+    Dialogs::msgBox(ModuleStrings::getString3(QStringLiteral("Error in Waveform Display"),
+                                              QStringLiteral("Errore nell'apertura del file"), language),
+                    Dialogs::vbOKOnly | Dialogs::vbExclamation, QStringLiteral("Orvano"));
+}
+
+int getChannelWithGreaterAmplitude(const ClassFileOrvano &recording) {
+    ModuleError::Trace trace(QStringLiteral("Module - ModuleFileOrvano"),
+                             QStringLiteral("getChannelWithGreaterAmplitude"));
+    int best = 0;
+    // Bands of 32-bit samples reach 2^32: the best so far is kept wider, rounded
+    // as before.
+    double bestAmplitude = 0;
+    for (int c = 2; c <= recording.numerocanali(); ++c) {
+        const double band = recording.Banda(c);
+        if (band > bestAmplitude) {
+            best = c;
+            bestAmplitude = Vb::round(band);
+        }
+    }
+    return best;
 }
 
 } // namespace ModuleFileOrvano

@@ -1,7 +1,7 @@
 #pragma once
 // Automatic names of the recording files, the write of a new recording that
-// tells the user which path failed, and the message of a recording that could
-// not be read.
+// tells the user which path failed, the message of a recording that could not
+// be read, and the channel of a recording with the largest amplitude.
 
 #include <QDateTime>
 #include <QString>
@@ -24,6 +24,10 @@ void showWriteFailure(const ClassFileOrvano &recording, int language);
 // and for a file whose header reads but whose samples end before the count it
 // states, that it is cut short.
 void showReadFailure(const ClassFileOrvano &recording, int language);
+// A recording that cannot be shown: "Error in Waveform Display" / "Errore
+// nell'apertura del file", titled "Orvano" (the viewer, the reflection survey,
+// the downhole wizard's channel selection).
+void messaggioFiledanneggiato(int language);
 
 // "YYYY-MM-DD_HH-MM-SS_<sps 00000>_<length in 1/100 s 00000>_<channels 000>_<tag>.orv"
 // in the folder. With askUser True and the setting "File name required" on, the
@@ -31,5 +35,11 @@ void showReadFailure(const ClassFileOrvano &recording, int language);
 // user confirmed, or the empty text when the user cancelled.
 QString getFileNameToSave(int16_t channels, const QString &tag, int32_t sps, double length,
                           const QString &folder, bool askUser, int16_t language, const QDateTime &dateTime);
+
+// The likeliest horizontal channel of a shear shot: among channels 2..n, the
+// one with the largest amplitude band (its band rounded half to even becomes
+// the bar the next one must pass); 0 when there is none. Channel 1, the
+// vertical, is never chosen.
+int getChannelWithGreaterAmplitude(const ClassFileOrvano &recording);
 
 } // namespace ModuleFileOrvano

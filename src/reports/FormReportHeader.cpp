@@ -316,7 +316,12 @@ void FormReportHeader::cmdContinue_Click() {
         // to open and nothing is done.
         if (!built)
             return;
-        ReportHeader::openPdf(path);
+        // Without a program for PDF files the user would see nothing happen:
+        // say where the report is.
+        if (!ReportHeader::openPdf(path))
+            Dialogs::msgBox(
+                ReportHeader::notOpenedText(path, language), Dialogs::vbExclamation,
+                m_string.seleziona(QStringLiteral("Create PDF"), QStringLiteral("Creazione PDF")));
         Dialogs::msgBox(m_string.seleziona(QStringLiteral("Done."), QStringLiteral("Fatto.")),
                         Dialogs::vbInformation,
                         m_string.seleziona(QStringLiteral("Create PDF"), QStringLiteral("Creazione PDF")));

@@ -242,6 +242,11 @@ void FrmStampa::inizializzaLabel() {
         distance->setText(ModuleGraphic2::getCaptionOfCoordinateLabel(
             m_file.get(), i, static_cast<int16_t>(m_measureToPrint)));
         distance->adjustSize();
+        // Half a blank on either side of the centred text: the renderer leaves
+        // out a label that reaches into its neighbour, so the texts printed
+        // never run together ("10m15m20m").
+        distance->resize(distance->width() + distance->fontMetrics().horizontalAdvance(QLatin1Char(' ')),
+                         distance->height());
     }
     // The time labels divide the whole recording in tenths, whatever the zoom.
     // A recording without a sampling rate has no length to divide.

@@ -143,8 +143,9 @@ public:
     }
 
     // The survey data of the first page. The PLOV page is wider and adds the
-    // reflection figures.
-    void surveyPage(double width, double placeColumn, double noteWidth) {
+    // reflection figures. Gives back the part of the note that did not fit the
+    // page (continueNote prints it).
+    QString surveyPage(double width, double placeColumn, double noteWidth) {
         const bool plov = width > 200;
         setPictureDimensions(width, 150, m_canvas);
         m_canvas->cls();
@@ -186,9 +187,31 @@ public:
         const double w = m_canvas->textWidth(noteLabel);
         text(noteLabel, -1, -1, c, 115);
         setFont(m_canvas, 12, false, false);
-        drawTextBox(r.initialNote(), m_canvas, c + w + 1, noteWidth, 115, 5);
+        // The note's column never runs past the canvas, where its lines would be cut.
+        m_noteX = c + w + 1;
+        m_noteWidth = std::min(noteWidth, width - m_noteX);
+        const QString rest = drawTextBox(r.initialNote(), m_canvas, m_noteX, m_noteWidth, 115, 5, 150);
         place(20, 30, width, 150);
         setFont(m_canvas, 10, false, false);
+        return rest;
+    }
+
+    // The lines of a note that did not fit its block, on pages of their own
+    // that follow, in the same column from the top of the body, so that no
+    // typed text is lost.
+    void continueText(QString rest, double canvasWidth, double x, double width) {
+        while (!rest.isEmpty()) {
+            newPage();
+            setFont(m_canvas, 12, false, false);
+            setPictureDimensions(canvasWidth, 150, m_canvas);
+            m_canvas->cls();
+            rest = drawTextBox(rest, m_canvas, x, width, 0, 5, 150);
+            place(20, 30, canvasWidth, 150);
+        }
+        setFont(m_canvas, 10, false, false);
+    }
+    void continueNote(const QString &rest, double canvasWidth) {
+        continueText(rest, canvasWidth, m_noteX, m_noteWidth);
     }
 
     void photoBlock(double side, double px, double py, double cx, double cy, double cw) {
@@ -351,8 +374,9 @@ public:
         setFont(m_canvas, 12, false, false);
         setPictureDimensions(257, 20, m_canvas);
         m_canvas->cls();
-        drawTextBox(m_report.finalNote(), m_canvas, 0, 257, 0, 5);
+        const QString rest = drawTextBox(m_report.finalNote(), m_canvas, 0, 257, 0, 5, 20);
         place(20, 150, 257, 20);
+        continueText(rest, 257, 0, 257);
     }
 
     void layersTable(double height) {
@@ -405,6 +429,9 @@ public:
     std::unique_ptr<PdfWriter> m_pdf;
     int16_t m_page = 1;
     bool m_stretch = false;
+    // The note's column on the first page.
+    double m_noteX = 0;
+    double m_noteWidth = 0;
 };
 
 void buildPLOV(ReportBuilder &b, const QString &path) {
@@ -412,8 +439,8 @@ void buildPLOV(ReportBuilder &b, const QString &path) {
     PictureBox *canvas = b.m_canvas;
     const int16_t language = b.m_language;
     b.start();
-    // Page 1: survey data.
-    b.surveyPage(257, 128, 127);
+    // Page 1: survey data (and the rest of a long note).
+    b.continueNote(b.surveyPage(257, 128, 127), 257);
 
     // Page 2: geometry, legend and photo.
     b.newPage();
@@ -506,9 +533,10 @@ void buildZUL(ReportBuilder &b, const QString &path) {
     const ClassReport &r = b.m_report;
     PictureBox *canvas = b.m_canvas;
     b.start();
-    // Page 1: survey data, photo and caption.
-    b.surveyPage(170, 85, 40);
+    // Page 1: survey data, photo and caption (and the rest of a long note).
+    const QString rest = b.surveyPage(170, 85, 40);
     b.photoBlock(85, 192, 60, 192, 155, 85);
+    b.continueNote(rest, 170);
 
     // Page 2: the recording and its velocity-depth analysis.
     b.newPage();

@@ -23,6 +23,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 
 class ClassFileOrvano;
@@ -67,9 +68,12 @@ void setFont(PictureBox *picture, int16_t size, bool bold, bool italic);
 // The label in italic at x, then the value 1 mm after it, both centred on y.
 void drawTextLabelValue(double x, double y, const QString &label, const QString &value, PictureBox *picture);
 // The text word-wrapped to the width, one line every lineHeight from y; a word
-// wider than the width is broken at a character boundary.
-void drawTextBox(const QString &text, PictureBox *picture, double x, double width, double y,
-                 double lineHeight);
+// wider than the width is broken at a character boundary. Lines go down to
+// `bottom` (the line that would pass it is not printed): what did not fit is
+// given back, from its first word not printed, for the caller to continue;
+// empty text when everything was printed.
+QString drawTextBox(const QString &text, PictureBox *picture, double x, double width, double y,
+                    double lineHeight, double bottom = std::numeric_limits<double>::infinity());
 // Resizes and clears the canvas and draws the table ruled, each text centred in
 // its cell; rows are at most 15 mm high. An empty table is run-time error 9.
 void drawGrid(double width, double height, const TextTable &table, PictureBox *picture);
@@ -80,7 +84,9 @@ TextTable geometryTable(const ClassFileOrvano &recording, int16_t language);
 // That table, drawn with drawGrid.
 void drawTableOfGeometry(const ClassFileOrvano &recording, double width, double height, PictureBox *picture,
                          int16_t language);
-// The geometry strip: receivers above a scale bar, shots below it.
+// The geometry strip: receivers above a scale bar, shots below it. The scale
+// runs along the bar, 5 mm in from both edges, so that the symbols at its ends
+// are drawn whole.
 void drawGeometryOfCmp(const ClassFileOrvano &recording, double width, double height, PictureBox *picture);
 // Resizes the canvas and draws the seismogram through the view.
 void drawWaveform(const ClassFileOrvano &recording, const ClassOrvanoGraphic &view, double width,

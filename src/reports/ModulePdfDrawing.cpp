@@ -76,19 +76,27 @@ void drawTextLabelValue(double x, double y, const QString &label, const QString 
     picture->setFont(f);
 }
 
-void drawTextBox(const QString &text, PictureBox *picture, double x, double width, double y,
-                 double lineHeight) {
+QString drawTextBox(const QString &text, PictureBox *picture, double x, double width, double y,
+                    double lineHeight, double bottom) {
     ModuleError::Trace t(kObject, QStringLiteral("drawTextBox"));
     if (text.isEmpty())
-        return;
+        return QString();
     const float limit = static_cast<float>(width);
     auto tooWide = [&](const QString &piece) {
         return static_cast<float>(picture->textWidth(piece)) > limit;
     };
     double position = y;
-    for (const QString &line : text.split(QStringLiteral("\r\n"))) {
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    for (qsizetype l = 0; l < lines.size(); ++l) {
+        const QString &line = lines[l];
         qsizetype printed = 0;
         while (printed < line.size()) {
+            // The box is full: the rest, from this line's first word not printed.
+            if (position + lineHeight > bottom + 1e-9) {
+                QStringList rest{line.mid(printed)};
+                rest += lines.mid(l + 1);
+                return rest.join(QStringLiteral("\r\n"));
+            }
             QString piece = line.mid(printed);
             while (tooWide(piece)) {
                 const qsizetype blank = piece.lastIndexOf(QLatin1Char(' '));
@@ -120,6 +128,7 @@ void drawTextBox(const QString &text, PictureBox *picture, double x, double widt
             position += lineHeight;
         }
     }
+    return QString();
 }
 
 void drawGrid(double width, double height, const TextTable &table, PictureBox *picture) {
@@ -189,6 +198,11 @@ void drawTableOfGeometry(const ClassFileOrvano &recording, double width, double 
     drawGrid(width, height, geometryTable(recording, language), picture);
 }
 
+namespace {
+// The margin of the geometry strip's scale bar at both ends, in millimetres.
+constexpr double kStripMargin = 5;
+} // namespace
+
 void drawGeometryOfCmp(const ClassFileOrvano &recording, double width, double height, PictureBox *picture) {
     ModuleError::Trace t(kObject, QStringLiteral("drawGeometryOfCmp"));
     const int n = recording.numerocanali();
@@ -209,11 +223,13 @@ void drawGeometryOfCmp(const ClassFileOrvano &recording, double width, double he
     double s1 = 0, s2 = 0;
     ModuleReflection::optimizeToScale(lowest, highest, s1, s2);
     const double innerWidth = picture->scaleWidth(), innerHeight = picture->scaleHeight();
+    // The scale runs along the bar, which keeps a margin at both ends: the
+    // symbols at the scale's ends (5 mm wide) are drawn whole.
     for (ClassGraphic *chart : {&receivers, &sources}) {
         chart->setValueRanges(s1, s2, 0, 0);
-        chart->setGraphicRanges2(0, innerWidth, 0, innerHeight, true);
+        chart->setGraphicRanges2(kStripMargin, innerWidth - kStripMargin, 0, innerHeight, true);
     }
-    picture->box(5, 20, innerWidth - 5, 35, false);
+    picture->box(kStripMargin, 20, innerWidth - kStripMargin, 35, false);
     double gx1, gy1, gx2, gy2;
     for (int k = 1; k <= 9; ++k) {
         const double v = s1 + (s2 - s1) / 10 * k;

@@ -1,6 +1,7 @@
 #include "PdfWriter.h"
 
 #include "ModuleError.h"
+#include "TextFile.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -8,7 +9,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <optional>
 
 namespace {
 
@@ -123,37 +124,48 @@ int32_t PdfWriter::saveToFile(const QString &fileName) {
     requireDocument();
     if (!m_formatSet)
         fail(QStringLiteral("no page format"));
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("cannot write \"%1\": %2")
-                 .arg(QFileInfo(fileName).absoluteFilePath(), file.errorString()));
-    {
-        QPdfWriter pdf(&file);
-        pdf.setResolution(kResolution);
-        pdf.setCreator(QStringLiteral("Orvano"));
-        pdf.setTitle(QFileInfo(fileName).completeBaseName());
-        pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(kPageHeightMm, kPageWidthMm), QPageSize::Millimeter,
-                                                QStringLiteral("A4"), QPageSize::ExactMatch),
-                                      QPageLayout::Landscape, QMarginsF(0, 0, 0, 0),
-                                      QPageLayout::Millimeter));
-        QPainter painter;
-        if (!painter.begin(&pdf))
-            fail(QStringLiteral("cannot start the document \"%1\"").arg(fileName));
-        painter.setRenderHint(QPainter::LosslessImageRendering);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const double unitsPerMm = kResolution / 25.4;
-        for (size_t p = 0; p < m_pages.size(); ++p) {
-            if (p > 0 && !pdf.newPage())
-                fail(QStringLiteral("cannot add page %1").arg(p + 1));
-            painter.resetTransform();
-            painter.scale(unitsPerMm, unitsPerMm);
-            for (const Placement &placed : m_pages[p])
-                painter.drawImage(placed.box, m_images[static_cast<size_t>(placed.handle - 1)]);
-        }
-        painter.end();
-    }
-    if (file.error() != QFileDevice::NoError || !file.commit())
-        fail(QStringLiteral("cannot write \"%1\": %2")
-                 .arg(QFileInfo(fileName).absoluteFilePath(), file.errorString()));
+    // Like every other file the program writes: a read-only target or a folder
+    // that takes no files is refused before anything is written (the
+    // administrator too), and the document replaces an old file only when it is
+    // whole.
+    std::optional<QString> drawingFault;
+    QString why;
+    const bool written = TextFile::writeAtomically(
+        fileName,
+        [&](QIODevice &file) {
+            QPdfWriter pdf(&file);
+            pdf.setResolution(kResolution);
+            pdf.setCreator(QStringLiteral("Orvano"));
+            pdf.setTitle(QFileInfo(fileName).completeBaseName());
+            pdf.setPageLayout(
+                QPageLayout(QPageSize(QSizeF(kPageHeightMm, kPageWidthMm), QPageSize::Millimeter,
+                                      QStringLiteral("A4"), QPageSize::ExactMatch),
+                            QPageLayout::Landscape, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+            QPainter painter;
+            if (!painter.begin(&pdf)) {
+                drawingFault = QStringLiteral("cannot start the document \"%1\"").arg(fileName);
+                return false;
+            }
+            painter.setRenderHint(QPainter::LosslessImageRendering);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            const double unitsPerMm = kResolution / 25.4;
+            for (size_t p = 0; p < m_pages.size(); ++p) {
+                if (p > 0 && !pdf.newPage()) {
+                    drawingFault = QStringLiteral("cannot add page %1").arg(p + 1);
+                    return false;
+                }
+                painter.resetTransform();
+                painter.scale(unitsPerMm, unitsPerMm);
+                for (const Placement &placed : m_pages[p])
+                    painter.drawImage(placed.box, m_images[static_cast<size_t>(placed.handle - 1)]);
+            }
+            return painter.end();
+        },
+        false, &why);
+    if (drawingFault)
+        fail(*drawingFault);
+    if (!written)
+        throw ModuleError::RuntimeError(75, QStringLiteral("Path/File access error: cannot write \"%1\": %2")
+                                                .arg(QFileInfo(fileName).absoluteFilePath(), why));
     return 0;
 }

@@ -10,7 +10,10 @@
 // headers and footers can be drawn on earlier pages at the end. Images are
 // kept as they were loaded and embedded without loss; an image drawn several
 // times is embedded once. The file is written to a temporary file that
-// replaces the target only when complete.
+// replaces the target only when complete; a target that cannot be written (a
+// read-only file, for the administrator too, or a folder that takes no files)
+// is refused before anything is written, as every other file of the program:
+// run-time error 75 naming the path.
 
 #include <QImage>
 #include <QRectF>

@@ -9,15 +9,18 @@
 #include "TextFile.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace ReportHeader {
 
 namespace {
 
-std::function<void(const QString &)> &openerSlot() {
-    static std::function<void(const QString &)> opener;
+std::function<bool(const QString &)> &openerSlot() {
+    static std::function<bool(const QString &)> opener;
     return opener;
 }
 
@@ -81,16 +84,50 @@ bool build(Kind kind, const QString &path, PictureBox *canvas, QLabel *photoHold
                               : ModulePdf::createZULReport(path, canvas, photoHolder, language);
 }
 
-void setPdfOpener(std::function<void(const QString &)> opener) {
+void setPdfOpener(std::function<bool(const QString &)> opener) {
     openerSlot() = std::move(opener);
 }
 
-void openPdf(const QString &path) {
-    if (openerSlot()) {
-        openerSlot()(path);
-        return;
+bool systemCanOpenPdf() {
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return true;
+#else
+    // xdg-open itself starts whenever it is installed and only later finds
+    // that nothing handles the file: ask for the handler first.
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        return false;
+    const QString mime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (mime.isEmpty())
+        return true; // no way to ask: leave it to xdg-open
+    QProcess query;
+    query.start(mime,
+                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("application/pdf")});
+    if (!query.waitForFinished(5000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return true;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    return query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0 &&
+           !QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed().isEmpty();
+#endif
+}
+
+bool openPdf(const QString &path) {
+    if (openerSlot())
+        return openerSlot()(path);
+    if (!systemCanOpenPdf())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+QString notOpenedText(const QString &path, int16_t language) {
+    return ModuleStrings::getString3(
+               QStringLiteral("The PDF could not be opened: no program for PDF files was found.\r\n"
+                              "It was written to:"),
+               QStringLiteral("Non è stato possibile aprire il PDF: non c'è un programma per i file "
+                              "PDF.\r\nÈ stato scritto in:"),
+               language) +
+           QStringLiteral("\r\n") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
 } // namespace ReportHeader

@@ -38,9 +38,16 @@ QString proposedPdfName(const ClassReport &report, const QDateTime &moment);
 // Builds the report of the kind into path; true when written.
 bool build(Kind kind, const QString &path, PictureBox *canvas, QLabel *photoHolder, int16_t language);
 
-// Opens a finished PDF with the program the desktop associates with it.
-// Tests replace it; an empty function restores the desktop's.
-void setPdfOpener(std::function<void(const QString &path)> opener);
-void openPdf(const QString &path);
+// Opens a finished PDF with the program the desktop associates with it; false
+// when the system has no such program or could not start it. Tests replace
+// it; an empty function restores the desktop's.
+void setPdfOpener(std::function<bool(const QString &path)> opener);
+bool openPdf(const QString &path);
+// Whether the desktop has a program for PDF files. Off Windows and macOS the
+// freedesktop tools decide: without xdg-open, or without a default handler of
+// application/pdf, nothing would open.
+bool systemCanOpenPdf();
+// The message shown when a written PDF could not be opened: where it is.
+QString notOpenedText(const QString &path, int16_t language);
 
 } // namespace ReportHeader

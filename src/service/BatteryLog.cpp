@@ -2,7 +2,7 @@
 
 #include "ClassFile.h"
 #include "ProgramFolder.h"
-#include "Vb.h"
+#include "TextFile.h"
 
 #include <QDate>
 #include <QFile>
@@ -240,8 +240,9 @@ bool append(const QString &fileName, const QDateTime &when, const QString &volta
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
-    const QByteArray record = Vb::toCp1252(QStringLiteral("DateTime=") + when.toString(kDateFormat) +
-                                           QStringLiteral("\r\nBattery=") + voltage + QStringLiteral("\r\n"));
+    const QByteArray record =
+        TextFile::encode(QStringLiteral("DateTime=") + when.toString(kDateFormat) +
+                         QStringLiteral("\r\nBattery=") + voltage + QStringLiteral("\r\n"));
     return file.write(record) == record.size() && file.flush();
 }
 

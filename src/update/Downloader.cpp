@@ -186,6 +186,12 @@ QString Downloader::run(const QString &URL, const QString &Destination, int lang
     if (contentLength > 0 && freeBytes >= 0 && contentLength > freeBytes)
         return text("Not enough free space on the disk for the requested file.",
                     "Spazio libero su disco insufficiente per il file richiesto.", language);
+    // A body of unstated length is not held to a few pieces in the reply: with its
+    // buffer bounded, the network layer stops refilling it after a few hundred
+    // KB and the download stands still until the transfer time-out. It is read
+    // as fast as it comes, and the size limit still stops it.
+    if (contentLength < 0)
+        m_request->setReadBufferSize(0);
     emit SizeCalculated(contentLength > 0 ? eventKilobytes(Vb::round(contentLength / 1024.0, 0)) : 0);
 
     m_file.setFileName(Destination);

@@ -292,10 +292,13 @@ void UpdateExecutable(int language) {
     fetch(baseAddress() + kExecutableFile, download, false, language,
           rules(kExecutableMaximumBytes, kExecutableDeadlineSeconds));
     if (downloadStatus() != 0) {
-        // The progress window shows why; a cancellation needs no box.
+        // The progress window shows why while the box is up; a cancellation needs
+        // no box. Then the window goes: nothing is left to wait for.
         QFile::remove(download);
         if (!downloadCancelled())
             updateFailed();
+        if (g_window)
+            g_window->UnloadMe();
         return;
     }
     if (!QFileInfo::exists(download)) {

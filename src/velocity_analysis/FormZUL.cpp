@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,6 +134,11 @@ void FormZUL::Form_Load() {
     const int32_t half = Vb::clng(picksGrid->getGridWidth() / 2);
     picksGrid->initializeColumn(0, tr2("Time", "Tempo"), 0, half);
     picksGrid->initializeColumn(1, tr2("Velocity", "Vel"), 0, half);
+    // The columns share the grid's inside: once rows bring the vertical scroll
+    // bar, columns measured on the whole grid would scroll the titles sideways
+    // and cut their first letters.
+    for (FlexGrid *grid : {grdHistory, grdPicks})
+        grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 
     ZulAnalysis &c = *m_analysis;
     connect(&c, &ZulAnalysis::functionsChanged, this, &FormZUL::historyOfFunction_numberOfFunctionsChanged);
@@ -277,10 +283,12 @@ void FormZUL::buildFrames() {
     cmdApplyFilters = apply(FraProcess, "cmdApplyFilters", "Apply", 960, 3150);
 
     fraPicks = frame("fraPicks", "Picks", 4200);
-    label(fraPicks, "Label5", "Time (ms):", 90, 300, 900);
-    txtTime = box(fraPicks, "txtTime", 1000, 270, 850);
-    label(fraPicks, "Label10", "Velocity (m/s):", 90, 660, 900);
-    txtVelocity = box(fraPicks, "txtVelocity", 1000, 630, 850);
+    // The captions take the room a number of five digits leaves them: the
+    // designed width cuts "Velocity (m/s):" in the platform's font.
+    label(fraPicks, "Label5", "Time (ms):", 90, 300, 1170);
+    txtTime = box(fraPicks, "txtTime", 1260, 270, 600);
+    label(fraPicks, "Label10", "Velocity (m/s):", 90, 660, 1170);
+    txtVelocity = box(fraPicks, "txtVelocity", 1260, 630, 600);
     lblVelocityType = label(fraPicks, "lblVelocityType", "Velocity type", 90, 1020, 1770);
     cmdAddPick = apply(fraPicks, "cmdAddPick", "Add", 90, 1320, 570);
     cmdModifyPick = apply(fraPicks, "cmdModifyPick", "Modify", 690, 1320, 570);

@@ -297,15 +297,14 @@ int ZulAnalysis::addNewPick(double time, const QString &velocity, bool isPickOnP
     const double rounded = Vb::val(Vb::format(time * 1000.0, QStringLiteral("0.00"))) / 1000.0;
     ClassZULPick pick;
     pick.initialize(rounded, velocity, isPickOnPositiveWaveform);
-    int position = 1;
-    for (const ClassZULPick &listed : m_picks) {
-        if (listed.valueOfTime() > rounded)
-            break;
-        if (listed.valueOfTime() == rounded)
-            return -1;
-        ++position;
-    }
-    m_picks.insert(m_picks.begin() + (position - 1), pick);
+    // The list is kept in time order, so the place is found by halving: a recall of
+    // tens of thousands of picks adds them one by one.
+    const auto at = std::lower_bound(m_picks.begin(), m_picks.end(), rounded,
+                                     [](const ClassZULPick &p, double t) { return p.valueOfTime() < t; });
+    if (at != m_picks.end() && at->valueOfTime() == rounded)
+        return -1;
+    const int position = static_cast<int>(at - m_picks.begin()) + 1;
+    m_picks.insert(at, pick);
     emit picksChanged(position);
     return position;
 }
@@ -358,14 +357,19 @@ std::vector<ClassZULPick> ZulAnalysis::loadPicks() {
     if (!file.esiste())
         return picks;
     file.legge();
+    // Read in one pass: a lookup per block would take minutes on a file of many picks.
     const int blocks = file.tag(kPickBlock);
+    const std::vector<QStringList> values = file.valoriDeiBlocchi(
+        {QStringLiteral("Time"), QStringLiteral("Velocity"), QStringLiteral("Waveform picked")}, kPickBlock);
+    picks.reserve(static_cast<size_t>(blocks));
     for (int k = 1; k <= blocks; ++k) {
-        const double time = Vb::val(file.valore(QStringLiteral("Time"), kPickBlock, k, true, true));
-        const QString velocity = file.valore(QStringLiteral("Velocity"), kPickBlock, k, true, true);
-        const double flag =
-            Vb::round(Vb::val(file.valore(QStringLiteral("Waveform picked"), kPickBlock, k, true, true)));
+        const QStringList none(3, QString());
+        const QStringList &v =
+            static_cast<size_t>(k) <= values.size() ? values[static_cast<size_t>(k - 1)] : none;
+        const double time = Vb::val(v[0]);
+        const double flag = Vb::round(Vb::val(v[2]));
         ClassZULPick pick;
-        pick.initialize(time, velocity, flag != -1);
+        pick.initialize(time, v[1], flag != -1);
         picks.push_back(pick);
     }
     return picks;

@@ -12,6 +12,7 @@
 #include "ModuleClipboard.h"
 #include "ModuleElaborazioniFormeDOnda.h"
 #include "ModuleError.h"
+#include "ModuleFileOrvano.h"
 #include "ModuleGrafica.h"
 #include "ModuleGraphic2.h"
 #include "ModuleStrings.h"
@@ -709,12 +710,12 @@ void FormGraphic::initializeWithNewFile(const QString &fileName) {
                     r->setHorizontalChannelSelected(0);
                 r->setSelectedPoint(r->horizontalChannelSelected());
                 if (r->SelectedPoint() == 0)
-                    r->setSelectedPoint(ModuleGrafica::getChannelWithGreaterAmplitude(*rec));
+                    r->setSelectedPoint(ModuleFileOrvano::getChannelWithGreaterAmplitude(*rec));
             }
         });
         m_fileReadable = true;
     } else {
-        ModuleGrafica::messaggioFiledanneggiato(language());
+        ModuleFileOrvano::messaggioFiledanneggiato(language());
     }
     updateMenuFlags();
 }
@@ -1805,7 +1806,7 @@ void FormGraphic::mnuCalcolaCanale_Click() {
         if (!hasRecording())
             return;
         // No channel to choose leaves the selection where it is.
-        const int channel = ModuleGrafica::getChannelWithGreaterAmplitude(*recording());
+        const int channel = ModuleFileOrvano::getChannelWithGreaterAmplitude(*recording());
         if (channel != 0)
             m_graphicOrvano->setSelectedPoint(channel);
     });

@@ -9,9 +9,9 @@
 #include "ModuleOrvaUtilities.h"
 #include "ModuleStrings.h"
 #include "PictureBox.h"
-#include "Vb.h"
 #include "ViewerWorkspace.h"
 #include "WindowOwner.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -25,11 +25,10 @@ const QString kObject = QStringLiteral("Module - ModuleGrafica");
 
 // Places a new stand-alone window over the middle of the window it opens from.
 void centreOnOwner(QWidget *window) {
-    const QWidget *owner = WindowOwner::current();
+    QWidget *owner = WindowOwner::current();
     if (!owner || owner == window)
         return;
-    const QRect g = owner->frameGeometry();
-    window->move(g.center() - QPoint(window->width() / 2, window->height() / 2));
+    WindowPlacement::centreOnOwner(window, owner);
 }
 
 } // namespace
@@ -147,29 +146,6 @@ QList<FormGraphic *> openWaveformInChildForm(const QString &fileNames, const QSt
         opened.append(window);
     }
     return opened;
-}
-
-int getChannelWithGreaterAmplitude(const ClassFileOrvano &recording) {
-    ModuleError::Trace trace(kObject, QStringLiteral("getChannelWithGreaterAmplitude"));
-    int best = 0;
-    // Bands of 32-bit samples reach 2^32: the best so far is kept wider, rounded
-    // as before.
-    double bestAmplitude = 0;
-    for (int c = 2; c <= recording.numerocanali(); ++c) {
-        const double band = recording.Banda(c);
-        if (band > bestAmplitude) {
-            best = c;
-            bestAmplitude = Vb::round(band);
-        }
-    }
-    return best;
-}
-
-void messaggioFiledanneggiato(int language) {
-    ModuleError::Trace trace(kObject, QStringLiteral("messaggioFiledanneggiato"));
-    Dialogs::msgBox(ModuleStrings::getString3(QStringLiteral("Error in Waveform Display"),
-                                              QStringLiteral("Errore nell'apertura del file"), language),
-                    Dialogs::vbOKOnly | Dialogs::vbExclamation, QStringLiteral("Orvano"));
 }
 
 void showChannelErrorToolTip(const ClassGraficaOrvano *renderer, PictureBox *picture, double x, double y,

@@ -112,15 +112,8 @@ int openWaveformInNormalForm(const QString &fileName, bool isModal, int horizont
 QList<FormGraphic *> openWaveformInChildForm(const QString &fileNames, const QString &workFolder,
                                              int language);
 
-// Among channels 2..n, the one with the largest amplitude band (its band
-// rounded half to even becomes the bar the next one must pass); 0 when there is
-// none. Channel 1 is never chosen.
-int getChannelWithGreaterAmplitude(const ClassFileOrvano &recording);
-
 // ---- Messages ---------------------------------------------------------------------
 
-// "Error in Waveform Display" / "Errore nell'apertura del file".
-void messaggioFiledanneggiato(int language);
 // The tooltip of the channel-error strip at a point: channel name and heading.
 void showChannelErrorToolTip(const ClassGraficaOrvano *renderer, PictureBox *picture, double x, double y,
                              int language);

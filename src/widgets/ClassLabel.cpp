@@ -1,5 +1,7 @@
 #include "ClassLabel.h"
 
+#include <algorithm>
+
 void ClassLabel::initialize(int labelIndex, double labelValue, double labelWidth) {
     m_labelIndex = labelIndex;
     m_labelValue = labelValue;
@@ -99,6 +101,30 @@ void ClassLabel::setPositionOnPicturebox(bool isHorizontalOrientation, double sc
     returnVisibility = m_labelVisibility;
     returnXPosition = m_positionX1;
     returnYPosition = m_positionY1;
+}
+
+void ClassLabel::keepInsideOnPicturebox(bool isHorizontalOrientation, double scale1, double scale2,
+                                        double graphicX1, double graphicX2, double graphicY1,
+                                        double graphicY2) {
+    if (m_labelVisibility || scale2 - scale1 == 0)
+        return;
+    double &from = isHorizontalOrientation ? m_positionX1 : m_positionY1;
+    double &to = isHorizontalOrientation ? m_positionX2 : m_positionY2;
+    const double low = isHorizontalOrientation ? graphicX1 : graphicY1;
+    const double high = isHorizontalOrientation ? graphicX2 : graphicY2;
+    const double size = to - from;
+    // Only a label that still reaches into the area (its value on the axis or
+    // within half its size of an end, as the whole length is beyond the time
+    // of the last sample) is moved.
+    if (size > high - low || !(from < high) || !(to > low))
+        return;
+    if (from < low)
+        from = low;
+    else if (to > high)
+        from = high - size;
+    to = from + size;
+    m_labelVisibility = m_positionX1 >= graphicX1 && m_positionX2 <= graphicX2 && m_positionY1 >= graphicY1 &&
+                        m_positionY2 <= graphicY2;
 }
 
 bool ClassLabel::isOver(const ClassLabel &b) const {

@@ -35,6 +35,12 @@ public:
                                  double graphicX2, double graphicY1, double graphicY2, bool isOriginMirrored,
                                  bool &returnVisibility, double &returnXPosition, double &returnYPosition);
     void setVisibility(bool isVisibled) { m_labelVisibility = isVisibled; }
+    // After setPositionOnPicturebox: a label whose text runs past an end of the
+    // area but still reaches into it (the label of the axis's first or last
+    // value) is moved along the axis to lie just inside it, and shown. Nothing
+    // for a label wider than the area or wholly outside it.
+    void keepInsideOnPicturebox(bool isHorizontalOrientation, double scale1, double scale2, double graphicX1,
+                                double graphicX2, double graphicY1, double graphicY2);
     // True when this label's top-left or bottom-right corner lies inside the
     // other's rectangle, edges included.
     bool isOver(const ClassLabel &labelObject) const;

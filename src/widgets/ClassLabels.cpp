@@ -260,6 +260,11 @@ void ClassLabels::drawOnPicturebox(bool isOriginMirrored) {
         double x = 0, y = 0;
         m_entries[i].setPositionOnPicturebox(m_isHorizontalOrientation, m_scaleX1, m_scaleX2, gx1, gx2, gy1,
                                              gy2, isOriginMirrored, visible, x, y);
+        if (!visible && m_endLabelsInside) {
+            m_entries[i].keepInsideOnPicturebox(m_isHorizontalOrientation, m_scaleX1, m_scaleX2, gx1, gx2,
+                                                gy1, gy2);
+            visible = m_entries[i].labelVisibility();
+        }
         placed[i] = visible;
     }
     // Labels that would collide are left out. On an evenly spaced axis they are

@@ -45,6 +45,10 @@ public:
     void setCursor(int cursor);
     void draw2(bool isOriginMirrored);
     void drawOnPicturebox(bool isOriginMirrored);
+    // Picture mode: the labels of values at the ends of the axis, whose text
+    // would run past the picture's edge, are moved just inside it instead of
+    // being left out (off by default).
+    void setEndLabelsInside(bool on) { m_endLabelsInside = on; }
 
     // State, for hosts and tests.
     const std::vector<ClassLabel> &entries() const { return m_entries; }
@@ -82,4 +86,5 @@ private:
     std::vector<QPointer<QLabel>> m_labels;
     int m_lastCursor = 0;
     QPointer<PictureBox> m_picture;
+    bool m_endLabelsInside = false;
 };

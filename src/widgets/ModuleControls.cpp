@@ -2,6 +2,7 @@
 
 #include "DialogService.h"
 #include "ModuleError.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -373,10 +374,7 @@ QRect twipsRect(int left, int top, int width, int height) {
 }
 
 void centreOnOwner(QWidget *window, QWidget *owner) {
-    const QRect area = owner ? owner->frameGeometry()
-                             : (window->screen() ? window->screen()->availableGeometry()
-                                                 : QRect(QPoint(0, 0), window->size()));
-    window->move(area.center() - window->rect().center());
+    WindowPlacement::centreOnOwner(window, owner);
 }
 
 } // namespace ModuleControls

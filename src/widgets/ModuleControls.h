@@ -43,8 +43,8 @@ Control *placeInTwips(Control *control, int left, int top, int width, int height
 // points) instead of a cut text, and the whole caption as its tool tip when
 // even that is too wide. Returns how many captions did not fit as designed.
 int fitCaptionsToWidth(QWidget *window);
-// Places a window at the centre of its owner's frame, or of the screen when it
-// has no owner.
+// Opens a window at the centre of its owner's frame, or of the screen when it
+// has no owner, wholly on the screen (WindowPlacement).
 void centreOnOwner(QWidget *window, QWidget *owner);
 // Runs fitCaptionsToWidth on every window of the program each time it is
 // shown, once it has set its texts. The program installs it at start.

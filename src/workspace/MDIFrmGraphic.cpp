@@ -7,6 +7,7 @@
 #include "ModuleError.h"
 #include "ModuleOrvaUtilities.h"
 #include "ModuleStrings.h"
+#include "WindowPlacement.h"
 #include "WorkspaceLayout.h"
 
 #include <QApplication>
@@ -82,8 +83,7 @@ void MDIFrmGraphic::MDIForm_Load() {
     model().load(*this);
     const int window = environment().windowSetting ? environment().windowSetting() : 1;
     resize(855, 545);
-    if (const QScreen *screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    WindowPlacement::centreOnScreen(this);
     if (window != 0)
         setWindowState(windowState() | Qt::WindowMaximized);
 }

@@ -49,11 +49,12 @@ class DownholeSimulatorTest : public testsupport::ProgramOnSimulatorTest {
 protected:
     void SetUp() override {
         ProgramOnSimulatorTest::SetUp();
-        FormDownhole::setViewer([this](const QString &file, int channel, bool choose, const QString &, int) {
+        FormDownhole::hooks().viewer = [this](const QString &file, int channel, bool choose, const QString &,
+                                              int) {
             viewed << QStringLiteral("%1 %2 %3").arg(QFileInfo(file).fileName()).arg(channel).arg(choose);
             // Channel 3 is chosen as the horizontal one of every shear shot.
             return choose ? 3 : 0;
-        });
+        };
     }
     void start() {
         ASSERT_NO_FATAL_FAILURE(startProgram());
@@ -61,7 +62,7 @@ protected:
         window->configuration().setSamplingLen(0.25);
     }
     void TearDown() override {
-        FormDownhole::setViewer(nullptr);
+        FormDownhole::hooks() = {};
         ProgramOnSimulatorTest::TearDown();
     }
     void closeOwnWindows() override {

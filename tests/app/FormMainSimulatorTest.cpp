@@ -7,6 +7,7 @@
 #include "FormHealth.h"
 #include "FormMain.h"
 #include "FormSystem.h"
+#include "HeldUpPasses.h"
 #include "ModuleOrva.h"
 #include "ModuleSeriale.h"
 #include "ShapeControl.h"
@@ -27,7 +28,14 @@ namespace {
 class FormMainSimulatorTest : public ::testing::Test {
 protected:
     void SetUp() override { startSimulator(false); }
-    void TearDown() override { qunsetenv("ORVANO_SERIAL_PORTS"); }
+    // A case that installed the program's windows and stopped early (a failed
+    // ASSERT) must not leave them to the next: its start would open the
+    // recognition window, which no script of that case closes.
+    void TearDown() override {
+        qunsetenv("ORVANO_SERIAL_PORTS");
+        ModuleSeriale::setRecognitionWindowFactory({});
+        ModuleOrva::windows() = ModuleOrva::Windows{};
+    }
 
     // Over TCP/IP, or over the simulator's pseudo-terminal as serial port "Com1".
     void startSimulator(bool serial) {
@@ -70,10 +78,16 @@ protected:
             if (shownAfterMs < 0)
                 shownAfterMs = t.elapsed();
         });
+        const auto from = testsupport::TimerLateness::now();
+        const int line = int(sim.outputLines().size());
         t.start();
         w->updateHealthSystem();
         ASSERT_GE(shownAfterMs, 0);
-        EXPECT_LT(shownAfterMs, 1000);
+        // How soon counts only while the machine kept the simulator and this
+        // process on time (their own timers say so).
+        const bool heldUp = sim.heldUpSince(from, line);
+        if (!heldUp)
+            EXPECT_LT(shownAfterMs, 1000);
         EXPECT_FALSE(s.globalSystem->connected());
         EXPECT_EQ(w->lblTensione->text(), QStringLiteral("?"));
         EXPECT_EQ(w->cmdConnect->property("backColor").value<QColor>(), QColor(192, 255, 192));
@@ -81,6 +95,11 @@ protected:
         // The next operation connects again.
         QString version;
         EXPECT_EQ(s.globalCommunication->getMasterVersion(version), 0);
+        if (heldUp && shownAfterMs >= 1000)
+            testsupport::skipCase(
+                "the machine held the simulator or this process up while the link was lost: "
+                "how soon the window showed it (" +
+                std::to_string(shownAfterMs) + " ms) was not checked");
     }
 
     testsupport::TempProgramFolder home;

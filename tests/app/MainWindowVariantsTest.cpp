@@ -96,13 +96,20 @@ protected:
         if (GetParam().shell == Shell::Alternative)
             s.application =
                 ModuleOrva::createApplication(s, 15000, [this](int code) { exitCodes.push_back(code); });
+        auto from = testsupport::TimerLateness::now();
+        int line = int(sim.outputLines().size());
         FormMain *w = ModuleOrva::Main(s, {}, GetParam().shell);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         window.reset(w);
         // The recognition at load only sets the test up: on a loaded machine a
-        // module may miss its time-out, so Connect runs again until it is found.
-        for (int attempt = 0; attempt < 4 && !s.globalSystem->connected(); ++attempt)
+        // module may miss its time-out, so Connect runs again until it is found,
+        // while the machine held the simulator or this process up in the last try.
+        for (int attempt = 0; attempt < 4 && !s.globalSystem->connected() && sim.heldUpSince(from, line);
+             ++attempt) {
+            from = testsupport::TimerLateness::now();
+            line = int(sim.outputLines().size());
             w->cmdConnect_Click();
+        }
         return w;
     }
 

@@ -80,14 +80,17 @@ TEST_F(FormStatusTest, LayoutAndCaptionsInBothLanguages) {
         EXPECT_EQ(w->lblTensione->text(), QStringLiteral("?"));
         EXPECT_FALSE(w->windowFlags() & Qt::WindowCloseButtonHint);
         EXPECT_FALSE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
-        EXPECT_EQ(w->size(), QSize(1575 / 15, 3570 / 15));
+        // As designed, widened for its title when needed, the controls centred in it.
+        EXPECT_EQ(w->height(), 3570 / 15);
+        EXPECT_GE(w->width(), 1575 / 15);
+        const int shift = (w->width() - 1575 / 15) / 2;
         // The poll runs from the load on, every 15 s.
         EXPECT_TRUE(w->enable());
         EXPECT_TRUE(w->tmrMaster->isActive());
         EXPECT_EQ(w->tmrMaster->interval(), 15000);
         // Booster 3 lights the first lamp of the second row, left; booster 4 the right one.
-        EXPECT_EQ(w->shpBooster[2]->geometry().topLeft(), QPoint(315 / 15, 1755 / 15));
-        EXPECT_EQ(w->shpBooster[3]->geometry().topLeft(), QPoint(1125 / 15, 1755 / 15));
+        EXPECT_EQ(w->shpBooster[2]->geometry().topLeft(), QPoint(315 / 15 + shift, 1755 / 15));
+        EXPECT_EQ(w->shpBooster[3]->geometry().topLeft(), QPoint(1125 / 15 + shift, 1755 / 15));
         EXPECT_EQ(w->lblBoosterNumber[7]->text(), QStringLiteral("8"));
         for (ShapeControl *lamp : w->shpBooster)
             EXPECT_EQ(lamp->fillColor(), kGrey);

@@ -123,6 +123,38 @@ TEST(DepthPlots, TimeLinesReflectorsAndTheirConnection) {
     EXPECT_EQ(redInRow(*strip, 100), 0);
 }
 
+TEST(DepthPlots, LayerNumbersOfNearPicksDoNotOverlap) {
+    // Picks 10 ms apart on this tall strip (30 ms on the window's): their lines'
+    // middles lie under 4 pixels apart, less than a number's height. Each
+    // number keeps a band of its own.
+    Plots s;
+    auto strip = picture(60, 500);
+    drawTimeDepthConnection(picks({{0.2, 1000}, {0.21, 1000}, {0.22, 1000}}), s.recording, seismogramLine,
+                            s.depth, strip.get(), true, false);
+    strip->setFontBold(true);
+    const double height = strip->textHeight(QStringLiteral("2"));
+    strip->setFontBold(false);
+    // The rows holding the numbers' ink (dark, not the red lines), as runs.
+    std::vector<std::pair<int, int>> runs;
+    for (int y = 0; y < 500; ++y) {
+        bool dark = false;
+        for (int x = 15; x < 45 && !dark; ++x)
+            dark = qGray(strip->image().pixel(x, y)) < 100 && at(*strip, x, y) != kRed;
+        if (!dark)
+            continue;
+        if (!runs.empty() && runs.back().second == y - 1)
+            runs.back().second = y;
+        else
+            runs.emplace_back(y, y);
+    }
+    ASSERT_GE(runs.size(), 2u);
+    for (const auto &[top, bottom] : runs)
+        EXPECT_LE(bottom - top + 1, height) << "numbers overlap in rows " << top << ".." << bottom;
+    // The first number stays at the middle of its line.
+    EXPECT_LE(runs.front().first, 75);
+    EXPECT_GE(runs.front().second, 75);
+}
+
 TEST(DepthPlots, DepthChartGridEveryTenMetres) {
     ClassGraphic chart; // curve 25 pixels left of the zero line, down to 54.5 m
     for (double d = 0; d <= 54.5; d += 0.5)

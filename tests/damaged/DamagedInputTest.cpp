@@ -1,7 +1,8 @@
 // Damaged files of every kind the program reads (made by make_damaged.py with a
 // fixed seed) go through their readers and the commands that use them: the viewer,
 // the preview, the four conversions, the arrangements, the stacking list, the
-// SEG-2 import, configurations, the start-up, the H/V files and the battery plot.
+// SEG-2 import, configurations, the start-up, the H/V files and window, the battery
+// plot, and text files of more blocks or entries than 16 bits count.
 // None may crash or show the run-time error box (the scripted dialog service
 // records every box); a refused file gets a message in the user's language (the
 // commands run in Italian) and no file is written or changed.
@@ -17,14 +18,17 @@
 #include "FormFileManagement.h"
 #include "FormGraphic.h"
 #include "FormMain.h"
+#include "FrmHV.h"
 #include "GainTable.h"
 #include "HvFiles.h"
 #include "HvPlotScale.h"
+#include "ModDialogs.h"
 #include "ModuleConfiguration.h"
 #include "ModuleConversion.h"
 #include "ModuleError.h"
 #include "ModuleGrafica.h"
 #include "ModuleHV.h"
+#include "ModuleHVWindows.h"
 #include "ModuleOrva.h"
 #include "ModuleSeriale.h"
 #include "ProgramFolder.h"
@@ -34,6 +38,8 @@
 #include "StackingList.h"
 #include "StartUp.h"
 #include "TestSupport.h"
+#include "ZulAnalysis.h"
+#include "classReflection.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -41,6 +47,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -167,7 +174,7 @@ const ArrangeCommands::MergeOrderDialog kFirstThenSecond = [](const QString &, c
 };
 
 TEST_F(DamagedInput, TheGeneratorMadeEveryKind) {
-    for (const char *kind : {"orv", "seg2", "gcf", "startup", "hv", "hvw", "battery"})
+    for (const char *kind : {"orv", "seg2", "gcf", "startup", "hv", "hvw", "battery", "many"})
         EXPECT_FALSE(of(kind).empty()) << kind;
 }
 
@@ -355,6 +362,58 @@ TEST_F(DamagedInput, HvFilesAreRefusedAndThePlotScalesStayFinite) {
         a.RefreshHVAverages();
         HvPlotState state;
         HvPlotScale::compute(state, a, false, 600, 400);
+        expectNoRuntimeBox(e);
+    }
+}
+
+TEST_F(DamagedInput, HvWindowsFilesThroughTheWindow) {
+    for (const Entry &e : of("hvw")) {
+        const QString folder = freshFolder(e, false);
+        const auto before = snapshot(folder);
+        dialogs.clear();
+        ModDialogs::resetForTests();
+        QPointer<FrmHV> window = ModuleHV::initializeFormHv(folder, 100, false);
+        ASSERT_TRUE(window);
+        window->show();
+        settle();
+        dialogs.answerFile(folder + QLatin1Char('/') + e.name);
+        window->MnuLoadWindows->trigger();
+        settle();
+        if (e.expect == QLatin1String("refuse")) {
+            EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("Load failed.")})
+                << e.name.toStdString();
+            EXPECT_EQ(window->analysis().WindowsCount(), 0) << e.name.toStdString();
+        } else {
+            EXPECT_EQ(window->analysis().WindowsCount(), 1) << e.name.toStdString();
+        }
+        window->resize(window->width() + 20, window->height() + 10);
+        settle();
+        window->close();
+        settle();
+        EXPECT_EQ(snapshot(folder), before) << e.name.toStdString();
+        expectNoRuntimeBox(e);
+    }
+}
+
+TEST_F(DamagedInput, TextFilesOfManyBlocksAndEntries) {
+    for (const Entry &e : of("many")) {
+        dialogs.clear();
+        if (e.name == QLatin1String("ZULPicks.ini")) {
+            QFile::remove(ZulAnalysis::picksFileName());
+            ASSERT_TRUE(QFile::copy(source(e), ZulAnalysis::picksFileName()));
+            const auto before = snapshot(programFolder());
+            EXPECT_EQ(ZulAnalysis::loadPicks().size(), 50000u);
+            EXPECT_EQ(snapshot(programFolder()), before);
+        } else {
+            const QString folder = freshFolder(e, false);
+            const auto before = snapshot(folder);
+            classReflection survey;
+            ASSERT_EQ(survey.initWithFile(folder + QLatin1Char('/') + e.name), 0);
+            EXPECT_EQ(survey.filesUsed().size(), 40000);
+            EXPECT_EQ(survey.filesUsed().back(), folder + QStringLiteral("/shot39999.orv"));
+            EXPECT_EQ(snapshot(folder), before);
+        }
+        EXPECT_TRUE(dialogs.shown().empty()) << e.name.toStdString();
         expectNoRuntimeBox(e);
     }
 }

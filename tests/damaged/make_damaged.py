@@ -85,6 +85,24 @@ def orv_files(rng):
                         recording(channel_fields={2: {key: value}}, rng=rng), "refuse"))
     out.append(("pick_2_31.orv", recording(channel_fields={1: {"pick": "2147483648"}}, rng=rng), "usable"))
     out.append(("pick_negative.orv", recording(channel_fields={1: {"pick": "-1e308"}}, rng=rng), "usable"))
+    for i, value in enumerate(["nan", "NaN", "-nan", "-3e9", "-2147483649", "1e999"]):
+        out.append(("pick_odd_%d.orv" % i, recording(channel_fields={1: {"pick": value}}, rng=rng), "usable"))
+    # A delay that fits as seconds but not as a count of samples.
+    out.append(("ritardo_99999999.orv", recording(channel_fields={2: {"ritardo": "99999999"}}, rng=rng),
+                "refuse"))
+    for channels in (30000, 32767):
+        out.append(("channels_%d_blocks_3.orv" % channels, recording(channels=channels, blocks=3, rng=rng),
+                    "refuse"))
+    # A few bytes inserted into the header shift every later byte: samples read
+    # from the wrong places, up to the 32-bit limits.
+    # Samples whose channels fit 32 bits less their zero lines, and no longer do
+    # once read one to three bytes late.
+    big = recording(samples=201, rng=rng,
+                    sample_bytes=struct.pack("<603i", *([2139062143, 32768, -2139062144] * 201)))
+    for i, count in enumerate([1, 2, 3]):
+        at = big.index(b"etichetta")
+        out.append(("shifted%d.orv" % i, big[:at] + b"x" * count + big[at:], "usable"))
+    out.append(("unshifted.orv", big, "usable"))
     out.append(("overlapped.orv", recording(kind="Overlapped      ", rng=rng), "combine"))
     out.append(("overlapped_cut.orv", recording(kind="Overlapped      ", rng=rng)[:-6], "refuse"))
     # Random bytes over a good recording's header.
@@ -177,6 +195,17 @@ def startup_files(rng):
     return out
 
 
+def many_files(rng):
+    """Text files of more blocks or entries than 16 bits count."""
+    out = []
+    picks = "Version=1\r\n" + "".join("[ZUL Pick]\r\nTime=%.5f\r\nVelocity=%d\r\nWaveform picked= 1\r\n"
+                                       % (k * 0.00001, 1000 + k) for k in range(50000))
+    out.append(("ZULPicks.ini", picks.encode(), "usable"))
+    survey = "Version=2" + "".join("\r\nFile used=shot%05d.orv" % k for k in range(40000)) + "\r\nFile resulted="
+    out.append(("survey_40000.ref", survey.encode(), "usable"))
+    return out
+
+
 def hv_files(rng):
     out = []
     # A line whose frequency or ratio is not above 0 is skipped, as the format has it.
@@ -217,6 +246,15 @@ def hvw_files(rng):
         else:
             spectra[where - 3][rng.randrange(points)] = bad
         out.append(("windows%d.hvw" % i, hvw(points=points, windows=[(signal, spectra)]), "refuse"))
+    # A finite value beyond any 32-bit signal or any spectrum, in each part of a window.
+    for i, where in enumerate(range(8)):
+        signal = [[rng.uniform(-100, 100) for _ in range(n)] for _ in range(3)]
+        spectra = [[rng.uniform(1, 10) for _ in range(points)] for _ in range(5)]
+        if where < 3:
+            signal[where][rng.randrange(n)] = 1e15
+        else:
+            spectra[where - 3][rng.randrange(points)] = 1e15
+        out.append(("huge%d.hvw" % i, hvw(points=points, windows=[(signal, spectra)]), "refuse"))
     return out
 
 
@@ -240,7 +278,8 @@ def main():
     folder = sys.argv[1]
     rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 29)
     kinds = {"orv": orv_files, "seg2": seg2_files, "gcf": gcf_files, "startup": startup_files, "hv": hv_files,
-             "hvw": hvw_files, "battery": battery_files}
+             "hvw": hvw_files, "battery": battery_files,
+             "many": many_files}
     manifest = []
     for kind, make in kinds.items():
         os.makedirs(os.path.join(folder, kind), exist_ok=True)

@@ -367,8 +367,20 @@ TEST(FormDepth, ItalianCaptions) {
     EXPECT_EQ(w->mnuDepthZoomFromStart->text(), QStringLiteral("Zoom da <t0> a qui"));
     EXPECT_EQ(w->grdReport->textMatrix(0, 2), QStringLiteral("Velocità di Stack (m/s)"));
     EXPECT_EQ(w->grdReport->textMatrix(3, 5), QStringLiteral("Dato non affidabile."));
-    EXPECT_TRUE(w->sbrLayer->panelText(1).startsWith(QStringLiteral("Velocità")) ||
-                w->sbrLayer->panelText(1).isEmpty());
+    // The layer chart's readouts, in Italian, once the mouse is over it: in a
+    // window wide enough for each to show after its label.
+    const int narrowBar = w->sbrLayer->width();
+    w->resize(w->width() * 3, w->height());
+    QTRY_VERIFY_WITH_TIMEOUT(w->sbrLayer->width() >= 2 * narrowBar, 10000);
+    const QPoint p(7, 33);
+    QTest::mouseMove(w->pctLayer, p);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->sbrLayer->panelText(2).isEmpty(), 10000);
+    const DepthModel &m = w->model();
+    const auto whole = [](double v) { return QString::number(static_cast<qlonglong>(std::floor(v))); };
+    EXPECT_EQ(w->sbrLayer->panelText(1),
+              QStringLiteral("Velocità (m/s): ") + whole(m.graphicLayer()->getXValue(p.x())));
+    EXPECT_EQ(w->sbrLayer->panelText(2),
+              QStringLiteral("Profondità (m): ") + whole(m.graphicLayer()->getYValue(p.y())));
     // Without report data "Report to PDF" is disabled.
     EXPECT_FALSE(w->mnuExportToPdf->isEnabled());
     auto en = host.open(DepthTwin::Zul, 0, 3);
@@ -437,7 +449,10 @@ TEST(FormDepth, ReportToPdfWritesTheReportFromFilledData) {
     a.samples = 200;
     reporttest::makeReport(a); // the analysis's own part, as the caller stores it
     QStringList opened;
-    ReportHeader::setPdfOpener([&](const QString &path) { opened << path; });
+    ReportHeader::setPdfOpener([&](const QString &path) {
+        opened << path;
+        return true;
+    });
     RecordingSettings::setFileNameRequired(0);
     auto w = host.open(DepthTwin::Zul, 0, 2);
     bool shown = false;
@@ -455,4 +470,29 @@ TEST(FormDepth, ReportToPdfWritesTheReportFromFilledData) {
     ReportHeader::setPdfOpener({});
     RecordingSettings::setFileNameRequired(1);
     CurrentReport::clear();
+}
+
+TEST(FormDepth, BothEndLabelsOfTheTimeAndDepthScalesAreDrawn) {
+    // The "0m" label at the top of the depth scale and the label of the whole
+    // length at the bottom of the time scale stick out of their strips by half
+    // their height when centred on their values: they are moved inside, drawn.
+    for (DepthTwin twin : {DepthTwin::Plov, DepthTwin::Zul}) {
+        SCOPED_TRACE(twin == DepthTwin::Plov ? "PLOV" : "ZUL");
+        Host host;
+        auto w = host.open(twin);
+        auto inkInRows = [](const PictureBox *p, int y1, int y2) {
+            const QImage &image = p->image();
+            for (int y = std::max(0, y1); y < std::min(image.height(), y2); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128)
+                        return true;
+            return false;
+        };
+        const int depthRows = w->pctDepthLabel->image().height();
+        const int lineHeight = static_cast<int>(w->pctDepthLabel->textHeight(QStringLiteral("0m")));
+        EXPECT_TRUE(inkInRows(w->pctDepthLabel, 0, lineHeight)) << "no 0m label";
+        const int timeRows = w->pctTimeLabel->image().height();
+        EXPECT_TRUE(inkInRows(w->pctTimeLabel, timeRows - lineHeight, timeRows)) << "no last time label";
+        EXPECT_GT(depthRows, 0);
+    }
 }

@@ -1,10 +1,11 @@
 // The alternative shell on a real X server with a window manager: the second
 // main window and the status window framed side by side in both languages, with
-// a screenshot of each, and closing the main window taking the status window
-// with it.
+// a screenshot of each, the status window's title shown whole, and closing the
+// main window taking the status window with it.
 #include "ClassApplication.h"
 #include "DesktopFixture.h"
 #include "FormStatus.h"
+#include "WindowChecks.h"
 
 using namespace desktop;
 
@@ -37,6 +38,16 @@ TEST_F(DesktopTest, TheAlternativeShellShowsItsMainAndStatusWindowsFramed) {
         const QRect screen = status->screen()->availableGeometry();
         EXPECT_TRUE(screen.contains(frameOnScreen(status).topLeft()));
         EXPECT_GT(status->windowHandle()->frameMargins().top(), 0);
+        // The status window is narrower than a title bar: it is widened so that
+        // the window manager shows its title whole.
+        expectTitleFits(status, QStringLiteral("status window %1").arg(QString::fromLatin1(k.suffix)));
+        // Openbox gives this bar its icon and three buttons whatever the window
+        // asks: with less than 150 pixels beside the title it shows "S... us".
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        EXPECT_GE(outerFrame(status).width(),
+                  QFontMetrics(bold).horizontalAdvance(status->windowTitle()) + 150);
+        expectCaptionsFit(status, QStringLiteral("status window %1").arg(QString::fromLatin1(k.suffix)));
         if (k.language == 1)
             expectItalian(status, {{"Battery", "Batteria"}, {"Hide", "Nascondi"}});
         screenshot(w, QStringLiteral("alternative-main-window-%1").arg(QString::fromLatin1(k.suffix)));

@@ -31,6 +31,9 @@ void checkAnalysisWindow(FormMain *owner, int language, const QString &name,
     onNextModal([&](QWidget *modal) {
         auto *a = qobject_cast<Window *>(modal);
         ASSERT_NE(a, nullptr);
+        waitForFrame(a);
+        // Over the window it opens from, wholly on the screen.
+        expectCentred(a, frameOnScreen(owner));
         a->cmdSetStaticCorrection->click();
         if (more)
             more(a);
@@ -49,7 +52,15 @@ TEST_F(DesktopTest, ReflectionAnalysisWindowInBothLanguages) {
         SCOPED_TRACE(language);
         ModuleOrva::State s;
         FormMain *w = startWithWindows(s, language);
-        checkAnalysisWindow<FrmGraphicDoubleOrvano>(w, language, QStringLiteral("reflection-analysis"));
+        toBottomRight(w);
+        // The NMO frame's captions, the longest of the narrow frames, are
+        // checked too; the static-correction frame is shown last.
+        checkAnalysisWindow<FrmGraphicDoubleOrvano>(
+            w, language, QStringLiteral("reflection-analysis"), [language](FrmGraphicDoubleOrvano *a) {
+                a->cmdSetNMO->click();
+                checkWindow(a, inLanguage(QStringLiteral("reflection-analysis-nmo"), language));
+                a->cmdSetStaticCorrection->click();
+            });
         stop(w);
     }
 }

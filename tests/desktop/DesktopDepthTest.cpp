@@ -1,5 +1,5 @@
 // The velocity-depth windows on a real desktop, both twins in both languages:
-// each opens framed over its owner, shows its captions whole, leaves a
+// each opens framed in the middle of the screen, shows its captions whole, leaves a
 // screenshot, copies its table to the system clipboard (read back by xclip,
 // another X client, with "." and with the Italian decimal comma) and closes
 // with Esc.
@@ -57,6 +57,13 @@ void expectCaptionsFit(QWidget *window) {
             EXPECT_LE(fm.horizontalAdvance(title) + grid->titleTextMargin(), header->sectionSize(c))
                 << title.toStdString();
             EXPECT_LE(fm.height(), header->height()) << title.toStdString();
+            // Each cell's text, the layers' notes among them, whole too.
+            for (int r = 1; r < grid->rows(); ++r) {
+                const QString text = grid->textMatrix(r, c);
+                EXPECT_LE(QFontMetrics(grid->font()).horizontalAdvance(text) + grid->cellTextMargin(),
+                          header->sectionSize(c))
+                    << text.toStdString();
+            }
         }
     }
     auto *bar = window->findChild<QMenuBar *>();
@@ -72,28 +79,30 @@ TEST_F(DesktopTest, VelocityDepthWindowsInBothLanguages) {
     struct Case {
         DepthTwin twin;
         int16_t language;
-        const char *name, *title, *label1, *localeName;
+        const char *name, *title, *label1, *localeName, *depthCaption;
         double firstTime;
         QString clipboard;
     };
     const Case cases[] = {
-        {DepthTwin::Plov, 0, "depth-plov-en", "Depth", "Stacked waveform", "C", 0.125,
+        {DepthTwin::Plov, 0, "depth-plov-en", "Depth", "Stacked waveform", "C", "Depth (m):", 0.125,
          QStringLiteral("N.;Time 0 (ms);Stacking velocity (m/s);Interval velocity (m/s);Depth (m);Note\r\n"
                         "1;125;1600;1600;100;\r\n"
                         "2;250;2000;2332;245;\r\n"
                         "3;1000;2000;2332;1120;Data not reliable.")},
-        {DepthTwin::Zul, 0, "depth-zul-en", "Depth", "Stacked waveform", "C", 0.125,
+        {DepthTwin::Zul, 0, "depth-zul-en", "Depth", "Stacked waveform", "C", "Depth (m):", 0.125,
          QStringLiteral("N.;Time 0 (ms);Stacking velocity (m/s);Depth (m);Note\r\n"
                         "1;125;1600;100;\r\n"
                         "2;250;2000;225;\r\n"
                         "3;1000;2000;975;Data not reliable.")},
-        {DepthTwin::Plov, 1, "depth-plov-it", "Profondità", "Stack delle forme d'onda", "it_IT", 0.1255,
+        {DepthTwin::Plov, 1, "depth-plov-it", "Profondità", "Stack delle forme d'onda", "it_IT",
+         "Profondità (m):", 0.1255,
          QString::fromUtf8("N.;Tempo 0 (ms);Velocità di Stack (m/s);Velocità intervallare (m/s);"
                            "Profondità (m);Note\r\n"
                            "1;125,5;1600;1600;100;\r\n"
                            "2;250;2000;2334;245;\r\n"
                            "3;1000;2000;2334;1121;Dato non affidabile.")},
-        {DepthTwin::Zul, 1, "depth-zul-it", "Profondità", "Stack delle forme d'onda", "it_IT", 0.1255,
+        {DepthTwin::Zul, 1, "depth-zul-it", "Profondità", "Stack delle forme d'onda", "it_IT",
+         "Profondità (m):", 0.1255,
          QString::fromUtf8("N.;Tempo 0 (ms);Velocità di Stack (m/s);Profondità (m);Note\r\n"
                            "1;125,5;1600;100;\r\n"
                            "2;250;2000;224;\r\n"
@@ -132,11 +141,16 @@ TEST_F(DesktopTest, VelocityDepthWindowsInBothLanguages) {
         Script script({{[&] { return (shown = framedModal<FormDepth>()) != nullptr; },
                         [&] {
                             waitForFrame(shown);
-                            expectOver(shown, w);
+                            // The depth window opens centred on the screen, wherever its
+                            // owner is.
+                            expectCentred(shown);
                             EXPECT_EQ(shown->windowTitle(), QString::fromUtf8(c.title));
                             EXPECT_EQ(shown->Label1->text(), QString::fromUtf8(c.label1));
                             EXPECT_FALSE(shown->windowFlags() & Qt::WindowMinimizeButtonHint);
                             expectCaptionsFit(shown);
+                            // The caption under the depth plot shows before any value.
+                            EXPECT_EQ(shown->sbrDepth->panelText(1).trimmed(),
+                                      QString::fromUtf8(c.depthCaption));
                             screenshot(shown, QString::fromUtf8(c.name));
                             shown->mnuCopyOnClipboard->trigger();
                             EXPECT_EQ(clipboardSeenByXclip(), c.clipboard);

@@ -36,6 +36,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -209,6 +210,61 @@ inline void expectOver(QWidget *dialog, QWidget *owner) {
     EXPECT_TRUE(o.contains(d.center()))
         << dialog->windowTitle().toStdString() << " at " << d.x() << "," << d.y() << " " << d.width() << "x"
         << d.height() << " owner " << o.x() << "," << o.y() << " " << o.width() << "x" << o.height();
+}
+
+// Where a window opens centred on a rectangle (its owner's frame or the
+// screen): its frame's centre on the rectangle's centre (within the pixel that
+// halving an odd size leaves), moved just inside the screen when that place
+// would leave part of it off the screen.
+inline QRect expectedCentredFrame(const QRect &frame, const QRect &on, const QRect &screen) {
+    QRect placed(
+        QPoint(on.x() + (on.width() - frame.width()) / 2, on.y() + (on.height() - frame.height()) / 2),
+        frame.size());
+    placed.moveLeft(std::max(screen.left(), std::min(placed.left(), screen.right() + 1 - placed.width())));
+    placed.moveTop(std::max(screen.top(), std::min(placed.top(), screen.bottom() + 1 - placed.height())));
+    return placed;
+}
+
+inline bool nearlyAt(const QRect &frame, const QRect &expected) {
+    return std::abs(frame.x() - expected.x()) <= 1 && std::abs(frame.y() - expected.y()) <= 1;
+}
+
+// The window's frame opened where `expectedCentredFrame` puts it on `on`
+// (the screen when `on` is empty), wholly on the screen.
+inline void expectCentred(QWidget *window, QRect on = QRect()) {
+    const QRect screen = window->screen()->availableGeometry();
+    if (on.isEmpty())
+        on = screen;
+    const auto expected = [&] { return expectedCentredFrame(frameOnScreen(window), on, screen); };
+    (void)QTest::qWaitFor(
+        [&] {
+            return !window->windowHandle()->frameMargins().isNull() && window->width() > 1 &&
+                   nearlyAt(frameOnScreen(window), expected());
+        },
+        10000);
+    const QRect f = frameOnScreen(window), e = expected();
+    EXPECT_TRUE(nearlyAt(f, e)) << window->windowTitle().toStdString() << " at " << f.x() << "," << f.y()
+                                << " " << f.width() << "x" << f.height() << ", expected at " << e.x() << ","
+                                << e.y() << " on " << on.x() << "," << on.y() << " " << on.width() << "x"
+                                << on.height();
+    EXPECT_TRUE(screen.contains(f)) << window->windowTitle().toStdString() << " at " << f.x() << "," << f.y()
+                                    << " " << f.width() << "x" << f.height() << " leaves the screen "
+                                    << screen.width() << "x" << screen.height();
+}
+
+// Moves a framed window into the bottom right corner of its screen, where a
+// larger window centred over it would leave the screen, and waits until the
+// window manager has it there.
+inline void toBottomRight(QWidget *window) {
+    const QRect screen = window->screen()->availableGeometry();
+    const auto corner = [&] {
+        const QRect f = frameOnScreen(window);
+        return QPoint(screen.right() + 1 - f.width(), screen.bottom() + 1 - f.height());
+    };
+    window->move(corner());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frameOnScreen(window).topLeft() == corner(); }, 10000))
+        << window->windowTitle().toStdString() << " stays at " << frameOnScreen(window).x() << ","
+        << frameOnScreen(window).y();
 }
 
 // A small recording for the analysis windows, made in memory: 500 samples at

@@ -1,8 +1,10 @@
 // The reflection survey window under a real window manager, in both languages:
-// framed on the screen over a disabled main window, every caption whole inside
+// framed over a disabled main window and wholly on the screen, every caption whole inside
 // its control, a screenshot of each; closing gives the main window back.
 #include "DesktopFixture.h"
 #include "FormReflection.h"
+#include "WindowChecks.h"
+#include "classReflection.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -45,14 +47,15 @@ TEST_F(DesktopTest, ReflectionSurveyWindowInBothLanguages) {
         SCOPED_TRACE(language);
         ModuleOrva::State s;
         FormMain *w = startWithWindows(s, language);
+        toBottomRight(w);
         w->mnuReflectionNew->trigger();
         FormReflection *r = reflectionWindow();
         ASSERT_NE(r, nullptr);
         waitForFrame(r);
         EXPECT_FALSE(w->isEnabled());
         EXPECT_EQ(r->windowTitle(), language == 1 ? QStringLiteral("PLOV") : QStringLiteral("Reflection"));
-        const QRect screen = r->screen()->availableGeometry();
-        EXPECT_TRUE(screen.contains(frameOnScreen(r))) << frameOnScreen(r).x() << "," << frameOnScreen(r).y();
+        // Over the main window it opens from, wholly on the screen.
+        expectCentred(r, frameOnScreen(w));
         if (language == 1)
             expectItalian(r, {{"Add file", "Aggiunge file"},
                               {"Remove file", "Elimina il file"},
@@ -69,6 +72,34 @@ TEST_F(DesktopTest, ReflectionSurveyWindowInBothLanguages) {
         QTest::keyClick(r->lstFile, Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([] { return reflectionWindow() == nullptr; }, 5000));
         EXPECT_TRUE(w->isEnabled());
+        stop(w);
+    }
+}
+
+// The name of the survey's CMP gather shows whole in its box, in both
+// languages, however long the gather's coordinate makes it.
+TEST_F(DesktopTest, TheGatherFileNameShowsWhole) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        ModuleOrva::State s;
+        FormMain *w = startWithWindows(s, language);
+        auto survey = std::make_unique<classReflection>();
+        survey->setName(home.file(QStringLiteral("survey.ref")));
+        survey->addFileNameOfGatheringCmp(home.file(QStringLiteral("CMPStacking_014.500.orv")));
+        auto *r = new FormReflection(nullptr);
+        r->setAttribute(Qt::WA_DeleteOnClose, true);
+        r->initialize(home.path(), w->configuration(), language, false, nullptr, nullptr, std::move(survey),
+                      w);
+        r->show();
+        waitForFrame(r);
+        auto *name = r->findChild<QLabel *>(QStringLiteral("lblCmpGatheringFileName"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), QStringLiteral("CMPStacking_014.500.orv"));
+        const int needed = name->fontMetrics().horizontalAdvance(name->text());
+        EXPECT_LE(needed, name->contentsRect().width()) << "cut at " << name->contentsRect().width();
+        screenshot(r, inLanguage(QStringLiteral("reflection-survey-gather-name"), language));
+        QTest::keyClick(r->lstFile, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([] { return reflectionWindow() == nullptr; }, 5000));
         stop(w);
     }
 }

@@ -138,7 +138,9 @@ protected:
 
     // The program started on the simulator, its three modules in the
     // configuration and recognised through the recognition window.
-    FormMain *startOnTheSimulator(ModuleOrva::State &s, const QStringList &extra = {}) {
+    FormMain *
+    startOnTheSimulator(ModuleOrva::State &s, const QStringList &extra = {},
+                        const QString &display = QStringLiteral("Window=0\r\nFile name required=0\r\n")) {
         QStringList args{QStringLiteral("--modules"), QStringLiteral("1-3:02.50")};
         if (!sim.start(args + extra)) {
             ADD_FAILURE() << sim.errorText().toStdString();
@@ -150,9 +152,10 @@ protected:
         FormMain *w = startWithWindows(
             s, 0,
             QStringLiteral("Communication port=TCP/IP\r\nRemote Host=127.0.0.1\r\nRemote Port=%1\r\n"
-                           "WorkFolder=%2\r\nWindow=0\r\nFile name required=0\r\n")
-                .arg(sim.tcpPort())
-                .arg(work));
+                           "WorkFolder=%2\r\n")
+                    .arg(sim.tcpPort())
+                    .arg(work) +
+                display);
         while (w->configuration().getNumberOfChannels() < 3)
             w->CmdAggiungi->click();
         dialogs.answerMessage(Dialogs::vbYes); // the channels' versions from the modules
@@ -322,5 +325,78 @@ TEST_F(DesktopRuns, AShotFromTheSimulatorIsPrintedFromTheWorkspace) {
         info.waitForFinished(60000);
         EXPECT_TRUE(QString::fromLocal8Bit(info.readAll())
                         .contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+    }
+}
+
+namespace {
+
+// The window the window manager stacks highest among the program's shown
+// windows, read from the root window's stacking list as another client sees it.
+QWidget *topmostWindow() {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    if (!xprop.waitForStarted(10000))
+        return nullptr;
+    if (!QTest::qWaitFor([&] { return xprop.state() == QProcess::NotRunning; }, 20000))
+        return nullptr;
+    const QString text = QString::fromLatin1(xprop.readAllStandardOutput());
+    const QStringList ids = text.section(QLatin1Char('#'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (auto it = ids.crbegin(); it != ids.crend(); ++it) {
+        bool ok = false;
+        const WId id = it->trimmed().toULongLong(&ok, 16);
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (ok && top->isVisible() && top->internalWinId() == id)
+                return top;
+    }
+    return nullptr;
+}
+
+QString nameOf(const QWidget *w) {
+    return w ? QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" \"") + w->windowTitle() +
+                   QLatin1Char('"')
+             : QStringLiteral("none");
+}
+
+} // namespace
+
+// F1 records a shot into the seismogram workspace: the workspace, where the
+// user works now, lies in front of the main window it disabled, and both lie
+// wholly on the screen.
+TEST_F(DesktopRuns, AfterF1TheSeismogramsLieInFrontOfTheDisabledMainWindow) {
+    ModuleOrva::State s;
+    // The workspace maximised and a name asked for each recording, as a new
+    // program has them.
+    FormMain *w = startOnTheSimulator(s, {}, QStringLiteral("Window=1\r\nFile name required=1\r\n"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(s.globalSystem->connected());
+    w->configuration().setSamplingNumber(1);
+    RealBoxes real(&dialogs);
+    BoxAnswerer boxes(100);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_F1);
+    MDIFrmGraphic *frame = MDIFrmGraphic::instance(false);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return s.acquisitionCounter == 1 && !MDIFrmGraphic::model().samplingInProgress(); }, 180000))
+        << titlesOf(boxes.seen).join(" | ").toStdString();
+    waitForFrame(frame);
+    EXPECT_FALSE(w->isEnabled());
+    QWidget *top = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (top = topmostWindow()) == frame; }, 10000))
+        << "in front: " << nameOf(top).toStdString();
+    // A click on the disabled main window raises it as far as the window
+    // manager lets it: the workspace stays in front.
+    w->raise();
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (top = topmostWindow()) == frame; }, 10000))
+        << "in front after the main window was raised: " << nameOf(top).toStdString();
+    screenshot(frame, QStringLiteral("f1-seismograms-in-front"));
+    for (QWidget *window : {static_cast<QWidget *>(w), static_cast<QWidget *>(frame)}) {
+        const QRect f = window->windowHandle()->frameGeometry();
+        EXPECT_TRUE(window->screen()->availableGeometry().contains(f))
+            << nameOf(window).toStdString() << " framed at " << f.x() << "," << f.y() << " " << f.width()
+            << "x" << f.height();
     }
 }

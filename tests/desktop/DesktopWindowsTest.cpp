@@ -22,14 +22,40 @@
 #include "frmSalva.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
+#include <QStatusBar>
 
 using namespace desktop;
 
 namespace {
+
+// Notes every paint of a status bar's panel that lies partly outside its bar:
+// what a user would see of a panel laid out wrong, however briefly.
+class PanelPaints : public QObject {
+public:
+    PanelPaints() { qApp->installEventFilter(this); }
+    ~PanelPaints() override { qApp->removeEventFilter(this); }
+    QStringList outside;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint) {
+            auto *panel = qobject_cast<QLabel *>(watched);
+            QWidget *bar = panel ? panel->parentWidget() : nullptr;
+            if (bar && qobject_cast<QStatusBar *>(bar) && !bar->rect().contains(panel->geometry()))
+                outside << QStringLiteral("\"%1\" at %2..%3 in a bar %4 wide")
+                               .arg(panel->text())
+                               .arg(panel->x())
+                               .arg(panel->x() + panel->width())
+                               .arg(bar->width());
+        }
+        return false;
+    }
+};
 
 constexpr int kSps = 2000;
 constexpr int kSamples = 1000;   // 0.5 s
@@ -320,18 +346,25 @@ TEST_F(DesktopWindowsTest, AViewerWithoutLabelsShowsTheFirstMillisecondsAloneAnd
         MDIFrmGraphic *frame = MDIFrmGraphic::instance(true);
         frame->initialize(language);
         frame->show();
+        PanelPaints paints;
         for (int n = 1; n <= 3; ++n) {
             MDIFrmGraphic::environment().openChildren(files[n - 1], work, language);
             frame->arrangeChildForms(2, false);
             ASSERT_TRUE(waitUntil([&] { return frame->countOpenedChildren() == n; }));
-            checkWindow(frame, inLanguage(QStringLiteral("workspace-%1-children").arg(n), language));
+            // The children tiled first: their captions are checked at the size they take.
             for (QMdiSubWindow *sub : frame->area()->subWindowList()) {
                 auto *child = qobject_cast<FormGraphic *>(sub->widget());
                 ASSERT_NE(child, nullptr);
                 ASSERT_TRUE(waitUntil([&] { return child->graSample->width() < frame->width() / n + 5; }));
+            }
+            checkWindow(frame, inLanguage(QStringLiteral("workspace-%1-children").arg(n), language));
+            for (QMdiSubWindow *sub : frame->area()->subWindowList()) {
+                auto *child = qobject_cast<FormGraphic *>(sub->widget());
                 expectSpikeShown(child, QStringLiteral("%1 of %2 tiled").arg(child->nomefile()).arg(n));
             }
         }
+        // No panel was ever painted outside its status bar while the children were tiled.
+        EXPECT_TRUE(paints.outside.isEmpty()) << paints.outside.join(QStringLiteral("; ")).toStdString();
         frame->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         stop(w);

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QRegularExpression>
+#include <vector>
 
 namespace desktop {
 
@@ -95,11 +96,42 @@ inline void expectFrameOnScreen(QWidget *window, const QString &name) {
                                         << frame.y() << " " << frame.width() << "x" << frame.height();
 }
 
+// The geometry of every control of the window shown now.
+inline std::vector<QRect> controlGeometries(QWidget *window) {
+    std::vector<QRect> geometries;
+    for (QWidget *control : window->findChildren<QWidget *>())
+        if (control->isVisible())
+            geometries.push_back(QRect(control->mapTo(window, QPoint(0, 0)), control->size()));
+    return geometries;
+}
+
+// Waits until the window's layouts have settled: a resize (tiling the
+// workspace, a frame from the window manager) sets the controls' sizes at once
+// and lays them out again on a posted event, which Qt handles before it paints.
+// Read in between, a control can lie half outside its parent although no user
+// ever sees it so. Settled is when no layout is pending and nothing moved
+// during one more round of events.
+inline void waitForLayouts(QWidget *window) {
+    std::vector<QRect> before;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::vector<QRect> now = controlGeometries(window);
+        if (now == before || clock.elapsed() > 5000)
+            return;
+        before = std::move(now);
+        QTest::qWait(20);
+    }
+}
+
 // All of the above for a framed window, and its screenshot as `name`.
 inline void checkWindow(QWidget *window, const QString &name) {
     waitForFrame(window);
-    // The captions are fitted once the window has shown and set its texts.
+    // The captions are fitted once the window has shown, set its texts and laid them out.
     QApplication::processEvents();
+    waitForLayouts(window);
     expectFrameOnScreen(window, name);
     expectTitleFits(window, name);
     expectCaptionsFit(window, name);

@@ -3,6 +3,7 @@
 # (openbox), so that window frames, focus, placement and painted text are those
 # of a real desktop. The server picks a free display, so that several runs can
 # share a machine. Usage: run-under-x.sh program [arguments...]
+# ORVANO_X_SCREEN sets the screen's size and depth (default 1280x1024x24).
 set -euo pipefail
 for tool in Xvfb openbox xprop; do
     command -v "$tool" >/dev/null || { echo "run-under-x: $tool is not installed" >&2; exit 1; }
@@ -17,7 +18,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${ORVANO_X_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 server=$!
 for _ in $(seq 1 100); do
     [ -s "$work/display" ] && break

@@ -119,6 +119,24 @@ TEST_F(DownholeProcessingTest, AFaultySourceLeavesItsResultUnwrittenAndIsNamed) 
          "d1t0.orv", false, true, true},
         {"other samples", [this] { write(in("d1t1.orv"), {.channels = 3, .samples = 6}); }, "d1t1.orv", true,
          false, true},
+        // A name that leads out of the survey's folder counts as missing, even
+        // where a recording lies there.
+        {"outside the folder",
+         [this] {
+             QDir().mkpath(home.file(QStringLiteral("outside")));
+             write(home.file(QStringLiteral("outside/elsewhere.orv")), {.channels = 3, .samples = 5});
+             s.listFiles[0]->fileName = QStringLiteral("../outside/elsewhere.orv");
+             save();
+         },
+         "../outside/elsewhere.orv", false, true, true},
+        {"folder part",
+         [this] {
+             QDir().mkpath(in(QStringLiteral("sub")));
+             write(in(QStringLiteral("sub/d1t0.orv")), {.channels = 3, .samples = 5});
+             s.listFiles[0]->fileName = QStringLiteral("sub/d1t0.orv");
+             save();
+         },
+         "sub/d1t0.orv", false, true, true},
     };
     for (const auto &c : cases) {
         SetUp();

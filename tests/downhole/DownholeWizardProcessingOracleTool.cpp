@@ -1,6 +1,7 @@
 // Writes a small wizard survey into the folder given (three depths shot
 // bottom-up, so the list is out of depth order; P, left and right S at each,
-// four channels of 64 pseudo-random samples, a horizontal channel per S shot),
+// four channels of 64 pseudo-random samples, channel 3 switched off, every
+// header value set and each shot's its own, a horizontal channel per S shot),
 // runs the processing twice (invert and sum, then overlap) and prints what
 // numpy must find, tab separated: "entry", depth, shot type, channel, source;
 // then "result", kind, file.
@@ -58,15 +59,34 @@ int main(int argc, char **argv) {
     for (const double depth : ModuleDownhole::depthSequence(s.maximumDepth, s.step, true)) {
         for (int16_t t = 0; t < 3; ++t) {
             const QString name = QStringLiteral("shot_%1_%2.orv").arg(d).arg(t);
+            // Every header value a shot can hold, each shot's its own, so that
+            // numpy sees which of them a result keeps; channel 3 is switched off.
+            const QString tag = QStringLiteral("%1_%2").arg(d).arg(t);
             ClassFileOrvano r;
             r.setTypeAsAcquisition();
-            r.setData(QStringLiteral("14/12/2026"));
-            r.setOra(QStringLiteral("10:00:00"));
+            r.setData(QStringLiteral("%1/12/2026").arg(10 + 3 * d + t));
+            r.setOra(QStringLiteral("10:%1:%2").arg(10 + d).arg(20 + t));
             r.setSps(4000);
+            r.setLabel(QStringLiteral("label ") + tag);
+            r.setNote(QStringLiteral("note ") + tag + QStringLiteral("\r\nsecond line"));
+            r.setMode24Bit(true);
+            r.setPretrigger(QStringLiteral("0.0%1").arg(t + 1));
+            r.setShotX(QStringLiteral("1.%1%2").arg(d).arg(t));
+            r.setShotY(QStringLiteral("2.%1%2").arg(d).arg(t));
+            r.setShotZ(QStringLiteral("-0.%1").arg(d));
             r.initialize(4, 64);
             r.inizializzaCampioni();
             for (int16_t c = 1; c <= 4; ++c) {
-                r.setAbilitato(c, true);
+                r.setAbilitato(c, c != 3);
+                r.setGuadagno(c, QString::number(12 * c + t));
+                r.setDescrizione(c, QStringLiteral("geophone ") + tag);
+                r.setPeak(c, QString::number(5 + c));
+                r.setInvertito(c, QStringLiteral("Si"));
+                r.setOffset(c, QStringLiteral("%1.5").arg(c));
+                r.setRitardo(c, QStringLiteral("0.%1").arg(c));
+                r.setIntervallo(c, QStringLiteral("%1").arg(c * 2));
+                r.setCoordinataX(c, QStringLiteral("0.%1").arg(c));
+                r.setCoordinataY(c, QStringLiteral("1.%1").arg(c));
                 r.setCoordinataZ(c, ModuleDownhole::depthText(-depth));
                 std::vector<int32_t> v(64);
                 for (int32_t &x : v)

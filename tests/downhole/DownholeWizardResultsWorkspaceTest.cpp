@@ -36,7 +36,7 @@ class DownholeWizardResultsWorkspaceTest : public DownholeFixture {
 protected:
     void SetUp() override {
         DownholeFixture::SetUp();
-        installDownholeWizardWindows({});
+        installDownholeWizardWindows();
         // The program's workspace: its children are seismogram windows; its file
         // chooser is only noted.
         ModuleGrafica::environment().workspace = [](bool load) -> ViewerWorkspace * {

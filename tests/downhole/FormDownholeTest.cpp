@@ -31,10 +31,10 @@ class FormDownholeTest : public DownholeFixture {
 protected:
     void SetUp() override {
         DownholeFixture::SetUp();
-        FormDownhole::setAcquisition([this](ClassSystem &, ClassConfiguration &c, ClassCommunication &,
-                                            const QString &folder, int, bool, int16_t, int16_t, bool, bool,
-                                            const QString &, std::unique_ptr<ClassFileOrvano> &out, bool,
-                                            const std::vector<double> *, bool) -> int32_t {
+        FormDownhole::hooks().acquisition =
+            [this](ClassSystem &, ClassConfiguration &c, ClassCommunication &, const QString &folder, int,
+                   bool, int16_t, int16_t, bool, bool, const QString &, std::unique_ptr<ClassFileOrvano> &out,
+                   bool, const std::vector<double> *, bool) -> int32_t {
             zs << c.getChannel(1)->coordinateZ();
             folders << folder;
             if (failAcquisition)
@@ -44,16 +44,18 @@ protected:
             out = std::make_unique<ClassFileOrvano>();
             out->setNome(name);
             return 0;
-        });
-        FormDownhole::setViewer([this](const QString &file, int channel, bool choose, const QString &, int) {
+        };
+        FormDownhole::hooks().viewer = [this](const QString &file, int channel, bool choose, const QString &,
+                                              int) {
             viewed << QStringLiteral("%1 %2 %3").arg(QFileInfo(file).fileName()).arg(channel).arg(choose);
             return viewerAnswer;
-        });
-        FormDownhole::setResultsShower([this](const QStringList &names, const QString &, int) -> QWidget * {
+        };
+        FormDownhole::hooks().showResults = [this](const QStringList &names, const QString &,
+                                                   int) -> QWidget * {
             results = names;
             workspace = new QWidget;
             return workspace;
-        });
+        };
         for (int id = 1; id <= 3; ++id) {
             auto ch = std::make_shared<classChannelOrvano>();
             ch->setId(static_cast<int16_t>(id));
@@ -64,9 +66,7 @@ protected:
         configuration.setSamplingLen(0.004);
     }
     void TearDown() override {
-        FormDownhole::setAcquisition(nullptr);
-        FormDownhole::setViewer(nullptr);
-        FormDownhole::setResultsShower(nullptr);
+        FormDownhole::hooks() = {};
         ModuleOrva::installFileManagementOpener(nullptr);
         if (window.isVisible())
             window.CommandInterrompi->click();
@@ -308,6 +308,37 @@ TEST_F(FormDownholeTest, ProcessingEndsWhenNoChannelIsChosen) {
     EXPECT_TRUE(surveyText().contains("File=d.orv\r\nAbilitato=Si\r\nCanale=0"));
     EXPECT_TRUE(QDir(survey()).entryList({"survey_*"}).isEmpty());
     EXPECT_TRUE(window.isVisible());
+}
+
+// A written overlap unloads the window, and hiding it for the results loads it
+// again (the options of a new opening); invert-and-sum only hides it, and it
+// comes back as it was.
+TEST_F(FormDownholeTest, AnOverlapReloadsTheWindowInvertAndSumKeepsIt) {
+    write(in("p.orv"));
+    write(in("d.orv"));
+    write(in("s.orv"));
+    for (bool overlap : {true, false}) {
+        SCOPED_TRACE(overlap);
+        writeSurvey({rec("5", "P", "p.orv"), rec("5", "D", "d.orv"), rec("5", "S", "s.orv")});
+        open();
+        window.OptionTopDown->setChecked(true);
+        (overlap ? window.OptionElaborazioneSovrapposti : window.OptionElaborazioneInverteSomma)
+            ->setChecked(true);
+        viewerAnswer = 2;
+        window.CommandElabora->click();
+        ASSERT_EQ(results.size(), 2);
+        EXPECT_TRUE(results[1].endsWith(overlap ? "_Overl .orv" : "_DH_El .orv"));
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.OptionDownTop->isChecked(), overlap);
+        EXPECT_EQ(window.OptionElaborazioneInverteSomma->isChecked(), true);
+        delete workspace;
+        workspace = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(window.isVisible(), 20000);
+        EXPECT_EQ(window.OptionDownTop->isChecked(), overlap);
+        EXPECT_EQ(window.OptionTopDown->isChecked(), !overlap);
+        EXPECT_EQ(window.OptionElaborazioneSovrapposti->isChecked(), false);
+        window.CommandInterrompi->click();
+    }
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 """Outside check of the classic downhole result recordings.
 
-Runs downhole_results_oracle_tool, which writes nine shot recordings (three
-depths given out of order; P, S-right and S-left at each) and builds the P,
-S-right and S-left recordings, the invert-and-sum and the overlap. Read by the
-file format alone (a 50000-byte header, then signed 32-bit little-endian
-samples channel after channel), numpy checks that:
+Runs downhole_results_oracle_tool, which writes the shot recordings of three
+depths given out of order (P, S-right and S-left at each, three of each at one
+depth, channel 4 switched off in all), sums the repeated shots as the survey's
+processing does, and builds the P, S-right and S-left recordings, the
+invert-and-sum and the overlap. Read by the file format alone (a 50000-byte
+header, then signed 32-bit little-endian samples channel after channel), numpy
+checks that:
+  - every enabled channel of a sum of repeated shots is the sum of its shots'
+    channels, and the switched-off one is zeros;
   - trace k of a shot recording is the asked channel of the k-th source in
-    increasing depth, and its record type is the downhole one of its shot;
+    increasing depth (the sum of the repeats for a repeated shot), and its
+    record type is the downhole one of its shot;
   - the invert-and-sum is S-right minus S-left, sample by sample, within 32 bits;
   - the overlap holds S-right on the even and S-left on the odd positions;
   - the result names are the base name, "_", the six-character prefix, ".orv".
@@ -24,6 +29,10 @@ SAMPLES = 64
 TYPES = {"P": b"Down Hole Batt P", "D": b"Down Hole Batt D", "S": b"Down Hole Batt S",
          "EL": b"Down Hole Elaborate", "OV": b"Overlapped      "}
 PREFIX = {"P": "DH P  ", "D": "DH D  ", "S": "DH S  ", "EL": "DH_El ", "OV": "Overl "}
+
+
+# The channel switched off in every shot of the fixture.
+DISABLED = 4
 
 
 def fail(*what):
@@ -47,9 +56,12 @@ def main():
     tool = sys.argv[1]
     with tempfile.TemporaryDirectory() as folder:
         out = subprocess.run([tool, folder], check=True, capture_output=True, text=True).stdout
-        built = {}
+        built, repeats = {}, {}
         for line in out.splitlines():
             fields = line.split("\t")
+            if fields[0] == "REPEAT":
+                repeats[(fields[1], float(fields[2]))] = fields[3:]
+                continue
             kind, result = fields[0], fields[1]
             if result != os.path.join(folder, "survey_" + PREFIX[kind] + ".orv"):
                 fail(kind, "written as", repr(result))
@@ -58,7 +70,20 @@ def main():
             if kind in ("P", "D", "S"):
                 items = [f.split("|") for f in fields[2:]]
                 items.sort(key=lambda i: float(i[0]))
-                expected = np.stack([samples(i[2], CHANNELS, SAMPLES)[int(i[1]) - 1] for i in items])
+                traces = []
+                for depth, channel, source in items:
+                    group = repeats.get((kind, float(depth)))
+                    if group:
+                        whole = sum(samples(g, CHANNELS, SAMPLES) for g in group)
+                        whole[DISABLED - 1, :] = 0
+                        if np.abs(whole).max() > 2**31 - 1:
+                            fail("the fixture overflows")
+                        if not np.array_equal(samples(source, CHANNELS, SAMPLES), whole):
+                            fail(kind, depth, "the sum of the repeated shots", source)
+                        traces.append(whole[int(channel) - 1])
+                    else:
+                        traces.append(samples(source, CHANNELS, SAMPLES)[int(channel) - 1])
+                expected = np.stack(traces)
                 got = samples(result, len(items), SAMPLES)
                 if not np.array_equal(got, expected):
                     fail(kind, "traces")
@@ -75,6 +100,8 @@ def main():
                     fail("overlap")
         if sorted(built) != ["D", "P", "S"]:
             fail("results missing", sorted(built))
+        if len(repeats) != 3:
+            fail("repeated shots missing", sorted(repeats))
     print("downhole results agree with numpy")
 
 

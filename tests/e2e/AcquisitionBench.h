@@ -157,9 +157,12 @@ public:
             return false;
         // The recognition only sets the bench up (its own tests are elsewhere): on a
         // loaded machine the head unit or a module may miss its time-out, so it runs
-        // until every module has answered.
+        // again while the machine held the simulator or this process up in the
+        // attempt (their own timers say so), until every module has answered.
         int32_t r = 0;
         for (int attempt = 0; attempt < 5; ++attempt) {
+            const auto from = testsupport::TimerLateness::now();
+            const int line = int(instrument.sim.outputLines().size());
             r = ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, false,
                                                modules);
             ChannelIdList found, wanted = modules;
@@ -167,7 +170,7 @@ public:
                 found.push_back(static_cast<int16_t>(c->id()));
             std::sort(found.begin(), found.end());
             std::sort(wanted.begin(), wanted.end());
-            if (r == 0 && found == wanted)
+            if ((r == 0 && found == wanted) || !instrument.sim.heldUpSince(from, line))
                 break;
         }
         for (int16_t id : boosterIds) {

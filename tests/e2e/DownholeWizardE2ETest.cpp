@@ -107,14 +107,40 @@ protected:
                                               : w->grdMissingShots->textMatrix(1, 0) + QLatin1Char('|') +
                                                     w->grdMissingShots->textMatrix(1, 1);
     }
-    // Presses "Start new recording" until no shot is left; the shots to do
-    // first at each press.
-    QStringList shootAll(frmDownholeWizardShot *w, int shots) {
-        QStringList pressed;
-        for (int attempt = 0; w->cmdShot->isEnabled() && attempt < 3 * shots; ++attempt) {
+    // Presses "Start new recording" once and again while the press recorded
+    // nothing: only when the machine held the simulator or this process up during
+    // it (their own timers say so, not what the link answered), at most three
+    // presses in all. A press that recorded nothing on time fails the case. The
+    // shots to do first at each press are added to `pressed`.
+    bool shootOne(frmDownholeWizardShot *w, QStringList &pressed) {
+        for (int press = 1; press <= 3; ++press) {
+            const int recorded = w->grdFiles->rows();
+            const int simulatorLines = int(sim.outputLines().size());
+            const auto from = testsupport::TimerLateness::now();
             pressed << firstShotToDo(w);
             w->cmdShot->click();
+            if (w->grdFiles->rows() > recorded)
+                return true;
+            if (!sim.heldUpSince(from, simulatorLines)) {
+                ADD_FAILURE() << "press " << press << " on " << pressed.last().toStdString()
+                              << " recorded nothing, and nothing was held up: "
+                              << failedSteps.join(QStringLiteral(" | ")).toStdString();
+                return false;
+            }
+            std::cout << "press " << press << " recorded nothing while the machine held the simulator or "
+                      << "this process up: pressed again" << std::endl;
         }
+        ADD_FAILURE() << "three presses on " << pressed.last().toStdString()
+                      << " recorded nothing, each held up by the machine";
+        return false;
+    }
+    // Presses "Start new recording" until no shot is left (see shootOne); the
+    // shots to do first at each press.
+    QStringList shootAll(frmDownholeWizardShot *w, int shots) {
+        QStringList pressed;
+        for (int shot = 0; w->cmdShot->isEnabled() && shot < shots; ++shot)
+            if (!shootOne(w, pressed))
+                break;
         return pressed;
     }
     // What the workspace shows when it opens, then every result closed as the
@@ -341,8 +367,8 @@ TEST_F(DownholeWizardE2E, ABrokenShotKeepsTheSameShotFirstAndTheSurveySaved) {
             EXPECT_TRUE(read(survey).listFiles.empty());
         }
         // The next press records that very shot.
-        for (int attempt = 0; attempt < 3 && w->grdFiles->rows() < 2; ++attempt)
-            w->cmdShot->click();
+        QStringList pressedAfterBreak;
+        shootOne(w, pressedAfterBreak);
         if (w->grdFiles->rows() >= 2)
             recordedFirst << w->grdFiles->textMatrix(1, 0) << w->grdFiles->textMatrix(1, 1);
         afterShot = firstShotToDo(w);

@@ -6,12 +6,12 @@
 //
 // The line's timing is played by the simulator, another process. When a loaded
 // machine holds it up, it says so ("overdue") and leaves the line silent where it
-// would have answered late; what a test saw then of the timing tells nothing about
-// the link. So
-// the checks that depend on timing are kept until the end of a pass and a pass
-// with a held-up simulator is run again on a fresh one; the checks that do not
+// would have answered late; when it holds this process up, its own timers fire
+// late (TimerLateness). What a test saw then of the timing tells nothing about
+// the link. So the checks that depend on timing are kept until the end of a pass
+// and a held-up pass is run again on a fresh simulator; the checks that do not
 // (every answer is the asker's own, every download the samples sent) hold in
-// every pass.
+// every pass. Whether a pass was held up is never judged from the link's answers.
 #include "ClassEvents.h"
 #include "HeldUpPasses.h"
 #include "LinkFixture.h"
@@ -48,14 +48,10 @@ protected:
             start(faults);
             if (::testing::Test::HasFatalFailure())
                 return false;
-            m_linkHeldUp = false;
             pass();
-            return instrument->sim.wasHeldUp() || m_linkHeldUp;
+            return instrument->sim.wasHeldUp();
         });
     }
-    // The pass showed that the link's own process was held up: its timing checks
-    // say nothing about the program.
-    void linkHeldUp() { m_linkHeldUp = true; }
 
     void start(const QStringList &faults) {
         instrument = std::make_unique<e2e::SimulatedInstrument>();
@@ -136,7 +132,6 @@ protected:
 
     std::unique_ptr<e2e::SimulatedInstrument> instrument;
     testsupport::HeldUpPasses m_passes;
-    bool m_linkHeldUp = false;
 };
 
 TEST_P(LineFaults, AnAnswerJustAfterItsTimeOutIsNotTakenForTheNextOne) {
@@ -146,29 +141,24 @@ TEST_P(LineFaults, AnAnswerJustAfterItsTimeOutIsNotTakenForTheNextOne) {
         const int32_t head = askHeadUnit();
         EXPECT_TRUE(head == 0 || head == 5) << head;
         answered(askBooster(), "booster");
-        // Module 2's answer starts 3 ms after the link's 100 ms time-out. A link that
-        // takes it anyway noticed its time-out late: its own process was held up, and
-        // a pass in which that happened every time shows nothing of the time-out.
+        // Module 2's answer starts 3 ms after the link's 100 ms time-out: a link that
+        // keeps its time-out gives up on it at least once in three rounds. A link
+        // that took it every time kept a longer time-out, unless the machine held
+        // this process up, which its own timers tell (the pass is then run again).
         int timedOut = 0;
-        int takenPastTheTimeOut = 0;
         for (int round = 0; round < 3; ++round) {
             for (int id : {1, 2, 3}) {
-                QElapsedTimer exchange;
-                exchange.start();
                 const int32_t r = askVersion(id);
                 if (id == 2) {
                     EXPECT_TRUE(r == 0 || r == 5) << r;
                     timedOut += r == 5;
-                    takenPastTheTimeOut += r == 0 && exchange.elapsed() > kModuleVersionTimeOutMs;
                 } else {
                     answered(r, QStringLiteral("module %1").arg(id));
                 }
             }
         }
-        if (takenPastTheTimeOut == 3)
-            linkHeldUp();
-        else
-            check(timedOut > 0, QStringLiteral("module 2 never timed out"));
+        check(timedOut > 0, QStringLiteral("module 2 never timed out past the link's %1 ms time-out")
+                                .arg(kModuleVersionTimeOutMs));
         bool series = false;
         const int32_t gain = instrument->link.setChannelGain(2, 1, 1, series);
         EXPECT_TRUE(gain == 0 || gain == 5) << gain;
@@ -266,6 +256,7 @@ TEST_P(LineFaults, TwentyRecognitionsWithASlowModuleAndJitterGiveEachModuleItsOw
     int clean = 0;
     for (int run = 0; clean < 20 && run < 40; ++run) {
         const int linesBefore = int(instrument->sim.outputLines().size());
+        const auto from = testsupport::TimerLateness::now();
         const int32_t r = ModuleSeriale::recognizeSystem(instrument->link, instrument->system, nullptr, false,
                                                          false, ChannelIdList{1, 2, 3, 4});
         QList<int> ids;
@@ -277,16 +268,18 @@ TEST_P(LineFaults, TwentyRecognitionsWithASlowModuleAndJitterGiveEachModuleItsOw
         }
         // Whatever the timing, no module is given another's version.
         EXPECT_TRUE(wrong.isEmpty()) << "run " << run << ": " << wrong.join(", ").toStdString();
-        instrument->sim.control(QStringLiteral("drain")); // a hold-up until now is reported first
-        if (!instrument->sim.outputLines().mid(linesBefore).filter(QStringLiteral("overdue")).isEmpty())
+        if (instrument->sim.heldUpSince(from, linesBefore))
             continue;
         ++clean;
         EXPECT_EQ(r, 0) << "run " << run;
         EXPECT_TRUE(ids == (QList<int>{1, 2, 3}) || ids == (QList<int>{1, 3})) << "run " << run;
     }
+    if (clean == 0)
+        GTEST_SKIP() << "the machine held the simulator or this process up in all 40 runs: the checks on the "
+                        "timing were not made";
     if (clean < 20)
-        std::cout << "the simulator was held up in " << 40 - clean << " of 40 runs: only " << clean
-                  << " runs count for the timing" << std::endl;
+        std::cout << "the machine held the simulator or this process up in " << 40 - clean
+                  << " of 40 runs: only " << clean << " runs count for the timing" << std::endl;
 }
 
 TEST_P(LineFaults, StepsOfTheWallClockChangeNoWaitAndNoDownload) {

@@ -95,7 +95,10 @@ protected:
                                                          ClassOrvanoGraphic &view, int language) {
             ModuleGraphicDoubleOrvano::openAnalysisWindow(owner, *gather, view, 0, language);
         };
-        ReportHeader::setPdfOpener([this](const QString &path) { pdfs << path; });
+        ReportHeader::setPdfOpener([this](const QString &path) {
+            pdfs << path;
+            return true;
+        });
     }
     void TearDown() override {
         ReportHeader::setPdfOpener({});

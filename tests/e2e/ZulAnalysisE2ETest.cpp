@@ -67,7 +67,10 @@ class ZulAnalysisE2E : public testsupport::ProgramOnSimulatorTest {
 protected:
     void SetUp() override {
         ProgramOnSimulatorTest::SetUp();
-        ReportHeader::setPdfOpener([this](const QString &path) { pdfs << path; });
+        ReportHeader::setPdfOpener([this](const QString &path) {
+            pdfs << path;
+            return true;
+        });
     }
     void TearDown() override {
         ProgramOnSimulatorTest::TearDown();

@@ -569,6 +569,12 @@ TEST_F(FormFileManagementTest, StackingTakesTheSelectionOrNothingAndSelectsTheSa
     write(QStringLiteral("b.orv"), 2, 20, 1000, [](int c, int j) { return c * 100 - j; });
     FileManagementSettings::values().channelsOnXAxis = false;
     FileManagementSettings::values().blackArea = -1;
+    // The stacking window as start-up wires it.
+    FormFileManagement::hooks().openStacking = [](QWidget *owner, const QString &folder, const QString &files,
+                                                  const FileManagementSettings::Values &settings,
+                                                  int16_t language) {
+        return FrmStacking::openFromFileManager(owner, folder, files, settings, language);
+    };
     auto w = open(home.path(), true, 1);
     FrmStacking &stacking = FrmStacking::instance();
 
@@ -630,4 +636,5 @@ TEST_F(FormFileManagementTest, StackingTakesTheSelectionOrNothingAndSelectsTheSa
     });
     w->mnuElaborationStacking->trigger();
     EXPECT_EQ(files, 0);
+    FormFileManagement::hooks() = {};
 }

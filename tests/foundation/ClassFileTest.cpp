@@ -186,17 +186,49 @@ TEST_F(ClassFileTest, ValueByTagLines) {
     EXPECT_EQ(g.valore(QStringLiteral("t"), QStringLiteral("[S]"), 7, false, true), QStringLiteral("9"));
 }
 
+TEST_F(ClassFileTest, CountsAndBlocksBeyondSixteenBits) {
+    const auto blockText = [](int blocks) {
+        QString text = QStringLiteral("Version=1\r\nt=before\r\n");
+        for (int k = 1; k <= blocks; ++k)
+            text += QStringLiteral("[P]\r\nt=%1\r\nt=again\r\n%2")
+                        .arg(k)
+                        .arg(k % 2 ? QStringLiteral("v=odd\r\n") : QString());
+        return text + QStringLiteral("[P]=named\r\nv=last");
+    };
+    const QStringList keys{QStringLiteral("t"), QStringLiteral("v")};
+    const QString tag = QStringLiteral("[P]");
+    // One pass reads every block as valore reads it one by one.
+    const ClassFile small = withLines(blockText(7));
+    const std::vector<QStringList> few = small.valoriDeiBlocchi(keys, tag);
+    ASSERT_EQ(few.size(), 8u);
+    for (int k = 1; k <= 8; ++k)
+        for (int key = 0; key < 2; ++key)
+            EXPECT_EQ(few[static_cast<size_t>(k - 1)][key], small.valore(keys[key], tag, k, true, true))
+                << k << " " << key;
+    EXPECT_EQ(few[7][1], QStringLiteral("last"));
+
+    // 50,000 blocks: counted in ints, and read whole.
+    const ClassFile f = withLines(blockText(50000));
+    EXPECT_EQ(f.tag(tag), 50000);
+    EXPECT_EQ(f.voce(QStringLiteral("t")), 100001);
+    const std::vector<QStringList> blocks = f.valoriDeiBlocchi(keys, tag);
+    ASSERT_EQ(blocks.size(), 50001u);
+    EXPECT_EQ(blocks[32767][0], QStringLiteral("32768"));
+    EXPECT_EQ(blocks[32767][0], f.valore(QStringLiteral("t"), tag, 32768, true, true));
+    EXPECT_EQ(blocks[49999], (QStringList{QStringLiteral("50000"), QString()}));
+    EXPECT_EQ(blocks[50000], (QStringList{QString(), QStringLiteral("last")}));
+    EXPECT_EQ(ModuleError::callStackDepth(), 0);
+}
+
 TEST_F(ClassFileTest, LookupErrors) {
     ClassFile f;
     EXPECT_THROW(f.valore(QStringLiteral("a")), ModuleError::RuntimeError);
     EXPECT_THROW(f.voce(QStringLiteral("a")), ModuleError::RuntimeError);
-    const ClassFile g = withLines(QStringLiteral("m=40000\r\nv=1"));
-    try {
-        g.valore(QStringLiteral("v"), QStringLiteral("m"), 1);
-        FAIL() << "a marker beyond 16 bits must overflow";
-    } catch (const ModuleError::RuntimeError &e) {
-        EXPECT_EQ(e.number(), 6);
-    }
+    // Block numbers are ints; a marker value no int holds names no block.
+    const ClassFile g = withLines(QStringLiteral("m=40000\r\nv=1\r\nm=1e300\r\nv=2\r\nm=nan\r\nv=3"));
+    EXPECT_EQ(g.valore(QStringLiteral("v"), QStringLiteral("m"), 40000), QStringLiteral("1"));
+    EXPECT_EQ(g.valore(QStringLiteral("v"), QStringLiteral("m"), 0), QStringLiteral("3"));
+    EXPECT_EQ(g.valore(QStringLiteral("x"), QStringLiteral("m"), 1), QString());
     EXPECT_EQ(ModuleError::callStackDepth(), 0);
     // A missing file reads as an empty text and an empty line array.
     f.setNome(home.file(QStringLiteral("none.ini")));
@@ -254,6 +286,20 @@ TEST_F(ClassFileTest, WritesKeepEveryByte) {
     EXPECT_TRUE(g.append(QStringLiteral("def")));
     EXPECT_EQ(fileBytes(appended), QByteArray("abcdef"));
     EXPECT_EQ(g.readFile(appended), QStringLiteral("abcdef"));
+
+    // A character beyond the single-byte code page turns the file into UTF-8,
+    // whatever the way it is written; a fitting text keeps today's bytes.
+    const QString mixed = QStringLiteral("Łódź Ωmega 東京 ж ñ è");
+    EXPECT_TRUE(g.append(mixed));
+    EXPECT_EQ(fileBytes(appended), QByteArray("abcdef") + mixed.toUtf8());
+    EXPECT_TRUE(g.append(QStringLiteral("è")));
+    EXPECT_EQ(g.readFile(appended), QStringLiteral("abcdef") + mixed + QStringLiteral("è"));
+    EXPECT_TRUE(f.writeFile(f.nome(), QStringLiteral("Citt\u00e0 = 123456")));
+    EXPECT_EQ(fileBytes(f.nome()), QByteArray("Citt\xE0 = 123456"));
+    EXPECT_TRUE(f.Scrivi(QStringLiteral("水")));
+    EXPECT_EQ(f.legge(), QStringLiteral("水itt\u00e0 = 123456"));
+    EXPECT_TRUE(f.Scrivi(QStringLiteral("è")));
+    EXPECT_EQ(fileBytes(f.nome()), QByteArray("\xE8itt\xE0 = 123456"));
 
     ClassFile h;
     h.setNome(home.file(QStringLiteral("never.txt")));

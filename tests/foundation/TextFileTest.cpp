@@ -88,6 +88,80 @@ TEST_F(TextFileTest, FlushToDiskNeedsTheFile) {
     EXPECT_EQ(bytesOf(path), QByteArray("data"));
 }
 
+// ---- How a text is stored ----------------------------------------------------
+
+TEST_F(TextFileTest, ATextIsStoredInTheSingleByteCodePageWheneverEveryCharacterFits) {
+    const struct {
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        {QString(), QByteArray()},
+        {QStringLiteral("Version=1\r\n"), QByteArray("Version=1\r\n")},
+        {QStringLiteral("Perché € œ ñ è"), QByteArray("Perch\xE9 \x80 \x9C \xF1 \xE8")},
+        // One character beyond the code page: the whole text goes as UTF-8, no BOM.
+        {QStringLiteral("tiro_ж.orv"), QByteArray("tiro_\xD0\xB6.orv")},
+        {QStringLiteral("è 水"), QByteArray("\xC3\xA8 \xE6\xB0\xB4")},
+        // A control character that only looks like a byte of the code page.
+        {QString(QChar(0x80)), QByteArray("\xC2\x80")},
+        {QStringLiteral("a\U0001F600"), QByteArray("a\xF0\x9F\x98\x80")},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(TextFile::encode(c.text), c.bytes) << c.text.toStdString();
+        EXPECT_EQ(TextFile::decode(c.bytes), c.text) << c.text.toStdString();
+    }
+}
+
+TEST_F(TextFileTest, BytesAreReadAsUtf8OnlyWhenTheyAreValidUtf8WithAMultiByteSequence) {
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {QByteArray("plain"), QStringLiteral("plain")},
+        {QByteArray("Citt\xE0 \xE8"), QStringLiteral("Città è")},
+        {QByteArray("\xC3\xA8"), QStringLiteral("è")},
+        // Not UTF-8: overlong, surrogate, cut short, beyond U+10FFFF, stray continuation.
+        {QByteArray("\xC0\xAF"), QStringLiteral("À¯")},
+        {QByteArray("\xED\xA0\x80"), QStringLiteral("í\u00A0€")},
+        {QByteArray("ab\xE6\xB0"), QStringLiteral("abæ°")},
+        {QByteArray("\xF4\x90\x80\x80"), QStringLiteral("ô\u0090€€")},
+        {QByteArray("\xA9 2024"), QStringLiteral("© 2024")},
+        {QByteArray("\xC3\xA8\xE8"), QStringLiteral("Ã¨è")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TextFile::decode(c.bytes), c.text) << c.bytes.toHex().toStdString();
+}
+
+TEST_F(TextFileTest, EveryCharacterSurvivesAWholeFileAndAnAddedText) {
+    const QString text = QStringLiteral("Łódź Ωmega 東京 ж ñ è\r\n");
+    const QString path = home.file(QStringLiteral("t.txt"));
+    ASSERT_TRUE(TextFile::writeText(path, text));
+    EXPECT_EQ(bytesOf(path), text.toUtf8());
+    QString back;
+    ASSERT_TRUE(TextFile::readText(path, back));
+    EXPECT_EQ(back, text);
+
+    // An existing file in the code page with accented letters reads as before.
+    ASSERT_TRUE(TextFile::writeBytes(path, "Citt\xE0=Forl\xEC\r\n"));
+    ASSERT_TRUE(TextFile::readText(path, back));
+    EXPECT_EQ(back, QStringLiteral("Città=Forlì\r\n"));
+
+    const struct {
+        QByteArray old;
+        QString added;
+        QByteArray expected;
+    } appends[] = {
+        // Fits: today's bytes plus the text's.
+        {QByteArray("Citt\xE0\r\n"), QStringLiteral("è\r\n"), QByteArray("Citt\xE0\r\n\xE8\r\n")},
+        // Does not fit: old and new together in UTF-8.
+        {QByteArray("Citt\xE0\r\n"), QStringLiteral("ж"), QByteArray("Citt\xC3\xA0\r\n\xD0\xB6")},
+        // Already UTF-8: stays so, whatever is added.
+        {QByteArray("\xD0\xB6\r\n"), QStringLiteral("è"), QByteArray("\xD0\xB6\r\n\xC3\xA8")},
+        {QByteArray(), QStringLiteral("ж"), QByteArray("\xD0\xB6")},
+    };
+    for (const auto &a : appends)
+        EXPECT_EQ(TextFile::appended(a.old, a.added), a.expected) << a.old.toHex().toStdString();
+}
+
 // ---- Where a write may not go ------------------------------------------------
 
 TEST_F(TextFileTest, NamesOutsideAsciiAreWrittenByEveryWriter) {

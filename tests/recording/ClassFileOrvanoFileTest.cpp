@@ -691,6 +691,38 @@ TEST_F(ClassFileOrvanoFile, ARecordingIsWrittenUnderNamesOutsideAscii) {
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+TEST_F(ClassFileOrvanoFile, TheHeaderTextsKeepEveryCharacter) {
+    const QString text = QStringLiteral("Łódź Ωmega 東京 ж ñ è");
+    const QString path = home.file(QStringLiteral("texts.orv"));
+    ClassFileOrvano w;
+    fillRecording(w, 2, 10);
+    w.setLabel(text);
+    w.setNote(text + QStringLiteral("\r\n") + text);
+    w.setDescrizione(2, text);
+    ASSERT_TRUE(ModuleFileOrvano::writeRecording(w, path, 0));
+    ClassFileOrvano back;
+    back.setNome(path);
+    ASSERT_TRUE(back.leggi());
+    EXPECT_EQ(back.Label(), text);
+    EXPECT_EQ(back.note(), text + QStringLiteral("\r\n") + text);
+    EXPECT_EQ(back.Descrizione(2), text);
+    EXPECT_EQ(back.getChannelSamples(2), w.getChannelSamples(2));
+    EXPECT_TRUE(headerBytesOf(path).contains(text.toUtf8()));
+
+    // Texts of the single-byte code page keep today's bytes, and read as before.
+    back.setNote(QStringLiteral("città è"));
+    back.setLabel(QStringLiteral("Forlì"));
+    back.setDescrizione(2, QString());
+    ASSERT_TRUE(back.ScriviHeader());
+    EXPECT_TRUE(headerBytesOf(path).contains("note=citt\xE0 \xE8\r\n"));
+    EXPECT_TRUE(headerBytesOf(path).contains("etichetta=Forl\xEC\r\n"));
+    ClassFileOrvano again;
+    again.setNome(path);
+    ASSERT_TRUE(again.leggi());
+    EXPECT_EQ(again.note(), QStringLiteral("città è"));
+    EXPECT_EQ(again.getChannelSamples(2), w.getChannelSamples(2));
+}
+
 TEST_F(ClassFileOrvanoFile, ARefusedTargetIsLeftAsItWasAndTheMessageNamesIt) {
     const testsupport::WriteTargets targets(home.path());
     const QString readOnly = path(QStringLiteral("ro.orv"));

@@ -87,6 +87,42 @@ TEST_F(StackingTest, AverageIsTheFloorAndSumIsExact) {
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+TEST_F(StackingTest, DisabledChannelsComeOutAsZerosAndStayDisabled) {
+    // Three repeats of one shot with channels 2 and 4 switched off: the enabled
+    // channels are summed (averaged), a switched-off one comes out as zeros
+    // although every repeat holds data there, and stays switched off.
+    QStringList names;
+    for (int k = 1; k <= 3; ++k) {
+        const QString name =
+            write(QStringLiteral("r%1.orv").arg(k), {{k, -k}, {10 * k, 7}, {k, k}, {-5, 100 * k}});
+        ClassFileOrvano r;
+        r.setNome(name);
+        ASSERT_TRUE(r.LeggiHeader());
+        r.setAbilitato(2, false);
+        r.setAbilitato(4, false);
+        ASSERT_TRUE(r.ScriviHeader());
+        names << name;
+    }
+    struct Case {
+        bool average;
+        std::vector<std::vector<int32_t>> expected;
+    };
+    const Case cases[] = {{false, {{6, -6}, {0, 0}, {6, 6}, {0, 0}}}, {true, {{2, -2}, {0, 0}, {2, 2}, {0, 0}}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.average ? "average" : "sum");
+        const QString result = path(c.average ? QStringLiteral("avg.orv") : QStringLiteral("sum.orv"));
+        ASSERT_FALSE(ModuleOrva::Stacking(list(names), home.path(), c.average, result, 0).isEmpty());
+        ClassFileOrvano r;
+        r.setNome(result);
+        ASSERT_TRUE(r.leggi());
+        for (int16_t ch = 1; ch <= 4; ++ch) {
+            EXPECT_EQ(r.getChannelSamples(ch), c.expected[static_cast<size_t>(ch - 1)]) << "channel " << ch;
+            EXPECT_EQ(r.abilitato(ch), ch % 2 == 1) << "channel " << ch;
+        }
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
 TEST_F(StackingTest, AutomaticNameInTheFolderGiven) {
     const QString a = write(QStringLiteral("a.orv"), {{1, 2}, {3, 4}}, 500);
     testsupport::FakeClock clock(QDateTime(QDate(2024, 5, 2), QTime(10, 11, 12)));
@@ -232,7 +268,8 @@ TEST_F(StackingTest, UnreadableRecordingShowsTheFileErrorAndWritesNothing) {
             ModuleOrva::Stacking(list({a, k.name}), home.path(), true, path(QStringLiteral("r.orv")), 0),
             QString());
         ASSERT_FALSE(dialogs.shown().empty());
-        EXPECT_EQ(dialogs.shown().back().text, k.text + QStringLiteral("\r\n") + QDir::toNativeSeparators(k.name));
+        EXPECT_EQ(dialogs.shown().back().text,
+                  k.text + QStringLiteral("\r\n") + QDir::toNativeSeparators(k.name));
         EXPECT_EQ(dialogs.shown().back().title, QStringLiteral("Error"));
         EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("r.orv"))));
     }

@@ -4,7 +4,8 @@ Runs stacking_oracle_tool, which writes ten recordings of 48 channels x 30000
 samples and stacks them as a sum and as an average, then recomputes both with
 numpy from the input files, read by the file format alone (a 50000-byte header,
 then signed 32-bit little-endian samples channel after channel). The average is
-the floor of the exact sum divided by the count; disabled channels are zeros.
+the floor of the exact sum divided by the count; switched-off channels are
+zeros and stay switched off in the results' headers.
 """
 import os
 import subprocess
@@ -27,6 +28,20 @@ def samples(path):
     return data.reshape(CHANNELS, SAMPLES).astype(np.int64)
 
 
+def enabled_flag(path, channel):
+    """The "abilitato" value of a channel block of the header text."""
+    with open(path, "rb") as f:
+        text = f.read(HEADER).rstrip(b"\0").decode("cp1252")
+    current = None
+    for line in text.split("\r\n"):
+        key, _, value = line.partition("=")
+        if key == "canale":
+            current = int(value)
+        elif key == "abilitato" and current == channel:
+            return value
+    return None
+
+
 def main():
     tool = sys.argv[1]
     with tempfile.TemporaryDirectory() as folder:
@@ -40,6 +55,12 @@ def main():
         for c in DISABLED:
             total[c - 1, :] = 0
             average[c - 1, :] = 0
+        for name in ("sum.orv", "average.orv"):
+            for c in range(1, CHANNELS + 1):
+                flag = enabled_flag(os.path.join(folder, name), c)
+                if flag != ("Falso" if c in DISABLED else "Vero"):
+                    print("MISMATCH: %s channel %d enabled flag %r" % (name, c, flag))
+                    sys.exit(1)
         got_sum = samples(os.path.join(folder, "sum.orv"))
         got_average = samples(os.path.join(folder, "average.orv"))
         if not np.array_equal(got_sum, total):

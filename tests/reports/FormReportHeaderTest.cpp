@@ -4,6 +4,7 @@
 // and what differs between the twins.
 #include "ReportFixture.h"
 
+#include "ClassReport.h"
 #include "FormReportHeader.h"
 #include "PictureBox.h"
 #include "RecordingSettings.h"
@@ -28,7 +29,10 @@ protected:
         ReportTest::SetUp();
         folder = home.path() + QStringLiteral("/lavori è");
         ASSERT_TRUE(QDir().mkpath(folder));
-        ReportHeader::setPdfOpener([this](const QString &path) { opened << path; });
+        ReportHeader::setPdfOpener([this](const QString &path) {
+            opened << path;
+            return true;
+        });
         RecordingSettings::setFileNameRequired(0);
     }
     void TearDown() override {
@@ -89,6 +93,25 @@ TEST_F(HeaderDialog, LoadShowsTheHeaderFileAndTheFigures) {
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+TEST_F(HeaderDialog, TheHeaderFileKeepsEveryCharacter) {
+    const QString text = QStringLiteral("Łódź Ωmega 東京 ж ñ è");
+    ClassReport report;
+    report.setCustomer(text);
+    report.setCity(QStringLiteral("Forlì"));
+    ASSERT_TRUE(ReportHeader::save(ReportHeader::Kind::Zul, folder, report, 0));
+    ClassReport back;
+    ReportHeader::load(ReportHeader::Kind::Zul, folder, back);
+    EXPECT_EQ(back.customer(), text);
+    EXPECT_EQ(back.city(), QStringLiteral("Forlì"));
+    // Without such a character the file keeps the single-byte bytes of before.
+    report.setCustomer(QStringLiteral("Città"));
+    ASSERT_TRUE(ReportHeader::save(ReportHeader::Kind::Zul, folder, report, 0));
+    QByteArray bytes;
+    ASSERT_TRUE(TextFile::readBytes(ReportHeader::headerFilePath(ReportHeader::Kind::Zul, folder), bytes));
+    EXPECT_TRUE(bytes.contains("Citt\xE0")) << bytes.toStdString();
+    EXPECT_FALSE(bytes.contains("\xC3"));
+}
+
 TEST_F(HeaderDialog, ChangingOnlyTheLetterCaseIsAChange) {
     auto d = open(ReportHeader::Kind::Plov, 0);
     EXPECT_FALSE(d->isChangedHeader());
@@ -117,6 +140,46 @@ TEST_F(HeaderDialog, ContinueSavesBuildsOpensAndSaysDone) {
     d->reject();
     EXPECT_FALSE(d->isVisible()) << "nothing changed since Continue: no question";
     EXPECT_EQ(dialogs.shown().size(), 1u);
+}
+
+// Without a program for PDF files nothing would open: the user is told where
+// the report was written before "Done.", in the dialog's language.
+TEST_F(HeaderDialog, APdfThatCannotBeOpenedIsNamedWithItsFolder) {
+    struct Case {
+        int16_t language;
+        const char *text, *title, *done;
+    };
+    const Case cases[] = {
+        {0, "The PDF could not be opened: no program for PDF files was found.\r\nIt was written to:\r\n",
+         "Create PDF", "Done."},
+        {1,
+         "Non è stato possibile aprire il PDF: non c'è un programma per i file PDF.\r\nÈ stato scritto "
+         "in:\r\n",
+         "Creazione PDF", "Fatto."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        dialogs.clear();
+        opened.clear();
+        ReportHeader::setPdfOpener([this](const QString &path) {
+            opened << path;
+            return false;
+        });
+        auto d = open(ReportHeader::Kind::Plov, c.language);
+        d->cmdContinue->click();
+        ASSERT_EQ(opened.size(), 1);
+        ASSERT_TRUE(QFileInfo::exists(opened[0]));
+        ASSERT_EQ(dialogs.shown().size(), 2u);
+        EXPECT_EQ(dialogs.shown()[0].text,
+                  QString::fromUtf8(c.text) +
+                      QDir::toNativeSeparators(QFileInfo(opened[0]).absoluteFilePath()));
+        EXPECT_EQ(dialogs.shown()[0].title, QString::fromUtf8(c.title));
+        EXPECT_EQ(dialogs.shown()[0].buttons, Dialogs::vbExclamation);
+        EXPECT_EQ(dialogs.shown()[1].text, QString::fromUtf8(c.done));
+        d->reject();
+        for (const QString &pdf : QDir(folder).entryList({QStringLiteral("*.pdf")}))
+            QFile::remove(QDir(folder).filePath(pdf));
+    }
 }
 
 TEST_F(HeaderDialog, TheSaveDialogOnlyWithFileNameRequired) {

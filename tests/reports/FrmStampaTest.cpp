@@ -8,7 +8,9 @@
 #include "FrmStampa.h"
 #include "OverlayLine.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
+#include <algorithm>
 
 using namespace printtest;
 
@@ -146,6 +148,29 @@ TEST_F(PrintPageTest, LabelsOfEveryChannelAndTheTimeColumn) {
         EXPECT_EQ(page->LblCanale[1]->y(), page->LblCanale[0]->y());
         EXPECT_LT(page->LblCanale[1]->x(), page->LblCanale[24]->x());
     }
+}
+
+TEST_F(PrintPageTest, DistanceLabelsThatWouldTouchAreLeftOut) {
+    // 48 channels 2.5 m apart on the page's width: the texts of the distance
+    // labels printed keep at least a blank between them ("5m7.5m10m" never
+    // prints); those that would come closer are left out.
+    Shot s;
+    s.channels = 48;
+    ViewerDrawing v = makeViewer(s);
+    auto page = compose(v, 0, 0);
+    std::vector<QLabel *> shown;
+    for (size_t i = 1; i < page->LblDistanza.size(); ++i)
+        if (!page->LblDistanza[i]->isHidden())
+            shown.push_back(page->LblDistanza[i]);
+    ASSERT_GE(shown.size(), 5u);
+    std::sort(shown.begin(), shown.end(), [](QLabel *a, QLabel *b) { return a->x() < b->x(); });
+    const QFontMetricsF fm(shown.front()->font());
+    const double blank = fm.horizontalAdvance(QLatin1Char(' '));
+    auto textLeft = [&](QLabel *l) { return l->x() + (l->width() - fm.horizontalAdvance(l->text())) / 2; };
+    auto textRight = [&](QLabel *l) { return textLeft(l) + fm.horizontalAdvance(l->text()); };
+    for (size_t k = 1; k < shown.size(); ++k)
+        EXPECT_GE(textLeft(shown[k]) - textRight(shown[k - 1]), blank - 0.5)
+            << shown[k - 1]->text().toStdString() << " and " << shown[k]->text().toStdString();
 }
 
 TEST_F(PrintPageTest, ChannelsOnTheYAxisPutTheChannelLabelsInAColumn) {

@@ -188,15 +188,36 @@ TEST_F(Canvas, GeometryStripShowsReceiversShotsAndTheMidpoint) {
         EXPECT_TRUE(inkIn(251.5, 21, 252.5, 34)) << "scale bar";
         double s1 = 0, s2 = 0;
         ModuleReflection::optimizeToScale(c.cmp ? -30 : 0, 50, s1, s2);
+        // The scale runs along the bar, from 5 mm to 5 mm before the right edge.
+        const auto along = [&](double v) { return 5 + (v - s1) / (s2 - s1) * (canvas.scaleWidth() - 10); };
         const double midpoint = 10; // between receiver 20 and shot 0
-        const double x = (midpoint - s1) / (s2 - s1) * canvas.scaleWidth();
+        const double x = along(midpoint);
         EXPECT_EQ(inkIn(x - 0.3, 6.5, x + 0.3, 8), c.cmp) << "CMP marker";
         EXPECT_FALSE(inkIn(0, 6.5, x - 1, 8));
         // Each receiver: a triangle whose flat side is up, empty inside.
-        const double rx = (20 - s1) / (s2 - s1) * canvas.scaleWidth();
+        const double rx = along(20);
         EXPECT_TRUE(dark(rx, 10));
         EXPECT_FALSE(dark(rx, 12));
     }
+}
+
+TEST_F(Canvas, TheSymbolsAtTheEndsOfTheGeometryStripAreWhole) {
+    // The shot at the scale's start (0 m) and the last receiver at its end
+    // (100 m): both symbols lie wholly on the canvas, clear of its edges.
+    auto r = makeSection(4, 50, 1000, false);
+    r->setShotX(QStringLiteral("0"));
+    for (int i = 1; i <= 4; ++i)
+        r->setCoordinataX(static_cast<int16_t>(i), QString::number(25 * i));
+    double s1 = 0, s2 = 0;
+    ModuleReflection::optimizeToScale(0, 100, s1, s2);
+    ASSERT_EQ(s1, 0);
+    ASSERT_EQ(s2, 100);
+    ModulePdf::drawGeometryOfCmp(*r, 257, 55, &canvas);
+    EXPECT_FALSE(inkIn(0, 0, 1.5, 55)) << "ink at the left edge";
+    EXPECT_FALSE(inkIn(255.5, 0, 257, 55)) << "ink at the right edge";
+    EXPECT_EQ(blobs(40.5, 45.5), 1) << "the shot's star";
+    EXPECT_TRUE(inkIn(2.5, 40.5, 7.5, 45.5)) << "the star at the start of the scale";
+    EXPECT_TRUE(inkIn(249.5, 10, 254.5, 15)) << "the receiver at the end of the scale";
 }
 
 TEST_F(Canvas, ScalesOfTheGeometryStrip) {

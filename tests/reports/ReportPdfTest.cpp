@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <algorithm>
 
 using namespace reporttest;
 
@@ -423,4 +424,92 @@ TEST_F(ReportPdf, AWriterThatCannotBeMadeOrSave) {
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("no folder/r.pdf")));
     EXPECT_FALSE(QFileInfo::exists(nowhere));
+}
+
+namespace {
+
+// Which lines of a text box hold ink: line slot k is the band from top + 5 k to
+// top + 5 (k + 1) mm of the image (drawn `widthMm` wide), from x = left mm on.
+std::vector<bool> inkedLines(const QImage &image, double widthMm, double left, double top, int lineCount) {
+    const double perMm = image.width() / widthMm;
+    std::vector<bool> inked(static_cast<size_t>(lineCount), false);
+    for (int k = 0; k < lineCount; ++k) {
+        const int y1 = static_cast<int>((top + 5 * k + 0.5) * perMm);
+        const int y2 = std::min(image.height(), static_cast<int>((top + 5 * k + 4.5) * perMm));
+        for (int y = y1; y < y2 && !inked[static_cast<size_t>(k)]; ++y)
+            for (int x = static_cast<int>(left * perMm); x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    inked[static_cast<size_t>(k)] = true;
+                    break;
+                }
+    }
+    return inked;
+}
+
+int inkedCount(const std::vector<bool> &v) {
+    return static_cast<int>(std::count(v.begin(), v.end(), true));
+}
+
+QString numberedLines(const QString &word, int n) {
+    QStringList lines;
+    for (int k = 1; k <= n; ++k)
+        lines << QStringLiteral("%1 %2").arg(word).arg(k);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+TEST_F(ReportPdf, LongNotesContinueOnPagesOfTheirOwn) {
+    // 30 lines of note: 7 fit below "Note:" on the first page, the other 23 follow
+    // on a page of their own in the same column; 10 lines of final note: 4 fit
+    // its block, 6 follow on a last page.
+    Analysis a;
+    a.plov = false;
+    makeReport(a);
+    CurrentReport::get()->setInitialNote(numberedLines(QStringLiteral("Line"), 30));
+    CurrentReport::get()->setFinalNote(numberedLines(QStringLiteral("Remark"), 10));
+    const QString file = pdf(QStringLiteral("zul long note.pdf"));
+    ASSERT_TRUE(ModulePdf::createZULReport(file, canvas.get(), holder.get(), 0));
+    EXPECT_TRUE(dialogs.shown().empty());
+    ASSERT_EQ(placed.pages.size(), 5u);
+    auto firstImage = [&](size_t page) {
+        return placed.images[static_cast<size_t>(placed.pages[page].front().handle - 1)];
+    };
+    // Page 1: the survey block, the note's first 7 lines from 115 mm down.
+    EXPECT_EQ(placed.pages[0].front().box, QRectF(20, 30, 170, 150));
+    EXPECT_EQ(inkedCount(inkedLines(firstImage(0), 170, 95, 115, 7)), 7);
+    // Page 2: the other 23 lines, in the note's column from the top.
+    EXPECT_EQ(placed.pages[1].front().box, QRectF(20, 30, 170, 150));
+    const std::vector<bool> rest = inkedLines(firstImage(1), 170, 0, 0, 30);
+    EXPECT_EQ(inkedCount(rest), 23);
+    EXPECT_TRUE(rest[22] && !rest[23]);
+    // Pages 3 and 4 as ever; the final note's block holds 4 lines, page 5 the other 6.
+    const auto &tablePage = placed.pages[3];
+    const PdfWriter::Placement finalBlock = tablePage[tablePage.size() - 3];
+    EXPECT_EQ(finalBlock.box, QRectF(20, 150, 257, 20));
+    EXPECT_EQ(inkedCount(inkedLines(placed.images[static_cast<size_t>(finalBlock.handle - 1)], 257, 0, 0, 4)),
+              4);
+    EXPECT_EQ(inkedCount(inkedLines(firstImage(4), 257, 0, 0, 30)), 6);
+    // Every page is numbered out of five.
+    for (size_t p = 0; p < placed.pages.size(); ++p) {
+        const auto &header = placed.pages[p][placed.pages[p].size() - 2];
+        EXPECT_NEAR(pageTextLeft(placed.images[static_cast<size_t>(header.handle - 1)]),
+                    expectedPageTextLeft(QStringLiteral("Page %1/5").arg(p + 1)), 0.6);
+    }
+}
+
+TEST_F(ReportPdf, TheNoteOfThePlovReportIsWrappedInsideThePage) {
+    // A long note line wraps before the page's right edge: no line is cut there.
+    makeReport({});
+    QStringList words;
+    for (int k = 0; k < 120; ++k)
+        words << QStringLiteral("W");
+    CurrentReport::get()->setInitialNote(words.join(QLatin1Char(' ')));
+    CurrentReport::get()->setFinalNote(QString());
+    const QString file = pdf(QStringLiteral("plov wrapped note.pdf"));
+    ASSERT_TRUE(ModulePdf::createPLOVReport(file, canvas.get(), holder.get(), 0));
+    ASSERT_GE(placed.pages.size(), 6u);
+    const QImage survey = placed.images[static_cast<size_t>(placed.pages[0].front().handle - 1)];
+    EXPECT_EQ(inkedCount(inkedLines(survey, 257, 256.5, 115, 7)), 0) << "ink at the right edge";
+    EXPECT_GE(inkedCount(inkedLines(survey, 257, 140, 115, 7)), 3);
 }

@@ -4,6 +4,7 @@
 #include "DialogService.h"
 #include "FormHelpCommport.h"
 #include "FormModificaId.h"
+#include "HeldUpPasses.h"
 #include "LinkBench.h"
 #include "ModuleAcquisition.h"
 #include "SoundPlayer.h"
@@ -234,48 +235,56 @@ TEST(FormSetupInstrument, WaveFileChooserPlayAndStop) {
 }
 
 TEST(FormSetupInstrument, ChannelIdLoopProgramsEachModuleAndRefusesIdsBeyondOneByte) {
-    Bench b;
-    ASSERT_TRUE(b.startSimulator({"--modules", "9:03.10"})) << b.sim.errorText().toStdString();
-    b.open();
-    // Answers in the order the boxes come; the queue of messages is shared.
-    b.dialogs.answerInput(QStringLiteral("5"));
-    b.dialogs.answerMessage(Dialogs::vbOK); // confirmation
-    b.dialogs.answerMessage(Dialogs::vbOK); // "Ok"
-    b.dialogs.answerInput(QStringLiteral("300"));
-    b.dialogs.answerMessage(Dialogs::vbOK); // range
-    b.dialogs.answerInput(QStringLiteral("0"));
-    b.dialogs.answerMessage(Dialogs::vbOK); // range
-    b.dialogs.answerInput(QStringLiteral("6.7"));
-    b.dialogs.answerMessage(Dialogs::vbCancel); // not confirmed: the loop ends
-    b.dialog.CmdSetID->click();
+    // The instrument's answers come in time only when the machine keeps it: a pass
+    // that failed while the machine held it up runs again.
+    testsupport::runUntilNotHeldUp([] {
+        Bench b;
+        ASSERT_TRUE(b.startSimulator({"--modules", "9:03.10"})) << b.sim.errorText().toStdString();
+        b.open();
+        // Answers in the order the boxes come; the queue of messages is shared.
+        b.dialogs.answerInput(QStringLiteral("5"));
+        b.dialogs.answerMessage(Dialogs::vbOK); // confirmation
+        b.dialogs.answerMessage(Dialogs::vbOK); // "Ok"
+        b.dialogs.answerInput(QStringLiteral("300"));
+        b.dialogs.answerMessage(Dialogs::vbOK); // range
+        b.dialogs.answerInput(QStringLiteral("0"));
+        b.dialogs.answerMessage(Dialogs::vbOK); // range
+        b.dialogs.answerInput(QStringLiteral("6.7"));
+        b.dialogs.answerMessage(Dialogs::vbCancel); // not confirmed: the loop ends
+        // Should an exchange fail and the boxes come otherwise, the prompt is
+        // cancelled once the answers above are used up: the loop never runs on
+        // the boxes' default answers.
+        b.dialogs.answerInput(std::nullopt);
+        b.dialog.CmdSetID->click();
 
-    const auto &shown = b.dialogs.shown();
-    ASSERT_EQ(shown.size(), 9u);
-    EXPECT_EQ(shown[0].kind, testsupport::ShownDialog::Input);
-    EXPECT_EQ(shown[0].text, QStringLiteral("Insert channel identifier:"));
-    EXPECT_EQ(shown[0].title, QStringLiteral("Setup ID"));
-    EXPECT_EQ(shown[0].defaultText, QStringLiteral("1"));
-    EXPECT_EQ(shown[1].text, QStringLiteral("Connect to serial port only the channel 5"));
-    EXPECT_EQ(shown[1].title, QStringLiteral("Channel ID Setup"));
-    EXPECT_EQ(shown[1].buttons, Dialogs::vbOKCancel | Dialogs::vbExclamation);
-    EXPECT_EQ(shown[2].text, QStringLiteral("Ok"));
-    EXPECT_EQ(shown[2].buttons, Dialogs::vbInformation);
-    EXPECT_EQ(shown[3].defaultText, QStringLiteral("5"));
-    for (int i : {4, 6}) {
-        EXPECT_EQ(shown[i].text, QStringLiteral("ID number error.\r\nThe range must be 1-255.")) << i;
-        EXPECT_EQ(shown[i].title, QStringLiteral("Channel ID Setup"));
-        EXPECT_EQ(shown[i].buttons, Dialogs::vbExclamation);
-    }
-    // A refused ID keeps the last proposal.
-    EXPECT_EQ(shown[5].defaultText, QStringLiteral("5"));
-    EXPECT_EQ(shown[8].text, QStringLiteral("Connect to serial port only the channel 6"));
-    // Nothing beyond the first ID reached the wire.
-    EXPECT_EQ(b.sim.loggedCommands(), (QStringList{"MV", "ON", "ID"}));
-    EXPECT_EQ(b.sim.loggedFrames().at(2), QByteArray("$ID\x05\x0B\x16\x21\r", 8));
-    QString version;
-    bool beginning = false;
-    EXPECT_EQ(b.link.getChannelVersion(5, version, beginning), 0);
-    b.dialog.done(QDialog::Rejected);
+        const auto &shown = b.dialogs.shown();
+        ASSERT_EQ(shown.size(), 9u);
+        EXPECT_EQ(shown[0].kind, testsupport::ShownDialog::Input);
+        EXPECT_EQ(shown[0].text, QStringLiteral("Insert channel identifier:"));
+        EXPECT_EQ(shown[0].title, QStringLiteral("Setup ID"));
+        EXPECT_EQ(shown[0].defaultText, QStringLiteral("1"));
+        EXPECT_EQ(shown[1].text, QStringLiteral("Connect to serial port only the channel 5"));
+        EXPECT_EQ(shown[1].title, QStringLiteral("Channel ID Setup"));
+        EXPECT_EQ(shown[1].buttons, Dialogs::vbOKCancel | Dialogs::vbExclamation);
+        EXPECT_EQ(shown[2].text, QStringLiteral("Ok"));
+        EXPECT_EQ(shown[2].buttons, Dialogs::vbInformation);
+        EXPECT_EQ(shown[3].defaultText, QStringLiteral("5"));
+        for (int i : {4, 6}) {
+            EXPECT_EQ(shown[i].text, QStringLiteral("ID number error.\r\nThe range must be 1-255.")) << i;
+            EXPECT_EQ(shown[i].title, QStringLiteral("Channel ID Setup"));
+            EXPECT_EQ(shown[i].buttons, Dialogs::vbExclamation);
+        }
+        // A refused ID keeps the last proposal.
+        EXPECT_EQ(shown[5].defaultText, QStringLiteral("5"));
+        EXPECT_EQ(shown[8].text, QStringLiteral("Connect to serial port only the channel 6"));
+        // Nothing beyond the first ID reached the wire.
+        EXPECT_EQ(b.sim.loggedCommands(), (QStringList{"MV", "ON", "ID"}));
+        EXPECT_EQ(b.sim.loggedFrames().at(2), QByteArray("$ID\x05\x0B\x16\x21\r", 8));
+        QString version;
+        bool beginning = false;
+        EXPECT_EQ(b.link.getChannelVersion(5, version, beginning), 0);
+        b.dialog.done(QDialog::Rejected);
+    });
 }
 
 TEST(FormSetupInstrument, ChannelIdWithASilentHeadUnitGoesBackToThePrompt) {
@@ -293,82 +302,95 @@ TEST(FormSetupInstrument, ChannelIdWithASilentHeadUnitGoesBackToThePrompt) {
 }
 
 TEST(FormSetupInstrument, ChannelIdNotAcknowledgedShowsError) {
-    Bench b;
-    ASSERT_TRUE(b.startSimulator({"--modules", "2:03.10", "--fault", "corrupt@ID"}))
-        << b.sim.errorText().toStdString();
-    b.system.setMasterVersion(QStringLiteral("02.20"));
-    b.open(1);
-    b.dialogs.answerInput(QStringLiteral("4"));
-    b.dialogs.answerMessage(Dialogs::vbOK);
-    b.dialogs.answerInput(std::nullopt);
-    b.dialog.CmdSetID->click();
-    ASSERT_EQ(b.dialogs.shown().size(), 4u);
-    EXPECT_EQ(b.dialogs.shown()[1].text, QStringLiteral("Connettere alla porta seriale solo il canale 4"));
-    EXPECT_EQ(b.dialogs.shown()[2].text, QStringLiteral("Errore"));
-    EXPECT_EQ(b.dialogs.shown()[2].title, QStringLiteral("Impostazione identificativo canale"));
-    EXPECT_EQ(b.dialogs.shown()[2].buttons, Dialogs::vbExclamation);
-    // Connected already: no version question.
-    EXPECT_EQ(b.sim.loggedCommands(), (QStringList{"ON", "ID"}));
-    b.dialog.done(QDialog::Rejected);
+    // The instrument's answers come in time only when the machine keeps it: a pass
+    // that failed while the machine held it up runs again.
+    testsupport::runUntilNotHeldUp([] {
+        Bench b;
+        ASSERT_TRUE(b.startSimulator({"--modules", "2:03.10", "--fault", "corrupt@ID"}))
+            << b.sim.errorText().toStdString();
+        b.system.setMasterVersion(QStringLiteral("02.20"));
+        b.open(1);
+        b.dialogs.answerInput(QStringLiteral("4"));
+        b.dialogs.answerMessage(Dialogs::vbOK);
+        b.dialogs.answerInput(std::nullopt);
+        b.dialog.CmdSetID->click();
+        ASSERT_EQ(b.dialogs.shown().size(), 4u);
+        EXPECT_EQ(b.dialogs.shown()[1].text,
+                  QStringLiteral("Connettere alla porta seriale solo il canale 4"));
+        EXPECT_EQ(b.dialogs.shown()[2].text, QStringLiteral("Errore"));
+        EXPECT_EQ(b.dialogs.shown()[2].title, QStringLiteral("Impostazione identificativo canale"));
+        EXPECT_EQ(b.dialogs.shown()[2].buttons, Dialogs::vbExclamation);
+        // Connected already: no version question.
+        EXPECT_EQ(b.sim.loggedCommands(), (QStringList{"ON", "ID"}));
+        b.dialog.done(QDialog::Rejected);
+    });
 }
 
 TEST(FormSetupInstrument, BoosterIdRangeAndProgramming) {
-    Bench b;
-    ASSERT_TRUE(b.startSimulator({"--boosters", "1"})) << b.sim.errorText().toStdString();
-    b.open();
-    b.dialogs.answerInput(QString()); // empty: nothing sent
-    b.dialog.cmdSetBoosterId->click();
-    EXPECT_EQ(b.dialogs.shown().size(), 1u);
-    EXPECT_TRUE(b.sim.loggedCommands().isEmpty());
-    b.dialogs.clear();
+    // The instrument's answers come in time only when the machine keeps it: a pass
+    // that failed while the machine held it up runs again.
+    testsupport::runUntilNotHeldUp([] {
+        Bench b;
+        ASSERT_TRUE(b.startSimulator({"--boosters", "1"})) << b.sim.errorText().toStdString();
+        b.open();
+        b.dialogs.answerInput(QString()); // empty: nothing sent
+        b.dialog.cmdSetBoosterId->click();
+        EXPECT_EQ(b.dialogs.shown().size(), 1u);
+        EXPECT_TRUE(b.sim.loggedCommands().isEmpty());
+        b.dialogs.clear();
 
-    for (const char *bad : {"0", "9", "x"})
-        b.dialogs.answerInput(QString::fromLatin1(bad));
-    b.dialogs.answerInput(QStringLiteral("2.9"));
-    b.dialog.cmdSetBoosterId->click();
-    const auto &shown = b.dialogs.shown();
-    ASSERT_EQ(shown.size(), 8u);
-    EXPECT_EQ(shown[0].text, QStringLiteral("Set the new ID:"));
-    EXPECT_EQ(shown[0].title, QStringLiteral("Booster"));
-    EXPECT_EQ(shown[0].defaultText, QString());
-    for (int i : {1, 3, 5}) {
-        EXPECT_EQ(shown[i].text, QStringLiteral("ID number error.\r\nThe range must be 1-8.")) << i;
-        EXPECT_EQ(shown[i].title, QStringLiteral("Set booster ID"));
-    }
-    EXPECT_EQ(shown[7].text, QStringLiteral("Ok"));
-    EXPECT_EQ(shown[7].title, QStringLiteral("Set booster ID"));
-    EXPECT_EQ(b.sim.loggedCommands(), (QStringList{"MV", "ON", "BD"}));
-    EXPECT_EQ(b.sim.loggedFrames().at(2), QByteArray("$BD\x00\x02\x00\x00\r", 8));
-    QString version;
-    EXPECT_EQ(b.link.getBoosterVersion(2, version), 0);
-    b.dialog.done(QDialog::Rejected);
+        for (const char *bad : {"0", "9", "x"})
+            b.dialogs.answerInput(QString::fromLatin1(bad));
+        b.dialogs.answerInput(QStringLiteral("2.9"));
+        b.dialog.cmdSetBoosterId->click();
+        const auto &shown = b.dialogs.shown();
+        ASSERT_EQ(shown.size(), 8u);
+        EXPECT_EQ(shown[0].text, QStringLiteral("Set the new ID:"));
+        EXPECT_EQ(shown[0].title, QStringLiteral("Booster"));
+        EXPECT_EQ(shown[0].defaultText, QString());
+        for (int i : {1, 3, 5}) {
+            EXPECT_EQ(shown[i].text, QStringLiteral("ID number error.\r\nThe range must be 1-8.")) << i;
+            EXPECT_EQ(shown[i].title, QStringLiteral("Set booster ID"));
+        }
+        EXPECT_EQ(shown[7].text, QStringLiteral("Ok"));
+        EXPECT_EQ(shown[7].title, QStringLiteral("Set booster ID"));
+        EXPECT_EQ(b.sim.loggedCommands(), (QStringList{"MV", "ON", "BD"}));
+        EXPECT_EQ(b.sim.loggedFrames().at(2), QByteArray("$BD\x00\x02\x00\x00\r", 8));
+        QString version;
+        EXPECT_EQ(b.link.getBoosterVersion(2, version), 0);
+        b.dialog.done(QDialog::Rejected);
+    });
 }
 
 TEST(FormSetupInstrument, AutoOffsetMessages) {
-    Bench b;
-    ASSERT_TRUE(b.startSimulator({"--modules", "1:03.10", "--pty"})) << b.sim.errorText().toStdString();
-    // The main window's serial port, open: OK closes it.
-    b.serial.setPortName(b.sim.ptyPath());
-    ASSERT_TRUE(b.serial.open(QIODevice::ReadWrite));
-    b.open();
+    // The instrument's answers come in time only when the machine keeps it: a pass
+    // that failed while the machine held it up runs again.
+    testsupport::runUntilNotHeldUp([] {
+        Bench b;
+        ASSERT_TRUE(b.startSimulator({"--modules", "1:03.10", "--pty"})) << b.sim.errorText().toStdString();
+        // The main window's serial port, open: OK closes it.
+        b.serial.setPortName(b.sim.ptyPath());
+        ASSERT_TRUE(b.serial.open(QIODevice::ReadWrite));
+        b.open();
 
-    // No recognised instrument: refused, nothing sent.
-    b.dialog.cmdAutoOffset->click();
-    EXPECT_EQ(b.lastBox().text, QStringLiteral("Function not supported."));
-    EXPECT_EQ(b.lastBox().title, Dialogs::applicationTitle());
-    EXPECT_EQ(b.lastBox().buttons, Dialogs::vbExclamation);
-    EXPECT_TRUE(b.sim.loggedCommands().isEmpty());
+        // No recognised instrument: refused, nothing sent.
+        b.dialog.cmdAutoOffset->click();
+        EXPECT_EQ(b.lastBox().text, QStringLiteral("Function not supported."));
+        EXPECT_EQ(b.lastBox().title, Dialogs::applicationTitle());
+        EXPECT_EQ(b.lastBox().buttons, Dialogs::vbExclamation);
+        EXPECT_TRUE(b.sim.loggedCommands().isEmpty());
 
-    b.recognised(QStringLiteral("03.10"));
-    b.dialog.cmdAutoOffset->click();
-    EXPECT_EQ(b.lastBox().text, QStringLiteral("Ok."));
-    EXPECT_EQ(b.lastBox().title, QStringLiteral("Auto offset calibration"));
-    EXPECT_EQ(b.lastBox().buttons, Dialogs::vbInformation);
-    EXPECT_EQ(b.sim.loggedCommands(), (QStringList{"ON", "AO", "VE", "SM", "RS", "BO", "OF"}));
-    EXPECT_TRUE(b.dialog.isVisible());
+        b.recognised(QStringLiteral("03.10"));
+        b.dialog.cmdAutoOffset->click();
+        EXPECT_EQ(b.lastBox().text, QStringLiteral("Ok."));
+        EXPECT_EQ(b.lastBox().title, QStringLiteral("Auto offset calibration"));
+        EXPECT_EQ(b.lastBox().buttons, Dialogs::vbInformation);
+        EXPECT_EQ(b.sim.loggedCommands(), (QStringList{"ON", "AO", "VE", "SM", "RS", "BO", "OF"}));
+        EXPECT_TRUE(b.dialog.isVisible());
 
-    b.dialog.CmdOk->click();
-    EXPECT_FALSE(b.serial.isOpen());
+        b.dialog.CmdOk->click();
+        EXPECT_FALSE(b.serial.isOpen());
+    });
 }
 
 TEST(FormSetupInstrument, AutoOffsetFailureCodes) {

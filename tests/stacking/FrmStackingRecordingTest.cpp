@@ -23,12 +23,12 @@ protected:
             channel->setEnabling(id != 2);
             configuration.addChannel(channel);
         }
-        FrmStacking::setAcquisition([this](ClassSystem &s, ClassConfiguration &c, ClassCommunication &l,
-                                           const QString &folder, int language, bool askFileName,
-                                           int16_t index, int16_t toDo, bool save, bool boosters,
-                                           const QString &fileName,
-                                           std::unique_ptr<ClassFileOrvano> &recording, bool quarvel,
-                                           const std::vector<double> *times, bool progress) {
+        FrmStacking::hooks().acquisition = [this](ClassSystem &s, ClassConfiguration &c,
+                                                  ClassCommunication &l, const QString &folder, int language,
+                                                  bool askFileName, int16_t index, int16_t toDo, bool save,
+                                                  bool boosters, const QString &fileName,
+                                                  std::unique_ptr<ClassFileOrvano> &recording, bool quarvel,
+                                                  const std::vector<double> *times, bool progress) {
             Call call{&s == &system && &c == &configuration && &l == &communication,
                       folder,
                       language,
@@ -49,7 +49,7 @@ protected:
             if (code == 0)
                 recording->setNome(recordingOfShape(QStringLiteral("shot%1.orv").arg(calls.size()), index));
             return code;
-        });
+        };
     }
 
     // A shot like the configuration's: 100 samples at 100 per second, 2 channels.
@@ -138,7 +138,7 @@ TEST_F(FrmStackingRecordingTest, IncompatibleConfigurationRecordsNothing) {
     twoSeconds.sps = 100;
     const QString first = write(QStringLiteral("first.orv"),
                                 {std::vector<int32_t>(200, 1), std::vector<int32_t>(200, 1)}, twoSeconds);
-    FrmStacking::setFileChooser([&](const QString &, int16_t) { return first; });
+    FrmStacking::hooks().fileChooser = [&](const QString &, int16_t) { return first; };
     codes = {0};
     open({}, true);
     QTest::mouseClick(window.cmdAddStackingFile, Qt::LeftButton);
@@ -154,10 +154,10 @@ TEST_F(FrmStackingRecordingTest, RefusedShotLeavesTheListAsItWasAndTheLoopGoesOn
     codes = {0, 0, 6};
     open({}, true);
     int shot = 0;
-    FrmStacking::setAcquisition([&](ClassSystem &, ClassConfiguration &, ClassCommunication &,
-                                    const QString &, int, bool, int16_t, int16_t, bool, bool, const QString &,
-                                    std::unique_ptr<ClassFileOrvano> &recording, bool,
-                                    const std::vector<double> *, bool) {
+    FrmStacking::hooks().acquisition = [&](ClassSystem &, ClassConfiguration &, ClassCommunication &,
+                                           const QString &, int, bool, int16_t, int16_t, bool, bool,
+                                           const QString &, std::unique_ptr<ClassFileOrvano> &recording, bool,
+                                           const std::vector<double> *, bool) {
         recording = std::make_unique<ClassFileOrvano>();
         ++shot;
         if (shot == 1)
@@ -166,7 +166,7 @@ TEST_F(FrmStackingRecordingTest, RefusedShotLeavesTheListAsItWasAndTheLoopGoesOn
             recording->setNome(
                 write(QStringLiteral("long.orv"), {std::vector<int32_t>(150, 1), {}}, Shape()));
         return shot == 3 ? 6 : 0;
-    });
+    };
     QTest::mouseClick(window.cmdResumeStacking, Qt::LeftButton);
     EXPECT_EQ(shot, 3);
     EXPECT_EQ(listedFiles(), (QStringList{path("good.orv")}));

@@ -73,10 +73,10 @@ TEST_F(FrmStackingTest, AddTakesTheChosenRecordings) {
     const QString a = recording(QStringLiteral("a.orv"), 2);
     const QString b = recording(QStringLiteral("b.orv"), 2);
     QString askedFolder;
-    FrmStacking::setFileChooser([&](const QString &folder, int16_t) {
+    FrmStacking::hooks().fileChooser = [&](const QString &folder, int16_t) {
         askedFolder = folder;
         return a + "\r\n" + b;
-    });
+    };
     open({}, true);
     QTest::mouseClick(window.cmdAddStackingFile, Qt::LeftButton);
     EXPECT_EQ(askedFolder, home.path());
@@ -84,7 +84,7 @@ TEST_F(FrmStackingTest, AddTakesTheChosenRecordings) {
     EXPECT_EQ(column(2), (QStringList{"No", "Yes"}));
     EXPECT_EQ(window.cmdResumeStacking->text(), QStringLiteral("Resume"));
     // Without the file-management window the Open dialog stands in; a cancel adds nothing.
-    FrmStacking::setFileChooser(nullptr);
+    FrmStacking::hooks().fileChooser = {};
     dialogs.answerFiles({});
     QTest::mouseClick(window.cmdAddStackingFile, Qt::LeftButton);
     ASSERT_FALSE(dialogs.shown().empty());
@@ -97,7 +97,7 @@ TEST_F(FrmStackingTest, RemovingTheShownEntryShowsItsNeighbour) {
     for (const char *n : {"a.orv", "b.orv", "c.orv", "d.orv"})
         files << recording(QString::fromLatin1(n), 2);
     QStringList removed;
-    FrmStacking::setRemovedFileDialog([&](const QString &name, int16_t) { removed << name; });
+    FrmStacking::hooks().removedFileDialog = [&](const QString &name, int16_t) { removed << name; };
     open(files);
     doubleClickCell(3, 2); // show c
     EXPECT_EQ(window.originalRecording()->Nome(), files[2]);

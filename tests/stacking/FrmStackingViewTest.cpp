@@ -377,14 +377,14 @@ TEST_F(FrmStackingViewTest, ViewCommandsAndTheirCheckMarks) {
 TEST_F(FrmStackingViewTest, TheGroupArrowScrollsAfterTheListIsRefilledWithMoreChannels) {
     const QString small = recording(QStringLiteral("small.orv"), 4, 20);
     const QString large = recording(QStringLiteral("large.orv"), 12, 20);
-    FrmStacking::setRemovedFileDialog([](const QString &, int16_t) {});
+    FrmStacking::hooks().removedFileDialog = [](const QString &, int16_t) {};
     open({small});
     window.mnuCutZoomPlus->trigger(); // the view's levels are sized for 4 channels
     window.mnuCutZoomMinus->trigger();
     ASSERT_EQ(graphic.getNumberOfChannels(), 4);
     QTest::mouseClick(window.cmdRemoveStackingFile, Qt::LeftButton);
     ASSERT_EQ(window.stackingList().count(), 0);
-    FrmStacking::setFileChooser([&](const QString &, int16_t) { return large; });
+    FrmStacking::hooks().fileChooser = [&](const QString &, int16_t) { return large; };
     QTest::mouseClick(window.cmdAddStackingFile, Qt::LeftButton);
     ASSERT_EQ(window.originalRecording()->numerocanali(), 12);
     popupAt(window.viewOriginal(), channelPoint(5, 12, 30), window.mnuRaggruppa);

@@ -35,9 +35,7 @@ protected:
         });
     }
     void TearDown() override {
-        FrmStacking::setFileChooser(nullptr);
-        FrmStacking::setRemovedFileDialog(nullptr);
-        FrmStacking::setAcquisition(nullptr);
+        FrmStacking::hooks() = {};
         if (window.isVisible()) {
             dialogs.answerMessage(Dialogs::vbNo);
             window.close();

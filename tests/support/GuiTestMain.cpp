@@ -1,4 +1,6 @@
 // Test entry point for tests that need a QApplication (widgets, pictures, fonts).
+#include "CaseGuard.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -7,5 +9,6 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::installCaseGuard();
     return RUN_ALL_TESTS();
 }

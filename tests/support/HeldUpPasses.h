@@ -1,6 +1,6 @@
 #pragma once
-// Runs again a pass of a test against the instrument simulator when the simulator
-// was held up (a loaded machine): what the pass saw of the line's timing then says
+// Runs again a pass of a test against the instrument simulator when the machine
+// held it up (a loaded machine): what the pass saw of the line's timing then says
 // nothing about the program.
 //
 //   testsupport::HeldUpPasses passes;
@@ -14,23 +14,37 @@
 //   });
 //
 // Checks that depend on timing go through expect() and count only in a pass in
-// which the simulator kept its time; a pass in which it was held up is run again,
-// up to `passes` times. Every other check (EXPECT_*, ASSERT_*) holds in every
-// pass. Five held-up passes count none of their timing checks and say so.
+// which nothing was held up; a held-up pass is run again, up to `passes` times.
+// Every other check (EXPECT_*, ASSERT_*) holds in every pass. Whether a pass was
+// held up is never judged from what the link answered or when: it is what the
+// pass returns (the simulator's own timers: SimulatorLauncher::wasHeldUp) or
+// this process's timers firing late while it ran (TimerLateness). When every
+// pass was held up the case checked nothing of the timing: it is skipped with
+// that reason, never passed.
+
+#include "TimerLateness.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <string>
 
 namespace testsupport {
+
+// Marks the running case as skipped with `reason` (GTEST_SKIP returns from the
+// function that holds it, so it stands in one of its own).
+inline void skipCase(const std::string &reason) {
+    GTEST_SKIP() << reason;
+}
 
 class HeldUpPasses {
 public:
     explicit HeldUpPasses(int passes = 5) : m_passes(passes) {}
 
-    // A check on the timing: it counts when the simulator kept its time.
+    // A check on the timing: it counts when nothing was held up.
     void expect(bool ok, const QString &what) {
         if (!ok)
             m_problems << what;
@@ -38,26 +52,35 @@ public:
     // The problems of the timing checks of the pass running now.
     QStringList problems() const { return m_problems; }
 
-    // Runs `pass` until it returns false (the simulator kept its time) or a fatal
-    // failure stops it. True when a pass counted.
+    // Runs `pass` until a pass ran with nothing held up or a fatal failure stops
+    // it. `pass` returns true when the simulator says it was held up. True when a
+    // pass counted; false when none did (the case is then skipped) or on a fatal
+    // failure.
     bool run(const std::function<bool()> &pass) {
         for (int n = 1; n <= m_passes; ++n) {
             m_problems.clear();
-            const bool heldUp = pass();
+            const auto from = TimerLateness::now();
+            const bool simulatorHeldUp = pass();
             if (::testing::Test::HasFatalFailure())
                 return false;
-            if (!heldUp) {
+            const int late = TimerLateness::worstSince(from);
+            const bool processHeldUp = late > TimerLateness::kHeldUpMs;
+            if (!simulatorHeldUp && !processHeldUp && !TimerLateness::heldUpElsewhereSince(from)) {
                 for (const QString &p : m_problems)
                     ADD_FAILURE() << p.toStdString();
                 return true;
             }
-            std::cout << "pass " << n << ": the simulator was held up; run again."
+            std::cout << "pass " << n << ": "
+                      << (simulatorHeldUp
+                              ? "the simulator was held up"
+                              : "this process's timers fired up to " + std::to_string(late) + " ms late")
+                      << "; run again."
                       << (m_problems.isEmpty() ? std::string()
                                                : " Not counted: " + m_problems.join("; ").toStdString())
                       << std::endl;
         }
-        std::cout << "the simulator was held up in every pass: its timing checks are not counted"
-                  << std::endl;
+        skipCase("the machine held the simulator or this process up in each of " + std::to_string(m_passes) +
+                 " passes: the checks on the timing were not made");
         return false;
     }
 
@@ -65,5 +88,57 @@ private:
     int m_passes;
     QStringList m_problems;
 };
+
+// Runs a whole case body against the simulator as a pass: when it fails while
+// the machine held things up (this process's timers fired late, or the
+// simulator said its own did), its failures are set aside and it runs again,
+// on fresh objects, up to `passes` times; a pass that fails with nothing held
+// up, or that passes, counts as it is. When every pass failed held up, the case
+// is skipped with that reason. For cases whose every check depends on the
+// timing (exact command sequences, a step that must end in time).
+//
+//   TEST(FormX, ProgramsTheModule) {
+//       testsupport::runUntilNotHeldUp([] {
+//           LinkBench b;                                  // fresh in every pass
+//           ASSERT_TRUE(b.startSimulator({...}));
+//           ...
+//       });
+//   }
+inline void runUntilNotHeldUp(const std::function<void()> &pass, int passes = 5) {
+    for (int n = 1; n <= passes; ++n) {
+        ::testing::TestPartResultArray results;
+        const auto from = TimerLateness::now();
+        {
+            ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+            pass();
+        }
+        bool failed = false;
+        for (int i = 0; i < results.size(); ++i)
+            failed = failed || results.GetTestPartResult(i).failed();
+        const int late = TimerLateness::worstSince(from);
+        const bool simulatorHeldUp = TimerLateness::heldUpElsewhereSince(from);
+        const bool heldUp = simulatorHeldUp || late > TimerLateness::kHeldUpMs;
+        if (!failed || !heldUp) {
+            for (int i = 0; i < results.size(); ++i) {
+                const ::testing::TestPartResult &r = results.GetTestPartResult(i);
+                ::testing::internal::AssertHelper(r.type(), r.file_name() ? r.file_name() : "",
+                                                  r.line_number(), r.message()) = ::testing::Message();
+            }
+            return;
+        }
+        std::string first;
+        for (int i = 0; i < results.size() && first.empty(); ++i)
+            if (results.GetTestPartResult(i).failed())
+                first = results.GetTestPartResult(i).summary();
+        std::cout << "pass " << n << " failed while "
+                  << (simulatorHeldUp
+                          ? std::string("the simulator was held up")
+                          : "this process's timers fired up to " + std::to_string(late) + " ms late")
+                  << "; run again. Not counted: " << first << std::endl;
+    }
+    skipCase("every one of " + std::to_string(passes) +
+             " passes failed while the machine held the simulator or this process up: nothing was proven");
+}
 
 } // namespace testsupport

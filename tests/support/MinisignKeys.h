@@ -3,6 +3,9 @@
 // signatures made with it the way a release is signed. The secret key has no
 // password and lives in a temporary folder for the life of the object.
 
+#include "CaseGuard.h"
+#include "ProcessProgress.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -69,8 +72,24 @@ public:
         p.start(program, args);
         p.write(input);
         p.closeWriteChannel();
-        const bool ok =
-            p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        // Deriving a key takes seconds of processor time, many more on a loaded
+        // machine: minisign is waited for while it makes progress, not for a
+        // fixed time on the wall clock.
+        bool finished = p.waitForStarted(60000);
+        ProcessProgress progress(p.processId());
+        while (finished && !p.waitForFinished(100)) {
+            const bool exhausted = progress.exhausted(120000, 60000);
+            if (progress.advanced())
+                caseMadeProgress(); // not hung: the case's watchdog waits with it
+            if (exhausted) {
+                ADD_FAILURE() << "minisign " << args.join(' ').toStdString() << ": "
+                              << progress.why().toStdString();
+                p.kill();
+                p.waitForFinished(5000);
+                finished = false;
+            }
+        }
+        const bool ok = finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
         EXPECT_TRUE(ok) << "minisign " << args.join(' ').toStdString() << ": " << p.readAll().toStdString();
         return ok;
     }

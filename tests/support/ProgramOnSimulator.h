@@ -130,6 +130,7 @@ protected:
                         recognition->cmdExit->click();
             });
         });
+        noteConnect();
         window.reset(ModuleOrva::Main(s, {}));
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->show();
@@ -143,6 +144,7 @@ protected:
         for (int id = 1; id <= kModules; ++id)
             ASSERT_NE(window->configuration().getChannelById(static_cast<int16_t>(id)), nullptr) << id;
         dialogs.answerMessage(Dialogs::vbYes);
+        noteConnect();
         window->cmdConnect->click(); // the channels' versions from the modules
         recogniseAgainWhileUnconnected();
         ASSERT_TRUE(s.globalSystem->connected());
@@ -185,10 +187,20 @@ protected:
     }
 
     // On a loaded machine the simulator's head unit may miss its time-out in a
-    // recognition; the operator then presses Connect again (a few times at most).
+    // recognition; the operator then presses Connect again (a few times at
+    // most), but only when the machine held the simulator or this process up
+    // since the last press: a recognition that failed on time is the program's.
     void recogniseAgainWhileUnconnected() {
-        for (int attempt = 0; attempt < 4 && !s.globalSystem->connected(); ++attempt)
+        for (int attempt = 0; attempt < 4 && !s.globalSystem->connected(); ++attempt) {
+            if (!sim.heldUpSince(m_lastConnect, m_lastConnectLine))
+                return;
+            noteConnect();
             window->cmdConnect->click();
+        }
+    }
+    void noteConnect() {
+        m_lastConnect = TimerLateness::now();
+        m_lastConnectLine = int(sim.outputLines().size());
     }
 
     TempProgramFolder home;
@@ -200,6 +212,10 @@ protected:
     QString work;
     QTimer closer;
     QStringList failedSteps;
+
+private:
+    TimerLateness::Clock::time_point m_lastConnect = TimerLateness::Clock::now();
+    int m_lastConnectLine = 0;
 };
 
 } // namespace testsupport

@@ -1,5 +1,7 @@
 #include "SimulatorLauncher.h"
 
+#include "ProcessProgress.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
@@ -50,12 +52,17 @@ bool SimulatorLauncher::start(const QStringList &arguments, int timeoutMs) {
         m_process.reset();
         return false;
     }
-    QDeadlineTimer deadline(timeoutMs);
+    m_startedAt = TimerLateness::now();
+    // A loaded machine may keep the simulator from a processor for long: it is
+    // given up on when it used `timeoutMs` of processor time without getting
+    // ready, or none for a minute, not after a time on the wall clock.
+    ProcessProgress progress(m_process->processId());
     while (!m_lines.contains("ready")) {
-        if (m_process->state() != QProcess::Running || deadline.hasExpired()) {
+        const bool exhausted = progress.exhausted(timeoutMs, 60000);
+        if (m_process->state() != QProcess::Running || exhausted) {
             m_process->waitForFinished(100);
-            m_error =
-                "the simulator did not start: " + QString::fromLocal8Bit(m_process->readAllStandardError());
+            m_error = "the simulator did not start" + (exhausted ? " (" + progress.why() + ")" : QString()) +
+                      ": " + QString::fromLocal8Bit(m_process->readAllStandardError());
             stop();
             return false;
         }
@@ -68,6 +75,7 @@ bool SimulatorLauncher::start(const QStringList &arguments, int timeoutMs) {
 void SimulatorLauncher::stop() {
     if (!m_process)
         return;
+    readOutput(); // a hold-up it reported is noted (TimerLateness)
     if (m_process->state() != QProcess::NotRunning) {
         m_process->terminate();
         if (!m_process->waitForFinished(3000)) {
@@ -94,6 +102,8 @@ void SimulatorLauncher::readOutput() const {
         const QString line = QString::fromLocal8Bit(m_partial.left(eol)).trimmed();
         m_partial.remove(0, eol + 1);
         m_lines << line;
+        if (line.startsWith("overdue"))
+            TimerLateness::noteHeldUpElsewhere();
         if (line.startsWith("tcp-port "))
             m_port = quint16(line.section(' ', 1).toUInt());
         else if (line.startsWith("pty "))
@@ -169,9 +179,14 @@ bool SimulatorLauncher::control(const QString &line, QString *reply, int timeout
 }
 
 bool SimulatorLauncher::wasHeldUp() {
+    return heldUpSince(m_startedAt, 0);
+}
+
+bool SimulatorLauncher::heldUpSince(TimerLateness::Clock::time_point from, int fromLine) {
     if (isRunning())
         control(QStringLiteral("drain"), nullptr, 15000);
-    return !outputLines().filter(QStringLiteral("overdue")).isEmpty();
+    return !outputLines().mid(fromLine).filter(QStringLiteral("overdue")).isEmpty() ||
+           TimerLateness::heldUpSince(from);
 }
 
 } // namespace testsupport

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "TimerLateness.h"
+
 namespace testsupport {
 
 class SimulatorLauncher {
@@ -27,7 +29,9 @@ public:
     SimulatorLauncher(const SimulatorLauncher &) = delete;
     SimulatorLauncher &operator=(const SimulatorLauncher &) = delete;
 
-    // Starts the simulator and waits for its "ready" line. False (see errorText) on failure.
+    // Starts the simulator and waits for its "ready" line. False (see errorText) on
+    // failure, or when it used timeoutMs of processor time, or none for a minute,
+    // without getting ready.
     bool start(const QStringList &arguments = {}, int timeoutMs = 15000);
     // Stops it (also done by the destructor).
     void stop();
@@ -55,10 +59,14 @@ public:
     // Every line the simulator printed so far.
     QStringList outputLines() const;
 
-    // True when the simulator reported that it was held up ("overdue") since it
-    // started: it waits first until every answer queued so far has gone out
-    // ("drain"), so that a hold-up until then is reported.
+    // True when the machine held the exchange up since the simulator started: the
+    // simulator's timers fired late (it reports "overdue") or this process's did
+    // (TimerLateness). Neither looks at what the link answered or when. It waits
+    // first until every answer queued so far has gone out ("drain"), so that a
+    // hold-up until then is reported.
     bool wasHeldUp();
+    // The same since `from` and the simulator's output line `fromLine` (see outputLines).
+    bool heldUpSince(TimerLateness::Clock::time_point from, int fromLine);
 
     static QString executable();
 
@@ -73,6 +81,7 @@ private:
     mutable QStringList m_lines;
     mutable quint16 m_port = 0;
     mutable QString m_pty;
+    TimerLateness::Clock::time_point m_startedAt = TimerLateness::Clock::now();
 };
 
 } // namespace testsupport

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -133,6 +134,20 @@ TEST(Downloader, NoServer) {
     EXPECT_EQ(b.download(testsupport::HttpFixture::deadUrl(QStringLiteral("/f"))),
               QStringList{"error Can't open requested file.\r\nCheck your Internet connection."});
     EXPECT_FALSE(QFile::exists(b.destination()));
+}
+
+TEST(Downloader, ABodyOfUnstatedLengthIsReadToItsEnd) {
+    // Megabytes without a Content-Length: read whole, never waiting for the
+    // transfer time-out on the way.
+    Bench b;
+    testsupport::HttpFixture::Answer answer{200, bytes(4096), false};
+    answer.generatedBytes = 8LL << 20;
+    b.server.serve(QStringLiteral("/long"), answer);
+    const QStringList events = b.download(b.server.url(QStringLiteral("/long")));
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.first(), QStringLiteral("size 0"));
+    EXPECT_EQ(events.last(), QStringLiteral("completed"));
+    EXPECT_EQ(QFileInfo(b.destination()).size(), 8LL << 20);
 }
 
 TEST(Downloader, BodyShorterThanAnnouncedIsAFailedReadAndLeavesNoFile) {

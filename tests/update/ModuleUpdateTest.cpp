@@ -49,6 +49,17 @@ std::map<QString, QByteArray> snapshot(const QString &folder) {
     return out;
 }
 
+// The dialog service that also notes what the progress window showed while a box was up.
+class DialogsBesideTheWindow : public testsupport::ScriptedDialogs {
+public:
+    int message(const QString &text, int buttons, const QString &title) override {
+        FrmUpdateExe *w = ModuleUpdate::progressWindow();
+        windowStatus << (w && w->isVisible() ? w->LblStatus->text() : QStringLiteral("<no window>"));
+        return ScriptedDialogs::message(text, buttons, title);
+    }
+    QStringList windowStatus;
+};
+
 struct Bench {
     explicit Bench(HttpFixture::Transport transport = HttpFixture::Plain) : server(transport) {
         QDir().mkpath(app());
@@ -86,22 +97,19 @@ struct Bench {
         server.serve(kSignaturePath, signature ? *signature : keys.sign(program));
     }
     int check(int language = 0) { return ModuleUpdate::CheckForUpdates(language); }
-    // What every way out must leave: no hourglass, and a progress window (if
-    // one is still open with its error) that its close box shuts.
+    // What every way out must leave: no hourglass, and no progress window.
     void expectNothingHangingAround() {
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_FALSE(ModuleUpdate::isUpdateRunning());
         QPointer<FrmUpdateExe> w = ModuleUpdate::progressWindow();
-        if (w && w->isVisible()) {
-            w->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            EXPECT_TRUE(w.isNull() || !w->isVisible());
-        }
+        EXPECT_TRUE(w.isNull() || !w->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(ModuleUpdate::progressWindow() == nullptr);
     }
 
     testsupport::TempProgramFolder home;
     QTemporaryDir appDir;
-    testsupport::ScriptedDialogs dialogs;
+    DialogsBesideTheWindow dialogs;
     testsupport::MinisignKeys keys;
     HttpFixture server;
     QStringList finished;
@@ -350,10 +358,36 @@ TEST(ModuleUpdate, MissingExecutableOnTheServerIsAFailedUpdateWithItsReasonInThe
     ModuleUpdate::runUpdateCommand(0);
     EXPECT_EQ(b.dialogs.messageTexts(), QStringList{"Update failed"});
     EXPECT_EQ(snapshot(b.app()), before);
-    FrmUpdateExe *w = ModuleUpdate::progressWindow();
-    ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->LblStatus->text(), QStringLiteral("Error:\nRequested file don't exists on the server."));
+    // The reason stands in the progress window while the box is up; then the window goes.
+    EXPECT_EQ(b.dialogs.windowStatus,
+              QStringList{QStringLiteral("Error:\nRequested file don't exists on the server.")});
+    b.expectNothingHangingAround();
+}
+
+TEST(ModuleUpdate, AFullDiskEndsADownloadWithoutALengthAtOnce) {
+    if (!testsupport::FileSizeLimit::available())
+        GTEST_SKIP() << "the system cannot limit file sizes";
+    Bench b;
+    const QByteArray program(4096, 'z');
+    b.offer("1.3.67", program, sha256(program));
+    // 50 MB without a Content-Length, onto a disk that takes 200 KB.
+    HttpFixture::Answer endless{200, program, false};
+    endless.generatedBytes = 50LL << 20;
+    b.server.serve(kExecutablePath, endless);
+    const auto before = snapshot(b.app());
+    {
+        testsupport::FileSizeLimit full(200 * 1024);
+        ModuleUpdate::runUpdateCommand(0);
+    }
+    EXPECT_EQ(b.dialogs.messageTexts(), QStringList{"Update failed"});
+    ASSERT_EQ(b.dialogs.windowStatus.size(), 1);
+    EXPECT_TRUE(b.dialogs.windowStatus[0].startsWith(
+        QStringLiteral("Error:\n") + QDir::toNativeSeparators(b.app() + "/ORVANO1.DAT") + ": "))
+        << b.dialogs.windowStatus[0].toStdString();
+    EXPECT_EQ(snapshot(b.app()), before);
+    // The download ended at the failed write: far less than the body went out.
+    EXPECT_LT(b.server.bodyBytesSent(), 8LL << 20);
+    EXPECT_TRUE(b.finished.isEmpty());
     b.expectNothingHangingAround();
 }
 
@@ -451,9 +485,7 @@ TEST(ModuleUpdate, BoundedDownloadsOfTheExecutable) {
             EXPECT_GE(pieces, 10);
             EXPECT_LT(pieces, 1000);
         }
-        QPointer<FrmUpdateExe> w = ModuleUpdate::progressWindow();
-        ASSERT_FALSE(w.isNull());
-        EXPECT_EQ(w->LblStatus->text(), QString::fromLatin1(c.reason));
+        EXPECT_EQ(b.dialogs.windowStatus, QStringList{QString::fromLatin1(c.reason)});
         b.expectNothingHangingAround();
     }
 }

@@ -360,6 +360,30 @@ TEST_F(FormZULTest, TheSpectrumIsComputedOnlyWhenItsTabShows) {
     QTRY_COMPARE_WITH_TIMEOUT(w.fftComputations(), 2, kWait);
 }
 
+TEST_F(FormZULTest, TheSpectrumTabShowsEachChannelsSpectrumNotABlock) {
+    // A second of samples: the spectrum has bins below 1 Hz.
+    FormZUL &w = show(0, Shot{.channels = 12, .samples = 1024});
+    w.SSTabOriginal->setCurrentIndex(1);
+    QTRY_VERIFY_WITH_TIMEOUT(inkIn(w.pctFFT) > 0, kWait);
+    const QImage &img = w.pctFFT->image();
+    auto dark = [&](int x, int y) { return qGray(img.pixel(x, y)) < 128; };
+    const int columns = 12;
+    const double columnWidth = static_cast<double>(img.width()) / columns;
+    int allDark = 0;
+    for (int c = 0; c < columns; ++c) {
+        SCOPED_TRACE(c + 1);
+        const int left = static_cast<int>(c * columnWidth), right = static_cast<int>((c + 1) * columnWidth);
+        int ink = 0, white = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = left + 1; x < right - 1; ++x)
+                (dark(x, y) ? ink : white) += 1;
+        EXPECT_GT(ink, img.height() / 4) << "the channel's curve";
+        EXPECT_GT(white, ink) << "a filled block";
+        allDark += ink;
+    }
+    EXPECT_LT(allDark, img.width() * img.height() / 2);
+}
+
 TEST_F(FormZULTest, ResizingMovesAndStretchesByTheFactors) {
     FormZUL &w = show();
     QTest::qWait(0);

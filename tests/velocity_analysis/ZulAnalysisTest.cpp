@@ -279,6 +279,38 @@ TEST_F(ZulAnalysisTest, HandEditedPicksFilesReadIntoAnOrderedList) {
     }
 }
 
+TEST_F(ZulAnalysisTest, APicksFileOfFiftyThousandBlocksIsRecalledWhole) {
+    // Blocks beyond a 16-bit count: every pick comes back, with no run-time error.
+    QByteArray file("Version=1\r\n");
+    for (int k = 0; k < 50000; ++k)
+        file += "[ZUL Pick]\r\nTime=" + QByteArray::number(k * 0.00001, 'f', 5) +
+                "\r\nVelocity=" + QByteArray::number(1000 + k) +
+                "\r\nWaveform picked=" + (k % 2 ? "-1" : " 1") + "\r\n";
+    writeAll(home.file(QStringLiteral("ZULPicks.ini")), file);
+    auto &m = open();
+    dialogs.clear();
+    ASSERT_TRUE(m.recallPicks());
+    EXPECT_TRUE(dialogs.shown().empty());
+    ASSERT_EQ(m.picks().size(), 50000u);
+    EXPECT_DOUBLE_EQ(m.picks()[40000].valueOfTime(), 0.4);
+    EXPECT_EQ(m.picks()[40000].velocity(), QStringLiteral("41000"));
+    EXPECT_FALSE(m.picks()[39999].isPickOnPositiveWaveform());
+    EXPECT_TRUE(m.picks()[40000].isPickOnPositiveWaveform());
+}
+
+TEST_F(ZulAnalysisTest, PicksKeepEveryCharacterOfTheirVelocity) {
+    auto &m = open();
+    m.addNewPick(0.125, QStringLiteral("水 ж"), true, 1.0);
+    m.addNewPick(0.25, QStringLiteral("1800"), false, 1.0);
+    ASSERT_TRUE(m.storePicks());
+    auto &again = open();
+    dialogs.clear();
+    ASSERT_TRUE(again.recallPicks());
+    ASSERT_EQ(again.picks().size(), 2u);
+    EXPECT_EQ(again.picks()[0].velocity(), QStringLiteral("水 ж"));
+    EXPECT_EQ(again.picks()[1].velocity(), QStringLiteral("1800"));
+}
+
 TEST_F(ZulAnalysisTest, AFailedWriteOfAProgramFolderFileShowsTheFileError) {
     auto &m = open();
     m.addNewPick(0.1, QStringLiteral("1500"), true, 1.0);

@@ -14,7 +14,12 @@ recomputes from the working samples it wrote:
   - the depth trace: one bin per metre down to the total depth of the layers
     (each (bottom - top) x v / 2, the last one down to the end of the
     recording), every sample of channel 1 of the positive recording added to
-    the bin of its depth. Integers must match exactly.
+    the bin of its depth. Integers must match exactly. Besides that step-by-step
+    reckoning, two properties that hold whatever the loops look like: the depth
+    bins add up to the samples of the recording they cover (no sample lost or
+    counted twice), and binning every sample at once by its depth on the
+    time-depth curve (numpy's bincount) gives the same bins, but for samples
+    within a millionth of a metre of a bin's edge.
 Exits 1 on any mismatch.
 """
 import subprocess
@@ -91,6 +96,47 @@ def depth_trace(channel, layers, length, sps):
     return np.clip(bins, -2147483648, 2147483647)
 
 
+def depth_properties(depth, channel, layers, length, sps):
+    """What the depth trace must satisfy, reckoned without the program's loops."""
+    problems = []
+    channel = np.asarray(channel, dtype=np.int64)
+    covered = channel[: int(min(np.floor(length * sps), len(channel)))]
+    if np.abs(depth).max(initial=0) >= 2147483647:
+        problems.append("a depth bin is clipped: the sums below cannot hold")
+        return problems
+    # 1. Every sample the layers cover lands in exactly one bin.
+    if int(np.round(depth.sum())) != int(covered.sum()):
+        problems.append("the depth bins add up to %d, the samples they cover to %d" %
+                        (int(np.round(depth.sum())), int(covered.sum())))
+    # 2. All samples binned at once: a sample belongs to the layer whose samples
+    # (from its top's sample to its bottom's) hold it, and lies at that layer's
+    # top depth plus the time below its top times half its velocity.
+    tops = np.array([0.0] + [t for t, _ in layers])
+    bottoms = np.array([t for t, _ in layers] + [length])
+    speeds = np.array([v for _, v in layers] + [layers[-1][1]])
+    top_depths = np.concatenate(([0.0], np.cumsum((bottoms - tops) * speeds / 2)[:-1]))
+    first_samples = np.floor(tops * sps)
+    s = np.arange(len(covered))
+    layer = np.searchsorted(first_samples, s, side="right") - 1
+    at = top_depths[layer] + (s / sps - tops[layer]) * speeds[layer] / 2
+    edge = np.abs(at - np.round(at)) < 1e-6
+    inside = (~edge) & (at >= 0) & (at < len(depth))
+    binned = np.bincount(np.floor(at[inside]).astype(np.int64), weights=covered[inside].astype(np.float64),
+                         minlength=len(depth))[: len(depth)]
+    rest = depth - binned
+    # What is left over comes only from the samples on an edge, in the bins on either side of it.
+    allowed = np.zeros(len(depth), dtype=bool)
+    for d in at[edge]:
+        for b in (int(np.round(d)) - 1, int(np.round(d))):
+            if 0 <= b < len(depth):
+                allowed[b] = True
+    if np.any((rest != 0) & ~allowed):
+        wrong = np.flatnonzero((rest != 0) & ~allowed)
+        problems.append("the depth bins differ from the samples binned by their depth at %d bins, the first %d" %
+                        (len(wrong), wrong[0]))
+    return problems
+
+
 def main():
     failures = []
     with tempfile.TemporaryDirectory() as folder:
@@ -146,6 +192,8 @@ def main():
             failures.append("depth trace (%d bins, want %d)" % (len(depth), len(want)))
         if not np.any(want):
             failures.append("the depth trace is empty: the check proves nothing")
+        failures += ["depth trace: " + p for p in
+                     depth_properties(depth, positive[0], layers, params["length"], sps)]
 
     for f in failures:
         print("MISMATCH:", f)

@@ -135,12 +135,6 @@ TEST_F(ModuleGraficaTest, ChannelErrorMessages) {
     EXPECT_EQ(dialogs.shown()[1].title, QStringLiteral("Canale:3"));
     EXPECT_EQ(dialogs.shown()[1].text, QStringLiteral("Disabilitato"));
     EXPECT_EQ(dialogs.shown()[1].buttons, Dialogs::vbOKOnly | Dialogs::vbInformation);
-
-    dialogs.clear();
-    ModuleGrafica::messaggioFiledanneggiato(1);
-    ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Errore nell'apertura del file"));
-    EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Orvano"));
 }
 
 namespace {

@@ -4,7 +4,6 @@
 #include "TraceOperations.h"
 #include "ClassFileOrvano.h"
 #include "ModuleError.h"
-#include "ModuleGrafica.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -113,43 +112,4 @@ TEST(TraceOperations, QvMaskFromTheOpenersChannels) {
     EXPECT_EQ(TraceOperations::qvChannelMask(5, std::vector<int>{}), (Mask(6, false)));
     EXPECT_EQ(TraceOperations::qvChannelMask(5, std::vector<int>{0, -2, 2, 6, 5}),
               (Mask{false, false, true, false, false, true}));
-}
-
-TEST(ModuleGraficaChoice, ChannelWithTheGreatestAmplitude) {
-    // Each channel: its two samples and its zero line; its band is the larger
-    // distance of a sample from the zero line.
-    struct Channel {
-        int32_t a, b;
-        const char *zero;
-    };
-    struct Case {
-        std::vector<Channel> channels;
-        int best;
-    };
-    // Bands (twice the largest distance from the zero line) 2, 5.4, 5.6, 5.6:
-    // channel 2 sets the bar at 5, channel 3 passes and raises it to 6,
-    // channel 4 does not pass.
-    const Case cases[] = {
-        {{{0, 0, "0"}, {0, 3, ".3"}, {0, 3, ".2"}, {0, 3, ".2"}}, 3},
-        {{{0, 900, "0"}, {0, 10, "0"}}, 2},             // channel 1 is never chosen
-        {{{0, 9, "0"}}, 0},                             // one channel
-        {{{0, 1, "0"}, {0, 30, "0"}, {0, 30, "0"}}, 2}, // ties keep the lower channel
-        // Bands beyond the 32-bit range: 2^32 - 2, then 2^32.
-        {{{0, 0, "0"}, {0, 5, "0"}, {0, 2147483647, "0"}}, 3},
-        {{{0, 0, "0"}, {0, 2147483647, "0"}, {-2147483647 - 1, 0, "0"}}, 3},
-        {{{0, 0, "0"}, {-2147483647 - 1, 0, "0"}, {0, 2147483647, "0"}}, 2},
-    };
-    for (const Case &c : cases) {
-        ClassFileOrvano r;
-        r.setTypeAsAcquisition();
-        r.setSps(1000);
-        r.initialize(static_cast<int16_t>(c.channels.size()), 2);
-        for (size_t k = 0; k < c.channels.size(); ++k) {
-            const auto ch = static_cast<int16_t>(k + 1);
-            r.setChannelSamples(ch, std::vector<int32_t>{c.channels[k].a, c.channels[k].b});
-            r.setOffset(ch, QString::fromLatin1(c.channels[k].zero));
-        }
-        r.calcola_riferimenti();
-        EXPECT_EQ(ModuleGrafica::getChannelWithGreaterAmplitude(r), c.best);
-    }
 }

@@ -179,6 +179,45 @@ TEST_F(ClassLabelsPictureMode, DrawPrintsSurvivorsOnly) {
     EXPECT_TRUE(ink);
 }
 
+TEST(ClassLabelsEndsInside, TheLabelsOfBothEndsAreMovedInsideTheStrip) {
+    // A vertical strip of 0m .. 40m, each label centred on its value: the first
+    // and the last stick out by half their height. Asked for, they are moved
+    // just inside and printed; by default they are left out.
+    for (const bool inside : {false, true}) {
+        SCOPED_TRACE(inside ? "ends inside" : "default");
+        PictureBox pb;
+        pb.setPixelSize(40, 200);
+        pb.setBackColor(Qt::white);
+        ClassLabels labels;
+        labels.initialize(&pb, false);
+        labels.setEndLabelsInside(inside);
+        for (int d = 0; d <= 40; d += 10)
+            labels.addOnPicturebox(d, QStringLiteral("%1m").arg(d), false, false, true, true, false, false);
+        labels.setGraphicScale(0, 200);
+        labels.setValueScale(0, 40);
+        labels.drawOnPicturebox(false);
+        const auto &e = labels.entries();
+        ASSERT_EQ(e.size(), 5u);
+        EXPECT_EQ(e[0].labelVisibility(), inside);
+        EXPECT_EQ(e[4].labelVisibility(), inside);
+        for (size_t i = 1; i < 4; ++i)
+            EXPECT_TRUE(e[i].labelVisibility()) << i;
+        if (inside) {
+            EXPECT_DOUBLE_EQ(e[0].positionY1(), 0);
+            EXPECT_DOUBLE_EQ(e[4].positionY2(), 200);
+        }
+        auto inkInRows = [&](int y1, int y2) {
+            for (int y = y1; y < y2; ++y)
+                for (int x = 0; x < 40; ++x)
+                    if ((pb.image().pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                        return true;
+            return false;
+        };
+        EXPECT_EQ(inkInRows(0, 5), inside);
+        EXPECT_EQ(inkInRows(195, 200), inside);
+    }
+}
+
 TEST(ClassLabelsTightAxis, PrintedLabelsNeverOverlapAndEvenAxesThinEvenly) {
     struct Axis {
         const char *name;

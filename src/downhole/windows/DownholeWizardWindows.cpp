@@ -6,6 +6,7 @@
 #include "ClassSystem.h"
 #include "DialogService.h"
 #include "DownholeWizard.h"
+#include "DownholeWorkspace.h"
 #include "MDIFrmGraphic.h"
 #include "ModuleAcquisition.h"
 #include "ModuleGrafica.h"
@@ -22,20 +23,30 @@
 #include <QEventLoop>
 #include <QPointer>
 
+namespace DownholeWizardWindows {
+
+Hooks &hooks() {
+    static Hooks h;
+    return h;
+}
+
+} // namespace DownholeWizardWindows
+
 namespace {
+
+using DownholeWizardWindows::hooks;
 
 const QString kSender = QStringLiteral("frmDownholeWizard");
 
-QWidget *ownerOf(const DownholeWizardEnvironment &environment) {
-    return environment.owner ? environment.owner() : nullptr;
+QWidget *owner() {
+    return hooks().owner ? hooks().owner() : nullptr;
 }
 
-DownholeShotStep::Services shotServices(const DownholeWizardEnvironment &environment) {
+DownholeShotStep::Services shotServices() {
     DownholeShotStep::Services s;
-    s.acquire = [environment](ClassConfiguration &configuration, const QString &folder,
-                              int language) -> QString {
-        ClassSystem *system = environment.system ? environment.system() : nullptr;
-        ClassCommunication *communication = environment.communication ? environment.communication() : nullptr;
+    s.acquire = [](ClassConfiguration &configuration, const QString &folder, int language) -> QString {
+        ClassSystem *system = hooks().system ? hooks().system() : nullptr;
+        ClassCommunication *communication = hooks().communication ? hooks().communication() : nullptr;
         if (!system || !communication) {
             Dialogs::msgBox(ModuleStrings::getString3(QStringLiteral("The instrument is not connected."),
                                                       QStringLiteral("Lo strumento non è collegato."),
@@ -44,7 +55,7 @@ DownholeShotStep::Services shotServices(const DownholeWizardEnvironment &environ
             return {};
         }
         std::unique_ptr<ClassFileOrvano> recording;
-        const bool boosters = environment.areBoostersEnabled && environment.areBoostersEnabled();
+        const bool boosters = hooks().areBoostersEnabled && hooks().areBoostersEnabled();
         const int32_t code = ModuleAcquisition::callAcquisition(
             *system, configuration, *communication, folder, language, true, -1, -1, true, boosters, QString(),
             recording, false, nullptr, true);
@@ -56,8 +67,8 @@ DownholeShotStep::Services shotServices(const DownholeWizardEnvironment &environ
         ModuleGrafica::openWaveformInNormalForm(fullName, true, 0, false, false, true, false, false, false,
                                                 false, false, folder, std::nullopt, language, false);
     };
-    s.askDuplicate = [environment] {
-        frmDownholeWizardDoubleFile question(ownerOf(environment));
+    s.askDuplicate = [] {
+        frmDownholeWizardDoubleFile question(owner());
         question.exec();
         return static_cast<int>(question.escValue());
     };
@@ -69,17 +80,17 @@ DownholeShotStep::Services shotServices(const DownholeWizardEnvironment &environ
 
 } // namespace
 
-void installDownholeWizardWindows(DownholeWizardEnvironment environment) {
+void installDownholeWizardWindows() {
     DownholeWizardSteps &steps = downholeWizardSteps();
-    steps.configuration = [environment](DownholeSurvey &survey, int language) -> int16_t {
-        frmDownholeWizardConfiguration window(ownerOf(environment));
+    steps.configuration = [](DownholeSurvey &survey, int language) -> int16_t {
+        frmDownholeWizardConfiguration window(owner());
         window.setConfiguration(survey.configuration);
         window.setLanguage(language);
         window.exec();
         return window.escValue();
     };
-    steps.file = [environment](DownholeSurvey &survey, int language) -> int16_t {
-        frmDownholeWizardFile window(ownerOf(environment));
+    steps.file = [](DownholeSurvey &survey, int language) -> int16_t {
+        frmDownholeWizardFile window(owner());
         window.setFileName(survey.fileName);
         window.setWorkFolder(survey.workFolder);
         window.setLanguage(language);
@@ -90,8 +101,8 @@ void installDownholeWizardWindows(DownholeWizardEnvironment environment) {
             survey.workFolder += QLatin1Char('/');
         return window.escValue();
     };
-    steps.parameters = [environment](DownholeSurvey &survey, int language) -> int16_t {
-        frmDownholeWizardParameters window(ownerOf(environment));
+    steps.parameters = [](DownholeSurvey &survey, int language) -> int16_t {
+        frmDownholeWizardParameters window(owner());
         window.setDepth(survey.maximumDepth);
         window.setOrderDownTop(survey.orderDownTop);
         window.setStep(survey.step);
@@ -102,47 +113,41 @@ void installDownholeWizardWindows(DownholeWizardEnvironment environment) {
         survey.step = window.step();
         return window.escValue();
     };
-    steps.shot = [environment](DownholeSurvey &survey, int language) -> int16_t {
-        frmDownholeWizardShot window(ownerOf(environment));
+    steps.shot = [](DownholeSurvey &survey, int language) -> int16_t {
+        frmDownholeWizardShot window(owner());
         window.setSurvey(&survey);
         window.setLanguage(language);
         window.setFromOpen(false);
-        window.setServices(shotServices(environment));
+        window.setServices(shotServices());
         window.exec();
         return window.escValue();
     };
-    steps.selection = [environment](DownholeSurvey &survey, int language,
-                                    const DownholeViewSettings &view) -> int16_t {
+    steps.selection = [](DownholeSurvey &survey, int language, const DownholeViewSettings &view) -> int16_t {
         // A new window for every visit: its view starts from the display settings.
-        frmDownholeWizardSelection window(ownerOf(environment));
+        frmDownholeWizardSelection window(owner());
         window.setSurvey(&survey);
         window.setLanguage(language);
         window.setViewSettings(view);
         window.exec();
         return window.escValue();
     };
-    steps.processing = [environment](DownholeSurvey &survey, int language) -> int16_t {
-        frmDownholeWizardElaboration window(ownerOf(environment));
+    steps.processing = [](DownholeSurvey &survey, int language) -> int16_t {
+        frmDownholeWizardElaboration window(owner());
         window.setSurvey(&survey);
         window.setLanguage(language);
         window.exec();
         return window.escValue();
     };
     steps.showResults = [](const QStringList &files, const QString &folder, int language) {
-        QPointer<MDIFrmGraphic> frame = MDIFrmGraphic::instance(true);
-        if (!frame)
-            return;
-        frame->initialize(language);
         // The wizard is the opener: closing the last result closes the frame
         // instead of offering the file chooser.
-        MDIFrmGraphic::model().sender2 = kSender;
-        frame->show();
-        ModuleGrafica::openWaveformInChildForm(files.join(QStringLiteral("\r\n")), folder, language);
-        frame->arrangeChildForms(2, false);
+        const QPointer<MDIFrmGraphic> frame =
+            DownholeWorkspace::showResults(files, folder, language, kSender);
         // The wizard ends once its results are closed.
         QEventLoop loop;
+        if (!frame)
+            return;
         QObject::connect(frame, &QObject::destroyed, &loop, &QEventLoop::quit);
-        if (frame)
-            loop.exec();
+        loop.exec();
     };
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Puts the wizard's step windows into the step machine's table. The program
-// calls it when a wizard survey is opened, with what the shot step records with.
+// calls it at start and fills hooks() with what the shot step records with;
+// the windows read the hooks each time they open.
 
 #include <functional>
 
@@ -8,7 +9,9 @@ class ClassCommunication;
 class ClassSystem;
 class QWidget;
 
-struct DownholeWizardEnvironment {
+namespace DownholeWizardWindows {
+
+struct Hooks {
     // The recognised instrument and its link (null while there is none).
     std::function<ClassSystem *()> system;
     std::function<ClassCommunication *()> communication;
@@ -16,5 +19,8 @@ struct DownholeWizardEnvironment {
     // The window the step windows are shown over.
     std::function<QWidget *()> owner;
 };
+Hooks &hooks();
 
-void installDownholeWizardWindows(DownholeWizardEnvironment environment);
+} // namespace DownholeWizardWindows
+
+void installDownholeWizardWindows();

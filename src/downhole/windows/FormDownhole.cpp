@@ -1,27 +1,20 @@
 #include "FormDownhole.h"
 
-#include "AcquisitionSettings.h"
 #include "ClassConfiguration.h"
-#include "ClassFile.h"
-#include "ClassFileOrvano.h"
 #include "ClassicSurvey.h"
 #include "ClassicSurveyCommands.h"
-#include "Clock.h"
 #include "DialogService.h"
-#include "DownholeResults.h"
+#include "DownholeWorkspace.h"
 #include "FormModificaDownhole.h"
 #include "MDIFrmGraphic.h"
 #include "ModuleAcquisition.h"
 #include "ModuleControls.h"
 #include "ModuleDownhole.h"
 #include "ModuleError.h"
-#include "ModuleFormSave.h"
 #include "ModuleGrafica.h"
 #include "ModuleOrvaUtilities.h"
-#include "ModuleSeriale.h"
-#include "ModuleStrings.h"
-#include "RecordingSettings.h"
 #include "Vb.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QFile>
@@ -45,40 +38,21 @@ namespace {
 
 const QString kObject = QStringLiteral("Form - FormDownhole");
 
-ModuleAcquisition::Acquisition &acquisitionHook() {
-    static ModuleAcquisition::Acquisition hook;
-    return hook;
-}
-FormDownhole::Viewer &viewerHook() {
-    static FormDownhole::Viewer hook;
-    return hook;
-}
-FormDownhole::ResultsShower &resultsHook() {
-    static FormDownhole::ResultsShower hook;
-    return hook;
-}
+const QString kOpener = QStringLiteral("FormDownhole");
 
 int runViewer(const QString &fileName, int channel, bool chooseChannel, const QString &workFolder,
               int language) {
-    if (viewerHook())
-        return viewerHook()(fileName, channel, chooseChannel, workFolder, language);
+    if (FormDownhole::hooks().viewer)
+        return FormDownhole::hooks().viewer(fileName, channel, chooseChannel, workFolder, language);
     return ModuleGrafica::openWaveformInNormalForm(fileName, true, channel, chooseChannel, false,
                                                    chooseChannel, false, false, false, false, false,
                                                    workFolder, std::nullopt, language, false);
 }
 
 QWidget *showResults(const QStringList &names, const QString &workFolder, int language) {
-    if (resultsHook())
-        return resultsHook()(names, workFolder, language);
-    MDIFrmGraphic *frame = MDIFrmGraphic::instance(true);
-    if (!frame)
-        return nullptr;
-    frame->initialize(language);
-    MDIFrmGraphic::model().sender2 = QStringLiteral("FormDownhole");
-    frame->show();
-    ModuleGrafica::openWaveformInChildForm(names.join(QStringLiteral("\r\n")), workFolder, language);
-    frame->arrangeChildForms(2, false);
-    return frame;
+    if (FormDownhole::hooks().showResults)
+        return FormDownhole::hooks().showResults(names, workFolder, language);
+    return DownholeWorkspace::showResults(names, workFolder, language, kOpener);
 }
 
 QListWidget *fixedFontList(QWidget *parent) {
@@ -98,14 +72,9 @@ FormDownhole &FormDownhole::instance() {
     return *window;
 }
 
-void FormDownhole::setAcquisition(ModuleAcquisition::Acquisition acquisition) {
-    acquisitionHook() = std::move(acquisition);
-}
-void FormDownhole::setViewer(Viewer viewer) {
-    viewerHook() = std::move(viewer);
-}
-void FormDownhole::setResultsShower(ResultsShower shower) {
-    resultsHook() = std::move(shower);
+FormDownhole::Hooks &FormDownhole::hooks() {
+    static Hooks h;
+    return h;
 }
 
 FormDownhole::FormDownhole(QWidget *parent) : QDialog(parent) {
@@ -258,10 +227,16 @@ void FormDownhole::showEvent(QShowEvent *event) {
 }
 
 void FormDownhole::hideEvent(QHideEvent *event) {
-    // Closing or hiding unloads the controls' state; the next showing loads it afresh.
+    // Closing unloads the controls' state; the next showing loads it afresh.
+    // Processing hides the window for its results and shows it again as it was.
+    if (!m_keepLoaded)
+        unload();
+    QDialog::hideEvent(event);
+}
+
+void FormDownhole::unload() {
     m_loaded = false;
     m_textBoxes.clear();
-    QDialog::hideEvent(event);
 }
 
 void FormDownhole::Form_Load() {
@@ -287,8 +262,7 @@ void FormDownhole::Form_Load() {
     m_depth.restore(m_rememberedCurrent, m_rememberedMaximum, m_rememberedStep);
     showDepths();
     CaricaLista();
-    if (QScreen *screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    WindowPlacement::centreOnScreen(this);
 }
 
 void FormDownhole::SetLanguage() {
@@ -500,34 +474,9 @@ void FormDownhole::CommandModifica_Click() {
     }
 }
 
-void FormDownhole::showItem(QListWidgetItem *item, bool) {
-    ModuleError::Trace t(kObject, QStringLiteral("CommandVisualizza_Click"));
-    if (!item)
-        return;
-    const QString key = item->data(Qt::UserRole).toString();
-    QString fileName;
-    int preset = 0;
-    bool shear = false;
-    for (const QString &line : ClassicSurvey::recordText(nomefile, key).split(QStringLiteral("\r\n"))) {
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0)
-            continue;
-        const QString name = line.left(eq), value = line.mid(eq + 1);
-        if (name == QLatin1String("File"))
-            fileName = value;
-        else if (name == QLatin1String("Canale"))
-            preset = ClassicSurveyCommands::channelOf(value);
-        else if (name == QLatin1String("Battuta"))
-            shear = value == QLatin1String("D") || value == QLatin1String("S");
-    }
-    const QString path = ClassicSurvey::recordingPath(nomefile, fileName);
-    if (path.isEmpty())
-        return;
-    const int chosen = runViewer(path, preset, shear, m_workFolder, language());
-    if (chosen != preset)
-        t.step(5, [&] {
-            ClassicSurvey::setField(nomefile, key, QStringLiteral("Canale"), QString::number(chosen));
-        });
+void FormDownhole::showItem(QListWidgetItem *item) {
+    if (item)
+        processing().showRecord(item->data(Qt::UserRole).toString());
 }
 
 void FormDownhole::CommandVisualizza_Click() {
@@ -535,11 +484,11 @@ void FormDownhole::CommandVisualizza_Click() {
         return;
     const QList<QListWidgetItem *> selected = List2->selectedItems();
     if (selected.size() == 1)
-        showItem(selected.front(), false);
+        showItem(selected.front());
 }
 
 void FormDownhole::List2_DblClick(QListWidgetItem *item) {
-    showItem(item ? item : List2->currentItem(), false);
+    showItem(item ? item : List2->currentItem());
 }
 
 bool FormDownhole::Check() {
@@ -613,11 +562,9 @@ bool FormDownhole::isCompatibleWithSurvey() {
 }
 
 void FormDownhole::CommandContinua_Click() {
-    ModuleError::Trace t(kObject, QStringLiteral("CommandContinua_Click"));
     if (!validatePending() || !isCompatibleWithSurvey())
         return;
     const QString shot = selectedShot();
-    const bool shear = shot != QLatin1String("P");
     m_rememberedShot = shot;
     m_rememberedCurrent = TxtCorrente->text();
     m_rememberedMaximum = TxtMassima->text();
@@ -625,33 +572,8 @@ void FormDownhole::CommandContinua_Click() {
     Dialogs::msgBox(Frame1->title() + QStringLiteral(": ") + TxtCorrente->text() + QStringLiteral("\r\n") +
                         Frame3->title() + QStringLiteral(": ") + shotOption()->text(),
                     Dialogs::vbInformation, windowTitle());
-    const QString depthText = TxtCorrente->text();
-    const QString z = Vb::str(0.0 - Vb::val(depthText));
-    for (int i = 1; i <= m_configuration->getNumberOfChannels(); ++i)
-        if (auto channel = m_configuration->getChannel(i))
-            channel->setCoordinateZ(z);
-    if (!m_system || !m_communication)
-        return;
-    // The shot goes beside the survey file, where every reader looks for it.
-    const QString folder = ClassicSurvey::surveyFolder(nomefile);
-    std::unique_ptr<ClassFileOrvano> recording;
-    const ModuleAcquisition::Acquisition &acquire = acquisitionHook();
-    const int32_t code =
-        acquire ? acquire(*m_system, *m_configuration, *m_communication, folder, language(), false, -1, -1,
-                          true, m_boosters, QString(), recording, false, nullptr, true)
-                : ModuleAcquisition::callAcquisition(*m_system, *m_configuration, *m_communication, folder,
-                                                     language(), false, -1, -1, true, m_boosters, QString(),
-                                                     recording, false, nullptr, true);
-    if (code != 0 || !recording)
-        return;
-    const QString name = recording->Nome();
-    t.step(8, [&] {
-        ClassicSurvey::appendRecord(
-            nomefile, ClassicSurvey::shotRecordLines(depthText, shot, ModuleOrva::EstraiNomefile(name)));
-    });
-    CaricaLista();
-    recording.reset();
-    runViewer(name, 0, shear, m_workFolder, language());
+    processing().recordShot(*m_configuration, m_system, m_communication, m_boosters, TxtCorrente->text(),
+                            shot);
 }
 
 void FormDownhole::CommandNext_Click() {
@@ -681,86 +603,33 @@ void FormDownhole::CommandElabora_Click() {
     process();
 }
 
+ClassicProcessing FormDownhole::processing() {
+    ClassicProcessing::Services services;
+    services.acquire = hooks().acquisition;
+    services.view = [this](const QString &fullName, int channel, bool chooseChannel) {
+        return runViewer(fullName, channel, chooseChannel, m_workFolder, language());
+    };
+    services.surveyChanged = [this] { CaricaLista(); };
+    return ClassicProcessing(nomefile, language(), std::move(services));
+}
+
 void FormDownhole::process() {
-    ModuleError::Trace t(kObject, QStringLiteral("CommandElabora_Click"));
     if (!Check())
         return;
-    const QDateTime date = Clock::now();
-    const ClassFile files;
-    const QString proposed = files.getFileNameWithoutExtension(nomefile) + QStringLiteral(".orv");
-    const QString baseName = ModuleFormSave::selectFileNameToSave(
-        proposed, QStringLiteral("*.orv"), QStringLiteral(".orv"), false, static_cast<int16_t>(language()),
-        RecordingSettings::fileNameRequired() != 0);
-    if (baseName.isEmpty())
-        return;
-    bool summed = false;
-    if (!t.step(5, [&] { summed = ClassicSurveyCommands::sumRepeatedShots(nomefile, language()); }) ||
-        !summed) {
-        CaricaLista();
-        return;
-    }
-    CaricaLista();
-    std::vector<ShotRecord> records = ClassicSurvey::readRecords(nomefile);
-    bool asked = false;
-    for (ShotRecord &r : records) {
-        if (!r.isEnabled() || r.shot == QLatin1String("P"))
-            continue;
-        if (!asked) {
-            Dialogs::msgBox(m_language.seleziona(QStringLiteral("Select the orizontal channels"),
-                                                 QStringLiteral("Seleziona i canali orizzontali")),
-                            Dialogs::vbInformation, QStringLiteral("DownHole"));
-            asked = true;
-        }
-        const int preset = ClassicSurveyCommands::channelOf(r.channel);
-        const int chosen =
-            runViewer(ClassicSurvey::recordingPath(nomefile, r.file), preset, true, m_workFolder, language());
-        if (chosen != preset)
-            t.step(7, [&] {
-                ClassicSurvey::setField(nomefile, r.keyLine(), QStringLiteral("Canale"),
-                                        QString::number(chosen));
-            });
-        if (chosen == 0)
-            return;
-        r.channel = QString::number(chosen);
-    }
-    QString p, right, left, combined;
-    t.step(9, [&] {
-        p = DownholeResults::elaborazione_DownHole(
-            ClassicSurveyCommands::itemsOf(records, QStringLiteral("P"), nomefile), date,
-            DownholeResults::kPrefixP, 0, baseName, language());
-        if (!p.isEmpty())
-            ModuleSeriale::conversioneAutomatica(p, AcquisitionSettings::automaticConversion());
-    });
-    t.step(10, [&] {
-        right = DownholeResults::elaborazione_DownHole(
-            ClassicSurveyCommands::itemsOf(records, QStringLiteral("D"), nomefile), date,
-            DownholeResults::kPrefixRight, 1, baseName, language());
-        left = DownholeResults::elaborazione_DownHole(
-            ClassicSurveyCommands::itemsOf(records, QStringLiteral("S"), nomefile), date,
-            DownholeResults::kPrefixLeft, -1, baseName, language());
-    });
-    if (!right.isEmpty() && !left.isEmpty())
-        t.step(11, [&] {
-            if (OptionElaborazioneSovrapposti->isChecked()) {
-                combined = DownholeResults::ElaborazioneSovrappone(right, left, baseName, date, language());
-            } else {
-                combined = DownholeResults::ElaborazioneInverteSomma(right, left, baseName, date, language());
-                if (!combined.isEmpty())
-                    ModuleSeriale::conversioneAutomatica(combined,
-                                                         AcquisitionSettings::automaticConversion());
-            }
-        });
-    QStringList shown;
-    for (const QString &name : {p, combined})
-        if (!name.isEmpty())
-            shown << name;
-    if (p.isEmpty() && right.isEmpty() && left.isEmpty() && combined.isEmpty())
-        return;
-    Dialogs::msgBox(m_language.seleziona(QStringLiteral("Done."), QStringLiteral("Fatto.")),
-                    Dialogs::vbInformation, QStringLiteral("DownHole"));
+    const bool overlap = OptionElaborazioneSovrapposti->isChecked();
+    const ClassicProcessing::Results results = processing().process(
+        overlap ? ClassicProcessing::Combination::overlap : ClassicProcessing::Combination::invertAndSum);
+    const QStringList shown = results.shown();
     if (shown.isEmpty())
         return;
+    // A written overlap unloads the survey window; hiding it loads it again.
+    if (overlap && !results.combined.isEmpty()) {
+        unload();
+        Form_Load();
+    }
+    m_keepLoaded = true;
     hide();
+    m_keepLoaded = false;
     QWidget *workspace = showResults(shown, m_workFolder, language());
     if (!workspace) {
         showModal();

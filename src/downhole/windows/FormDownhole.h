@@ -13,16 +13,18 @@
 // when the workspace closes.
 //
 // Shots are recorded into the survey file's folder, where every reader looks
-// for them. The survey file, its records, the check and the result recordings
-// are handled by the headless ClassicSurvey, ClassicSurveyCommands,
-// DepthControls and DownholeResults; this window wires them to its controls.
+// for them. The survey file, its records, the check, the shot commands, the
+// processing and the result recordings are handled by the headless
+// ClassicSurvey, ClassicSurveyCommands, DepthControls, ClassicProcessing and
+// DownholeResults; this window wires them to its controls.
 //
-// Replaceable for tests: the acquisition (as the stacking window's), the
-// seismogram viewer that shows a recording and gives back the horizontal
+// Replaceable for tests (hooks()): the acquisition (as the stacking window's),
+// the seismogram viewer that shows a recording and gives back the horizontal
 // channel, and the showing of the results.
 
 #include "ClassString.h"
 #include "ClassText.h"
+#include "ClassicProcessing.h"
 #include "DepthControls.h"
 #include "ModuleAcquisition.h"
 
@@ -61,18 +63,22 @@ public:
     // or hidden by the processing.
     void showModal(QWidget *owner = nullptr);
 
-    // ---- What tests and the program replace ------------------------------------
-    static void setAcquisition(ModuleAcquisition::Acquisition acquisition);
-    // Shows a recording modally; returns the horizontal channel chosen (0 none).
-    using Viewer = std::function<int(const QString &fileName, int horizontalChannel, bool chooseChannel,
-                                     const QString &workFolder, int language)>;
-    static void setViewer(Viewer viewer);
-    // Shows the results (full names) in the seismogram workspace; returns the
-    // workspace window, whose destruction brings the survey window back (null:
-    // nothing shown).
-    using ResultsShower =
-        std::function<QWidget *(const QStringList &names, const QString &workFolder, int language)>;
-    static void setResultsShower(ResultsShower shower);
+    // ---- What tests replace --------------------------------------------------------
+    // Each left empty is the program's own: the acquisition sequence, the
+    // stand-alone seismogram viewer, the seismogram workspace.
+    struct Hooks {
+        ModuleAcquisition::Acquisition acquisition;
+        // Shows a recording modally; returns the horizontal channel chosen (0 none).
+        std::function<int(const QString &fileName, int horizontalChannel, bool chooseChannel,
+                          const QString &workFolder, int language)>
+            viewer;
+        // Shows the results (full names) in the seismogram workspace; returns the
+        // workspace window, whose destruction brings the survey window back
+        // (null: nothing shown).
+        std::function<QWidget *(const QStringList &names, const QString &workFolder, int language)>
+            showResults;
+    };
+    static Hooks &hooks();
 
     // ---- Public procedures ------------------------------------------------------
     void CaricaLista();
@@ -127,8 +133,11 @@ private:
     bool isCompatibleWithSurvey();
     QString selectedShot() const;
     QRadioButton *shotOption() const;
-    void showItem(QListWidgetItem *item, bool onlyWhenShear);
+    void showItem(QListWidgetItem *item);
     void process();
+    ClassicProcessing processing();
+    // Unloads the controls' state: the next showing or hiding loads it afresh.
+    void unload();
 
     ClassString m_language;
     std::unique_ptr<ClassConfiguration> m_configuration;
@@ -140,6 +149,8 @@ private:
     TextBoxCollection m_textBoxes;
     bool m_loaded = false;
     bool m_validating = false;
+    // Set while processing hides the window for its results: it stays loaded.
+    bool m_keepLoaded = false;
 
     // Remembered for the next opening in this run, whatever survey it opens.
     QString m_rememberedShot, m_rememberedCurrent, m_rememberedMaximum, m_rememberedStep;

@@ -166,7 +166,11 @@ frmDownholeWizardSelection::frmDownholeWizardSelection(QWidget *parent)
     });
 }
 
-frmDownholeWizardSelection::~frmDownholeWizardSelection() = default;
+frmDownholeWizardSelection::~frmDownholeWizardSelection() {
+    // The overlays are not Qt objects: the picture does not take them with it.
+    delete ShpCursore;
+    delete lneZoom;
+}
 
 QString frmDownholeWizardSelection::t(const char *english, const char *italian) const {
     return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), m_language);

@@ -362,8 +362,9 @@ void frmDownholeWizardShot::mnuShowRecording_Click() {
     if (!m_step || m_selectedRow < 1 || m_selectedRow > static_cast<int>(m_step->recordings().size()))
         return;
     if (m_services.showRecording)
-        m_services.showRecording(m_survey->workFolder + m_step->recordings()[m_selectedRow - 1]->fileName,
-                                 m_survey->workFolder, m_language);
+        m_services.showRecording(
+            ModuleDownhole::recordingPath(*m_survey, *m_step->recordings()[m_selectedRow - 1]),
+            m_survey->workFolder, m_language);
 }
 
 void frmDownholeWizardShot::cmdBackward_Click() {

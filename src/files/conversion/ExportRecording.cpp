@@ -4,9 +4,27 @@
 #include "ModuleError.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace ModuleConversion {
+
+bool fitsAfterZeroLine(const ExportRecording &r) {
+    for (const ExportChannel &c : r.channels) {
+        int32_t lowest = 0, highest = 0;
+        for (int32_t j = 0; j < r.sampleCount; ++j) {
+            const int32_t v = r.sample(c, j);
+            if (j == 0 || v < lowest)
+                lowest = v;
+            if (j == 0 || v > highest)
+                highest = v;
+        }
+        if (r.sampleCount > 0 && !(std::nearbyint(lowest - c.valoreMedio) >= -2147483648.0 &&
+                                   std::nearbyint(highest - c.valoreMedio) <= 2147483647.0))
+            return false;
+    }
+    return true;
+}
 
 ExportView::ExportView(ClassFileOrvano &recording) {
     recording.calcola_riferimenti();

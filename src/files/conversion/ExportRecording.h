@@ -37,6 +37,11 @@ struct ExportRecording {
     }
 };
 
+// True when every exported sample less its channel's zero line, rounded, is a
+// 32-bit number: what the binary formats store. A recording of samples near both
+// 32-bit limits (or a damaged one, read from shifted positions) may fail it.
+bool fitsAfterZeroLine(const ExportRecording &r);
+
 // Computes the channel references of the recording (its zero lines) and takes the
 // view. Channels whose held samples are fewer than the header states are padded
 // with zeros in storage owned by the view holder.

@@ -2,6 +2,7 @@
 
 #include "ClassFileOrvano.h"
 #include "DialogService.h"
+#include "ExportRecording.h"
 #include "ModuleError.h"
 #include "ModuleFileOrvano.h"
 #include "ModuleFormSave.h"
@@ -32,7 +33,15 @@ struct Conversion {
     std::function<bool(const ClassFileOrvano &)> notCompatible;
     std::function<QString(const QString &)> target;
     std::function<bool(ClassFileOrvano &, const QString &)> writer;
+    // True when the format can hold the samples read (looked at before a name is asked).
+    std::function<bool(ClassFileOrvano &)> holdsSamples = nullptr;
 };
+
+// The binary formats store each sample less its zero line as a 32-bit number.
+bool holdsAfterZeroLine(ClassFileOrvano &recording) {
+    const ExportView view(recording);
+    return fitsAfterZeroLine(view.recording());
+}
 
 int16_t convert(const Conversion &c, const QString &recordingPath, int16_t language, bool ask) {
     ModuleError::Trace trace(kObject, QString::fromLatin1(c.procedure));
@@ -51,6 +60,8 @@ int16_t convert(const Conversion &c, const QString &recordingPath, int16_t langu
         ModuleFileOrvano::showReadFailure(recording, language);
         return ConversionFailed;
     }
+    if (c.holdsSamples && !c.holdsSamples(recording))
+        return ConversionNotCompatible;
 
     QString target = c.target(recordingPath);
     if (ask)
@@ -112,15 +123,16 @@ int16_t convertToSaf(const QString &recordingPath, bool allChannels, int16_t lan
 
 int16_t convertToSeg2(const QString &recordingPath, const QString &extension, bool ask, int16_t language) {
     return convert({"convertToSeg2", [](const ClassFileOrvano &r) { return r.isOverlappedType(); },
-                    [&](const QString &p) { return seg2TargetName(p, extension); }, createSeg2File},
+                    [&](const QString &p) { return seg2TargetName(p, extension); }, createSeg2File,
+                    holdsAfterZeroLine},
                    recordingPath, language, ask);
 }
 
 int16_t convertToSegy(const QString &recordingPath, const QString &extension, bool ask, int16_t language) {
-    return convert({"convertToSegy",
-                    [](const ClassFileOrvano &r) { return r.NumeroCampioni() > kSegyMaxSamples; },
-                    [&](const QString &p) { return segyTargetName(p, extension); }, createSegyFile},
-                   recordingPath, language, ask);
+    return convert(
+        {"convertToSegy", [](const ClassFileOrvano &r) { return r.NumeroCampioni() > kSegyMaxSamples; },
+         [&](const QString &p) { return segyTargetName(p, extension); }, createSegyFile, holdsAfterZeroLine},
+        recordingPath, language, ask);
 }
 
 void visualizzaRisultatoConversioneOrv2Csv(int16_t flags, int16_t language) {

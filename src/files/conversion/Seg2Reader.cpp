@@ -110,13 +110,13 @@ QString dateFrom(const StringArea &area) {
     const qsizetype b = a < 0 ? -1 : text.indexOf('/', a + 1);
     if (a < 0 || b < 0)
         return QString();
-    QString date = Vb::fromCp1252(text.mid(b + 1, 4)) + QLatin1Char('/');
+    QString date = TextFile::decode(text.mid(b + 1, 4)) + QLatin1Char('/');
     if (b - a > 3)
         date += month(text.mid(a + 1, 3), initItalianMonths(), initEnglishMonths());
     else
-        date += Vb::fromCp1252(text.mid(a + 1, 2));
+        date += TextFile::decode(text.mid(a + 1, 2));
     date += QLatin1Char('/');
-    date += Vb::fromCp1252(text.mid(std::max<qsizetype>(0, a - 2), std::min<qsizetype>(2, a)));
+    date += TextFile::decode(text.mid(std::max<qsizetype>(0, a - 2), std::min<qsizetype>(2, a)));
     return date;
 }
 
@@ -125,7 +125,7 @@ QString timeFrom(const StringArea &area) {
     if (at < 0)
         return QStringLiteral(" 00:00:00.000");
     // Past the keyword and one separator.
-    return QLatin1Char(' ') + Vb::fromCp1252(area.entryFrom(at).mid(17, 8)) + QStringLiteral(".000");
+    return QLatin1Char(' ') + TextFile::decode(area.entryFrom(at).mid(17, 8)) + QStringLiteral(".000");
 }
 
 // X, Y and Z of a location entry: the parts between single blanks after the keyword.
@@ -136,7 +136,7 @@ std::array<QString, 3> locationFrom(const StringArea &area, const char *keyword)
         return xyz;
     const QList<QByteArray> parts = area.entryFrom(at).split(' ');
     for (int i = 1; i <= 3 && i < parts.size(); ++i)
-        xyz[static_cast<size_t>(i - 1)] = Vb::fromCp1252(parts[i]);
+        xyz[static_cast<size_t>(i - 1)] = TextFile::decode(parts[i]);
     return xyz;
 }
 
@@ -241,7 +241,7 @@ bool LoadHeader_SEG2(const QByteArray &file, Seg2Header &header, Seg2Problem &wh
         t.receiver = locationFrom(area, "RECEIVER_LOCATION");
         const qsizetype delay = area.findWord("DELAY");
         if (delay >= 0) {
-            t.delay = Vb::val(Vb::fromCp1252(area.entryFrom(delay).mid(5)));
+            t.delay = Vb::val(TextFile::decode(area.entryFrom(delay).mid(5)));
             t.hasDelay = std::isfinite(t.delay);
             if (!t.hasDelay)
                 t.delay = 0;
@@ -250,7 +250,7 @@ bool LoadHeader_SEG2(const QByteArray &file, Seg2Header &header, Seg2Problem &wh
             header.source = locationFrom(area, "SOURCE_LOCATION");
             const qsizetype si = area.find("SAMPLE_INTERVAL");
             if (si >= 0) {
-                const double interval = Vb::val(Vb::fromCp1252(area.entryFrom(si).mid(15)));
+                const double interval = Vb::val(TextFile::decode(area.entryFrom(si).mid(15)));
                 if (!(interval > 0) || !std::isfinite(interval)) {
                     why = problem("the sample interval is not a positive number.",
                                   "l'intervallo di campionamento non è un numero positivo.");

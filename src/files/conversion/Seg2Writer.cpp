@@ -57,7 +57,7 @@ QByteArray aggiungi_keyword(const QByteArray &textWithNul) {
 QByteArray seg2StringBlock(const QStringList &texts) {
     QByteArray block;
     for (const QString &t : texts)
-        block.append(aggiungi_keyword(Vb::toCp1252(t) + QByteArray(1, '\0')));
+        block.append(aggiungi_keyword(TextFile::encode(t) + QByteArray(1, '\0')));
     block.append(QByteArray(16 - block.size() % 16, '\0'));
     return block;
 }
@@ -117,7 +117,7 @@ bool writeSeg2(QIODevice &out, const ExportRecording &r) {
             location(QStringLiteral("RECEIVER_LOCATION"), c.coordinataX, c.coordinataY, c.coordinataZ),
             source};
         for (const QString &t : texts)
-            if (Vb::toCp1252(t).size() + 3 > 65535)
+            if (TextFile::encode(t).size() + 3 > 65535)
                 return false;
         traceStrings.push_back(seg2StringBlock(texts));
         if (kFixed + traceStrings.back().size() > 65535)

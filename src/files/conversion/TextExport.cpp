@@ -100,7 +100,7 @@ bool writeCsv(QIODevice &out, const ExportRecording &r) {
     head += QStringLiteral("numero campioni=") + QString::number(r.sampleCount) + kCrLf;
 
     BulkWriter w(out);
-    w.append(Vb::toCp1252(head));
+    w.append(TextFile::encode(head));
     for (int32_t k = 0; k < r.sampleCount; ++k) {
         w.append(' ');
         appendInt(w, int64_t(k) + 1);
@@ -144,7 +144,7 @@ bool writeSaf(QIODevice &out, const ExportRecording &r) {
         zero.push_back(c.valoreMedio);
 
     BulkWriter w(out);
-    w.append(Vb::toCp1252(head));
+    w.append(TextFile::encode(head));
     for (int32_t k = 0; k < r.sampleCount; ++k) {
         for (int c = 0; c < n; ++c) {
             const ExportChannel &ch = r.channels[static_cast<size_t>(c)];

@@ -6,7 +6,6 @@
 #include "FileManagementSettings.h"
 #include "FolderList.h"
 #include "FrmArrangePreview.h"
-#include "FrmStacking.h"
 #include "FrmUpdate.h"
 #include "ModuleControls.h"
 #include "ModuleError.h"
@@ -554,6 +553,11 @@ void FormFileManagement::mnuImportFromSeg2_Click() {
     }
 }
 
+FormFileManagement::Hooks &FormFileManagement::hooks() {
+    static Hooks h;
+    return h;
+}
+
 void FormFileManagement::mnuElaborationStacking_Click() {
     ModuleError::Trace trace(kObject, QStringLiteral("mnuElaborationStacking_Click"));
     QString files = selectedPaths().join(QStringLiteral("\r\n"));
@@ -569,14 +573,10 @@ void FormFileManagement::mnuElaborationStacking_Click() {
         files.clear();
     else if (answer != Dialogs::vbYes)
         return;
-    const FileManagementSettings::Values &settings = FileManagementSettings::values();
-    FrmStacking::DisplaySettings display;
-    display.channelsOnXAxis = settings.channelsOnXAxis;
-    display.rangeByChannel = settings.draw != 0;
-    display.cutMode = settings.cutMode;
-    display.blackArea = settings.blackArea;
-    const QString saved = FrmStacking::openFromFileManager(this, display, m_listFolder, files,
-                                                           settings.boostersEnabled, language());
+    if (!hooks().openStacking)
+        return;
+    const QString saved =
+        hooks().openStacking(this, m_listFolder, files, FileManagementSettings::values(), language());
     carica_lista();
     if (saved.isEmpty())
         return;

@@ -18,9 +18,11 @@
 #include "ArrangeCommands.h"
 #include "ClassString.h"
 #include "ConversionCommands.h"
+#include "FileManagementSettings.h"
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class FolderList;
@@ -49,6 +51,19 @@ public:
     QString folder() const { return m_folder; }
     // The folder the file list shows now.
     QString listFolder() const;
+
+    // What the program wires at start (tests too): the windows of subsystems
+    // above the file manager.
+    struct Hooks {
+        // "... stacking": the stacking window over the folder on the files (full
+        // names joined by CR LF, or empty text for none), with the display
+        // settings and boosters switch of `settings`; returns the results it
+        // saved, full names joined by CR LF. Unset: nothing opens.
+        std::function<QString(QWidget *owner, const QString &folder, const QString &files,
+                              const FileManagementSettings::Values &settings, int16_t language)>
+            openStacking;
+    };
+    static Hooks &hooks();
 
     // What the command menus replace by their own dialogs in tests.
     void setMergeOrderDialog(ArrangeCommands::MergeOrderDialog dialog) {

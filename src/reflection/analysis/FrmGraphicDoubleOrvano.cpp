@@ -406,10 +406,12 @@ void FrmGraphicDoubleOrvano::buildFrames() {
     cmdApplyMuting = apply(fraMuting, "cmdApplyMuting", "Apply", 960, 360);
 
     fraNormalmoveout = frame("fraNormalmoveout", "Normal move out setup", left, top, width, 4700);
-    label(fraNormalmoveout, "Label5", "T0 (ms):", 90, 270, 900);
-    txtTime = box(fraNormalmoveout, "txtTime", 1000, 240, 850);
-    label(fraNormalmoveout, "Label6", "Velocity (m/s):", 90, 630, 900);
-    txtVelocity = box(fraNormalmoveout, "txtVelocity", 1000, 600, 850);
+    // The captions take the room a number of five digits leaves them: the
+    // designed width cuts "Velocity (m/s):" in the platform's font.
+    label(fraNormalmoveout, "Label5", "T0 (ms):", 90, 270, 1170);
+    txtTime = box(fraNormalmoveout, "txtTime", 1260, 240, 600);
+    label(fraNormalmoveout, "Label6", "Velocity (m/s):", 90, 630, 1170);
+    txtVelocity = box(fraNormalmoveout, "txtVelocity", 1260, 600, 600);
     cmdAddNmo = apply(fraNormalmoveout, "cmdAddNmo", "Add", 90, 990, 570);
     cmdModifyNmo = apply(fraNormalmoveout, "cmdModifyNmo", "Modify", 675, 990, 570);
     cmdRemoveNmo = apply(fraNormalmoveout, "cmdRemoveNmo", "Remove", 1260, 990, 600);

@@ -12,10 +12,12 @@
 #include "ModuleReflection.h"
 #include "PictureBox.h"
 #include "Vb.h"
+#include "WindowPlacement.h"
 #include "classChannelOrvano.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +26,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -221,6 +224,9 @@ void FormReflection::initialize(const QString &workFolder, const ClassConfigurat
                        std::move(reflectionDataSet));
     languageStrings.setLingua(language);
     m_sender = sender;
+    WindowPlacement::centreOnOwner(this, sender);
+    // The main window it disables stays behind it, even when clicked.
+    WindowPlacement::stayAbove(this, sender);
 }
 
 void FormReflection::showEvent(QShowEvent *event) {
@@ -365,7 +371,17 @@ void FormReflection::updateListFile() {
 }
 
 void FormReflection::updateListFileGathering() {
-    lblCmpGatheringFileName->setText(m_model.firstGatherName());
+    // A file name has no blank to wrap at: the label's font gets smaller
+    // (never under 7 points) until the name fits on one line, and the whole
+    // name is its tool tip.
+    const QString name = m_model.firstGatherName();
+    QFont font = lblCmpGatheringFileName->parentWidget()->font();
+    const int room = lblCmpGatheringFileName->contentsRect().width();
+    while (QFontMetrics(font).horizontalAdvance(name) > room && font.pointSizeF() > 7)
+        font.setPointSizeF(std::max(7.0, font.pointSizeF() - 0.5));
+    lblCmpGatheringFileName->setFont(font);
+    lblCmpGatheringFileName->setText(name);
+    lblCmpGatheringFileName->setToolTip(name);
 }
 
 void FormReflection::updateListFileToStacking() {
@@ -423,13 +439,23 @@ void FormReflection::geometryChanged(bool changed) {
 
 // ---- The map ------------------------------------------------------------------------
 
-double FormReflection::graphicLeft() const {
+// The scale's ends lie inside the streamer box by kScaleEndMargin: a receiver
+// at either end keeps its whole symbol, and the end values their whole labels.
+double FormReflection::boxLeft() const {
     return kStreamerLeft;
 }
 
-double FormReflection::graphicRight() const {
+double FormReflection::boxRight() const {
     // The box keeps its design margin on the right as the picture widens.
     return pctMap->width() * PictureBox::twipsPerPixel - 135.0;
+}
+
+double FormReflection::graphicLeft() const {
+    return boxLeft() + kScaleEndMargin;
+}
+
+double FormReflection::graphicRight() const {
+    return boxRight() - kScaleEndMargin;
 }
 
 double FormReflection::coordinateXToGraphicX(double x) const {
@@ -521,12 +547,12 @@ void FormReflection::drawAll() {
     iLabelsScale = std::make_unique<ClassLabels>();
     connect(iLabelsScale.get(), &ClassLabels::drawLabel, this, &FormReflection::iLabelsScale_drawLabel);
     pctMap->cls();
-    const double L = graphicLeft(), R = graphicRight();
-    pctMap->box(L, kStreamerTop, R, kStreamerTop + kStreamerHeight, QColor(192, 192, 192), true);
+    const double L = graphicLeft(), R = graphicRight(), boxL = boxLeft(), boxR = boxRight();
+    pctMap->box(boxL, kStreamerTop, boxR, kStreamerTop + kStreamerHeight, QColor(192, 192, 192), true);
     for (int i = 0; i <= 10; ++i) {
         const float v = static_cast<float>(m_scaleLowest + (m_scaleHighest - m_scaleLowest) / 10 * i);
         const double gx = coordinateXToGraphicX(v);
-        if (L < gx && gx < R) {
+        if (boxL < gx && gx < boxR) {
             pctMap->line(gx, kScaleTopY1, gx, kScaleTopY2);
             pctMap->line(gx, kScaleBottomY1, gx, kScaleBottomY2);
         }
@@ -536,18 +562,22 @@ void FormReflection::drawAll() {
         ClassLabels::setLabelTop(l, kScaleLabelTop);
         iLabelsScale->add(i, Vb::val(l->text()), ClassLabels::labelWidth(l));
     }
-    iLabelsScale->setValueScale(m_scaleLowest, m_scaleHighest);
-    iLabelsScale->setGraphicScale(L, R);
+    // The label rows may use the whole box: their value range grows by what
+    // the margins stand for, so that each label stays centred on its value.
+    const double extra = (m_scaleHighest - m_scaleLowest) * kScaleEndMargin / (R - L);
+    const double lowest = m_scaleLowest - extra, highest = m_scaleHighest + extra;
+    iLabelsScale->setValueScale(lowest, highest);
+    iLabelsScale->setGraphicScale(boxL, boxR);
     iLabelsScale->draw2(false);
     drawGeometry(m_model.geometry().current(), kMarkMiddleY1, kMarkMiddleY2, kObjectMiddleTop);
     if (const ClassConfiguration *file = m_model.geometry().fileConfiguration())
         drawGeometry(*file, kMarkTopY1, kMarkTopY2, kObjectTopTop);
-    channelIdLabels_->setScale(m_scaleLowest, m_scaleHighest, L, R, kIdTop);
+    channelIdLabels_->setScale(lowest, highest, boxL, boxR, kIdTop);
     channelIdLabels_->draw(false);
-    currentCoordinateLabels_->setScale(m_scaleLowest, m_scaleHighest, L, R, kCoordinateMiddleTop);
+    currentCoordinateLabels_->setScale(lowest, highest, boxL, boxR, kCoordinateMiddleTop);
     currentCoordinateLabels_->draw(false);
     if (fileCoordinateLabels_) {
-        fileCoordinateLabels_->setScale(m_scaleLowest, m_scaleHighest, L, R, kCoordinateTopTop);
+        fileCoordinateLabels_->setScale(lowest, highest, boxL, boxR, kCoordinateTopTop);
         fileCoordinateLabels_->draw(false);
     }
     pctMap->refresh();

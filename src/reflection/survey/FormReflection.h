@@ -52,6 +52,8 @@ public:
     // Streamer box edges in twips (the map's graphic range).
     double graphicLeft() const;
     double graphicRight() const;
+    double boxLeft() const;
+    double boxRight() const;
     double coordinateXToGraphicX(double x) const;
     double graphicXToCoordinateX(double gx) const;
     std::vector<QLabel *> scaleLabels() const { return lblScale; }
@@ -62,10 +64,11 @@ public:
     // Map layout (twips, inside the picture).
     static constexpr double kIdTop = 180, kCoordinateMiddleTop = 540, kObjectMiddleTop = 900,
                             kObjectSize = 225, kMarkMiddleY1 = 1260, kMarkMiddleY2 = 1440,
-                            kStreamerLeft = 1260, kStreamerTop = 1440, kStreamerHeight = 960,
-                            kScaleTopY1 = 1440, kScaleTopY2 = 1620, kScaleLabelTop = 1845,
-                            kScaleBottomY1 = 2205, kScaleBottomY2 = 2385, kMarkTopY1 = 2385,
-                            kMarkTopY2 = 2565, kObjectTopTop = 2745, kCoordinateTopTop = 3330;
+                            kStreamerLeft = 1260, kScaleEndMargin = 300, kStreamerTop = 1440,
+                            kStreamerHeight = 960, kScaleTopY1 = 1440, kScaleTopY2 = 1620,
+                            kScaleLabelTop = 1845, kScaleBottomY1 = 2205, kScaleBottomY2 = 2385,
+                            kMarkTopY1 = 2385, kMarkTopY2 = 2565, kObjectTopTop = 2745,
+                            kCoordinateTopTop = 3330;
 
     PictureBox *pctMap = nullptr;
     QGroupBox *fraStreamerCommands = nullptr;

@@ -12,6 +12,7 @@
 #include "ModuleChannel.h"
 #include "ModuleConfiguration.h"
 #include "ModuleError.h"
+#include "ModuleFileOrvano.h"
 #include "ModuleFormSave.h"
 #include "ModuleGrafica.h"
 #include "ModuleOrvaUtilities.h"
@@ -32,38 +33,6 @@ namespace ReflectionSurveyHooks {
 Hooks &hooks() {
     static Hooks h;
     return h;
-}
-
-namespace {
-ModuleAcquisition::Acquisition &acquisitionSlot() {
-    static ModuleAcquisition::Acquisition a;
-    return a;
-}
-FileChooser &fileChooserSlot() {
-    static FileChooser f;
-    return f;
-}
-RemovedFileDialog &removedFileSlot() {
-    static RemovedFileDialog r;
-    return r;
-}
-Viewer &viewerSlot() {
-    static Viewer v;
-    return v;
-}
-} // namespace
-
-void setAcquisition(ModuleAcquisition::Acquisition acquisition) {
-    acquisitionSlot() = std::move(acquisition);
-}
-void setFileChooser(FileChooser chooser) {
-    fileChooserSlot() = std::move(chooser);
-}
-void setRemovedFileDialog(RemovedFileDialog dialog) {
-    removedFileSlot() = std::move(dialog);
-}
-void setViewer(Viewer viewer) {
-    viewerSlot() = std::move(viewer);
 }
 
 } // namespace ReflectionSurveyHooks
@@ -95,22 +64,22 @@ void showFileErrors(const QStringList &paths, int language) {
 }
 
 ModuleAcquisition::Acquisition acquisition() {
-    if (acquisitionSlot())
-        return acquisitionSlot();
+    if (hooks().acquisition)
+        return hooks().acquisition;
     return &ModuleAcquisition::callAcquisition;
 }
 
 QString chooseFiles(const QString &folder, int language) {
-    if (fileChooserSlot())
-        return fileChooserSlot()(folder, language);
+    if (hooks().fileChooser)
+        return hooks().fileChooser(folder, language);
     QString chosen;
     ModuleOrva::openFrmFileManagement(false, folder, chosen, language);
     return chosen;
 }
 
 int16_t removedFileDialog(const QString &fileName, int language, int16_t numberOfFiles, int16_t repeat) {
-    if (removedFileSlot())
-        return removedFileSlot()(fileName, language, numberOfFiles, repeat);
+    if (hooks().removedFileDialog)
+        return hooks().removedFileDialog(fileName, language, numberOfFiles, repeat);
     FormRemoveFile dialog(WindowOwner::current());
     dialog.initialize(fileName, static_cast<int16_t>(language), numberOfFiles, repeat);
     dialog.exec();
@@ -118,8 +87,8 @@ int16_t removedFileDialog(const QString &fileName, int language, int16_t numberO
 }
 
 void showRecording(const QString &fileName, const QString &workFolder, int language) {
-    if (viewerSlot()) {
-        viewerSlot()(fileName, workFolder, language);
+    if (hooks().viewer) {
+        hooks().viewer(fileName, workFolder, language);
         return;
     }
     ModuleGrafica::openWaveformInNormalForm(fileName, true, 0, false, false, false, false, false, false,
@@ -404,7 +373,7 @@ bool ReflectionSurvey::openFirstGather(QWidget *owner) {
     auto gather = std::make_unique<ClassFileOrvano>();
     gather->setNome(m_survey->getFileNameOfGatheringCmp(1));
     if (!gather->leggi()) {
-        ModuleGrafica::messaggioFiledanneggiato(m_language);
+        ModuleFileOrvano::messaggioFiledanneggiato(m_language);
         return false;
     }
     const Hooks &h = hooks();

@@ -12,7 +12,7 @@
 // The program wires, at start, what lies above this library:
 //  - hooks().openAnalysis: the reflection analysis window (until it exists,
 //    "Open" says that the window is not available);
-// and the program's own windows are the defaults of the rest: the
+// and the program's own windows are the defaults of the rest of hooks(): the
 // file-management window for "Add file", the file-removal dialog, the
 // stand-alone seismogram viewer, the acquisition sequence. Tests replace them.
 
@@ -44,6 +44,15 @@ struct DisplaySettings {
     int16_t blackArea = 0;
 };
 
+// The recordings to add (full names joined by CR LF) chosen over a folder.
+using FileChooser = std::function<QString(const QString &folder, int language)>;
+// What to do with a file taken off the list: (file, language, files selected,
+// repeat choice) -> the repeat choice for the next file.
+using RemovedFileDialog =
+    std::function<int16_t(const QString &fileName, int language, int16_t numberOfFiles, int16_t repeat)>;
+// The stand-alone seismogram viewer, modal, with its header-setup menu only.
+using Viewer = std::function<void(const QString &fileName, const QString &workFolder, int language)>;
+
 struct Hooks {
     // The reflection analysis window, modal, on the gather (channels on X); the
     // hook also gives the program a new report object.
@@ -56,23 +65,14 @@ struct Hooks {
     std::function<bool()> fileNameRequired;
     // Dropping the report object when the survey window closes.
     std::function<void()> releaseReport;
+    // Left empty, the program's own: the acquisition sequence, the
+    // file-management window, the file-removal dialog, the stand-alone viewer.
+    ModuleAcquisition::Acquisition acquisition;
+    FileChooser fileChooser;
+    RemovedFileDialog removedFileDialog;
+    Viewer viewer;
 };
 Hooks &hooks();
-
-// One acquisition with the arguments of the acquisition sequence; null: the
-// acquisition sequence itself.
-void setAcquisition(ModuleAcquisition::Acquisition acquisition);
-// The recordings to add (full names joined by CR LF) chosen over a folder.
-using FileChooser = std::function<QString(const QString &folder, int language)>;
-void setFileChooser(FileChooser chooser);
-// What to do with a file taken off the list: (file, language, files selected,
-// repeat choice) -> the repeat choice for the next file.
-using RemovedFileDialog =
-    std::function<int16_t(const QString &fileName, int language, int16_t numberOfFiles, int16_t repeat)>;
-void setRemovedFileDialog(RemovedFileDialog dialog);
-// The stand-alone seismogram viewer, modal, with its header-setup menu only.
-using Viewer = std::function<void(const QString &fileName, const QString &workFolder, int language)>;
-void setViewer(Viewer viewer);
 
 } // namespace ReflectionSurveyHooks
 

@@ -375,12 +375,13 @@ void graphicLineWithWidth(PictureBox *picture, double x1, double y1, double x2, 
 // Labels
 
 void drawLabelsOfTime(PictureBox *picture, double lengthOfRecording, double firstTime, double lastTime,
-                      int16_t language) {
+                      int16_t language, bool endLabelsInside) {
     auto t = trace("drawLabelsOfTime");
     if (!picture)
         return;
     ClassLabels labels;
     labels.initialize(picture, false);
+    labels.setEndLabelsInside(endLabelsInside);
     for (int k = 1; k <= 10; ++k) {
         const double value = lengthOfRecording / 10 * k;
         labels.addOnPicturebox(value, ModuleStrings::getStringOfTime(language, false, value, 0), false, false,
@@ -561,6 +562,24 @@ void showToolTipTextOnErrorPicture(PictureBox *errorPicture, double x, double y,
     errorPicture->setToolTip(getErrorToolTipText(channel, language, fileOrvano));
 }
 
+namespace {
+
+// The range a channel has in the view (0 for a channel outside the recording).
+double channelRange(const ClassFileOrvano *fileOrvano, const ClassOrvanoGraphic *graphic, int channel) {
+    const std::vector<double> ranges = calcChannelsRange(fileOrvano, graphic);
+    return channel >= 1 && static_cast<size_t>(channel) < ranges.size() ? ranges[static_cast<size_t>(channel)]
+                                                                        : 0.0;
+}
+
+// The time of a channel's pick: its pick text read as a sample index, to the
+// nearest sample (an empty text is sample 0).
+double pickTime(const ClassFileOrvano *fileOrvano, int channel) {
+    const double pick = std::nearbyint(Vb::val(fileOrvano->peak(channel16(channel))));
+    return fileOrvano->getSampleTime(static_cast<int32_t>(std::clamp(pick, -2147483648.0, 2147483647.0)));
+}
+
+} // namespace
+
 void samplePictureMousemove(PictureBox *picture, double x, double y, const ClassOrvanoGraphic *graphic,
                             const ClassFileOrvano *fileOrvano, int16_t language, StatusBarControl *statusBar,
                             ImageControl *leftArrow, ImageControl *rightArrow, ImageControl *upArrow,
@@ -580,15 +599,9 @@ void samplePictureMousemove(PictureBox *picture, double x, double y, const Class
     const int channel = graphic->getChannel(n, fx, fy, width, height);
     if (!statusBar)
         return;
-    const std::vector<double> ranges = calcChannelsRange(fileOrvano, graphic);
     const int16_t c = channel16(channel);
-    const double pick = std::nearbyint(Vb::val(fileOrvano->peak(c)));
-    const int32_t pickSample = static_cast<int32_t>(std::clamp(pick, -2147483648.0, 2147483647.0));
-    const double range = channel >= 1 && static_cast<size_t>(channel) < ranges.size()
-                             ? ranges[static_cast<size_t>(channel)]
-                             : 0.0;
-    updatePanels2(statusBar, language, channel, fileOrvano->picco(c), fileOrvano->ValoreMedio(c), range,
-                  fileOrvano->getSampleTime(pickSample));
+    updatePanels2(statusBar, language, channel, fileOrvano->picco(c), fileOrvano->ValoreMedio(c),
+                  channelRange(fileOrvano, graphic, channel), pickTime(fileOrvano, channel));
 }
 
 void arrows(ImageControl *leftArrow, ImageControl *upArrow, ImageControl *rightArrow, ImageControl *downArrow,
@@ -654,17 +667,11 @@ void writeChannelReadouts(ClassStatusBar &bar, const ClassFileOrvano *fileOrvano
     if (!fileOrvano || !graphic)
         return;
     const int16_t c = channel16(channel);
-    const std::vector<double> ranges = calcChannelsRange(fileOrvano, graphic);
-    const double range = channel >= 1 && static_cast<size_t>(channel) < ranges.size()
-                             ? ranges[static_cast<size_t>(channel)]
-                             : 0.0;
-    const double pick = std::nearbyint(Vb::val(fileOrvano->peak(c)));
-    const int32_t pickSample = static_cast<int32_t>(std::clamp(pick, -2147483648.0, 2147483647.0));
     bar.setReadout(1, ModuleStrings::getChannelString(channel, language, false, true));
-    bar.setReadout(2,
-                   ModuleStrings::getStringOfTime(language, false, fileOrvano->getSampleTime(pickSample), 0));
+    bar.setReadout(2, ModuleStrings::getStringOfTime(language, false, pickTime(fileOrvano, channel), 0));
     bar.setReadout(3, ModuleStrings::infoOffset(fileOrvano->ValoreMedio(c), language, false, true));
-    bar.setReadout(4, ModuleStrings::infoRange(range, language, false, true));
+    bar.setReadout(
+        4, ModuleStrings::infoRange(channelRange(fileOrvano, graphic, channel), language, false, true));
     bar.setReadout(5, ModuleStrings::infoPicco(fileOrvano->picco(c), language, false, true));
 }
 

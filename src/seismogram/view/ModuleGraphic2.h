@@ -71,9 +71,10 @@ void graphicLineWithWidth(PictureBox *picture, double x1, double y1, double x2, 
 // ---- Labels ---------------------------------------------------------------------
 
 // Ten labels at tenths of the whole recording (none at 0), placed along the
-// picture's height for the times firstTime..lastTime.
+// picture's height for the times firstTime..lastTime. With endLabelsInside the
+// label at the picture's end is moved inside it rather than left out.
 void drawLabelsOfTime(PictureBox *picture, double lengthOfRecording, double firstTime, double lastTime,
-                      int16_t language);
+                      int16_t language, bool endLabelsInside = false);
 // Measure 0, 1, 2: the X, Y, Z coordinate; 3: the distance from the shot;
 // anything else: empty.
 QString getCaptionOfCoordinateLabel(const ClassFileOrvano *fileOrvano, int channel, int16_t measureToShow);

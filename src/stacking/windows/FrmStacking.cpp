@@ -50,24 +50,9 @@ ModuleError::Trace trace(const char *procedure) {
     return ModuleError::Trace(kObject, QString::fromLatin1(procedure));
 }
 
-FrmStacking::FileChooser &fileChooser() {
-    static FrmStacking::FileChooser chooser;
-    return chooser;
-}
-
-FrmStacking::RemovedFileDialog &removedFileDialog() {
-    static FrmStacking::RemovedFileDialog dialog;
-    return dialog;
-}
-
-ModuleAcquisition::Acquisition &replacedAcquisition() {
-    static ModuleAcquisition::Acquisition call;
-    return call;
-}
-
 ModuleAcquisition::Acquisition acquisition() {
-    if (replacedAcquisition())
-        return replacedAcquisition();
+    if (FrmStacking::hooks().acquisition)
+        return FrmStacking::hooks().acquisition;
     return &ModuleAcquisition::callAcquisition;
 }
 
@@ -148,16 +133,9 @@ FrmStacking &FrmStacking::instance() {
     return *window;
 }
 
-void FrmStacking::setFileChooser(FileChooser chooser) {
-    fileChooser() = std::move(chooser);
-}
-
-void FrmStacking::setRemovedFileDialog(RemovedFileDialog dialog) {
-    removedFileDialog() = std::move(dialog);
-}
-
-void FrmStacking::setAcquisition(ModuleAcquisition::Acquisition call) {
-    replacedAcquisition() = std::move(call);
+FrmStacking::Hooks &FrmStacking::hooks() {
+    static Hooks h;
+    return h;
 }
 
 void FrmStacking::openFromMainWindow(QWidget *owner, const DisplaySettings &display,
@@ -185,6 +163,16 @@ QString FrmStacking::openFromFileManager(QWidget *owner, const DisplaySettings &
     window.initialize(&view, folder, nullptr, nullptr, nullptr, filesToAdd, areBoostersEnabled, language);
     window.showModal(owner);
     return window.newFile();
+}
+
+QString FrmStacking::openFromFileManager(QWidget *owner, const QString &folder, const QString &filesToAdd,
+                                         const FileManagementSettings::Values &settings, int16_t language) {
+    DisplaySettings display;
+    display.channelsOnXAxis = settings.channelsOnXAxis;
+    display.rangeByChannel = settings.draw != 0;
+    display.cutMode = settings.cutMode;
+    display.blackArea = settings.blackArea;
+    return openFromFileManager(owner, display, folder, filesToAdd, settings.boostersEnabled, language);
 }
 
 // ---------------------------------------------------------------------------
@@ -838,8 +826,8 @@ bool FrmStacking::saveResultingFile() {
 void FrmStacking::cmdAddStackingFile_Click() {
     auto t = trace("cmdAddStackingFile_Click");
     const int16_t language = static_cast<int16_t>(m_language.lingua());
-    const QString chosen = fileChooser() ? fileChooser()(m_list.workFolder(), language)
-                                         : chooseRecordings(m_list.workFolder(), language);
+    const QString chosen = hooks().fileChooser ? hooks().fileChooser(m_list.workFolder(), language)
+                                               : chooseRecordings(m_list.workFolder(), language);
     addStackingFiles(chosen);
 }
 
@@ -853,8 +841,8 @@ void FrmStacking::cmdRemoveStackingFile_Click() {
         return;
     const QString name = m_list.entry(row)->name;
     removeFileFromStackingFileList(name);
-    if (removedFileDialog())
-        removedFileDialog()(name, static_cast<int16_t>(m_language.lingua()));
+    if (hooks().removedFileDialog)
+        hooks().removedFileDialog(name, static_cast<int16_t>(m_language.lingua()));
     if (!isLoaded())
         return;
     const int16_t available = gridFiles->getFirstAvailableRow(static_cast<int16_t>(row));

@@ -21,15 +21,16 @@
 // A caller that uses initialize and showModal itself keeps the view model, which
 // must outlive the modal show.
 //
-// What the program may wire at start (until then a stand-in is used):
-//  - setFileChooser: "Add" opens the file-management window over the folder
+// What the program may wire at start in hooks() (until then a stand-in is used):
+//  - fileChooser: "Add" opens the file-management window over the folder
 //    (stand-in: the Open dialog of the dialog service, recordings only);
-//  - setRemovedFileDialog: what "Remove" asks about the file on disk
+//  - removedFileDialog: what "Remove" asks about the file on disk
 //    (stand-in: the file is left where it is).
 // The record-and-stack loop records through the acquisition sequence;
-// setAcquisition replaces it (tests).
+// hooks().acquisition replaces it (tests).
 
 #include "ClassString.h"
+#include "FileManagementSettings.h"
 #include "ModuleAcquisition.h"
 #include "StackingList.h"
 
@@ -88,6 +89,9 @@ public:
     // window has closed, the full names of the results saved, joined by CR LF.
     static QString openFromFileManager(QWidget *owner, const DisplaySettings &display, const QString &folder,
                                        const QString &filesToAdd, bool areBoostersEnabled, int16_t language);
+    // The same with the file manager's display settings and boosters switch.
+    static QString openFromFileManager(QWidget *owner, const QString &folder, const QString &filesToAdd,
+                                       const FileManagementSettings::Values &settings, int16_t language);
 
     // ---- Public members ----------------------------------------------------------
     void setLabelsViewing(bool labelsViewing) { m_labelsViewing = labelsViewing; }
@@ -102,16 +106,17 @@ public:
     // closed.
     void showModal(QWidget *owner = nullptr);
 
-    // ---- What the program wires -------------------------------------------------
-    // The recordings to add, full names joined by CR LF, or empty text.
-    using FileChooser = std::function<QString(const QString &folder, int16_t language)>;
-    static void setFileChooser(FileChooser chooser);
-    // Asks what to do with a recording taken off the list, and does it.
-    using RemovedFileDialog = std::function<void(const QString &fileName, int16_t language)>;
-    static void setRemovedFileDialog(RemovedFileDialog dialog);
-    // One acquisition, with the arguments of the acquisition sequence (null: the
-    // acquisition sequence itself).
-    static void setAcquisition(ModuleAcquisition::Acquisition acquisition);
+    // ---- What the program wires (hooks(); tests too) -------------------------------
+    struct Hooks {
+        // The recordings to add, full names joined by CR LF, or empty text.
+        std::function<QString(const QString &folder, int16_t language)> fileChooser;
+        // Asks what to do with a recording taken off the list, and does it.
+        std::function<void(const QString &fileName, int16_t language)> removedFileDialog;
+        // One acquisition, with the arguments of the acquisition sequence (empty:
+        // the acquisition sequence itself).
+        ModuleAcquisition::Acquisition acquisition;
+    };
+    static Hooks &hooks();
     // How a popup menu is shown: by default modally at the pointer; tests pick an
     // entry instead.
     using PopupPresenter = std::function<void(QMenu *menu)>;

@@ -309,23 +309,38 @@ TEST_F(WindowFixture, TheFftReadoutFollowsThePointer) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return inkIn(w.pctFFT) > 0; }, 20000));
         const QStringList labels = language == 0 ? QStringList{"Channel:", "Frequency: ", "Module: "}
                                                  : QStringList{"Canale:", "Frequenza: ", "Valore: "};
-        // Across the picture: the first channel's column, then the last one's.
-        QStringList channels;
+        // Across the picture at mid height: the first channel's column, then the last one's.
+        std::vector<double> frequencies;
         for (double at : {0.02, 0.98}) {
             const QPoint p(static_cast<int>(w.pctFFT->width() * at), w.pctFFT->height() / 2);
             QMouseEvent move(QEvent::MouseMove, QPointF(p), w.pctFFT->mapToGlobal(QPointF(p)), Qt::NoButton,
                              Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(w.pctFFT, &move);
             // Each panel shows its value, after its label when the panels are wide enough.
+            QStringList values;
             for (int i = 1; i <= 3; ++i) {
                 const QString text = w.sbrFFT->panelText(i);
-                ASSERT_FALSE(text.isEmpty());
-                EXPECT_NE(text, labels[i - 1]);
-                EXPECT_TRUE(text.startsWith(labels[i - 1]) || text.front().isDigit()) << text.toStdString();
+                const QString value =
+                    (text.startsWith(labels[i - 1]) ? text.mid(labels[i - 1].size()) : text).trimmed();
+                values << value;
+                bool isNumber = false;
+                value.toDouble(&isNumber);
+                EXPECT_TRUE(isNumber) << "panel " << i << ": \"" << text.toStdString() << "\"";
             }
-            channels << w.sbrFFT->panelText(1);
+            // The column's own channel: the first at the left, the last of the twelve at the right.
+            EXPECT_EQ(values[0], at < 0.5 ? QStringLiteral("1") : QStringLiteral("12"));
+            // A frequency of the spectrum (up to half the 1000 samples a second), one
+            // decimal; a module is never negative.
+            const double frequency = values[1].toDouble();
+            EXPECT_GT(frequency, 0.0);
+            EXPECT_LE(frequency, 500.0);
+            EXPECT_EQ(values[1], QString::number(frequency, 'f', 1));
+            EXPECT_GE(values[2].toDouble(), 0.0);
+            frequencies.push_back(frequency);
         }
-        EXPECT_NE(channels[0], channels[1]);
+        // Every channel's spectrum has the same frequency axis: one height, one frequency.
+        ASSERT_EQ(frequencies.size(), 2u);
+        EXPECT_EQ(frequencies[0], frequencies[1]);
         window->close();
         window.reset();
     }

@@ -161,7 +161,10 @@ TEST(NmoPickDrawing, SpectrumMarksStackingLineAndStaircase) {
     EXPECT_DOUBLE_EQ(m.interval12[1].y1, 100);
     EXPECT_DOUBLE_EQ(m.interval12[1].y2, 300);
     EXPECT_DOUBLE_EQ(m.interval2[1].x2, X(1500));
-    EXPECT_DOUBLE_EQ(m.intervalTail.x1, X(ModuleReflection::getIntervalVelocity(3, picks)));
+    // Layer 3, below the last pick shown, at the Dix velocity between the second
+    // and third picks' times.
+    const double dix3 = std::sqrt((1800.0 * 1800 * 0.8 - 1500.0 * 1500 * 0.3) / 0.5);
+    EXPECT_DOUBLE_EQ(m.intervalTail.x1, X(dix3));
     EXPECT_DOUBLE_EQ(m.intervalTail.y2, 500);
 
     // Nothing is shown without picks or for a velocity span of 0.

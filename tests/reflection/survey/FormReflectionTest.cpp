@@ -55,15 +55,12 @@ protected:
         }
         window.reset();
         hooks() = Hooks{};
-        setAcquisition(nullptr);
-        setFileChooser(nullptr);
-        setRemovedFileDialog(nullptr);
-        setViewer([](const QString &, const QString &, int) {});
+        hooks().viewer = [](const QString &, const QString &, int) {};
         ReflectionFixture::TearDown();
     }
     void SetUp() override {
         ReflectionFixture::SetUp();
-        setViewer([this](const QString &name, const QString &, int) { viewed << name; });
+        hooks().viewer = [this](const QString &name, const QString &, int) { viewed << name; };
     }
 
     void open(std::unique_ptr<classReflection> survey = nullptr, int language = 0,
@@ -122,10 +119,10 @@ TEST_F(FormReflectionTest, AddCopiesFittingFilesAndRefusesOthersOneBoxEach) {
     const QString b = writeShot("b.orv", {0, {2, 4}, {}, 1000, 2000}, other);
     const QString c = writeShot("c.orv", {0, {2, 4}, {}, 1000, 1000}, other);
     QString chosenFolder;
-    setFileChooser([&](const QString &folder, int) {
+    hooks().fileChooser = [&](const QString &folder, int) {
         chosenFolder = folder;
         return QStringList({a, b, c}).join("\r\n");
-    });
+    };
     open();
     window->cmdAdd->click();
     EXPECT_EQ(chosenFolder, home.path() + "/");
@@ -147,10 +144,10 @@ TEST_F(FormReflectionTest, RemoveNamesTheStoredFiles) {
     survey->addFileToUse(writeShot("b.orv", {0, {2}}));
     survey->addFileToUse(writeShot("c.orv", {0, {2}}));
     QStringList asked;
-    setRemovedFileDialog([&](const QString &name, int, int16_t files, int16_t repeat) {
+    hooks().removedFileDialog = [&](const QString &name, int, int16_t files, int16_t repeat) {
         asked << QStringLiteral("%1 %2 %3").arg(name).arg(files).arg(repeat);
         return int16_t(1);
-    });
+    };
     open(std::move(survey));
     window->cmdRemove->click(); // nothing selected: no question
     EXPECT_TRUE(dialogs.shown().empty());
@@ -198,9 +195,10 @@ TEST_F(FormReflectionTest, ShotRecordsInDistanceOrderIntoTheSurveyFolder) {
     survey->setName(folder + "/survey.ref");
     system.setMasterVersion(QStringLiteral("1.0"));
     QString usedFolder;
-    setAcquisition([&](ClassSystem &, ClassConfiguration &c, ClassCommunication &, const QString &f, int,
-                       bool ask, int16_t index, int16_t count, bool save, bool, const QString &name,
-                       std::unique_ptr<ClassFileOrvano> &out, bool, const std::vector<double> *, bool) {
+    hooks().acquisition = [&](ClassSystem &, ClassConfiguration &c, ClassCommunication &, const QString &f,
+                              int, bool ask, int16_t index, int16_t count, bool save, bool,
+                              const QString &name, std::unique_ptr<ClassFileOrvano> &out, bool,
+                              const std::vector<double> *, bool) {
         usedFolder = f;
         EXPECT_TRUE(ask);
         EXPECT_EQ(index, -1);
@@ -220,7 +218,7 @@ TEST_F(FormReflectionTest, ShotRecordsInDistanceOrderIntoTheSurveyFolder) {
         }
         out->setNome(f + "shot.orv");
         return int32_t(0);
-    });
+    };
     open(std::move(survey), 0, spread(4, 15, -5, -5)); // listed from the highest X down
     EXPECT_TRUE(window->cmdShot->isEnabled());
     window->cmdShot->click();
@@ -259,16 +257,32 @@ TEST_F(FormReflectionTest, ShotOfAnotherRateIsRefused) {
     survey->addFileToUse(writeShot("a.orv", {0, {2}, {}, 2000, 16}));
     system.setMasterVersion(QStringLiteral("1.0"));
     bool recorded = false;
-    setAcquisition([&](auto &&...) {
+    hooks().acquisition = [&](auto &&...) {
         recorded = true;
         return int32_t(6);
-    });
+    };
     open(std::move(survey));
     window->cmdShot->click();
     EXPECT_FALSE(recorded);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].text,
               QStringLiteral("The settings are not compatible.\r\nSPS or time are different."));
+}
+
+TEST_F(FormReflectionTest, ANameOutsideTheSingleByteCodePageSurvivesSaveAndReopen) {
+    const QString shot = writeShot("tiro_ж.orv", {0, {2, 4}, {}, 1000, 1000});
+    hooks().fileChooser = [&](const QString &, int) { return shot; };
+    open();
+    window->cmdAdd->click();
+    EXPECT_EQ(listed(), QStringList{"tiro_ж.orv"});
+    ASSERT_EQ(window->model().survey().save(path("survey.ref")), 0);
+    classReflection back;
+    ASSERT_EQ(back.initWithFile(path("survey.ref")), 0);
+    EXPECT_EQ(back.filesUsed(), QStringList{shot});
+    EXPECT_TRUE(QFileInfo::exists(back.filesUsed().value(0)));
+    // The shot is found again: its two traces make their points.
+    EXPECT_EQ(ModuleReflection::getCmps2(back.filesUsed(), nullptr).size(), 2u);
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(FormReflectionTest, CmpListChoosesWhatIsGathered) {
@@ -346,7 +360,7 @@ TEST_F(FormReflectionTest, ClosingAsksAndSavesUntilAFileIsWritten) {
     hooks().fileNameRequired = [] { return false; };
     open(std::move(survey));
     window->lstFile->item(0)->setSelected(true);
-    setRemovedFileDialog([](auto &&...) { return int16_t(0); });
+    hooks().removedFileDialog = [](auto &&...) { return int16_t(0); };
     dialogs.answerMessage(Dialogs::vbYes);
     window->cmdRemove->click();
     dialogs.clear();
@@ -454,6 +468,27 @@ TEST_F(FormReflectionTest, MapSymbolsAndScaleLabels) {
     EXPECT_LT(qGray(image.pixel(tick, 100)), 64); // upper tick, black on the grey box
     const int right = static_cast<int>(window->graphicRight() / 15) - 3;
     EXPECT_EQ(image.pixelColor(right, 100), QColor(192, 192, 192));
+}
+
+// A streamer whose last receiver lies on the scale's end: every receiver's
+// triangle and both end labels of the scale are whole inside the map.
+TEST_F(FormReflectionTest, TheEndsOfTheScaleShowWhole) {
+    open(nullptr, 0, spread(12, 0, 10, 0));
+    QStringList shown;
+    for (QLabel *l : window->scaleLabels())
+        if (l->isVisible()) {
+            shown << l->text();
+            EXPECT_GE(l->x(), 0) << l->text().toStdString();
+            EXPECT_LE(l->x() + l->width(), window->pctMap->width()) << l->text().toStdString();
+        }
+    EXPECT_EQ(shown.value(0), QStringLiteral("0"));
+    EXPECT_EQ(shown.value(shown.size() - 1), QStringLiteral("110"));
+    const double half = FormReflection::kObjectSize / 2;
+    for (double x : {0.0, 110.0}) {
+        const double gx = window->coordinateXToGraphicX(x);
+        EXPECT_GE(gx - half, FormReflection::kStreamerLeft) << x;
+        EXPECT_LE((gx + half) / 15, window->pctMap->width() - 1) << x;
+    }
 }
 
 TEST_F(FormReflectionTest, ItalianCaptions) {

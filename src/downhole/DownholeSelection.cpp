@@ -4,7 +4,7 @@
 #include "DialogService.h"
 #include "ModuleDownhole.h"
 #include "ModuleError.h"
-#include "ModuleGrafica.h"
+#include "ModuleFileOrvano.h"
 #include "ModuleStrings.h"
 
 #include <QDir>
@@ -91,7 +91,7 @@ bool DownholeSelection::loadWaveforms(int index) {
     }
     auto readOne = [&](const DownholeEntry &e) -> std::unique_ptr<ClassFileOrvano> {
         auto r = std::make_unique<ClassFileOrvano>();
-        r->setNome(m_survey.workFolder + e->fileName);
+        r->setNome(ModuleDownhole::recordingPath(m_survey, *e));
         if (!r->leggi())
             return nullptr;
         r->calcola_riferimenti();
@@ -102,7 +102,7 @@ bool DownholeSelection::loadWaveforms(int index) {
         m_right = readOne(right);
     if (!m_left || !m_right) {
         drop();
-        ModuleGrafica::messaggioFiledanneggiato(m_language);
+        ModuleFileOrvano::messaggioFiledanneggiato(m_language);
         return false;
     }
     m_selectedChannel =
@@ -115,8 +115,8 @@ bool DownholeSelection::loadWaveforms(int index) {
 int16_t DownholeSelection::selectTheChannelWithGreaterAmplitude() const {
     if (!isLoaded())
         return 0;
-    const int l = ModuleGrafica::getChannelWithGreaterAmplitude(*m_left);
-    const int r = ModuleGrafica::getChannelWithGreaterAmplitude(*m_right);
+    const int l = ModuleFileOrvano::getChannelWithGreaterAmplitude(*m_left);
+    const int r = ModuleFileOrvano::getChannelWithGreaterAmplitude(*m_right);
     const double bandLeft = l > 0 ? m_left->Banda(static_cast<int16_t>(l)) : 0.0;
     const double bandRight = r > 0 ? m_right->Banda(static_cast<int16_t>(r)) : 0.0;
     return static_cast<int16_t>(bandLeft >= bandRight ? l : r);

@@ -5,7 +5,7 @@
 // processing window itself. The table is filled here as start-up fills it for
 // either value of the switch.
 
-#include "../analysis/AnalysisFixture.h"
+#include "../reflection/analysis/AnalysisFixture.h"
 
 #include "AppWindows.h"
 #include "CurrentReport.h"
