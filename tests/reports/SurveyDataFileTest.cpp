@@ -79,7 +79,9 @@ TEST_F(SurveyDataFileTest, ATextOutsideWindows1252KeepsEveryCharacter) {
     const SurveyData d = data(QStringLiteral("Łódź Ωmega 東京"), QStringLiteral("ж ñ è"), QString(),
                               QString(), QString(), QStringLiteral("Orvano € 24 – Ω"), QStringLiteral("5"));
     ASSERT_TRUE(SurveyDataFile::save(d, 0));
-    EXPECT_TRUE(surveyBytes().contains("Company name=\xc5\x81\xc3\xb3dz \xce\xa9mega"));
+    EXPECT_TRUE(surveyBytes().contains("Company name=\xc5\x81\xc3\xb3"
+                                       "d\xc5\xba \xce\xa9mega"))
+        << surveyBytes().toHex(' ').toStdString();
     SurveyData back;
     ASSERT_TRUE(SurveyDataFile::load(back));
     EXPECT_EQ(back, d);
