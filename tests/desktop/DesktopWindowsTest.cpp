@@ -299,12 +299,14 @@ TEST_F(DesktopWindowsTest, HvWindowsAcquisitionMonitorAndUpdateFitTheirCaptions)
         // The acquisition monitor of a series, second recording of three.
         ClassEvents events;
         const std::vector<double> lengths{90, 90, 60};
-        auto *report = new FrmAcquisitionReport;
+        QPointer<FrmAcquisitionReport> report = new FrmAcquisitionReport;
         report->setAttribute(Qt::WA_DeleteOnClose);
         report->initialize(language, s.globalCommunication, &events, 90, &lengths, 2);
         report->showNonModal();
         checkWindow(report, inLanguage(QStringLiteral("acquisition-monitor"), language));
         report->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete report.data();
 
         // "? > Update" downloading from a server that refuses: the window stays
         // with its error until it is closed.

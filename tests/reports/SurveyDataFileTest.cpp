@@ -59,7 +59,7 @@ TEST_F(SurveyDataFileTest, ReadingRules) {
 TEST_F(SurveyDataFileTest, WritesTheSevenLinesInWindows1252WithCrLf) {
     const SurveyData d =
         data(QStringLiteral("Società Geo"), QStringLiteral(" Anna "), QString(), QStringLiteral("Cava=Nord"),
-             QStringLiteral("45°N, 9°E"), QStringLiteral("Orvano € 24 – Ω"), QStringLiteral("5"));
+             QStringLiteral("45°N, 9°E"), QStringLiteral("Orvano € 24 –"), QStringLiteral("5"));
     ASSERT_TRUE(SurveyDataFile::save(d, 0));
     const QByteArray golden("Company name=Societ\xe0 Geo\r\n"
                             "Operator name= Anna \r\n"
@@ -67,14 +67,24 @@ TEST_F(SurveyDataFileTest, WritesTheSevenLinesInWindows1252WithCrLf) {
                             "Place of survey=Cava=Nord\r\n"
                             "Coordinates of place=45\xb0N, 9\xb0"
                             "E\r\n"
-                            "Instrument name-model=Orvano \x80 24 \x96 ?\r\n"
+                            "Instrument name-model=Orvano \x80 24 \x96\r\n"
                             "Offset=5\r\n");
     EXPECT_EQ(surveyBytes(), golden);
     SurveyData back;
     ASSERT_TRUE(SurveyDataFile::load(back));
-    SurveyData expected = d;
-    expected.instrument = QStringLiteral("Orvano € 24 – ?");
-    EXPECT_EQ(back, expected);
+    EXPECT_EQ(back, d);
+}
+
+TEST_F(SurveyDataFileTest, ATextOutsideWindows1252KeepsEveryCharacter) {
+    const SurveyData d = data(QStringLiteral("Łódź Ωmega 東京"), QStringLiteral("ж ñ è"), QString(),
+                              QString(), QString(), QStringLiteral("Orvano € 24 – Ω"), QStringLiteral("5"));
+    ASSERT_TRUE(SurveyDataFile::save(d, 0));
+    EXPECT_TRUE(surveyBytes().contains("Company name=\xc5\x81\xc3\xb3"
+                                       "d\xc5\xba \xce\xa9mega"))
+        << surveyBytes().toHex(' ').toStdString();
+    SurveyData back;
+    ASSERT_TRUE(SurveyDataFile::load(back));
+    EXPECT_EQ(back, d);
 }
 
 TEST_F(SurveyDataFileTest, AFailedWriteKeepsTheOldFileAndNamesIt) {
