@@ -5,10 +5,9 @@
 // whole gathering, ours / numpy.
 
 #include "BenchRatio.h"
-#include "ClassFileOrvano.h"
 #include "ModuleReflection.h"
 #include "RecordingSettings.h"
-#include "Vb.h"
+#include "RollAlongShot.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,26 +32,8 @@ int main(int argc, char **argv) {
     QDir().mkpath(shotsFolder);
     QStringList names;
     for (int k = 0; k < kShots; ++k) {
-        ClassFileOrvano rec;
-        rec.setTypeAsAcquisition();
-        rec.setData(QStringLiteral("05/03/2014"));
-        rec.setOra(QStringLiteral("14:07:09"));
-        rec.setSps(1000);
-        const double shotX = 1000.0 + 2.5 * k;
-        rec.setShotX(Vb::str(shotX));
-        rec.initialize(kChannels, kSamples);
-        for (int16_t c = 1; c <= kChannels; ++c) {
-            rec.setAbilitato(c, true);
-            rec.setCoordinataX(c, Vb::str(shotX + 2.5 * (c - 12)));
-            auto s = rec.channelSamples(c);
-            for (size_t j = 0; j < s.size(); ++j)
-                s[j] = static_cast<int32_t>(
-                    ((k + 1) * 7919 * c + static_cast<int64_t>(j) * 104729) % 16777216 - 8388608);
-        }
-        const QString name =
-            QDir(shotsFolder).filePath(QStringLiteral("shot%1.orv").arg(k, 3, 10, QLatin1Char('0')));
-        rec.setNome(name);
-        if (!rec.crea() || !rec.Scrivi()) {
+        const QString name = writeRollAlongShot(shotsFolder, k, kChannels, kSamples);
+        if (name.isEmpty()) {
             std::fprintf(stderr, "write failed\n");
             return 1;
         }

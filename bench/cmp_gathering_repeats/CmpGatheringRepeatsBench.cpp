@@ -5,10 +5,9 @@
 // both, then the ratio of their times per trace, repeats / line.
 
 #include "BenchRatio.h"
-#include "ClassFileOrvano.h"
 #include "ModuleReflection.h"
 #include "RecordingSettings.h"
-#include "Vb.h"
+#include "RollAlongShot.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,30 +22,6 @@ namespace {
 
 constexpr int16_t kChannels = 48;
 constexpr int32_t kSamples = 1000;
-
-QString writeShot(const QString &folder, int k) {
-    ClassFileOrvano rec;
-    rec.setTypeAsAcquisition();
-    rec.setData(QStringLiteral("05/03/2014"));
-    rec.setOra(QStringLiteral("14:07:09"));
-    rec.setSps(1000);
-    const double shotX = 1000.0 + 2.5 * k;
-    rec.setShotX(Vb::str(shotX));
-    rec.initialize(kChannels, kSamples);
-    for (int16_t c = 1; c <= kChannels; ++c) {
-        rec.setAbilitato(c, true);
-        rec.setCoordinataX(c, Vb::str(shotX + 2.5 * (c - 12)));
-        auto s = rec.channelSamples(c);
-        for (size_t j = 0; j < s.size(); ++j)
-            s[j] = static_cast<int32_t>(((k + 1) * 7919 * c + static_cast<int64_t>(j) * 104729) % 16777216 -
-                                        8388608);
-    }
-    const QString name = QDir(folder).filePath(QStringLiteral("shot%1.orv").arg(k, 3, 10, QLatin1Char('0')));
-    rec.setNome(name);
-    if (!rec.crea() || !rec.Scrivi())
-        return QString();
-    return name;
-}
 
 // The gathering command's work on the shots, best of a few rounds, in seconds.
 double gather(const QStringList &shots, int rounds, int &gathers) {
@@ -80,8 +55,8 @@ int main(int argc, char **argv) {
     QDir().mkpath(repeatFolder);
     QStringList line;
     for (int k = 0; k < kShots; ++k)
-        line << writeShot(lineFolder, k);
-    const QString one = writeShot(repeatFolder, 0);
+        line << writeRollAlongShot(lineFolder, k, kChannels, kSamples);
+    const QString one = writeRollAlongShot(repeatFolder, 0, kChannels, kSamples);
     if (line.contains(QString()) || one.isEmpty()) {
         std::fprintf(stderr, "write failed\n");
         return 1;
