@@ -14,22 +14,6 @@ namespace WindowPlacement {
 
 namespace {
 
-enum class Anchor { Owner, Screen, WhereItIs };
-
-// The frame the window manager put around the window; empty until it has one
-// (and while the window system still reports a frame that cannot be one, as
-// it may in the middle of framing a new window).
-QMargins framedMargins(const QWidget *window) {
-    if (!window->isVisible() || !window->windowHandle())
-        return QMargins();
-    const QMargins m = window->windowHandle()->frameMargins();
-    constexpr int kLargest = 200;
-    for (int side : {m.left(), m.top(), m.right(), m.bottom()})
-        if (side < 0 || side > kLargest)
-            return QMargins();
-    return m;
-}
-
 // The frame of the last window framed in this run: the best guess for a
 // window that has not been framed yet.
 QMargins &lastFrameSeen() {
@@ -37,18 +21,11 @@ QMargins &lastFrameSeen() {
     return m;
 }
 
+enum class Anchor { Owner, Screen, WhereItIs };
+
 QMargins expectedMargins(const QWidget *window) {
-    const QMargins m = framedMargins(window);
-    if (!m.isNull()) {
-        lastFrameSeen() = m;
-        return m;
-    }
-    if (!lastFrameSeen().isNull())
-        return lastFrameSeen();
-    QStyleOptionTitleBar option;
-    option.initFrom(window);
-    return QMargins(0, std::max(1, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, window)),
-                    0, 0);
+    const QMargins m = frameMargins(window);
+    return m.isNull() ? estimatedFrame(window) : m;
 }
 
 QRect availableArea(const QWidget *window, const QWidget *owner) {
@@ -90,7 +67,7 @@ protected:
         case QEvent::Resize:
         case QEvent::WindowActivate:
         case QEvent::Paint:
-            if (m_pending && !framedMargins(m_window).isNull())
+            if (m_pending && !frameMargins(m_window).isNull())
                 finish();
             break;
         default:
@@ -109,11 +86,14 @@ private:
     // lies where it belongs (a few tries: a window manager may refuse).
     void finish() {
         const QRect target = targetFrame();
-        if (m_window->frameGeometry().topLeft() == target.topLeft() || ++m_corrections > 3) {
+        if (outerFrame(m_window).topLeft() == target.topLeft() || ++m_corrections > 3) {
             m_pending = false;
             return;
         }
-        m_window->move(target.topLeft());
+        // Placed by its inside, which the frame's margins now tell exactly:
+        // moving by the frame would go by the frame the widget last heard of.
+        const QMargins m = frameMargins(m_window);
+        m_window->setGeometry(QRect(target.topLeft() + QPoint(m.left(), m.top()), m_window->size()));
     }
     QRect targetFrame() const {
         const QMargins m = expectedMargins(m_window);
@@ -122,19 +102,19 @@ private:
         switch (m_anchor) {
         case Anchor::Owner:
             if (m_owner && m_owner != m_window && m_owner->isVisible())
-                return placedFrame(outer, m_owner->frameGeometry(), screen);
+                return placedFrame(outer, outerFrame(m_owner), screen);
             return placedFrame(outer, screen, screen);
         case Anchor::Screen:
             return placedFrame(outer, screen, screen);
         case Anchor::WhereItIs:
             break;
         }
-        return insideScreen(QRect(m_window->frameGeometry().topLeft(), outer), screen);
+        return insideScreen(QRect(outerFrame(m_window).topLeft(), outer), screen);
     }
     void place() {
         // Before it is framed a window left where the window system puts it
         // has no place yet: it is only checked once framed.
-        if (m_anchor == Anchor::WhereItIs && framedMargins(m_window).isNull())
+        if (m_anchor == Anchor::WhereItIs && frameMargins(m_window).isNull())
             return;
         // Moved even when already there: a dialog not moved by the program
         // would centre itself by its own rule when shown.
@@ -161,6 +141,35 @@ void placeBy(QWidget *window, QWidget *owner, Anchor anchor) {
 }
 
 } // namespace
+
+QMargins frameMargins(const QWidget *window) {
+    if (!window->isVisible() || !window->windowHandle())
+        return QMargins();
+    const QMargins m = window->windowHandle()->frameMargins();
+    constexpr int kLargest = 200;
+    for (int side : {m.left(), m.top(), m.right(), m.bottom()})
+        if (side < 0 || side > kLargest)
+            return QMargins();
+    if (!m.isNull())
+        lastFrameSeen() = m;
+    return m;
+}
+
+QMargins estimatedFrame(const QWidget *window) {
+    if (!lastFrameSeen().isNull())
+        return lastFrameSeen();
+    QStyleOptionTitleBar option;
+    option.initFrom(window);
+    return QMargins(0, std::max(1, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, window)),
+                    0, 0);
+}
+
+QRect outerFrame(const QWidget *window) {
+    const QMargins m = frameMargins(window);
+    if (m.isNull())
+        return window->frameGeometry();
+    return window->windowHandle()->geometry().marginsAdded(m);
+}
 
 QRect insideScreen(const QRect &frame, const QRect &screen) {
     if (screen.isEmpty())

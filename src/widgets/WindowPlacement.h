@@ -11,6 +11,7 @@
 // title bar and borders are inside the screen too. Until then the frame is
 // estimated from the last window framed in this run.
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 
@@ -23,6 +24,19 @@ namespace WindowPlacement {
 QRect placedFrame(const QSize &frame, const QRect &reference, const QRect &screen);
 // Moves an outer rectangle inside `screen`, unchanged when it lies there.
 QRect insideScreen(const QRect &frame, const QRect &screen);
+
+// The frame the window manager put around the window; empty until it has one
+// (and while the window system still reports a frame that cannot be one, as
+// it may in the middle of framing a new window).
+QMargins frameMargins(const QWidget *window);
+// The frame a window not framed yet will most likely get: the last one seen
+// in this run, else a title bar of the style's height.
+QMargins estimatedFrame(const QWidget *window);
+// The outer rectangle of a window as the window system has it now. A
+// widget's own frameGeometry() keeps the frame it last heard of, which is none
+// when it was asked before the window manager framed the window and nothing
+// has moved the window since; the native window asks for its frame afresh.
+QRect outerFrame(const QWidget *window);
 
 // Opens the window centred over its owner's frame (on the owner's screen), or
 // centred on the screen when it has no owner, wholly on the screen. The

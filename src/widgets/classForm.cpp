@@ -4,12 +4,11 @@
 #include "ModuleError.h"
 #include "ProgramFolder.h"
 #include "Vb.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -31,26 +30,6 @@ int pixels(double twips) {
     return static_cast<int>(std::nearbyint(twips / kTwips));
 }
 
-// The frame the window manager put around the window; empty until it has one
-// (and while the window system still reports a frame that cannot be one, as it
-// may in the middle of framing a new window).
-QMargins frameMarginsOf(const QWidget *form) {
-    if (!form->isVisible() || !form->windowHandle())
-        return QMargins();
-    const QMargins m = form->windowHandle()->frameMargins();
-    constexpr int kLargest = 200;
-    for (int side : {m.left(), m.top(), m.right(), m.bottom()})
-        if (side < 0 || side > kLargest)
-            return QMargins();
-    return m;
-}
-
-int titleBarEstimate(const QWidget *form) {
-    QStyleOptionTitleBar option;
-    option.initFrom(form);
-    return std::max(1, form->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, form));
-}
-
 QList<QRect> screenRects() {
     QList<QRect> rects;
     for (const QScreen *s : QGuiApplication::screens())
@@ -58,23 +37,12 @@ QList<QRect> screenRects() {
     return rects;
 }
 
-// The frame of the last window framed in this run: the best guess for a window
-// that has not been shown yet.
-QMargins &lastFrameSeen() {
-    static QMargins m;
-    return m;
-}
-
 // The frame the window has, or will most likely get when it is shown.
 QMargins expectedMargins(const QWidget *form) {
-    const QMargins m = frameMarginsOf(form);
-    if (!m.isNull()) {
-        lastFrameSeen() = m;
-        return m;
-    }
-    if (form->isVisible())
-        return m; // shown without a frame: nothing to allow for
-    return lastFrameSeen().isNull() ? QMargins(0, titleBarEstimate(form), 0, 0) : lastFrameSeen();
+    const QMargins m = WindowPlacement::frameMargins(form);
+    if (!m.isNull() || form->isVisible())
+        return m; // a visible window shown without a frame: nothing to allow for
+    return WindowPlacement::estimatedFrame(form);
 }
 
 // Puts the outer rectangle in place for the frame the window has now. The
@@ -90,7 +58,7 @@ void placeOuterRectangle(QWidget *form, const QRect &outer) {
 
 // Where placeOuterRectangle puts the window's frame.
 QRect expectedFrame(const QWidget *form, const QRect &outer) {
-    const QMargins m = frameMarginsOf(form);
+    const QMargins m = WindowPlacement::frameMargins(form);
     return QRect(classForm::keepTitleBarOnScreen(outer, m.top(), screenRects()), outer.size());
 }
 
@@ -140,12 +108,12 @@ private:
             finish();
             return;
         }
-        const QMargins m = frameMarginsOf(m_form);
+        const QMargins m = WindowPlacement::frameMargins(m_form);
         const bool steady = !m.isNull() && m == m_lastMargins;
         m_lastMargins = m;
         if (!steady)
             return;
-        if (m_form->frameGeometry() == expectedFrame(m_form, m_outer)) {
+        if (WindowPlacement::outerFrame(m_form) == expectedFrame(m_form, m_outer)) {
             if (++m_settled >= 3)
                 finish();
             return;
@@ -237,11 +205,11 @@ classForm::Placement classForm::placementOf(const QWidget *form) {
         return p;
     // A minimized or maximized window keeps the rectangle it returns to, with
     // the frame it has in the normal state.
-    QRect outer = form->frameGeometry();
+    QRect outer = WindowPlacement::outerFrame(form);
     if (form->isWindow() && (form->isMaximized() || form->isMinimized()) &&
         form->normalGeometry().isValid()) {
         const QRect normal = form->normalGeometry();
-        const QMargins m = frameMarginsOf(form);
+        const QMargins m = WindowPlacement::frameMargins(form);
         outer = normal.marginsAdded(m);
     }
     p.height = outer.height() * kTwips;
@@ -298,7 +266,7 @@ void classForm::applyPlacement(QWidget *form, const Placement &p) {
     m_shared->resizeEvent = true;
     // Until the window manager has framed the window its frame is unknown: the
     // rectangle is applied again once the frame is there.
-    if (frameMarginsOf(form).isNull())
+    if (WindowPlacement::frameMargins(form).isNull())
         new FrameWatcher(form, outer, m_shared);
 }
 

@@ -56,7 +56,7 @@ TEST_F(DesktopTest, TheDownholeWindowIsFramedWithCaptionsThatFitInBothLanguages)
                             EXPECT_EQ(survey->List2->count(), 0);
                             // The survey sits on the screen, whole.
                             EXPECT_TRUE(
-                                survey->screen()->availableGeometry().contains(survey->frameGeometry()));
+                                survey->screen()->availableGeometry().contains(frameOnScreen(survey)));
                             screenshot(survey, language ? QStringLiteral("downhole-italian")
                                                         : QStringLiteral("downhole-english"));
                             checked = true;

@@ -88,7 +88,7 @@ template <class W> void check(W &w, bool fixed, const QString &name) {
         EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint) << name.toStdString();
         EXPECT_EQ(w.minimumSize(), w.maximumSize()) << name.toStdString();
     }
-    EXPECT_TRUE(w.screen()->availableGeometry().contains(w.frameGeometry())) << name.toStdString();
+    EXPECT_TRUE(w.screen()->availableGeometry().contains(frameOnScreen(&w))) << name.toStdString();
     expectWizardCaptionsFit(&w);
     screenshot(&w, name);
     w.hide();

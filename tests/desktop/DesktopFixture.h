@@ -53,6 +53,16 @@ public:
     int32_t resultAcquisition() const override { return 3; }
 };
 
+// The outer rectangle of a window: the program's window with the frame that
+// the window manager put around it, as the window system has them now (a
+// widget's own frameGeometry() can keep the frame it heard of before the
+// window manager framed it).
+inline QRect frameOnScreen(QWidget *w) {
+    if (QWindow *native = w->windowHandle(); native && !native->frameMargins().isNull())
+        return native->frameGeometry();
+    return w->frameGeometry();
+}
+
 // Waits until the window manager has framed the window and the window has
 // settled where it is going.
 inline void waitForFrame(QWidget *w) {
@@ -69,7 +79,7 @@ inline void waitForFrame(QWidget *w) {
         [&] {
             const bool framed =
                 !w->windowHandle()->frameMargins().isNull() && w->width() > 1 && w->height() > 1;
-            const QRect now = framed ? w->frameGeometry() : QRect();
+            const QRect now = framed ? frameOnScreen(w) : QRect();
             if (!framed || now != last) {
                 last = now;
                 still.restart();
@@ -80,19 +90,13 @@ inline void waitForFrame(QWidget *w) {
         << w->windowTitle().toStdString() << " keeps moving";
 }
 
-// The outer rectangle of a window: the program's window with the frame that
-// the window manager put around it.
-inline QRect frameOnScreen(QWidget *w) {
-    return w->frameGeometry();
-}
-
 inline void screenshot(QWidget *w, const QString &name) {
     const QString folder = qEnvironmentVariable("ORVANO_SCREENSHOTS");
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
     QTest::qWait(50);
-    const QRect f = w->frameGeometry();
+    const QRect f = frameOnScreen(w);
     const QPixmap shot = w->screen()->grabWindow(0, f.x(), f.y(), f.width(), f.height());
     EXPECT_TRUE(shot.save(QDir(folder).filePath(name + QStringLiteral(".png")))) << name.toStdString();
 }
