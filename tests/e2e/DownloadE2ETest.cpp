@@ -226,37 +226,47 @@ INSTANTIATE_TEST_SUITE_P(TransportsAndCodings, Download,
 
 class Faults : public ::testing::TestWithParam<Transport> {
 protected:
-    void start(QStringList extra) {
+    void start(QStringList extra) { startOn(instrument, extra); }
+    void startOn(e2e::SimulatedInstrument &on, QStringList extra) {
         QStringList args{"--modules", "1:03.10", "--sample-time", "0"};
         args << extra;
-        ASSERT_TRUE(instrument.start(GetParam(), args)) << instrument.sim.errorText().toStdString();
+        ASSERT_TRUE(on.start(GetParam(), args)) << on.sim.errorText().toStdString();
     }
     e2e::SimulatedInstrument instrument;
 };
 
 TEST_P(Faults, SilenceLateAnswerDroppedAndCorruptedBytes) {
-    start({"--fault", "silence@MV#1", "--fault", "delay=700@MV#2", "--fault", "delay=80@MV#3", "--fault",
-           "drop@MV#4", "--fault", "corrupt=0@ON#1", "--fault", "corrupt=0@SP#1", "--fault", "corrupt=0@GA#1",
-           "--fault", "corrupt=0@BR#1"});
-    ClassCommunication &link = instrument.link;
-    QString answer;
-    EXPECT_EQ(link.getMasterVersion(answer), 5);
-    EXPECT_EQ(link.getMasterVersion(answer), 5);
-    EXPECT_TRUE(answer.isEmpty());
-    // That answer comes 450 ms after its time-out (later still on a loaded machine), too
-    // late for the link to tell it from the next one: let it reach the line first.
-    ASSERT_TRUE(instrument.sim.control(QStringLiteral("drain")));
-    EXPECT_EQ(link.getMasterVersion(answer), 0);
-    EXPECT_EQ(link.getMasterVersion(answer), 5);
-    EXPECT_EQ(link.getMasterVersion(answer), 0);
-    EXPECT_EQ(link.poweronMaster(220), 7);
-    EXPECT_EQ(link.poweronMaster(220), 0);
-    EXPECT_EQ(link.pretrigger(1000, 100), 0);
-    EXPECT_EQ(link.doesShot(), 11);
-    bool series = false;
-    EXPECT_EQ(link.setChannelGain(1, 1, 1, series), 10);
-    EXPECT_EQ(link.setBaudrate(), 17);
-    EXPECT_EQ(link.serialBaudrate(), 0);
+    // Every result but the injected ones depends on an answer coming within its
+    // time-out: a pass failed while the machine held the simulator or this
+    // process up runs again on a fresh simulator.
+    testsupport::runUntilNotHeldUp([&] {
+        e2e::SimulatedInstrument fresh;
+        startOn(fresh, {"--fault", "silence@MV#1", "--fault", "delay=700@MV#2", "--fault", "delay=80@MV#3",
+                        "--fault", "drop@MV#4", "--fault", "corrupt=0@ON#1", "--fault", "corrupt=0@SP#1",
+                        "--fault", "corrupt=0@GA#1", "--fault", "corrupt=0@BR#1"});
+        if (::testing::Test::HasFatalFailure())
+            return;
+        ClassCommunication &link = fresh.link;
+        QString answer;
+        EXPECT_EQ(link.getMasterVersion(answer), 5);
+        EXPECT_EQ(link.getMasterVersion(answer), 5);
+        EXPECT_TRUE(answer.isEmpty());
+        // That answer comes 450 ms after its time-out (later still on a loaded machine), too
+        // late for the link to tell it from the next one: let it reach the line first.
+        ASSERT_TRUE(fresh.sim.control(QStringLiteral("drain")));
+        EXPECT_EQ(link.getMasterVersion(answer), 0);
+        EXPECT_EQ(link.getMasterVersion(answer), 5);
+        EXPECT_EQ(link.getMasterVersion(answer), 0);
+        EXPECT_EQ(link.poweronMaster(220), 7);
+        EXPECT_EQ(link.poweronMaster(220), 0);
+        EXPECT_EQ(link.pretrigger(1000, 100), 0);
+        EXPECT_EQ(link.doesShot(), 11);
+        bool series = false;
+        EXPECT_EQ(link.setChannelGain(1, 1, 1, series), 10);
+        EXPECT_EQ(link.setBaudrate(), 17);
+        EXPECT_EQ(link.serialBaudrate(), 0);
+        (void)fresh.sim.wasHeldUp();
+    });
 }
 
 TEST_P(Faults, AVersionAnswerThatArrivesLateDoesNotSpoilTheNextAnswer) {

@@ -271,8 +271,16 @@ TEST_P(LineFaults, TwentyRecognitionsWithASlowModuleAndJitterGiveEachModuleItsOw
         if (instrument->sim.heldUpSince(from, linesBefore))
             continue;
         ++clean;
-        EXPECT_EQ(r, 0) << "run " << run;
-        EXPECT_TRUE(ids == (QList<int>{1, 2, 3}) || ids == (QList<int>{1, 3})) << "run " << run;
+        QStringList found;
+        for (int id : ids)
+            found << QString::number(id);
+        const std::string seen = "run " + std::to_string(run) + ": modules " + found.join(',').toStdString() +
+                                 ", worst lateness of this process " +
+                                 std::to_string(testsupport::TimerLateness::worstSince(from)) +
+                                 " ms; the line:\n" +
+                                 instrument->sim.outputLines().mid(linesBefore).join('\n').toStdString();
+        EXPECT_EQ(r, 0) << seen;
+        EXPECT_TRUE(ids == (QList<int>{1, 2, 3}) || ids == (QList<int>{1, 3})) << seen;
     }
     if (clean == 0)
         GTEST_SKIP() << "the machine held the simulator or this process up in all 40 runs: the checks on the "

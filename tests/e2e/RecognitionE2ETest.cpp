@@ -3,6 +3,7 @@
 // switch to 230400 baud, the automatic serial-port search and the recognition
 // window seen through its interface.
 #include "ClassEvents.h"
+#include "HeldUpPasses.h"
 #include "LinkFixture.h"
 #include "ModuleSeriale.h"
 #include "RecognitionWindow.h"
@@ -138,21 +139,31 @@ TEST_P(Recognition, TheListOrderIsKept) {
 }
 
 TEST_P(Recognition, ABreakStopsTheFullScanAndKeepsWhatWasFound) {
-    ASSERT_TRUE(instrument.start(GetParam(), {"--modules", "2-4:03.10,200:03.10"}));
-    ClassEvents events;
-    QObject::connect(&instrument.link, &ClassCommunication::channelVersionChanged, &events,
-                     [&](int, int id, const QString &) {
-                         if (id == 6)
-                             events.broken();
-                     });
-    EXPECT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, &events, false, false,
-                                             std::nullopt),
-              0);
-    std::vector<int> ids;
-    for (const ChannelPtr &c : instrument.system.channels())
-        ids.push_back(c->id());
-    EXPECT_EQ(ids, (std::vector<int>{2, 3, 4}));
-    EXPECT_EQ(instrument.commands().count(QStringLiteral("VE")), 6);
+    // Which modules are found depends on each answer coming within its time-out:
+    // a pass failed while the machine held the simulator or this process up runs
+    // again on a fresh simulator.
+    testsupport::runUntilNotHeldUp([&] {
+        e2e::SimulatedInstrument fresh;
+        QStringList args{"--modules", "2-4:03.10,200:03.10"};
+        args << e2e::heldUpWhenItMatters();
+        ASSERT_TRUE(fresh.start(GetParam(), args)) << fresh.sim.errorText().toStdString();
+        ClassEvents events;
+        QObject::connect(&fresh.link, &ClassCommunication::channelVersionChanged, &events,
+                         [&](int, int id, const QString &) {
+                             if (id == 6)
+                                 events.broken();
+                         });
+        EXPECT_EQ(
+            ModuleSeriale::recognizeSystem(fresh.link, fresh.system, &events, false, false, std::nullopt), 0);
+        std::vector<int> ids;
+        for (const ChannelPtr &c : fresh.system.channels())
+            ids.push_back(c->id());
+        // The simulator's output is read before the pass is judged: an "overdue"
+        // line in it marks the pass held up.
+        (void)fresh.sim.wasHeldUp();
+        EXPECT_EQ(ids, (std::vector<int>{2, 3, 4}));
+        EXPECT_EQ(fresh.commands().count(QStringLiteral("VE")), 6);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, Recognition, ::testing::Values(Transport::Tcp, Transport::Serial),
