@@ -175,7 +175,6 @@ private:
     void createHistory();
     void stepMoved(qint16 index, const QString &name, bool isApplied);
     void followSamples();
-    QString text(const char *english, const char *italian) const;
 
     const ClassFileOrvano &m_original;
     ClassFileOrvano &m_working;

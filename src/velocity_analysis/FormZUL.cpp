@@ -71,10 +71,6 @@ FormZUL::FormZUL(QWidget *parent) : QDialog(parent) {
 
 FormZUL::~FormZUL() = default;
 
-QString FormZUL::tr2(const char *english, const char *italian) const {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), m_language);
-}
-
 // ---- Opening --------------------------------------------------------------------------------
 
 void FormZUL::initialize(ClassFileOrvano *fileOrvano, ClassOrvanoGraphic *graphicOrvano, int language) {
@@ -125,15 +121,16 @@ void FormZUL::Form_Load() {
 
     historyGrid = new ClassGrid(this);
     historyGrid->initialize(grdHistory, 1, 1, 1, 0, true, true, false, true, false);
-    historyGrid->initializeColumn(0, tr2("Function applied", "Funzioni applicate"), 0,
-                                  Vb::clng(historyGrid->getGridWidth()));
+    historyGrid->initializeColumn(
+        0, ModuleStrings::getString3("Function applied", "Funzioni applicate", m_language), 0,
+        Vb::clng(historyGrid->getGridWidth()));
     selectHistoricalFunction(-1);
 
     picksGrid = new ClassGrid(this);
     picksGrid->initialize(grdPicks, 1, 1, 2, 0, true, true, false, true, true);
     const int32_t half = Vb::clng(picksGrid->getGridWidth() / 2);
-    picksGrid->initializeColumn(0, tr2("Time", "Tempo"), 0, half);
-    picksGrid->initializeColumn(1, tr2("Velocity", "Vel"), 0, half);
+    picksGrid->initializeColumn(0, ModuleStrings::getString3("Time", "Tempo", m_language), 0, half);
+    picksGrid->initializeColumn(1, ModuleStrings::getString3("Velocity", "Vel", m_language), 0, half);
     // The columns share the grid's inside: once rows bring the vertical scroll
     // bar, columns measured on the whole grid would scroll the titles sideways
     // and cut their first letters.
@@ -412,10 +409,10 @@ void FormZUL::registerLayout() {
 
 void FormZUL::setLanguage() {
     setWindowTitle(QStringLiteral("ZUL"));
-    SSTabOriginal->setTabText(0, tr2("Original", "Originale"));
+    SSTabOriginal->setTabText(0, ModuleStrings::getString3("Original", "Originale", m_language));
     SSTabOriginal->setTabText(1, QStringLiteral("FFT"));
-    SSTabProcessed->setTabText(0, tr2("Positive", "Positivo"));
-    SSTabProcessed->setTabText(1, tr2("Negative", "Negativo"));
+    SSTabProcessed->setTabText(0, ModuleStrings::getString3("Positive", "Positivo", m_language));
+    SSTabProcessed->setTabText(1, ModuleStrings::getString3("Negative", "Negativo", m_language));
     if (m_language != 1)
         return;
     auto labelNamed = [this](const char *name) { return findChild<QLabel *>(QString::fromLatin1(name)); };
@@ -474,7 +471,7 @@ void FormZUL::setLanguage() {
 // ---- Views ------------------------------------------------------------------------------------
 
 void FormZUL::connectViews() {
-    const QStringList hostItems{tr2("Add pick", "Aggiungi un pick")};
+    const QStringList hostItems{ModuleStrings::getString3("Add pick", "Aggiungi un pick", m_language)};
     const auto language = static_cast<int16_t>(m_language);
     ClassOrvanoGraphic *view = &m_analysis->view();
     UserSismogramOriginal->initialize(fileOrvanoOriginal, view, language);

@@ -163,7 +163,6 @@ private:
     void SSTabOriginal_Click();
     void pctFFT_MouseMove(double x, double y);
     bool Form_KeyPress(QKeyEvent *event);
-    QString tr2(const char *english, const char *italian) const;
 
     ClassFileOrvano *fileOrvanoOriginal = nullptr;
     std::unique_ptr<ZulAnalysis> m_analysis;

@@ -85,10 +85,6 @@ FrmGraphicDoubleOrvano::FrmGraphicDoubleOrvano(QWidget *parent) : QDialog(parent
 
 FrmGraphicDoubleOrvano::~FrmGraphicDoubleOrvano() = default;
 
-QString FrmGraphicDoubleOrvano::tr2(const char *english, const char *italian) const {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), m_language);
-}
-
 // ---- Set-up ------------------------------------------------------------------------------
 
 void FrmGraphicDoubleOrvano::initialize(ClassFileOrvano *orvanoFile, ClassOrvanoGraphic *orvanoGraphic,
@@ -625,11 +621,12 @@ void FrmGraphicDoubleOrvano::registerLayout() {
 
 void FrmGraphicDoubleOrvano::setLanguage() {
     const bool it = m_language == 1;
-    setWindowTitle(tr2("Elaboration", "Elaborazioni"));
-    SSTabView->setTabText(0, tr2("Original", "Originale"));
-    SSTabView->setTabText(1, tr2("Velocity", "Velocità"));
+    setWindowTitle(ModuleStrings::getString3("Elaboration", "Elaborazioni", m_language));
+    SSTabView->setTabText(0, ModuleStrings::getString3("Original", "Originale", m_language));
+    SSTabView->setTabText(1, ModuleStrings::getString3("Velocity", "Velocità", m_language));
     SSTabView->setTabText(2, QStringLiteral("FFT"));
-    grdNMO->setHorizontalHeaderLabels({tr2("Time 0", "T0"), tr2("Velocity", "Vel")});
+    grdNMO->setHorizontalHeaderLabels({ModuleStrings::getString3("Time 0", "T0", m_language),
+                                       ModuleStrings::getString3("Velocity", "Vel", m_language)});
     if (!it)
         return;
     const std::pair<QObject *, const char *> texts[] = {
@@ -1143,7 +1140,9 @@ void FrmGraphicDoubleOrvano::historyOfFunction_numberOfFunctionsChanged(const QS
     if (!grdHistory)
         return;
     grdHistory->setRowCount(static_cast<int>(functions.size()) + 1);
-    grdHistory->setItem(0, 0, new QTableWidgetItem(tr2("Function applied", "Funzioni applicate")));
+    grdHistory->setItem(0, 0,
+                        new QTableWidgetItem(
+                            ModuleStrings::getString3("Function applied", "Funzioni applicate", m_language)));
     for (int i = 0; i < functions.size(); ++i)
         grdHistory->setItem(i + 1, 0, new QTableWidgetItem(functions[i]));
     selectHistoricalFunction(m_model ? m_model->currentStep() : 0);
@@ -1288,10 +1287,10 @@ bool FrmGraphicDoubleOrvano::keyPressed(QKeyEvent *event) {
 bool FrmGraphicDoubleOrvano::Form_Unload() {
     if (!m_model || !m_model->isChangedFunctionsListFile())
         return true;
-    const int answer =
-        ModuleStrings::doSave(tr2("The applied functions are changed.\r\nDo you want save them?",
-                                  "Le funzioni applicate sono cambiate.\r\nVuoi salvarle?"),
-                              m_language);
+    const int answer = ModuleStrings::doSave(
+        ModuleStrings::getString3("The applied functions are changed.\r\nDo you want save them?",
+                                  "Le funzioni applicate sono cambiate.\r\nVuoi salvarle?", m_language),
+        m_language);
     if (answer == Dialogs::vbCancel)
         return false;
     // A list that could not be saved keeps the window open: closing would
@@ -1670,8 +1669,8 @@ void FrmGraphicDoubleOrvano::wireVelocitySpectrum() {
         controlsLayout->add2(pctVelocityTime, 0, 0, 0, 1);
         controlsLayout->add2(sbrSpectra, 0, 0.5, 1, 0);
     }
-    sbrSpectra->setPanelText(1, tr2("Time:", "Tempo:"));
-    sbrSpectra->setPanelText(2, tr2("Velocity:", "Velocità:"));
+    sbrSpectra->setPanelText(1, ModuleStrings::getString3("Time:", "Tempo:", m_language));
+    sbrSpectra->setPanelText(2, ModuleStrings::getString3("Velocity:", "Velocità:", m_language));
     connect(mnuSpectraSetup, &QAction::triggered, this, &FrmGraphicDoubleOrvano::mnuSpectraSetup_Click);
     if (!m_model)
         return;

@@ -180,7 +180,6 @@ protected:
     // The pick (from 1) whose drag handle lies under a point of the spectrum, or 0.
     int nmoHandleAt(double x, double y) const;
 
-    QString tr2(const char *english, const char *italian) const;
     int32_t sampleUnder(const PictureBox *picture, int32_t numberOfSamples, double x, double y) const;
     int channelUnder(const PictureBox *picture, double x, double y) const;
 

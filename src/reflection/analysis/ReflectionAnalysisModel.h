@@ -289,7 +289,6 @@ private:
     // The chain moves to a step: the flags of the corrections follow it.
     void stepMoving(const QString &name, bool isApplied);
     void warn(const QString &text, const QString &title) const;
-    QString text(const char *english, const char *italian) const;
 
     ClassFileOrvano &m_original;
     ClassOrvanoGraphic &m_view;
