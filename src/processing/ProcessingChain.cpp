@@ -214,6 +214,20 @@ bool ProcessingChain::isListChanged() const {
     return FunctionSteps::isListChanged(appliedFunctions(), m_listFileName);
 }
 
+ProcessingChain::ListAtClose ProcessingChain::askToSaveListAtClose() {
+    if (!isListChanged())
+        return ListAtClose::NotAsked;
+    const int answer = ModuleStrings::doSave(
+        ModuleStrings::getString3("The applied functions are changed.\r\nDo you want save them?",
+                                  "Le funzioni applicate sono cambiate.\r\nVuoi salvarle?", m_language),
+        m_language);
+    if (answer == Dialogs::vbCancel)
+        return ListAtClose::Cancelled;
+    if (answer != Dialogs::vbYes)
+        return ListAtClose::Discarded;
+    return saveList() ? ListAtClose::Saved : ListAtClose::NotSaved;
+}
+
 // ---- Replaying a list -----------------------------------------------------------------
 
 std::vector<ProcessingChain::ListLine> ProcessingChain::listLines(const QString &listText) {

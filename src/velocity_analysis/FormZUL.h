@@ -17,9 +17,9 @@
 
 #include "ClassStatusBar.h"
 #include "ClassText.h"
+#include "ProcessingWindow.h"
 #include "ZulAnalysis.h"
 
-#include <QDialog>
 #include <QStringList>
 #include <array>
 #include <functional>
@@ -33,21 +33,17 @@ class ClassGrid;
 class ClassOrvanoGraphic;
 class FlexGrid;
 class PictureBox;
-class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
-class QMenuBar;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class StatusBarControl;
 class UserSismogram;
 
-class FormZUL : public QDialog {
+class FormZUL : public ProcessingWindow {
     Q_OBJECT
 
 public:
@@ -62,10 +58,6 @@ public:
     // view settings and makes the working copy; the language is 0 English,
     // 1 Italian. Touches no control.
     void initialize(ClassFileOrvano *fileOrvano, ClassOrvanoGraphic *graphicOrvano, int language);
-    // Loads the controls when needed, centres the window on its owner and shows
-    // it modally; returns when it closes.
-    void showModal(QWidget *owner);
-
     ZulAnalysis *analysis() const { return m_analysis.get(); }
     ClassOrvanoGraphic *graphicOrvano() const { return m_analysis ? &m_analysis->view() : nullptr; }
     int language() const { return m_language; }
@@ -80,8 +72,6 @@ public:
     void showFunctionFrame(QGroupBox *frame);
 
     // ---- Controls ------------------------------------------------------------------------
-    QMenuBar *menuBar = nullptr;
-    QWidget *m_client = nullptr;
     QPushButton *cmdFilters = nullptr, *cmdIagc = nullptr, *cmdPicks = nullptr, *cmdVelocity = nullptr,
                 *cmdDepth = nullptr;
     QTabWidget *SSTabOriginal = nullptr, *SSTabProcessed = nullptr;
@@ -89,7 +79,6 @@ public:
                   *UserSismogramZULNegative = nullptr;
     PictureBox *pctFFT = nullptr, *pctFFTXLabel = nullptr, *pctFFTYLabel = nullptr;
     StatusBarControl *sbrFFT = nullptr;
-    QProgressBar *prbProcess = nullptr;
     FlexGrid *grdHistory = nullptr;
     // Digital filters.
     QGroupBox *FraProcess = nullptr;
@@ -111,21 +100,11 @@ public:
     QGroupBox *fraVelocity = nullptr;
     QRadioButton *optConstant = nullptr, *optLinear = nullptr, *optByPick = nullptr;
     QLineEdit *txtConstant = nullptr, *txtMinimum = nullptr, *txtMaximum = nullptr;
-    // Menus.
-    QMenu *mnuFile = nullptr, *mnuFunctionsList = nullptr, *mnuEdit = nullptr;
-    QAction *mnuNewFunctionsList = nullptr, *mnuOpenFunctionsList = nullptr, *mnuSaveFunctionsList = nullptr,
-            *mnuUndo = nullptr, *mnuRedo = nullptr, *mnuRevert = nullptr;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
 
 private:
-    void Form_Load();
-    void Form_Resize();
-    bool Form_Unload();
+    void Form_Load() override;
+    void Form_Resize() override;
+    bool Form_Unload() override;
     void buildControls();
     void buildFrames();
     void buildMenus();
@@ -143,9 +122,6 @@ private:
     void selectHistoricalFunction(int row);
     void historyOfFunction_numberOfFunctionsChanged(const QStringList &functions);
     void historyOfFunction_indexOfFunctionChanged(int indexOfFunction);
-    void elaborationProgress_startProcess(double minimum, double maximum);
-    void elaborationProgress_processing(double value, double minimum, double maximum);
-    void elaborationProgress_endProcess();
 
     void updatePicks(int row);
     void selectPicks();
@@ -181,6 +157,4 @@ private:
     ClassGrid *historyGrid = nullptr;
     ClassGrid *picksGrid = nullptr;
     bool m_showingLaw = false;
-    bool m_loaded = false;
-    bool m_closing = false;
 };

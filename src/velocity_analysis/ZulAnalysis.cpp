@@ -649,16 +649,9 @@ bool ZulAnalysis::depth(QWidget *parent) {
 
 bool ZulAnalysis::queryClose() {
     ModuleError::Trace t(kObject, QStringLiteral("Form_Unload"));
-    if (isChangedFunctionsListFile()) {
-        const int answer = ModuleStrings::doSave(
-            ModuleStrings::getString3("The applied functions are changed.\r\nDo you want save them?",
-                                      "Le funzioni applicate sono cambiate.\r\nVuoi salvarle?", m_language),
-            m_language);
-        if (answer == Dialogs::vbCancel)
-            return false;
-        if (answer == Dialogs::vbYes)
-            saveFunctionsListFile();
-    }
+    // A list that could not be saved still lets the window close.
+    if (m_chain->askToSaveListAtClose() == ProcessingChain::ListAtClose::Cancelled)
+        return false;
     writeVelocityParameters();
     return true;
 }

@@ -11,9 +11,9 @@
 
 #include "AnalysisOverlays.h"
 #include "ImageControl.h"
+#include "ProcessingWindow.h"
 #include "ReflectionAnalysisModel.h"
 
-#include <QDialog>
 #include <QHash>
 #include <array>
 #include <memory>
@@ -34,8 +34,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QMenuBar;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -43,7 +41,7 @@ class QTableWidget;
 class StatusBarControl;
 class VelocitySpectrumViewModel;
 
-class FrmGraphicDoubleOrvano : public QDialog {
+class FrmGraphicDoubleOrvano : public ProcessingWindow {
     Q_OBJECT
 
 public:
@@ -55,10 +53,6 @@ public:
     // from the shot) and the language.
     void initialize(ClassFileOrvano *orvanoFile, ClassOrvanoGraphic *orvanoGraphic, int measureToShow,
                     int language);
-    // Loads the controls when needed, centres the window on its owner and shows
-    // it modally.
-    void showModal(QWidget *owner);
-
     ReflectionAnalysisModel *model() const { return m_model.get(); }
     const AnalysisOverlays &overlays() const { return m_overlays; }
     int measureToShow() const { return m_measureToShow; }
@@ -86,12 +80,6 @@ public:
     void showFunctionFrame(QGroupBox *frame);
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
-
-protected:
     // Where a second form of the window differs: its own controls placed before
     // the layout takes them as reference, and its own wiring once loaded.
     virtual void adjustLoadedControls() {}
@@ -107,9 +95,9 @@ protected:
     void processedShiftClick(int channel, int32_t sample);
     void processedPointerMoved(int channel, int32_t sample, int shift);
 
-    void Form_Load();
-    void Form_Resize();
-    bool Form_Unload();
+    void Form_Load() override;
+    void Form_Resize() override;
+    bool Form_Unload() override;
     void buildControls();
     void buildMenus();
     void buildFrames();
@@ -199,16 +187,12 @@ protected:
     int m_measureToShow = 0;
     int numberOfChannels = 0;
     bool isFFTToRedraw = true;
-    bool m_loaded = false;
-    bool m_closing = false;
     int m_fftComputations = 0;
     double popupPointX = 0, popupPointY = 0;
     int m_draggedNmo = 0; // the pick whose handle is being dragged, from 1
 
 public:
     // Controls, named as the tests and the variant window find them.
-    QMenuBar *menuBar = nullptr;
-    QWidget *m_client = nullptr;
     QTabWidget *SSTabView = nullptr;
     PictureBox *pctOriginalChannelLabel = nullptr, *pctOriginalCoordinateLabel = nullptr,
                *pctOriginalYLabel = nullptr, *pctSampleOriginal = nullptr;
@@ -239,13 +223,10 @@ public:
                 *cmdApplyStaticCorrection = nullptr, *cmdAddNmo = nullptr, *cmdRemoveNmo = nullptr,
                 *cmdStoreNmos = nullptr, *cmdRecallNmos = nullptr;
     QTableWidget *grdNMO = nullptr;
-    QProgressBar *prbProcess = nullptr;
     QTableWidget *grdHistory = nullptr;
-    QMenu *mnuFile = nullptr, *mnuEdit = nullptr, *mnuZoom = nullptr, *mnuSetup = nullptr,
-          *mnuGraphic = nullptr;
-    QMenu *mnuFunctionsList = nullptr, *mnuProcessed = nullptr, *mnuMeasureToShow = nullptr;
-    QAction *mnuNewFunctionsList = nullptr, *mnuOpenFunctionsList = nullptr, *mnuSaveFunctionsList = nullptr,
-            *mnuSaveProcessed = nullptr, *mnuUndo = nullptr, *mnuRedo = nullptr, *mnuRevert = nullptr;
+    QMenu *mnuZoom = nullptr, *mnuSetup = nullptr, *mnuGraphic = nullptr;
+    QMenu *mnuProcessed = nullptr, *mnuMeasureToShow = nullptr;
+    QAction *mnuSaveProcessed = nullptr;
     QAction *mnuDrawZoom = nullptr, *mnuDrawNormal = nullptr, *mnuCutZoomPlus = nullptr,
             *mnuCutZoomMinus = nullptr, *mnuCutmode = nullptr, *mnuBlackPositivo = nullptr,
             *mnuBlackNegativo = nullptr, *mnuAll = nullptr, *mnuShowXCoordinate = nullptr,

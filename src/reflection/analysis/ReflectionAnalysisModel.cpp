@@ -521,6 +521,12 @@ bool ReflectionAnalysisModel::isChangedFunctionsListFile() const {
     return m_chain->isListChanged();
 }
 
+bool ReflectionAnalysisModel::queryClose() {
+    using Answer = ProcessingChain::ListAtClose;
+    const Answer answer = m_chain->askToSaveListAtClose();
+    return answer != Answer::Cancelled && answer != Answer::NotSaved;
+}
+
 QString ReflectionAnalysisModel::proposedProcessedName() const {
     // A name without extension keeps all of itself, folder included.
     QString stem = ClassFile().getFileNameWithoutExtension(m_original.Nome());
