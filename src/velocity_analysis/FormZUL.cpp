@@ -72,9 +72,9 @@ void FormZUL::initialize(ClassFileOrvano *fileOrvano, ClassOrvanoGraphic *graphi
     m_analysis = std::make_unique<ZulAnalysis>(*fileOrvano, *graphicOrvano, language);
     if (m_analysis->view().getNumberOfChannels() < numberOfChannels)
         m_analysis->view().initArrays(numberOfChannels);
-    fftGraphics.clear();
+    m_fft.graphics.clear();
     for (int c = 1; c <= numberOfChannels; ++c)
-        fftGraphics.push_back(std::make_unique<ClassGraphic>());
+        m_fft.graphics.push_back(std::make_unique<ClassGraphic>());
 }
 
 void FormZUL::Form_Load() {
@@ -574,21 +574,13 @@ void FormZUL::SSTabOriginal_Click() {
 void FormZUL::updateFFT() {
     if (!SSTabOriginal || SSTabOriginal->currentIndex() != 1 || !m_analysis)
         return;
-    if (m_analysis->isFFTToCompute()) {
-        fftGraphics =
-            ModuleGraphic2::fftGraphics(ModuleElaborazioniFormeDOnda::computeFFT(m_analysis->workingFile()));
-        ++m_fftComputations;
-        m_analysis->setFFTToCompute(false);
-        isFFTToDraw = true;
-    }
-    if (isFFTToDraw) {
-        ModuleGraphic2::drawFFT(pctFFT, pctFFTXLabel, pctFFTYLabel, m_language, fftGraphics);
-        isFFTToDraw = false;
-    }
+    m_fft.update(m_analysis->workingFile(), m_analysis->isFFTToCompute(), pctFFT, pctFFTXLabel, pctFFTYLabel,
+                 m_language);
+    m_analysis->setFFTToCompute(false);
 }
 
 void FormZUL::pctFFT_MouseMove(double x, double y) {
-    ModuleGraphic2::FFTPictureMouseMove(x, y, m_language, fftGraphics, fftStatusBar);
+    ModuleGraphic2::FFTPictureMouseMove(x, y, m_language, m_fft.graphics, fftStatusBar);
 }
 
 // ---- The chain --------------------------------------------------------------------------------
@@ -625,13 +617,8 @@ void FormZUL::selectHistoricalFunction(int row) {
 // ---- Frames, keys, layout ---------------------------------------------------------------------------
 
 void FormZUL::showFunctionFrame(QGroupBox *frame) {
-    for (QGroupBox *f : {FraProcess, fraIAGC, fraPicks, fraVelocity})
-        if (f != frame)
-            f->hide();
-    if (!frame)
+    if (!showOnly(frame, {FraProcess, fraIAGC, fraPicks, fraVelocity}))
         return;
-    frame->show();
-    frame->raise();
     QWidget *first = frame == FraProcess ? static_cast<QWidget *>(ChkZeroPhase)
                      : frame == fraIAGC  ? static_cast<QWidget *>(txtTimeWindow)
                      : frame == fraPicks ? static_cast<QWidget *>(txtTime)
@@ -648,11 +635,7 @@ bool FormZUL::Form_KeyPress(QKeyEvent *event) {
             cmdApplyIagc_Click();
         return false;
     }
-    if (key == Qt::Key_Escape) {
-        close();
-        return true;
-    }
-    return false;
+    return closeOnEscape(event);
 }
 
 void FormZUL::Form_Resize() {
@@ -660,7 +643,7 @@ void FormZUL::Form_Resize() {
     if (!controlsLayout || !m_client)
         return;
     controlsLayout->resize2(ClassControls::twipsWidth(m_client), ClassControls::twipsHeight(m_client));
-    isFFTToDraw = true;
+    m_fft.toDraw = true;
     updateFFT();
     // picture_draw draws the three views again after the new layout.
     picture_draw();

@@ -18,6 +18,7 @@
 #include "ClassStatusBar.h"
 #include "ClassText.h"
 #include "ProcessingWindow.h"
+#include "SpectrumPlot.h"
 #include "ZulAnalysis.h"
 
 #include <QStringList>
@@ -63,7 +64,7 @@ public:
     int language() const { return m_language; }
     // The spectra computed so far, and the full drawings of each view (0
     // original, 1 positive, 2 negative) made by the window.
-    int fftComputations() const { return m_fftComputations; }
+    int fftComputations() const { return m_fft.computations; }
     int viewDraws(int view) const { return m_viewDraws[static_cast<size_t>(view)]; }
     int viewZoomDraws(int view) const { return m_viewZoomDraws[static_cast<size_t>(view)]; }
 
@@ -146,10 +147,8 @@ private:
     QStringList m_markCodes;
     int m_language = 0;
     int numberOfChannels = 0;
-    std::vector<std::unique_ptr<ClassGraphic>> fftGraphics;
+    ModuleGraphic2::FftTab m_fft;
     ClassStatusBar fftStatusBar;
-    bool isFFTToDraw = false;
-    int m_fftComputations = 0;
     std::array<int, 3> m_viewDraws{};
     std::array<int, 3> m_viewZoomDraws{};
     std::unique_ptr<ClassControls> controlsLayout;

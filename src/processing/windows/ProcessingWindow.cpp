@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -77,6 +78,13 @@ void ProcessingWindow::reject() {
         m_closing = true;
     }
     QDialog::reject();
+}
+
+bool ProcessingWindow::closeOnEscape(QKeyEvent *event) {
+    if (event->key() != Qt::Key_Escape)
+        return false;
+    close();
+    return true;
 }
 
 // ---- Builders ----------------------------------------------------------------------------
@@ -154,6 +162,17 @@ QAction *ProcessingWindow::action(QMenu *menu, QAction *&slot, const char *name,
     if (!keys.isEmpty())
         slot->setShortcut(keys);
     return slot;
+}
+
+bool ProcessingWindow::showOnly(QGroupBox *frame, std::initializer_list<QGroupBox *> frames) {
+    for (QGroupBox *f : frames)
+        if (f != frame)
+            f->hide();
+    if (!frame)
+        return false;
+    frame->show();
+    frame->raise();
+    return true;
 }
 
 // ---- Menus and captions ------------------------------------------------------------------

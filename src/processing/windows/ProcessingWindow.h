@@ -19,6 +19,7 @@ class PictureBox;
 class QAction;
 class QCheckBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -86,6 +87,11 @@ protected:
     void buildChainMenus();
     // The Italian captions of those menus; nothing for another language.
     void setChainMenusLanguage(int language);
+    // Hides every frame but `frame`, then shows and raises that one (none:
+    // all hidden). False when there is none to show.
+    static bool showOnly(QGroupBox *frame, std::initializer_list<QGroupBox *> frames);
+    // Escape closes the window, asking it first: true when the key was Escape.
+    bool closeOnEscape(QKeyEvent *event);
     // The designed client area (twips) below the menu bar.
     void resizeToDesign(int widthTwips, int heightTwips);
     // The progress bar over a running step.

@@ -663,7 +663,7 @@ void FrmGraphicDoubleOrvano::Form_Resize() {
     for (ClassStatusBar *bar : {originalStatusBar.get(), processedStatusBar.get()})
         if (bar)
             bar->showReadouts();
-    isFFTToRedraw = true;
+    m_fft.toDraw = true;
     updateFFT();
     picture_draw();
     if (m_spectrumView)
@@ -839,22 +839,14 @@ void FrmGraphicDoubleOrvano::redrawAfterElaboration() {
 void FrmGraphicDoubleOrvano::updateFFT() {
     if (!SSTabView || SSTabView->currentIndex() != 2 || !m_model)
         return;
-    if (m_model->isFFTToCompute()) {
-        channelSpectra =
-            ModuleGraphic2::fftGraphics(ModuleElaborazioniFormeDOnda::computeFFT(m_model->processedFile()));
-        ++m_fftComputations;
-        m_model->setFFTToCompute(false);
-        isFFTToRedraw = true;
-    }
-    if (isFFTToRedraw) {
-        ModuleGraphic2::drawFFT(pctFFT, pctFFTXLabel, pctFFTYLabel, m_language, channelSpectra);
-        isFFTToRedraw = false;
-    }
+    m_fft.update(m_model->processedFile(), m_model->isFFTToCompute(), pctFFT, pctFFTXLabel, pctFFTYLabel,
+                 m_language);
+    m_model->setFFTToCompute(false);
 }
 
 void FrmGraphicDoubleOrvano::pctFFT_MouseMove(int, int, double x, double y) {
     if (fftStatusBar)
-        ModuleGraphic2::FFTPictureMouseMove(x, y, m_language, channelSpectra, *fftStatusBar);
+        ModuleGraphic2::FFTPictureMouseMove(x, y, m_language, m_fft.graphics, *fftStatusBar);
 }
 
 void FrmGraphicDoubleOrvano::hideArrows() {
@@ -1047,14 +1039,9 @@ void FrmGraphicDoubleOrvano::selectHistoricalFunction(int row) {
 }
 
 void FrmGraphicDoubleOrvano::showFunctionFrame(QGroupBox *frame) {
-    for (QGroupBox *f :
-         {FraFilters, fraIAGC, fraNormalmoveout, fraMuting, fraDetrending, FraStaticCorrection})
-        if (f != frame)
-            f->hide();
-    if (!frame)
+    if (!showOnly(frame,
+                  {FraFilters, fraIAGC, fraNormalmoveout, fraMuting, fraDetrending, FraStaticCorrection}))
         return;
-    frame->show();
-    frame->raise();
     for (QWidget *w : frame->findChildren<QWidget *>())
         if (w->focusPolicy() & Qt::TabFocus) {
             w->setFocus();
@@ -1166,11 +1153,7 @@ bool FrmGraphicDoubleOrvano::keyPressed(QKeyEvent *event) {
         applyShownFrame();
         return true;
     }
-    if (key == Qt::Key_Escape) {
-        close();
-        return true;
-    }
-    return false;
+    return closeOnEscape(event);
 }
 
 // ---- Closing --------------------------------------------------------------------------------

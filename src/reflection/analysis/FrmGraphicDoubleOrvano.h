@@ -13,6 +13,7 @@
 #include "ImageControl.h"
 #include "ProcessingWindow.h"
 #include "ReflectionAnalysisModel.h"
+#include "SpectrumPlot.h"
 
 #include <QHash>
 #include <array>
@@ -57,8 +58,8 @@ public:
     const AnalysisOverlays &overlays() const { return m_overlays; }
     int measureToShow() const { return m_measureToShow; }
     void setMeasureToShow(int measure);
-    bool isFFTComputedForTest() const { return m_fftComputations > 0; }
-    int fftComputations() const { return m_fftComputations; }
+    bool isFFTComputedForTest() const { return m_fft.computations > 0; }
+    int fftComputations() const { return m_fft.computations; }
 
     // ---- Velocity spectrum tab ------------------------------------------------------------
     // What the tab computes and draws, its colour scale, the read-out and the
@@ -177,7 +178,6 @@ protected:
     std::unique_ptr<ReflectionAnalysisModel> m_model;
     ClassFileOrvano *stackedFile = nullptr; // the model's
     std::unique_ptr<ClassOrvanoGraphic> stackedGraphic;
-    std::vector<std::unique_ptr<ClassGraphic>> channelSpectra;
     std::unique_ptr<ClassControls> controlsLayout;
     std::unique_ptr<ClassStatusBar> fftStatusBar;
     // The channel readouts under the two sections.
@@ -186,8 +186,7 @@ protected:
     int m_language = 0;
     int m_measureToShow = 0;
     int numberOfChannels = 0;
-    bool isFFTToRedraw = true;
-    int m_fftComputations = 0;
+    ModuleGraphic2::FftTab m_fft{{}, true};
     double popupPointX = 0, popupPointY = 0;
     int m_draggedNmo = 0; // the pick whose handle is being dragged, from 1
 
