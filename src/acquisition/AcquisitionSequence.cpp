@@ -31,10 +31,6 @@ AcquisitionWindowFactory &registeredFactory() {
     return factory;
 }
 
-QString text(const char *english, const char *italian, int language) {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), language);
-}
-
 // "The files will save with name <pattern>": the recording's name without folder
 // and extension, less its last 5 characters, then "_xxyy.orv".
 QString seriesNotice(const ClassFileOrvano &recording, int language) {
@@ -64,22 +60,27 @@ const AcquisitionWindowFactory &windowFactory() {
 QString resultMessage(int32_t code, int language) {
     switch (code) {
     case resultAllChannelsDisabled:
-        return text("All channels are disabled.", "Tutti i canali sono disabilitati.", language);
+        return ModuleStrings::getString3("All channels are disabled.", "Tutti i canali sono disabilitati.",
+                                         language);
     case resultOutOfMemory:
-        return text("Out of memory \r\nPlease reduce sampling rate or recording time.",
-                    "Memoria insufficiente \r\nRidurre la frequenza o la durata del campionamento", language);
+        return ModuleStrings::getString3(
+            "Out of memory \r\nPlease reduce sampling rate or recording time.",
+            "Memoria insufficiente \r\nRidurre la frequenza o la durata del campionamento", language);
     case resultNotConnected:
-        return text("Connession failed.", "Errore di connessione.", language);
+        return ModuleStrings::getString3("Connession failed.", "Errore di connessione.", language);
     case resultFileNameMissing:
-        return text("File name missing.", "E' necessario impostare un nome per il file.", language);
+        return ModuleStrings::getString3("File name missing.", "E' necessario impostare un nome per il file.",
+                                         language);
     case resultBroken:
-        return text("Acquisition broken by user", "Acquisizione interrotta dall'operatore", language);
+        return ModuleStrings::getString3("Acquisition broken by user",
+                                         "Acquisizione interrotta dall'operatore", language);
     case resultChannelsMismatch:
-        return text("The channels configuration does not match the system.",
-                    "La configurazione dei canali non corrisponde a quella riconosciuta.", language);
+        return ModuleStrings::getString3(
+            "The channels configuration does not match the system.",
+            "La configurazione dei canali non corrisponde a quella riconosciuta.", language);
     case resultSpsNotSupported:
-        return text("The SPS is not compatible with the channels version.",
-                    "SPS non compatibile con la versione dei canali.", language);
+        return ModuleStrings::getString3("The SPS is not compatible with the channels version.",
+                                         "SPS non compatibile con la versione dei canali.", language);
     default:
         return QString();
     }
@@ -119,7 +120,7 @@ int32_t callAcquisition(ClassSystem &system, ClassConfiguration &configuration,
 
     if (code == resultOk && recordingsToDo > 1 && indexOfAcquisition == 1)
         Dialogs::msgBox(seriesNotice(recording, language), Dialogs::vbOKOnly | Dialogs::vbInformation,
-                        text("File name", "Nome del file", language));
+                        ModuleStrings::getString3("File name", "Nome del file", language));
 
     // Power-on, health and gains.
     if (code == resultOk) {
@@ -154,9 +155,11 @@ int32_t callAcquisition(ClassSystem &system, ClassConfiguration &configuration,
     if (code != resultOk && shotStepDone) {
         if (useProgressWindows) {
             const int answer = Dialogs::msgBox(
-                text("A error occurs.\r\nDo you want download the data anyway?",
-                     "Si è verificato un errore.\r\nVuoi scaricare comunque i dati?", language),
-                Dialogs::vbYesNo | Dialogs::vbQuestion, text("Acquisition", "Acquisizione", language));
+                ModuleStrings::getString3("A error occurs.\r\nDo you want download the data anyway?",
+                                          "Si è verificato un errore.\r\nVuoi scaricare comunque i dati?",
+                                          language),
+                Dialogs::vbYesNo | Dialogs::vbQuestion,
+                ModuleStrings::getString3("Acquisition", "Acquisizione", language));
             if (answer == Dialogs::vbYes) {
                 code = resultOk;
                 // The shot-wait window was closed with its Exit button, which also
@@ -166,8 +169,9 @@ int32_t callAcquisition(ClassSystem &system, ClassConfiguration &configuration,
                 events = eventsHolder.get();
             }
         } else {
-            showOnMonitor(text("A error occurs.\r\nI will download the data anyway.",
-                               "Si è verificato un errore.\r\nI dati saranno comunque scaricati.", language));
+            showOnMonitor(ModuleStrings::getString3(
+                "A error occurs.\r\nI will download the data anyway.",
+                "Si è verificato un errore.\r\nI dati saranno comunque scaricati.", language));
             code = resultOk;
         }
     }
@@ -196,14 +200,16 @@ int32_t callAcquisition(ClassSystem &system, ClassConfiguration &configuration,
     if (downloadDone && saveRecording && code != resultOk) {
         if (useProgressWindows) {
             const int answer =
-                Dialogs::msgBox(text("A error occurs.\r\nDo you want save the data anyway?",
-                                     "Si è verificato un errore.\r\nVuoi salvare comunque i dati?", language),
+                Dialogs::msgBox(ModuleStrings::getString3(
+                                    "A error occurs.\r\nDo you want save the data anyway?",
+                                    "Si è verificato un errore.\r\nVuoi salvare comunque i dati?", language),
                                 Dialogs::vbYesNo | Dialogs::vbQuestion, QStringLiteral("Download"));
             if (answer == Dialogs::vbYes)
                 code = resultOk;
         } else if (code != resultBroken) {
-            showOnMonitor(text("A error occurs.\r\nI will save the data anyway.",
-                               "Si è verificato un errore.\r\nI dati saranno comunque salvati.", language));
+            showOnMonitor(ModuleStrings::getString3(
+                "A error occurs.\r\nI will save the data anyway.",
+                "Si è verificato un errore.\r\nI dati saranno comunque salvati.", language));
             code = resultOk;
         }
     }

@@ -123,4 +123,17 @@ ClassStatusBar getInitializedFFTStatusBar(StatusBarControl *statusbarControl, QW
     return bar;
 }
 
+void FftTab::update(const ClassFileOrvano &recording, bool compute, PictureBox *spectraPicture,
+                    PictureBox *channelLabelPicture, PictureBox *frequencyLabelPicture, int language) {
+    if (compute) {
+        graphics = fftGraphics(ModuleElaborazioniFormeDOnda::computeFFT(recording));
+        ++computations;
+        toDraw = true;
+    }
+    if (toDraw) {
+        drawFFT(spectraPicture, channelLabelPicture, frequencyLabelPicture, language, graphics);
+        toDraw = false;
+    }
+}
+
 } // namespace ModuleGraphic2

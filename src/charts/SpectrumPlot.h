@@ -16,6 +16,7 @@
 
 #include <vector>
 
+class ClassFileOrvano;
 class PictureBox;
 class QWidget;
 
@@ -45,5 +46,18 @@ void FFTPictureMouseMove(double x, double y, int language, const ClassGraphicArr
 // ("Canale:", "Frequenza: ", "Valore: ").
 ClassStatusBar getInitializedFFTStatusBar(StatusBarControl *statusbarControl, QWidget *formContainer,
                                           int language);
+
+// The FFT tab of an analysis window: the spectra of the working samples,
+// computed again only when those changed and drawn again only after a
+// computation or when `toDraw` is set (a new size).
+struct FftTab {
+    ClassGraphicArray graphics;
+    bool toDraw = false;
+    int computations = 0;
+    // Computes the spectra of the recording when `compute`, then draws them
+    // when needed.
+    void update(const ClassFileOrvano &recording, bool compute, PictureBox *spectraPicture,
+                PictureBox *channelLabelPicture, PictureBox *frequencyLabelPicture, int language);
+};
 
 } // namespace ModuleGraphic2

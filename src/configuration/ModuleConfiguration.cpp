@@ -25,11 +25,6 @@ const QString kObject = QStringLiteral("Module - ModuleConfiguration");
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kExtension = QStringLiteral(".gcf");
 
-QString tr3(const char *english, const char *italian, int language) {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian),
-                                     language == 1 ? 1 : 0);
-}
-
 // The numbers of the file: a 16-bit field takes the nearest integer, halves to
 // even. A value no such field can hold leaves the field as it was (its default):
 // a damaged line must not stop the loading, nor ask at every start.
@@ -180,14 +175,16 @@ bool ModuleConfiguration::isValidConfigurationName(const QString &name) {
 
 void ModuleConfiguration::showNameRefused(int language) {
     Dialogs::msgBox(
-        tr3("The name of the configuration is not valid.\r\n"
+        ModuleStrings::getString3(
+            "The name of the configuration is not valid.\r\n"
             "It cannot be empty, end with a blank or a point, or hold \"..\" or any of the "
             "characters \\ / : * ? \" < > |",
             "Il nome della configurazione non è valido.\r\n"
             "Non può essere vuoto, finire con uno spazio o un punto, né contenere \"..\" o uno dei "
             "caratteri \\ / : * ? \" < > |",
-            language),
-        Dialogs::vbOKOnly | Dialogs::vbExclamation, tr3("Configuration", "Configurazione", language));
+            language == 1 ? 1 : 0),
+        Dialogs::vbOKOnly | Dialogs::vbExclamation,
+        ModuleStrings::getString3("Configuration", "Configurazione", language == 1 ? 1 : 0));
 }
 
 bool ModuleConfiguration::checkConfigurationName(const QString &name, int language) {
@@ -267,7 +264,7 @@ bool ModuleConfiguration::checkFieldText(TextField field, const QString &text, i
     Dialogs::msgBox(ModuleStrings::getString3(english + QLatin1Char('.'), italian + QLatin1Char('.'),
                                               language == 1 ? 1 : 0),
                     Dialogs::vbOKOnly | Dialogs::vbExclamation,
-                    tr3("Configuration", "Configurazione", language));
+                    ModuleStrings::getString3("Configuration", "Configurazione", language == 1 ? 1 : 0));
     return false;
 }
 
@@ -561,8 +558,9 @@ bool ModuleConfiguration::sameConfiguration(const StructConfiguration &a, const 
 
 int16_t ModuleConfiguration::doYouWantSaveTheConfiguration(int language) {
     ModuleError::Trace t(kObject, QStringLiteral("doYouWantSaveTheConfiguration"));
-    const QString text = tr3("The configuration is changed.\r\nDo you want save it?",
-                             "La configurazione è cambiata.\r\nVuoi salvarla?", language);
+    const QString text =
+        ModuleStrings::getString3("The configuration is changed.\r\nDo you want save it?",
+                                  "La configurazione è cambiata.\r\nVuoi salvarla?", language == 1 ? 1 : 0);
     const int answer = ModuleStrings::doSave(text, language == 1 ? 1 : 0);
     if (answer == Dialogs::vbYes || answer == Dialogs::vbNo)
         return static_cast<int16_t>(answer);
@@ -593,9 +591,11 @@ ModuleConfiguration::SaveResult ModuleConfiguration::SaveConfigurazione(bool ask
     ClassFile file;
     if (!file.writeFile(path, text)) {
         Dialogs::msgBox(
-            tr3("The configuration could not be saved:", "Impossibile salvare la configurazione:", language) +
+            ModuleStrings::getString3("The configuration could not be saved:",
+                                      "Impossibile salvare la configurazione:", language == 1 ? 1 : 0) +
                 kCrLf + QDir::toNativeSeparators(path),
-            Dialogs::vbOKOnly | Dialogs::vbCritical, tr3("Save", "Salva", language));
+            Dialogs::vbOKOnly | Dialogs::vbCritical,
+            ModuleStrings::getString3("Save", "Salva", language == 1 ? 1 : 0));
         return SaveResult::Failed;
     }
     return SaveResult::Saved;

@@ -17,10 +17,6 @@ namespace DepthLayers {
 
 namespace {
 
-QString tr2(const char *english, const char *italian, int16_t language) {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), language);
-}
-
 bool usesIntervalVelocity(DepthTwin twin) {
     return twin == DepthTwin::Plov;
 }
@@ -78,10 +74,12 @@ std::vector<int32_t> columnWidths(DepthTwin twin, double gridWidth) {
 
 QStringList columnHeaders(DepthTwin twin, int16_t velocityType, int16_t language) {
     const QString number = QStringLiteral("N.");
-    const QString time = tr2("Time 0 (ms)", "Tempo 0 (ms)", language);
-    const QString stacking = tr2("Stacking velocity (m/s)", "Velocità di Stack (m/s)", language);
-    const QString interval = tr2("Interval velocity (m/s)", "Velocità intervallare (m/s)", language);
-    const QString depth = tr2("Depth (m)", "Profondità (m)", language);
+    const QString time = ModuleStrings::getString3("Time 0 (ms)", "Tempo 0 (ms)", language);
+    const QString stacking =
+        ModuleStrings::getString3("Stacking velocity (m/s)", "Velocità di Stack (m/s)", language);
+    const QString interval =
+        ModuleStrings::getString3("Interval velocity (m/s)", "Velocità intervallare (m/s)", language);
+    const QString depth = ModuleStrings::getString3("Depth (m)", "Profondità (m)", language);
     const QString note = QStringLiteral("Note");
     if (twin == DepthTwin::Plov)
         return {number, time, stacking, interval, depth, note};
@@ -99,7 +97,8 @@ int depthColumn(DepthTwin twin) {
 QString formulaNote(DepthTwin twin, int16_t velocityType, int16_t language) {
     if (twin != DepthTwin::Zul || velocityType != 2)
         return {};
-    return tr2("Applied formula: ", "Formula applicata: ", language) + QStringLiteral("y=ax+q");
+    return ModuleStrings::getString3("Applied formula: ", "Formula applicata: ", language) +
+           QStringLiteral("y=ax+q");
 }
 
 std::vector<QStringList> tableRows(DepthTwin twin, const Picks &nmos, double samplingTimeLen,
@@ -124,7 +123,7 @@ std::vector<QStringList> tableRows(DepthTwin twin, const Picks &nmos, double sam
             row << (velocityType == 2 ? wholeNumber(interval) : localeNumber(v, locale));
         row << depthText(depth);
         if (extra)
-            row << tr2("Data not reliable.", "Dato non affidabile.", language);
+            row << ModuleStrings::getString3("Data not reliable.", "Dato non affidabile.", language);
         else
             row << (static_cast<size_t>(i) < notes.size() ? notes[static_cast<size_t>(i)] : QString());
         rows.push_back(row);

@@ -40,10 +40,6 @@ namespace {
 const QString kObject = QStringLiteral("Form - FormDepth");
 const QColor kZoomGreen(0, 128, 0);
 
-QString tr2(const char *english, const char *italian, int16_t language) {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), language);
-}
-
 // The bar under the depth plot is narrow: a caption wider than its panel would
 // leave the panel empty until a value came, so the bar's font gets smaller
 // (never under 7 points) until the caption fits.
@@ -338,8 +334,9 @@ void FormDepth::Form_Load() {
     if (note < widths.size())
         widths[note] = std::max(
             widths[note] - taken,
-            grdReport->columnWidthForTexts(headers.value(static_cast<int>(note)),
-                                           {tr2("Data not reliable.", "Dato non affidabile.", language)}));
+            grdReport->columnWidthForTexts(
+                headers.value(static_cast<int>(note)),
+                {ModuleStrings::getString3("Data not reliable.", "Dato non affidabile.", language)}));
     for (int c = 0; c < columns; ++c)
         m_gridReport->initializeColumn(static_cast<int16_t>(c), headers.value(c), 0,
                                        widths[static_cast<size_t>(c)]);
@@ -349,16 +346,20 @@ void FormDepth::Form_Load() {
     updateMenuFlags();
 
     m_statusBarDepth.initialize(sbrDepth, this);
-    m_statusBarDepth.initializePanel(tr2("Depth (m): ", "Profondità (m): ", language));
-    fitBarToCaption(sbrDepth, m_statusBarDepth, tr2("Depth (m): ", "Profondità (m): ", language));
+    m_statusBarDepth.initializePanel(ModuleStrings::getString3("Depth (m): ", "Profondità (m): ", language));
+    fitBarToCaption(sbrDepth, m_statusBarDepth,
+                    ModuleStrings::getString3("Depth (m): ", "Profondità (m): ", language));
     m_statusBarLayer.initialize(sbrLayer, this);
-    m_statusBarLayer.initializePanel(tr2("Velocity (m/s): ", "Velocità (m/s): ", language));
-    m_statusBarLayer.initializePanel(tr2("Depth (m): ", "Profondità (m): ", language));
+    m_statusBarLayer.initializePanel(
+        ModuleStrings::getString3("Velocity (m/s): ", "Velocità (m/s): ", language));
+    m_statusBarLayer.initializePanel(ModuleStrings::getString3("Depth (m): ", "Profondità (m): ", language));
     m_statusBarLayerByTime.initialize(sbrLayerByTime, this);
-    m_statusBarLayerByTime.initializePanel(tr2("Velocity (m/s): ", "Velocità (m/s): ", language));
-    m_statusBarLayerByTime.initializePanel(tr2("Time (ms): ", "Tempo (ms): ", language));
+    m_statusBarLayerByTime.initializePanel(
+        ModuleStrings::getString3("Velocity (m/s): ", "Velocità (m/s): ", language));
+    m_statusBarLayerByTime.initializePanel(
+        ModuleStrings::getString3("Time (ms): ", "Tempo (ms): ", language));
     m_statusBarStacked.initialize(sbrStacked, this);
-    m_statusBarStacked.initializePanel(tr2("Time (ms): ", "Tempo (ms): ", language));
+    m_statusBarStacked.initializePanel(ModuleStrings::getString3("Time (ms): ", "Tempo (ms): ", language));
     // Centred on the screen at the size it is shown with, its frame included:
     // placed here, before the window has laid itself out, it would open off
     // centre.

@@ -38,10 +38,6 @@ QString freeSumName(const QString &first, const QString &folder, int language) {
     }
 }
 
-QString text(const char *english, const char *italian, int language) {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), language);
-}
-
 } // namespace
 
 int channelOf(const QString &value) {
@@ -59,13 +55,14 @@ bool Check(const QString &surveyFile, int language, QString &rememberedDepth) {
     // A survey file without records is a survey not begun.
     if (records.empty())
         return false;
-    const QString notPossible =
-        text("DownHole processing not possible.", "L'elaborazione DownHole non è possibile", language);
+    const QString notPossible = ModuleStrings::getString3(
+        "DownHole processing not possible.", "L'elaborazione DownHole non è possibile", language);
     for (const ShotRecord &r : records)
         if (r.isEnabled() &&
             (r.depth == ClassicSurvey::kUnknownDepth || r.shot == ClassicSurvey::kUnknownShot)) {
-            Dialogs::msgBox(text("Some files have indefinited parameter.",
-                                 "Alcuni eventi hanno i parametri indefiniti.", language),
+            Dialogs::msgBox(ModuleStrings::getString3("Some files have indefinited parameter.",
+                                                      "Alcuni eventi hanno i parametri indefiniti.",
+                                                      language),
                             Dialogs::vbCritical, notPossible);
             return false;
         }
@@ -83,16 +80,17 @@ bool Check(const QString &surveyFile, int language, QString &rememberedDepth) {
             }
         QString missing;
         if (!p)
-            missing = text("Shot P missing for depth ", "Battuta P mancante per la profondità ", language);
+            missing = ModuleStrings::getString3("Shot P missing for depth ",
+                                                "Battuta P mancante per la profondità ", language);
         else if (!d)
-            missing = text("Shot S-RIGHT missing for depth ", "Battuta DESTRA mancante per la profondità ",
-                           language);
+            missing = ModuleStrings::getString3("Shot S-RIGHT missing for depth ",
+                                                "Battuta DESTRA mancante per la profondità ", language);
         else if (!s)
-            missing = text("Shot S-LEFT missing for depth ", "Battuta SINISTRA mancante per la profondità ",
-                           language);
+            missing = ModuleStrings::getString3("Shot S-LEFT missing for depth ",
+                                                "Battuta SINISTRA mancante per la profondità ", language);
         if (!missing.isEmpty()) {
             Dialogs::msgBox(missing + r.depth.trimmed(), Dialogs::vbCritical,
-                            text("Check DownHole", "Controllo DownHole", language));
+                            ModuleStrings::getString3("Check DownHole", "Controllo DownHole", language));
             return false;
         }
     }
@@ -110,9 +108,9 @@ bool Check(const QString &surveyFile, int language, QString &rememberedDepth) {
             incompatible = true;
     }
     if (unreadable) {
-        Dialogs::msgBox(
-            text("Error on reading of a or more file/s.", "Errore di lettura in uno o più file.", language),
-            Dialogs::vbCritical, notPossible);
+        Dialogs::msgBox(ModuleStrings::getString3("Error on reading of a or more file/s.",
+                                                  "Errore di lettura in uno o più file.", language),
+                        Dialogs::vbCritical, notPossible);
         return false;
     }
     if (incompatible) {
@@ -149,7 +147,7 @@ int addRecordings(const QString &surveyFile, const QStringList &paths, int langu
                     : QStringLiteral("The file %1 already exists in the folder %2 with another "
                                      "content: it is not replaced.")
                           .arg(name, folder),
-                Dialogs::vbCritical, text("Copy file", "Copia file", language));
+                Dialogs::vbCritical, ModuleStrings::getString3("Copy file", "Copia file", language));
             continue;
         }
         if (copied.isEmpty())

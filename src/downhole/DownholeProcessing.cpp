@@ -23,10 +23,6 @@ namespace {
 const QString kObject = QStringLiteral("Form - FrmDownholeWizardElaboration");
 const QString kTitle = QStringLiteral("DownHole");
 
-QString tr(const char *english, const char *italian, int language) {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), language);
-}
-
 QString shown(const QString &path) {
     return QDir::toNativeSeparators(path);
 }
@@ -69,16 +65,17 @@ std::unique_ptr<ClassFileOrvano> gather(const DownholeList &entries, bool vertic
         ClassFileOrvano header;
         header.setNome(path);
         if (path.isEmpty() || !header.LeggiHeader()) {
-            faults << tr("%1: the recording cannot be read.", "%1: la registrazione non può essere letta.",
-                         language)
+            faults << ModuleStrings::getString3("%1: the recording cannot be read.",
+                                                "%1: la registrazione non può essere letta.", language)
                           .arg(shown(path.isEmpty() ? e->fileName : path));
             return nullptr;
         }
         if (!sps)
             sps = header.sps();
         else if (header.sps() != *sps) {
-            faults << tr("%1: its sampling rate differs from the first recording's.",
-                         "%1: la sua frequenza è diversa da quella della prima registrazione.", language)
+            faults << ModuleStrings::getString3(
+                          "%1: its sampling rate differs from the first recording's.",
+                          "%1: la sua frequenza è diversa da quella della prima registrazione.", language)
                           .arg(shown(path));
             return nullptr;
         }
@@ -90,24 +87,25 @@ std::unique_ptr<ClassFileOrvano> gather(const DownholeList &entries, bool vertic
     case DownholeResults::GatherOutcome::gathered:
         return asNewRecording(gathered);
     case DownholeResults::GatherOutcome::nothingToGather:
-        faults << tr("No recording for this result.", "Nessuna registrazione per questo risultato.",
-                     language);
+        faults << ModuleStrings::getString3("No recording for this result.",
+                                            "Nessuna registrazione per questo risultato.", language);
         return nullptr;
     case DownholeResults::GatherOutcome::channelMissing:
-        faults << tr("%1: the recording has no channel %2.", "%1: la registrazione non ha il canale %2.",
-                     language)
+        faults << ModuleStrings::getString3("%1: the recording has no channel %2.",
+                                            "%1: la registrazione non ha il canale %2.", language)
                       .arg(shown(fault.fileName))
                       .arg(fault.channel);
         return nullptr;
     case DownholeResults::GatherOutcome::unreadableSource:
         break;
     }
-    faults << tr("%1: the recording cannot be read, is incomplete, is overlapped or its number of samples "
-                 "differs "
-                 "from the first recording's.",
-                 "%1: la registrazione non può essere letta, è incompleta, è sovrapposta o il suo numero di "
-                 "campioni è diverso da quello della prima registrazione.",
-                 language)
+    faults << ModuleStrings::getString3(
+                  "%1: the recording cannot be read, is incomplete, is overlapped or its number of samples "
+                  "differs "
+                  "from the first recording's.",
+                  "%1: la registrazione non può essere letta, è incompleta, è sovrapposta o il suo numero di "
+                  "campioni è diverso da quello della prima registrazione.",
+                  language)
                   .arg(shown(fault.fileName));
     return nullptr;
 }
@@ -116,7 +114,8 @@ bool write(ClassFileOrvano &result, const QString &path, int language, QStringLi
     result.setNome(path);
     if (result.crea() && result.Scrivi())
         return true;
-    faults << tr("%1: the file cannot be written.", "%1: il file non può essere scritto.", language)
+    faults << ModuleStrings::getString3("%1: the file cannot be written.",
+                                        "%1: il file non può essere scritto.", language)
                   .arg(shown(path));
     return false;
 }
@@ -191,11 +190,12 @@ Outcome createFiles(DownholeSurvey &survey, int language) {
         for (int j = i + 1; j < 4; ++j)
             if (sameName(names[i], names[j])) {
                 Dialogs::msgBox(
-                    tr("The vertical and the horizontal results need two names of their own, other "
-                       "than %1 and %2.",
-                       "I risultati verticale e orizzontale richiedono due nomi propri, diversi da "
-                       "%1 e %2.",
-                       language)
+                    ModuleStrings::getString3(
+                        "The vertical and the horizontal results need two names of their own, other "
+                        "than %1 and %2.",
+                        "I risultati verticale e orizzontale richiedono due nomi propri, diversi da "
+                        "%1 e %2.",
+                        language)
                         .arg(kLeftName, kRightName),
                     Dialogs::vbExclamation, kTitle);
                 return outcome;
@@ -206,23 +206,25 @@ Outcome createFiles(DownholeSurvey &survey, int language) {
     const QString surveyFile = survey.fullFileName();
     const SurveyLoad load = ModuleDownhole::loadDownholeList(surveyFile, onDisk, &problem);
     if (load != SurveyLoad::Ok) {
-        Dialogs::msgBox(load == SurveyLoad::NotWizard
-                            ? tr("The survey file %1 is not found or is not a survey of the downhole wizard: "
-                                 "nothing is processed.",
-                                 "Il file dell'indagine %1 non è stato trovato o non è un'indagine della "
-                                 "procedura guidata downhole: non viene elaborato nulla.",
-                                 language)
-                                  .arg(shown(surveyFile))
-                            : tr("The survey file %1 is damaged (%2): nothing is processed.",
-                                 "Il file dell'indagine %1 è danneggiato (%2): non viene elaborato nulla.",
-                                 language)
-                                  .arg(shown(surveyFile), problem),
-                        Dialogs::vbCritical, kTitle);
+        Dialogs::msgBox(
+            load == SurveyLoad::NotWizard
+                ? ModuleStrings::getString3(
+                      "The survey file %1 is not found or is not a survey of the downhole wizard: "
+                      "nothing is processed.",
+                      "Il file dell'indagine %1 non è stato trovato o non è un'indagine della "
+                      "procedura guidata downhole: non viene elaborato nulla.",
+                      language)
+                      .arg(shown(surveyFile))
+                : ModuleStrings::getString3(
+                      "The survey file %1 is damaged (%2): nothing is processed.",
+                      "Il file dell'indagine %1 è danneggiato (%2): non viene elaborato nulla.", language)
+                      .arg(shown(surveyFile), problem),
+            Dialogs::vbCritical, kTitle);
         return outcome;
     }
     if (onDisk.maximumDepth < 0 || onDisk.listFiles.empty()) {
-        Dialogs::msgBox(tr("The survey has no recording to process.",
-                           "L'indagine non ha registrazioni da elaborare.", language),
+        Dialogs::msgBox(ModuleStrings::getString3("The survey has no recording to process.",
+                                                  "L'indagine non ha registrazioni da elaborare.", language),
                         Dialogs::vbExclamation, kTitle);
         return outcome;
     }
@@ -261,25 +263,29 @@ Outcome createFiles(DownholeSurvey &survey, int language) {
         ok = ok && left && right;
         const QString hPath = folder + survey.fileNameH;
         if (!left || !right) {
-            outcome.faults << tr("%1: not built, the left or right recording has a fault.",
-                                 "%1: non creato, la registrazione sinistra o destra ha un errore.", language)
+            outcome.faults << ModuleStrings::getString3(
+                                  "%1: not built, the left or right recording has a fault.",
+                                  "%1: non creato, la registrazione sinistra o destra ha un errore.",
+                                  language)
                                   .arg(shown(hPath));
             ok = false;
         } else if (left->numerocanali() != right->numerocanali() ||
                    left->NumeroCampioni() != right->NumeroCampioni()) {
             outcome.faults
-                << tr("%1: not built, the left and right recordings differ in channels or samples.",
-                      "%1: non creato, le registrazioni sinistra e destra hanno canali o campioni "
-                      "diversi.",
-                      language)
+                << ModuleStrings::getString3(
+                       "%1: not built, the left and right recordings differ in channels or samples.",
+                       "%1: non creato, le registrazioni sinistra e destra hanno canali o campioni "
+                       "diversi.",
+                       language)
                        .arg(shown(hPath));
             ok = false;
         } else if (auto h = horizontal(*left, *right, survey.elaborationInvertAndSum)) {
             ok = write(*h, hPath, language, outcome.faults) && ok;
         } else {
-            outcome.faults << tr("%1: not built, a difference of left and right is beyond 32 bits.",
-                                 "%1: non creato, una differenza tra sinistra e destra supera i 32 bit.",
-                                 language)
+            outcome.faults << ModuleStrings::getString3(
+                                  "%1: not built, a difference of left and right is beyond 32 bits.",
+                                  "%1: non creato, una differenza tra sinistra e destra supera i 32 bit.",
+                                  language)
                                   .arg(shown(hPath));
             ok = false;
         }
@@ -287,9 +293,10 @@ Outcome createFiles(DownholeSurvey &survey, int language) {
     }
     survey.elaborationDone = outcome.done;
     if (outcome.done)
-        Dialogs::msgBox(tr("Done.", "Fatto.", language), Dialogs::vbInformation, kTitle);
+        Dialogs::msgBox(ModuleStrings::getString3("Done.", "Fatto.", language), Dialogs::vbInformation,
+                        kTitle);
     else
-        Dialogs::msgBox(tr("Fault.", "Errore.", language) + QStringLiteral("\r\n") +
+        Dialogs::msgBox(ModuleStrings::getString3("Fault.", "Errore.", language) + QStringLiteral("\r\n") +
                             outcome.faults.join(QStringLiteral("\r\n")),
                         Dialogs::vbCritical, kTitle);
     DownholeSurvey saved = onDisk;
@@ -299,8 +306,8 @@ Outcome createFiles(DownholeSurvey &survey, int language) {
     saved.fileNameH = survey.fileNameH;
     QString why;
     if (!ModuleDownhole::saveDownholeList(saved, surveyFile, &why))
-        Dialogs::msgBox(tr("The survey file cannot be written:",
-                           "Il file dell'indagine non può essere scritto:", language) +
+        Dialogs::msgBox(ModuleStrings::getString3("The survey file cannot be written:",
+                                                  "Il file dell'indagine non può essere scritto:", language) +
                             QStringLiteral("\r\n") + shown(why),
                         Dialogs::vbCritical, kTitle);
     return outcome;

@@ -18,10 +18,6 @@ DownholeSelection::DownholeSelection(DownholeSurvey &survey, int language)
 
 DownholeSelection::~DownholeSelection() = default;
 
-QString DownholeSelection::tr(const char *english, const char *italian) const {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), m_language);
-}
-
 DownholeList DownholeSelection::getListOfHorizontalChannels(const DownholeList &list) {
     DownholeList depths;
     for (const DownholeEntry &left : list) {
@@ -80,13 +76,16 @@ bool DownholeSelection::loadWaveforms(int index) {
     }
     if (!left || !right) {
         Dialogs::msgBox(
-            tr("The depth %1 has no %2 recording: record it before choosing its horizontal channel.",
-               "La profondità %1 non ha la registrazione %2: registrala prima di scegliere il suo "
-               "canale orizzontale.")
+            ModuleStrings::getString3(
+                "The depth %1 has no %2 recording: record it before choosing its horizontal channel.",
+                "La profondità %1 non ha la registrazione %2: registrala prima di scegliere il suo "
+                "canale orizzontale.",
+                m_language)
                 .arg(ModuleDownhole::getDepthString(depth).trimmed(),
                      ModuleDownhole::shotTypeText(
                          left ? ClassFileDownhole::kShotRight : ClassFileDownhole::kShotLeft, m_language)),
-            Dialogs::vbExclamation, tr("Downhole: Horizontal channel selection", "Sismogrammi"));
+            Dialogs::vbExclamation,
+            ModuleStrings::getString3("Downhole: Horizontal channel selection", "Sismogrammi", m_language));
         return false;
     }
     auto readOne = [&](const DownholeEntry &e) -> std::unique_ptr<ClassFileOrvano> {
@@ -134,9 +133,11 @@ bool DownholeSelection::chooseChannel(int channel) {
         m_selectedChannel = static_cast<int16_t>(channel);
         return true;
     }
-    Dialogs::msgBox(tr("You can not select the first channel because it is the vertical channel.",
-                       "Non si può selezionare il primo canale perchè è quello verticale."),
-                    Dialogs::vbExclamation, tr("Bad selection", "Selezione errata"));
+    Dialogs::msgBox(ModuleStrings::getString3(
+                        "You can not select the first channel because it is the vertical channel.",
+                        "Non si può selezionare il primo canale perchè è quello verticale.", m_language),
+                    Dialogs::vbExclamation,
+                    ModuleStrings::getString3("Bad selection", "Selezione errata", m_language));
     return false;
 }
 
@@ -151,12 +152,16 @@ bool DownholeSelection::apply() {
     QString problem;
     const SurveyLoad load = ModuleDownhole::loadDownholeList(file, onDisk, &problem);
     if (load != SurveyLoad::Ok) {
-        Dialogs::msgBox(tr("The survey file %1 is not found or is not a survey of the downhole wizard: the "
-                           "channel is not stored.",
-                           "Il file dell'indagine %1 non è stato trovato o non è un'indagine della procedura "
-                           "guidata downhole: il canale non viene memorizzato.")
-                            .arg(QDir::toNativeSeparators(file)),
-                        Dialogs::vbCritical, tr("Downhole: Horizontal channel selection", "Sismogrammi"));
+        Dialogs::msgBox(
+            ModuleStrings::getString3(
+                "The survey file %1 is not found or is not a survey of the downhole wizard: the "
+                "channel is not stored.",
+                "Il file dell'indagine %1 non è stato trovato o non è un'indagine della procedura "
+                "guidata downhole: il canale non viene memorizzato.",
+                m_language)
+                .arg(QDir::toNativeSeparators(file)),
+            Dialogs::vbCritical,
+            ModuleStrings::getString3("Downhole: Horizontal channel selection", "Sismogrammi", m_language));
         return false;
     }
     for (const DownholeEntry &e : onDisk.listFiles)
@@ -165,9 +170,11 @@ bool DownholeSelection::apply() {
     QString why;
     if (!ModuleDownhole::saveDownholeList(onDisk, file, &why)) {
         Dialogs::msgBox(
-            tr("The survey file cannot be written:", "Il file dell'indagine non può essere scritto:") +
+            ModuleStrings::getString3("The survey file cannot be written:",
+                                      "Il file dell'indagine non può essere scritto:", m_language) +
                 QStringLiteral("\r\n") + QDir::toNativeSeparators(why),
-            Dialogs::vbCritical, tr("Downhole: Horizontal channel selection", "Sismogrammi"));
+            Dialogs::vbCritical,
+            ModuleStrings::getString3("Downhole: Horizontal channel selection", "Sismogrammi", m_language));
         return false;
     }
     m_survey.listFiles = onDisk.listFiles;

@@ -57,7 +57,6 @@ public:
     bool apply();
 
 private:
-    QString tr(const char *english, const char *italian) const;
     void drop();
 
     DownholeSurvey &m_survey;

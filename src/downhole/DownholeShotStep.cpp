@@ -21,24 +21,21 @@ DownholeShotStep::DownholeShotStep(DownholeSurvey &survey, int language, Service
                                                 m_survey.listFiles);
 }
 
-QString DownholeShotStep::tr(const char *english, const char *italian) const {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), m_language);
-}
-
 bool DownholeShotStep::isNextHighlighted() const {
     return canGoNext() && !ModuleDownhole::areSelectedTheChannels(m_survey.listFiles);
 }
 
 QString DownholeShotStep::shotMessage(const ClassFileDownhole &entry) const {
-    return tr("Depth", "Profondità") + QStringLiteral(": ") + Vb::str(entry.depth) + QStringLiteral("\r\n") +
-           tr("Type", "Tipo") + QStringLiteral(": ") +
+    return ModuleStrings::getString3("Depth", "Profondità", m_language) + QStringLiteral(": ") +
+           Vb::str(entry.depth) + QStringLiteral("\r\n") +
+           ModuleStrings::getString3("Type", "Tipo", m_language) + QStringLiteral(": ") +
            ModuleDownhole::shotTypeText(entry.shotType, m_language);
 }
 
 bool DownholeShotStep::shot(ClassFileDownhole &entry) {
     ModuleError::Trace trace(kObject, QStringLiteral("shot"));
     Dialogs::msgBox(shotMessage(entry), Dialogs::vbOKOnly | Dialogs::vbInformation,
-                    tr("Downhole: Shot", "Downhole: Acquisizioni"));
+                    ModuleStrings::getString3("Downhole: Shot", "Downhole: Acquisizioni", m_language));
     ClassConfiguration &configuration = *m_survey.configuration;
     // The sensor hangs at the shot's depth; Z is taken as negative downwards.
     const QString z = Vb::cstr(-entry.depth);
@@ -80,10 +77,12 @@ bool DownholeShotStep::recordManual(const QString &depthText, int16_t shotType) 
         if (e->shotType == shotType && ModuleDownhole::isSameDepth(e->depth, entry->depth))
             previous = e;
     if (previous &&
-        Dialogs::msgBox(tr("A recording with these parameters already exists.\r\nDo you want continue?",
-                           "Una registrazione con questi parametri già esiste.\r\nVuoi continuare?"),
-                        Dialogs::vbYesNo | Dialogs::vbQuestion,
-                        tr("New recording", "Nuova registrazione")) != Dialogs::vbYes)
+        Dialogs::msgBox(
+            ModuleStrings::getString3(
+                "A recording with these parameters already exists.\r\nDo you want continue?",
+                "Una registrazione con questi parametri già esiste.\r\nVuoi continuare?", m_language),
+            Dialogs::vbYesNo | Dialogs::vbQuestion,
+            ModuleStrings::getString3("New recording", "Nuova registrazione", m_language)) != Dialogs::vbYes)
         return false;
     if (!shot(*entry)) {
         afterAttempt();
@@ -124,8 +123,10 @@ bool DownholeShotStep::removeRecording(int index) {
     auto &list = m_survey.listFiles;
     if (index < 0 || index >= static_cast<int>(list.size()))
         return false;
-    if (Dialogs::msgBox(tr("Are you sure?", "Sei sicuro?"), Dialogs::vbYesNo | Dialogs::vbQuestion,
-                        tr("Remove recording from list", "Elimina acquisizione dalla lista")) !=
+    if (Dialogs::msgBox(ModuleStrings::getString3("Are you sure?", "Sei sicuro?", m_language),
+                        Dialogs::vbYesNo | Dialogs::vbQuestion,
+                        ModuleStrings::getString3("Remove recording from list",
+                                                  "Elimina acquisizione dalla lista", m_language)) !=
         Dialogs::vbYes)
         return false;
     list.erase(list.begin() + index);
@@ -147,9 +148,10 @@ bool DownholeShotStep::save() {
         return true;
     }
     m_saveError = m_survey.fullFileName();
-    Dialogs::msgBox(
-        tr("The survey file cannot be written:", "Il file dell'indagine non può essere scritto:") +
-            QStringLiteral("\r\n") + QDir::toNativeSeparators(why),
-        Dialogs::vbCritical, tr("Downhole: Shot", "Downhole: Acquisizioni"));
+    Dialogs::msgBox(ModuleStrings::getString3("The survey file cannot be written:",
+                                              "Il file dell'indagine non può essere scritto:", m_language) +
+                        QStringLiteral("\r\n") + QDir::toNativeSeparators(why),
+                    Dialogs::vbCritical,
+                    ModuleStrings::getString3("Downhole: Shot", "Downhole: Acquisizioni", m_language));
     return false;
 }

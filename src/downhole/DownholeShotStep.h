@@ -73,7 +73,6 @@ private:
     bool shot(ClassFileDownhole &entry);
     void afterAttempt();
     bool save();
-    QString tr(const char *english, const char *italian) const;
 
     DownholeSurvey &m_survey;
     int m_language;

@@ -21,10 +21,6 @@ namespace {
 const QString kObject = QStringLiteral("Module - ModuleDownhole");
 const QString kTitle = QStringLiteral("Downhole");
 
-QString tr(const char *english, const char *italian, int language) {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), language);
-}
-
 } // namespace
 
 int16_t nextStep(int16_t step, int16_t escValue) {
@@ -75,29 +71,32 @@ void downholeWizard(int16_t startStep, int language, DownholeSurvey &survey,
 int16_t startStepOf(const DownholeSurvey &survey, SurveyLoad load, const QString &problem, int language) {
     ModuleError::Trace trace(kObject, QStringLiteral("startStepOf"));
     if (load == SurveyLoad::NotWizard) {
-        Dialogs::msgBox(tr("The file %1 is not a survey of the downhole wizard.",
-                           "Il file %1 non è un'indagine della procedura guidata downhole.", language)
+        Dialogs::msgBox(ModuleStrings::getString3(
+                            "The file %1 is not a survey of the downhole wizard.",
+                            "Il file %1 non è un'indagine della procedura guidata downhole.", language)
                             .arg(QDir::toNativeSeparators(survey.fullFileName())),
                         Dialogs::vbCritical, kTitle);
         return kStepEnd;
     }
     if (load == SurveyLoad::Damaged) {
-        Dialogs::msgBox(tr("The survey file %1 is damaged: the value %2 is out of range.\r\n"
-                           "Check the survey's parameters.",
-                           "Il file dell'indagine %1 è danneggiato: il valore %2 è fuori dai limiti.\r\n"
-                           "Controlla i parametri dell'indagine.",
-                           language)
+        Dialogs::msgBox(ModuleStrings::getString3(
+                            "The survey file %1 is damaged: the value %2 is out of range.\r\n"
+                            "Check the survey's parameters.",
+                            "Il file dell'indagine %1 è danneggiato: il valore %2 è fuori dai limiti.\r\n"
+                            "Controlla i parametri dell'indagine.",
+                            language)
                             .arg(QDir::toNativeSeparators(survey.fullFileName()), problem),
                         Dialogs::vbCritical, kTitle);
         return kStepParameters;
     }
     if (!isDepthSequenceValid(survey.maximumDepth, survey.step)) {
-        Dialogs::msgBox(tr("The depths of this survey cannot be listed: the step must be above 0 and the "
-                           "maximum depth at most %1 steps.\r\nCheck the survey's parameters.",
-                           "Le profondità di questa indagine non si possono elencare: il passo deve essere "
-                           "maggiore di 0 e la profondità massima al più %1 passi.\r\n"
-                           "Controlla i parametri dell'indagine.",
-                           language)
+        Dialogs::msgBox(ModuleStrings::getString3(
+                            "The depths of this survey cannot be listed: the step must be above 0 and the "
+                            "maximum depth at most %1 steps.\r\nCheck the survey's parameters.",
+                            "Le profondità di questa indagine non si possono elencare: il passo deve essere "
+                            "maggiore di 0 e la profondità massima al più %1 passi.\r\n"
+                            "Controlla i parametri dell'indagine.",
+                            language)
                             .arg(kMaximumDepths - 1),
                         Dialogs::vbExclamation, kTitle);
         return kStepParameters;
@@ -109,11 +108,13 @@ int16_t startStepOf(const DownholeSurvey &survey, SurveyLoad load, const QString
     if (!survey.elaborationDone)
         return kStepProcessing;
     const int answer = Dialogs::msgBox(
-        tr("The elaboration is done.\r\nYou can show the result waveforms or re-elaborate the recordings.\r\n"
-           "Do you want show the result waveforms?",
-           "L'elaborazione è stata eseguita.\r\nPuoi vedere le forme d'onda risultanti o ripetere "
-           "l'elaborazione.\r\nVuoi vedere le forme d'onda risultanti?",
-           language),
+        ModuleStrings::getString3(
+            "The elaboration is done.\r\nYou can show the result waveforms or re-elaborate the "
+            "recordings.\r\n"
+            "Do you want show the result waveforms?",
+            "L'elaborazione è stata eseguita.\r\nPuoi vedere le forme d'onda risultanti o ripetere "
+            "l'elaborazione.\r\nVuoi vedere le forme d'onda risultanti?",
+            language),
         Dialogs::vbYesNo | Dialogs::vbQuestion, kTitle);
     return answer == Dialogs::vbYes ? kStepResults : kStepProcessing;
 }
@@ -138,8 +139,8 @@ bool isResultFileName(const QString &name) {
 }
 
 void showMessageResultNameRequired(int language) {
-    Dialogs::msgBox(tr("Write the name of the result file, without a folder.",
-                       "Scrivi il nome del file risultato, senza cartella.", language),
+    Dialogs::msgBox(ModuleStrings::getString3("Write the name of the result file, without a folder.",
+                                              "Scrivi il nome del file risultato, senza cartella.", language),
                     Dialogs::vbExclamation, kTitle);
 }
 
@@ -156,11 +157,11 @@ void showResults(const DownholeSurvey &survey, int language) {
         (QFileInfo(path).isFile() ? present : missing) << path;
     }
     if (!missing.isEmpty())
-        Dialogs::msgBox(tr("The result recording is not found:",
-                           "La registrazione risultante non è stata trovata:", language) +
-                            QStringLiteral("\r\n") +
-                            QDir::toNativeSeparators(missing.join(QStringLiteral("\r\n"))),
-                        Dialogs::vbExclamation, kTitle);
+        Dialogs::msgBox(
+            ModuleStrings::getString3("The result recording is not found:",
+                                      "La registrazione risultante non è stata trovata:", language) +
+                QStringLiteral("\r\n") + QDir::toNativeSeparators(missing.join(QStringLiteral("\r\n"))),
+            Dialogs::vbExclamation, kTitle);
     if (!present.isEmpty() && downholeWizardSteps().showResults)
         downholeWizardSteps().showResults(present, survey.workFolder, language);
 }

@@ -22,12 +22,8 @@ namespace {
 
 const QString kObject = QStringLiteral("Module - ModuleDownhole");
 
-QString tr(const char *english, const char *italian, int language) {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), language);
-}
-
 QString copyTitle(int language) {
-    return tr("Copy file", "Copia file", language);
+    return ModuleStrings::getString3("Copy file", "Copia file", language);
 }
 
 } // namespace
@@ -108,9 +104,9 @@ void checkFiles(const QString &surveyFile, int language) {
             if (copyFile(elsewhere, folder, language))
                 outside[i] = false;
             else
-                Dialogs::msgBox(
-                    tr("The copy of the file is not done.", "La copia del file non è stata fatta", language),
-                    Dialogs::vbCritical, copyTitle(language));
+                Dialogs::msgBox(ModuleStrings::getString3("The copy of the file is not done.",
+                                                          "La copia del file non è stata fatta", language),
+                                Dialogs::vbCritical, copyTitle(language));
         } else {
             const QString shown = elsewhere.isEmpty() ? r.file : elsewhere;
             Dialogs::msgBox(language == 1 ? QStringLiteral("Il file %1 non è stato trovato.").arg(shown)
@@ -386,9 +382,9 @@ QString shotTypeText(int16_t shotType, int language) {
     case ClassFileDownhole::kShotP:
         return QStringLiteral("P");
     case ClassFileDownhole::kShotLeft:
-        return tr("S-Left", "S-Sinistra", language);
+        return ModuleStrings::getString3("S-Left", "S-Sinistra", language);
     case ClassFileDownhole::kShotRight:
-        return tr("S-Right", "S-Destra", language);
+        return ModuleStrings::getString3("S-Right", "S-Destra", language);
     default:
         return {};
     }

@@ -24,24 +24,21 @@ const QString kObject = QStringLiteral("Form - FormFileManagement");
 
 using Recordings = std::vector<std::unique_ptr<ClassFileOrvano>>;
 
-QString tr3(const char *english, const char *italian, int16_t language) {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), language);
-}
-
 void showDone(const QString &title, int16_t language) {
-    Dialogs::msgBox(tr3("Done.", "Fatto.", language), Dialogs::vbInformation, title);
+    Dialogs::msgBox(ModuleStrings::getString3("Done.", "Fatto.", language), Dialogs::vbInformation, title);
 }
 
 // An overlapped recording holds two traces per channel: the commands that combine
 // recordings refuse it rather than mix its traces.
 void showMessageOverlapped(const QString &path, int16_t language) {
-    Dialogs::msgBox(tr3("%1 is an overlapped recording: its two traces cannot be combined with other "
+    Dialogs::msgBox(ModuleStrings::getString3(
+                        "%1 is an overlapped recording: its two traces cannot be combined with other "
                         "recordings.",
                         "%1 è una registrazione sovrapposta: le sue due tracce non possono essere combinate "
                         "con altre registrazioni.",
                         language)
                         .arg(path),
-                    Dialogs::vbCritical, tr3("Error", "Errore", language));
+                    Dialogs::vbCritical, ModuleStrings::getString3("Error", "Errore", language));
 }
 
 // The headers of the recordings, in the order given; false (after the
@@ -79,7 +76,8 @@ bool readSamples(ClassFileOrvano &r, int16_t language) {
 // box that tells why not.
 bool readPair(const QStringList &selected, Recordings &out, int16_t language) {
     if (selected.size() != 2) {
-        Dialogs::msgBox(tr3("The selected files must be 2", "I file selezionati devono essere 2", language),
+        Dialogs::msgBox(ModuleStrings::getString3("The selected files must be 2",
+                                                  "I file selezionati devono essere 2", language),
                         Dialogs::vbCritical);
         return false;
     }
@@ -236,27 +234,32 @@ QStringList downholePair(PairOperation operation, const QStringList &selected, c
         return {};
     if (!sameShape(*r[0], *r[1])) {
         Dialogs::msgBox(invert
-                            ? tr3("Selected events have not the same SPS, time, total number of channels.",
+                            ? ModuleStrings::getString3(
+                                  "Selected events have not the same SPS, time, total number of channels.",
                                   "Gli eventi selezionati non hanno la stessa frequenza, durata o numero di "
                                   "canali.",
                                   language)
-                            : tr3("Selected events have not the same SPS, time, total number of channels or "
+                            : ModuleStrings::getString3(
+                                  "Selected events have not the same SPS, time, total number of channels or "
                                   "enabled channels.",
                                   "Gli eventi selezionati non hanno la stessa frequenza, durata e numero di "
                                   "canali abilitati.",
                                   language),
                         Dialogs::vbCritical,
-                        tr3("Error! Stacking not possible.", "Errore! Stacking non possibile.", language));
+                        ModuleStrings::getString3("Error! Stacking not possible.",
+                                                  "Errore! Stacking non possibile.", language));
         return {};
     }
-    const QString title = invert ? tr3("DownHole processing", "Elaborazione DownHole", language)
-                                 : tr3("Overlapped", "Sovrapposti", language);
+    const QString title =
+        invert ? ModuleStrings::getString3("DownHole processing", "Elaborazione DownHole", language)
+               : ModuleStrings::getString3("Overlapped", "Sovrapposti", language);
     // The samples are read here too, so that an unreadable file is told as such
     // and a difference beyond the 32-bit range is refused before anything is written.
     if (!readAllSamples(r, language))
         return {};
     if (invert && differenceOverflows(*r[0], *r[1])) {
-        Dialogs::msgBox(tr3("The difference of the selected events exceeds the range of the samples.",
+        Dialogs::msgBox(ModuleStrings::getString3(
+                            "The difference of the selected events exceeds the range of the samples.",
                             "La differenza degli eventi selezionati supera l'intervallo dei campioni.",
                             language),
                         Dialogs::vbCritical, title);
@@ -290,23 +293,26 @@ QStringList downholePair(PairOperation operation, const QStringList &selected, c
 QStringList interlace(const QStringList &selected, const QString &folder, int16_t language,
                       const MergeOrderDialog &preview) {
     ModuleError::Trace trace(kObject, QStringLiteral("mnuArrangeInterlaces_Click"));
-    const QString title = tr3("Interlace not possible.", "Interlacciamento non possibile", language);
+    const QString title =
+        ModuleStrings::getString3("Interlace not possible.", "Interlacciamento non possibile", language);
     Recordings r;
     if (!readPair(selected, r, language))
         return {};
     const int total = r[0]->numerocanali() + r[1]->numerocanali();
     if (r[0]->numerocanali() == 0 || r[0]->NumeroCampioni() == 0) {
-        Dialogs::msgBox(tr3("Data wrong", "Dati errati", language), Dialogs::vbCritical, title);
+        Dialogs::msgBox(ModuleStrings::getString3("Data wrong", "Dati errati", language), Dialogs::vbCritical,
+                        title);
         return {};
     }
     if (total > kMaxInterlacedChannels) {
-        Dialogs::msgBox(tr3("The number of the channels has reached the maximum.",
-                            "Il numero di canali ha raggiunto il massimo.", language),
+        Dialogs::msgBox(ModuleStrings::getString3("The number of the channels has reached the maximum.",
+                                                  "Il numero di canali ha raggiunto il massimo.", language),
                         Dialogs::vbCritical, title);
         return {};
     }
     if (!sameShape(*r[0], *r[1])) {
-        Dialogs::msgBox(tr3("Selected events have not the same SPS, time, total number of channels, enabled "
+        Dialogs::msgBox(ModuleStrings::getString3(
+                            "Selected events have not the same SPS, time, total number of channels, enabled "
                             "channels or channels number is over ",
                             "Gli eventi selezionati non hanno la stessa frequenza, durata, numero di canali "
                             "abilitati o il numero di canali totale è superiore a ",
@@ -354,7 +360,7 @@ QStringList interlace(const QStringList &selected, const QString &folder, int16_
     if (!writeRecording(out, name, language))
         return {};
     busy.reset();
-    showDone(tr3("Interlace", "Interlaccia", language), language);
+    showDone(ModuleStrings::getString3("Interlace", "Interlaccia", language), language);
     return written(name);
 }
 
@@ -365,18 +371,21 @@ QStringList walkaway(const QStringList &selected, const QString &folder, int16_t
     if (!readPair(selected, r, language))
         return {};
     if (r[0]->sps() != r[1]->sps()) {
-        Dialogs::msgBox(tr3("Selected events have not the same SPS.",
-                            "Gli eventi selezionati non hanno la stessa frequenza.", language),
+        Dialogs::msgBox(ModuleStrings::getString3("Selected events have not the same SPS.",
+                                                  "Gli eventi selezionati non hanno la stessa frequenza.",
+                                                  language),
                         Dialogs::vbCritical,
-                        tr3("Error! Merge not possible.", "Errore! Elaborazione non possibile", language));
+                        ModuleStrings::getString3("Error! Merge not possible.",
+                                                  "Errore! Elaborazione non possibile", language));
         return {};
     }
     const int total = r[0]->numerocanali() + r[1]->numerocanali();
     if (total > std::numeric_limits<int16_t>::max()) {
-        Dialogs::msgBox(tr3("The number of the channels has reached the maximum.",
-                            "Il numero di canali ha raggiunto il massimo.", language),
+        Dialogs::msgBox(ModuleStrings::getString3("The number of the channels has reached the maximum.",
+                                                  "Il numero di canali ha raggiunto il massimo.", language),
                         Dialogs::vbCritical,
-                        tr3("Error! Merge not possible.", "Errore! Elaborazione non possibile", language));
+                        ModuleStrings::getString3("Error! Merge not possible.",
+                                                  "Errore! Elaborazione non possibile", language));
         return {};
     }
     const MergeOrder answer = askOrder(preview, QStringLiteral("5"), selected, total, language);
@@ -457,13 +466,15 @@ QStringList downholeArrangement(DownholeMode mode, const QStringList &selected, 
     for (const auto &each : r) {
         if (!sameShape(*each, reference)) {
             Dialogs::msgBox(
-                tr3("Selected events have not the same SPS, time, total number of channels or "
+                ModuleStrings::getString3(
+                    "Selected events have not the same SPS, time, total number of channels or "
                     "enabled channels.",
                     "Gli eventi selezionati non hanno la stessa frequenza, durata, numero di canali "
                     "abilitati.",
                     language),
                 Dialogs::vbCritical,
-                tr3("DownHole arrange not possible.", "L'elaborazione DownHole non è possibile", language));
+                ModuleStrings::getString3("DownHole arrange not possible.",
+                                          "L'elaborazione DownHole non è possibile", language));
             return {};
         }
     }

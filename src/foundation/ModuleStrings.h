@@ -9,7 +9,9 @@
 
 namespace ModuleStrings {
 
-// The English or the Italian text by language; empty for another code.
+// The English or the Italian text by language; empty for another code. Every
+// text of the program that has only the language code is picked here, string
+// literals included (they are read as UTF-8).
 QString getString3(const QString &english, const QString &italian, int lingua);
 
 // The message for the result of an undo: -1 nothing to undo, 0 back at the data

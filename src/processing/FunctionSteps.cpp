@@ -34,21 +34,19 @@ QString iagcLine(double timeWindow) {
 QString filtersRefusal(double samplingRate, bool lowPassOn, bool highPassOn, double lowPassFrequency,
                        int lowPassOrder, double highPassFrequency, int highPassOrder, int language) {
     const double nyquist = samplingRate / 2.0;
-    auto text = [language](const char *english, const char *italian) {
-        return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), language);
-    };
     auto check = [&](bool on, double frequency, int order) -> QString {
         // The trace filter designs both stages even when one is off, with its
         // order raised to 1 at least: an order above the highest still fails.
         if (order > kHighestFilterOrder || (on && order < 1))
-            return text("The filter order must be between 1 and %1.",
-                        "L'ordine del filtro deve essere compreso tra 1 e %1.")
+            return ModuleStrings::getString3("The filter order must be between 1 and %1.",
+                                             "L'ordine del filtro deve essere compreso tra 1 e %1.", language)
                 .arg(kHighestFilterOrder);
         if (!on)
             return QString();
         if (!(frequency > 0) || !(frequency < nyquist))
-            return text("The cut-off frequency must be greater than 0 and lower than %1 Hz.",
-                        "La frequenza di taglio deve essere maggiore di 0 e minore di %1 Hz.")
+            return ModuleStrings::getString3(
+                       "The cut-off frequency must be greater than 0 and lower than %1 Hz.",
+                       "La frequenza di taglio deve essere maggiore di 0 e minore di %1 Hz.", language)
                 .arg(Vb::cstr(nyquist));
         return QString();
     };

@@ -30,10 +30,6 @@ ProcessingChain::ProcessingChain(const ClassFileOrvano &original, ClassFileOrvan
 
 ProcessingChain::~ProcessingChain() = default;
 
-QString ProcessingChain::text(const char *english, const char *italian) const {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), m_language);
-}
-
 // ---- The steps ------------------------------------------------------------------------
 
 void ProcessingChain::createHistory() {
@@ -165,9 +161,11 @@ bool ProcessingChain::runIagc(double timeWindow, const std::function<double(int)
 bool ProcessingChain::refuseNonPositiveIagc(double timeWindow) const {
     if (timeWindow > 0)
         return false;
-    Dialogs::msgBox(text("The value of Time window must be greater than 0",
-                         "Il valore di Time window deve essere maggiore di 0"),
-                    Dialogs::vbOKOnly | Dialogs::vbExclamation, text("IAGC parameter", "Parametro IAGC"));
+    Dialogs::msgBox(ModuleStrings::getString3("The value of Time window must be greater than 0",
+                                              "Il valore di Time window deve essere maggiore di 0",
+                                              m_language),
+                    Dialogs::vbOKOnly | Dialogs::vbExclamation,
+                    ModuleStrings::getString3("IAGC parameter", "Parametro IAGC", m_language));
     return true;
 }
 
@@ -181,7 +179,7 @@ int ProcessingChain::undo() {
 bool ProcessingChain::redo() {
     if (m_history->redo())
         return true;
-    Dialogs::msgBox(text("None to redo", "Niente da ripetere"));
+    Dialogs::msgBox(ModuleStrings::getString3("None to redo", "Niente da ripetere", m_language));
     return false;
 }
 
@@ -214,6 +212,20 @@ bool ProcessingChain::saveList() {
 
 bool ProcessingChain::isListChanged() const {
     return FunctionSteps::isListChanged(appliedFunctions(), m_listFileName);
+}
+
+ProcessingChain::ListAtClose ProcessingChain::askToSaveListAtClose() {
+    if (!isListChanged())
+        return ListAtClose::NotAsked;
+    const int answer = ModuleStrings::doSave(
+        ModuleStrings::getString3("The applied functions are changed.\r\nDo you want save them?",
+                                  "Le funzioni applicate sono cambiate.\r\nVuoi salvarle?", m_language),
+        m_language);
+    if (answer == Dialogs::vbCancel)
+        return ListAtClose::Cancelled;
+    if (answer != Dialogs::vbYes)
+        return ListAtClose::Discarded;
+    return saveList() ? ListAtClose::Saved : ListAtClose::NotSaved;
 }
 
 // ---- Replaying a list -----------------------------------------------------------------
@@ -272,12 +284,15 @@ void ProcessingChain::showRefusedLines(const QStringList &lines) const {
     if (lines.isEmpty())
         return;
     Dialogs::msgBox(
-        text("These lines of the functions list lie outside the limits of their functions and were "
-             "not applied:",
-             "Queste righe della lista funzioni sono fuori dai limiti delle loro funzioni e non sono "
-             "state applicate:") +
+        ModuleStrings::getString3(
+            "These lines of the functions list lie outside the limits of their functions and were "
+            "not applied:",
+            "Queste righe della lista funzioni sono fuori dai limiti delle loro funzioni e non sono "
+            "state applicate:",
+            m_language) +
             kCrLf + lines.join(kCrLf),
-        Dialogs::vbOKOnly | Dialogs::vbExclamation, text("Functions list", "Lista funzioni"));
+        Dialogs::vbOKOnly | Dialogs::vbExclamation,
+        ModuleStrings::getString3("Functions list", "Lista funzioni", m_language));
 }
 
 // ---- Value checks ---------------------------------------------------------------------

@@ -123,6 +123,10 @@ public:
     bool saveList();
     // The applied steps differ from the current list file (never with no step).
     bool isListChanged() const;
+    // Before the owner's window closes: when the applied steps differ from the
+    // list file, the save question (Yes, No, Cancel) and, on Yes, "Save".
+    enum class ListAtClose { NotAsked, Saved, NotSaved, Discarded, Cancelled };
+    ListAtClose askToSaveListAtClose();
 
     // ---- Replaying a list ---------------------------------------------------------------
     // One line of a list (split at CR LF, empty lines dropped): its text, its
@@ -175,7 +179,6 @@ private:
     void createHistory();
     void stepMoved(qint16 index, const QString &name, bool isApplied);
     void followSamples();
-    QString text(const char *english, const char *italian) const;
 
     const ClassFileOrvano &m_original;
     ClassFileOrvano &m_working;

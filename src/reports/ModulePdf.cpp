@@ -48,10 +48,6 @@ std::unique_ptr<PdfWriter> createWriter() {
     return std::make_unique<PdfWriter>();
 }
 
-QString tr3(const char *english, const char *italian, int16_t language) {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), language);
-}
-
 [[noreturn]] void missing(const QString &what) {
     throw ModuleError::RuntimeError(91, QStringLiteral("Object variable or With block variable not set: ") +
                                             what);
@@ -151,11 +147,11 @@ public:
         m_canvas->cls();
         auto title = [&](double x, double y, const char *en, const char *it) {
             setFont(m_canvas, 18, true, false);
-            text(tr3(en, it, m_language), -1, 0, x, y);
+            text(ModuleStrings::getString3(en, it, m_language), -1, 0, x, y);
         };
         auto line = [&](double x, double y, const char *en, const char *it, const QString &value) {
             setFont(m_canvas, 12, false, false);
-            drawTextLabelValue(x, y, tr3(en, it, m_language), value, m_canvas);
+            drawTextLabelValue(x, y, ModuleStrings::getString3(en, it, m_language), value, m_canvas);
         };
         const ClassReport &r = m_report;
         title(0, 20, "Sistem information", "Sistema");
@@ -392,7 +388,7 @@ public:
             setFont(m_canvas, 12, false, true);
             text(m_report.esecutore(), 0, 0, m_canvas->scaleWidth() / 2, m_canvas->scaleHeight() / 2);
             setFont(m_canvas, 12, false, false);
-            text(tr3("Page", "Pagina", m_language) +
+            text(ModuleStrings::getString3("Page", "Pagina", m_language) +
                      QStringLiteral(" %1/%2").arg(i).arg(m_pdf->getPageCount()),
                  1, 0, 257, m_canvas->scaleHeight() / 2);
             m_pdf->selectImage(m_pdf->loadImage(m_canvas->image()));
@@ -448,11 +444,11 @@ void buildPLOV(ReportBuilder &b, const QString &path) {
     b.place(20, 30, 257, 55);
     setPictureDimensions(50, 95, canvas);
     canvas->cls();
-    b.text(tr3("Legend", "Legenda", language), 0, 0, canvas->scaleWidth() / 2, 5);
+    b.text(ModuleStrings::getString3("Legend", "Legenda", language), 0, 0, canvas->scaleWidth() / 2, 5);
     ModuleReflection::drawObject(1, *canvas, 5, 15, 5, 5);
-    b.text(tr3("Shot", "Scoppio", language), -1, 0, 15, 15);
+    b.text(ModuleStrings::getString3("Shot", "Scoppio", language), -1, 0, 15, 15);
     ModuleReflection::drawObject(2, *canvas, 5, 25, 5, 5);
-    b.text(tr3("Channel", "Canale", language), -1, 0, 15, 25);
+    b.text(ModuleStrings::getString3("Channel", "Canale", language), -1, 0, 15, 25);
     b.place(20, 85, 50, 95);
     b.photoBlock(80, 135, 85, 135, 170, 80);
 

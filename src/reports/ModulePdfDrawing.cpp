@@ -23,10 +23,6 @@ namespace {
 
 const QString kObject = QStringLiteral("Module - ModulePdf");
 
-QString tr3(const char *english, const char *italian, int16_t language) {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), language);
-}
-
 int32_t nearestSample(double s) {
     if (!(s == s))
         return 0;
@@ -165,9 +161,14 @@ TextTable geometryTable(const ClassFileOrvano &recording, int16_t language) {
         throw ModuleError::RuntimeError(
             9, QStringLiteral("Subscript out of range: a recording without channels"));
     TextTable table(static_cast<size_t>(n) + 1, std::vector<QString>(8));
-    table[0] = {
-        tr3("Channel", "Canale", language), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"),
-        tr3("Shot", "Scoppio", language),   QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
+    table[0] = {ModuleStrings::getString3("Channel", "Canale", language),
+                QStringLiteral("X"),
+                QStringLiteral("Y"),
+                QStringLiteral("Z"),
+                ModuleStrings::getString3("Shot", "Scoppio", language),
+                QStringLiteral("X"),
+                QStringLiteral("Y"),
+                QStringLiteral("Z")};
     const bool cmp = recording.isCmpStackingType();
     for (int i = 1; i <= n; ++i) {
         const auto ch = static_cast<int16_t>(i);

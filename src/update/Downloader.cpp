@@ -22,10 +22,6 @@
 
 namespace {
 
-QString text(const char *english, const char *italian, int language) {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), language);
-}
-
 // A count of KB for the events, which carry 32 bits; the limits keep real
 // downloads far below, and an unlimited one saturates instead of overflowing.
 int32_t eventKilobytes(double kilobytes) {
@@ -97,7 +93,7 @@ void Downloader::DownloadFile(const QString &URL, const QString &Destination, in
     m_aborted = false;
     // A refused address touches nothing and reaches no one.
     if (URL.isEmpty() || !QUrl(URL).isValid() || !isAllowedAddress(QUrl(URL))) {
-        emit DownloadError(text("Url not valid.", "Url non valido.", language));
+        emit DownloadError(ModuleStrings::getString3("Url not valid.", "Url non valido.", language));
         return;
     }
     QString failure;
@@ -107,7 +103,8 @@ void Downloader::DownloadFile(const QString &URL, const QString &Destination, in
         int number = 0;
         ModuleError::describeException(std::current_exception(), number, failure);
         if (failure.isEmpty())
-            failure = text("Error during download.", "Errore durante lo scaricamento.", language);
+            failure = ModuleStrings::getString3("Error during download.", "Errore durante lo scaricamento.",
+                                                language);
     }
     Clean();
     if (m_aborted || !failure.isEmpty())
@@ -122,11 +119,11 @@ void Downloader::DownloadFile(const QString &URL, const QString &Destination, in
 
 QString Downloader::run(const QString &URL, const QString &Destination, int language, int32_t BufferSize) {
     const QString duringDownload =
-        text("Error during download.", "Errore durante lo scaricamento.", language);
-    const QString tooLong =
-        text("The download took too long.", "Lo scaricamento ha richiesto troppo tempo.", language);
-    const QString tooLarge =
-        text("Requested file is too large.", "Il file richiesto è troppo grande.", language);
+        ModuleStrings::getString3("Error during download.", "Errore durante lo scaricamento.", language);
+    const QString tooLong = ModuleStrings::getString3("The download took too long.",
+                                                      "Lo scaricamento ha richiesto troppo tempo.", language);
+    const QString tooLarge = ModuleStrings::getString3("Requested file is too large.",
+                                                       "Il file richiesto è troppo grande.", language);
 
     if (QFileInfo::exists(Destination))
         QFile::remove(Destination);
@@ -162,15 +159,17 @@ QString Downloader::run(const QString &URL, const QString &Destination, int lang
     const QVariant statusValue =
         m_request ? m_request->attribute(QNetworkRequest::HttpStatusCodeAttribute) : QVariant();
     if (!statusValue.isValid())
-        return text("Can't open requested file.\r\nCheck your Internet connection.",
-                    "Non posso aprire il file richiesto.\r\nVerificare la connessione Internet.", language);
+        return ModuleStrings::getString3(
+            "Can't open requested file.\r\nCheck your Internet connection.",
+            "Non posso aprire il file richiesto.\r\nVerificare la connessione Internet.", language);
     const int status = statusValue.toInt();
     if (status == 404)
-        return text("Requested file don't exists on the server.", "Il file richiesto non esiste sul server.",
-                    language);
+        return ModuleStrings::getString3("Requested file don't exists on the server.",
+                                         "Il file richiesto non esiste sul server.", language);
     if (status != 200)
-        return text("Can't download requested file. Server error code:",
-                    "Non posso scaricare il file richiesto. Codice di errore del server:", language) +
+        return ModuleStrings::getString3(
+                   "Can't download requested file. Server error code:",
+                   "Non posso scaricare il file richiesto. Codice di errore del server:", language) +
                QString::number(status);
 
     // The announced length is judged before a byte of the body is stored.
@@ -184,8 +183,9 @@ QString Downloader::run(const QString &URL, const QString &Destination, int lang
     const QString folder = QFileInfo(Destination).absolutePath();
     const qint64 freeBytes = m_rules.freeSpace ? m_rules.freeSpace(folder) : systemFreeSpace(folder);
     if (contentLength > 0 && freeBytes >= 0 && contentLength > freeBytes)
-        return text("Not enough free space on the disk for the requested file.",
-                    "Spazio libero su disco insufficiente per il file richiesto.", language);
+        return ModuleStrings::getString3("Not enough free space on the disk for the requested file.",
+                                         "Spazio libero su disco insufficiente per il file richiesto.",
+                                         language);
     // A body of unstated length is not held to a few pieces in the reply: with its
     // buffer bounded, the network layer stops refilling it after a few hundred
     // KB and the download stands still until the transfer time-out. It is read

@@ -37,10 +37,6 @@ const char kProjectPublicKey[] = "RWT/MvWNkYAffnXnhNkprsge5rBu6HL8ZHcyAlwYnEU0eC
 QPointer<FrmUpdateExe> g_window;
 bool g_updateRunning = false;
 
-QString pick(const char *english, const char *italian, int language) {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), language);
-}
-
 Downloader::Rules rules(qint64 maximumBytes, double deadlineSeconds) {
     Downloader::Rules r;
     r.maximumBytes = maximumBytes;
@@ -244,13 +240,13 @@ int CheckForUpdates(int language) {
     fetch(baseAddress() + kVersionFile, path, true, language,
           rules(kVersionFileMaximumBytes, kVersionFileDeadlineSeconds));
     if (downloadStatus() != 0) {
-        Dialogs::msgBox(
-            pick("Can't download updates file", "Non posso scaricare il file aggiornato", language),
-            Dialogs::vbExclamation);
+        Dialogs::msgBox(ModuleStrings::getString3("Can't download updates file",
+                                                  "Non posso scaricare il file aggiornato", language),
+                        Dialogs::vbExclamation);
         return 2;
     }
-    const QString cantRead =
-        pick("Can't read updates file", "Non posso leggere il file aggiornato", language);
+    const QString cantRead = ModuleStrings::getString3("Can't read updates file",
+                                                       "Non posso leggere il file aggiornato", language);
     if (!QFileInfo::exists(path)) {
         Dialogs::msgBox(cantRead, Dialogs::vbExclamation);
         return 2;
@@ -270,8 +266,8 @@ void UpdateExecutable(int language) {
     const QString download = folder + QLatin1Char('/') + kExecutableFile;
     const QString signaturePath = download + kSignatureSuffix;
     auto updateFailed = [language] {
-        Dialogs::msgBox(pick("Update failed", "Aggiornamento non riuscito", language), Dialogs::vbCritical,
-                        QStringLiteral("Orvano"));
+        Dialogs::msgBox(ModuleStrings::getString3("Update failed", "Aggiornamento non riuscito", language),
+                        Dialogs::vbCritical, QStringLiteral("Orvano"));
     };
     // Nothing is fetched that could not be put in place, or not be checked.
     const QString expected = expectedChecksum();
@@ -302,7 +298,7 @@ void UpdateExecutable(int language) {
         return;
     }
     if (!QFileInfo::exists(download)) {
-        Dialogs::msgBox(pick("Update failed", "Aggiornamento non completato", language),
+        Dialogs::msgBox(ModuleStrings::getString3("Update failed", "Aggiornamento non completato", language),
                         Dialogs::vbExclamation);
         return;
     }
@@ -338,7 +334,8 @@ void runUpdateCommand(int language) {
     if (result == 0)
         UpdateExecutable(language);
     else if (result == 1)
-        Dialogs::msgBox(pick("Your software is up-to-date", "Il software è già aggiornato", language),
+        Dialogs::msgBox(ModuleStrings::getString3("Your software is up-to-date",
+                                                  "Il software è già aggiornato", language),
                         Dialogs::vbInformation);
 }
 

@@ -56,24 +56,11 @@ double numberIn(QLineEdit *box) {
     ModuleControls::replaceCommaOnTextBox(box);
     return Vb::val(box->text());
 }
-
-template <class W> W *named(W *w, const char *name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 } // namespace
 
-FormZUL::FormZUL(QWidget *parent) : QDialog(parent) {
-    setWindowFlags((windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) &
-                   ~Qt::WindowMinimizeButtonHint & ~Qt::WindowContextHelpButtonHint);
-    setWindowTitle(QStringLiteral("ZUL"));
-}
+FormZUL::FormZUL(QWidget *parent) : ProcessingWindow(QStringLiteral("ZUL"), parent) {}
 
 FormZUL::~FormZUL() = default;
-
-QString FormZUL::tr2(const char *english, const char *italian) const {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), m_language);
-}
 
 // ---- Opening --------------------------------------------------------------------------------
 
@@ -85,32 +72,15 @@ void FormZUL::initialize(ClassFileOrvano *fileOrvano, ClassOrvanoGraphic *graphi
     m_analysis = std::make_unique<ZulAnalysis>(*fileOrvano, *graphicOrvano, language);
     if (m_analysis->view().getNumberOfChannels() < numberOfChannels)
         m_analysis->view().initArrays(numberOfChannels);
-    fftGraphics.clear();
+    m_fft.graphics.clear();
     for (int c = 1; c <= numberOfChannels; ++c)
-        fftGraphics.push_back(std::make_unique<ClassGraphic>());
-}
-
-void FormZUL::showModal(QWidget *owner) {
-    if (!m_loaded)
-        Form_Load();
-    ModuleControls::centreOnOwner(this, owner);
-    exec();
-}
-
-void FormZUL::showEvent(QShowEvent *event) {
-    if (!m_loaded)
-        Form_Load();
-    QDialog::showEvent(event);
-    // The views take their sizes when first shown, after this event: the first
-    // full drawing waits for them.
-    QTimer::singleShot(0, this, [this] { Form_Resize(); });
+        m_fft.graphics.push_back(std::make_unique<ClassGraphic>());
 }
 
 void FormZUL::Form_Load() {
     auto t = trace("Form_Load");
-    m_loaded = true;
     buildControls();
-    resize(kDesignWidth / 15, kDesignHeight / 15 + menuBar->sizeHint().height());
+    resizeToDesign(kDesignWidth, kDesignHeight);
     setLanguage();
     // The captions are fitted before the layout takes the places as reference.
     ModuleControls::fitCaptionsToWidth(this);
@@ -125,15 +95,16 @@ void FormZUL::Form_Load() {
 
     historyGrid = new ClassGrid(this);
     historyGrid->initialize(grdHistory, 1, 1, 1, 0, true, true, false, true, false);
-    historyGrid->initializeColumn(0, tr2("Function applied", "Funzioni applicate"), 0,
-                                  Vb::clng(historyGrid->getGridWidth()));
+    historyGrid->initializeColumn(
+        0, ModuleStrings::getString3("Function applied", "Funzioni applicate", m_language), 0,
+        Vb::clng(historyGrid->getGridWidth()));
     selectHistoricalFunction(-1);
 
     picksGrid = new ClassGrid(this);
     picksGrid->initialize(grdPicks, 1, 1, 2, 0, true, true, false, true, true);
     const int32_t half = Vb::clng(picksGrid->getGridWidth() / 2);
-    picksGrid->initializeColumn(0, tr2("Time", "Tempo"), 0, half);
-    picksGrid->initializeColumn(1, tr2("Velocity", "Vel"), 0, half);
+    picksGrid->initializeColumn(0, ModuleStrings::getString3("Time", "Tempo", m_language), 0, half);
+    picksGrid->initializeColumn(1, ModuleStrings::getString3("Velocity", "Vel", m_language), 0, half);
     // The columns share the grid's inside: once rows bring the vertical scroll
     // bar, columns measured on the whole grid would scroll the titles sideways
     // and cut their first letters.
@@ -145,9 +116,9 @@ void FormZUL::Form_Load() {
     connect(&c, &ZulAnalysis::currentStepChanged, this, &FormZUL::historyOfFunction_indexOfFunctionChanged);
     // A step raises both history events; the views are drawn once, when the samples change.
     connect(&c, &ZulAnalysis::samplesChanged, this, &FormZUL::redrawAfterElaboration);
-    connect(&c, &ZulAnalysis::startProcess, this, &FormZUL::elaborationProgress_startProcess);
-    connect(&c, &ZulAnalysis::processing, this, &FormZUL::elaborationProgress_processing);
-    connect(&c, &ZulAnalysis::endProcess, this, &FormZUL::elaborationProgress_endProcess);
+    connect(&c, &ZulAnalysis::startProcess, this, &FormZUL::showProgress);
+    connect(&c, &ZulAnalysis::processing, this, [this](double value, double, double) { setProgress(value); });
+    connect(&c, &ZulAnalysis::endProcess, this, &FormZUL::hideProgress);
     connect(&c, &ZulAnalysis::picksChanged, this, &FormZUL::updatePicks);
     connect(&c, &ZulAnalysis::velocityLawChanged, this, &FormZUL::showVelocityLaw);
     updatePicks(0);
@@ -159,34 +130,13 @@ void FormZUL::Form_Load() {
 
 void FormZUL::buildControls() {
     using ModuleControls::placeInTwips;
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    menuBar = named(new QMenuBar(this), "menuBar");
-    layout->setMenuBar(menuBar);
-    m_client = named(new QWidget(this), "client");
-    m_client->setMinimumSize(0, 0);
-    layout->addWidget(m_client);
+    buildClientArea();
+    cmdFilters = button(m_client, "cmdFilters", "&Filters", 1170, 90, 1410);
+    cmdIagc = button(m_client, "cmdIagc", "&IAGC", 2700, 90, 1410);
+    cmdPicks = button(m_client, "cmdPicks", "&Picks", 4230, 90, 1410);
+    cmdVelocity = button(m_client, "cmdVelocity", "&Velocity", 5760, 90, 1410);
+    cmdDepth = button(m_client, "cmdDepth", "Depth", 8010, 90, 1770);
 
-    auto button = [this](const char *name, const char *caption, int l, int tp, int w, int h = 375) {
-        auto *b =
-            named(placeInTwips(new QPushButton(QString::fromUtf8(caption), m_client), l, tp, w, h), name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdFilters = button("cmdFilters", "&Filters", 1170, 90, 1410);
-    cmdIagc = button("cmdIagc", "&IAGC", 2700, 90, 1410);
-    cmdPicks = button("cmdPicks", "&Picks", 4230, 90, 1410);
-    cmdVelocity = button("cmdVelocity", "&Velocity", 5760, 90, 1410);
-    cmdDepth = button("cmdDepth", "Depth", 8010, 90, 1770);
-
-    auto picture = [](QWidget *parent, const char *name, int l, int tp, int w, int h) {
-        auto *p = named(placeInTwips(new PictureBox(parent), l, tp - kTabBarTwips, w, h), name);
-        p->setScaleMode(PictureBox::vbPixels);
-        p->setAutoRedraw(true);
-        p->setBackColor(Qt::white);
-        return p;
-    };
     SSTabOriginal = named(placeInTwips(new QTabWidget(m_client), 90, 585, 3750, 6630), "SSTabOriginal");
     auto *original = new QWidget;
     auto *fft = new QWidget;
@@ -195,9 +145,9 @@ void FormZUL::buildControls() {
     UserSismogramOriginal =
         named(placeInTwips(new UserSismogram(original), 90, 495 - kTabBarTwips, 3570, 6000),
               "UserSismogramOriginal");
-    pctFFTXLabel = picture(fft, "pctFFTXLabel", 630, 450, 3030, 285);
-    pctFFTYLabel = picture(fft, "pctFFTYLabel", 90, 810, 465, 5085);
-    pctFFT = picture(fft, "pctFFT", 630, 810, 3030, 5085);
+    pctFFTXLabel = picture(fft, "pctFFTXLabel", 630, 450 - kTabBarTwips, 3030, 285);
+    pctFFTYLabel = picture(fft, "pctFFTYLabel", 90, 810 - kTabBarTwips, 465, 5085);
+    pctFFT = picture(fft, "pctFFT", 630, 810 - kTabBarTwips, 3030, 5085);
     sbrFFT = named(placeInTwips(new StatusBarControl(fft), 675, 5895 - kTabBarTwips, 2940, 285), "sbrFFT");
 
     SSTabProcessed = named(placeInTwips(new QTabWidget(m_client), 6030, 585, 3750, 6630), "SSTabProcessed");
@@ -212,9 +162,7 @@ void FormZUL::buildControls() {
         named(placeInTwips(new UserSismogram(negative), 90, 495 - kTabBarTwips, 3570, 6000),
               "UserSismogramZULNegative");
 
-    prbProcess = named(placeInTwips(new QProgressBar(m_client), 3960, 585, 1950, 240), "prbProcess");
-    prbProcess->setTextVisible(false);
-    prbProcess->hide();
+    buildProgressBar(3960, 585, 1950, 240);
     grdHistory = named(new FlexGrid(m_client), "grdHistory");
     placeInTwips(grdHistory, 3960, 5265, 1950, 1950);
 
@@ -236,51 +184,28 @@ void FormZUL::buildFrames() {
     // IAGC frame.
     constexpr int left = 3960, top = 945, width = 1950;
     auto frame = [this](const char *name, const char *caption, int height) {
-        auto *f =
-            named(placeInTwips(new QGroupBox(QString::fromUtf8(caption), m_client), left, top, width, height),
-                  name);
-        f->setAutoFillBackground(true);
-        f->hide();
-        return f;
-    };
-    auto box = [](QWidget *parent, const char *name, int l, int tp, int w = 800) {
-        return named(placeInTwips(new QLineEdit(parent), l, tp, w, 315), name);
-    };
-    auto label = [](QWidget *parent, const char *name, const char *caption, int l, int tp, int w = 1700) {
-        return named(placeInTwips(new QLabel(QString::fromUtf8(caption), parent), l, tp, w, 240), name);
-    };
-    auto check = [](QWidget *parent, const char *name, const char *caption, int l, int tp, int w = 1770) {
-        return named(placeInTwips(new QCheckBox(QString::fromUtf8(caption), parent), l, tp, w, 285), name);
-    };
-    auto option = [](QWidget *parent, const char *name, const char *caption, int l, int tp, int w) {
-        return named(placeInTwips(new QRadioButton(QString::fromUtf8(caption), parent), l, tp, w, 285), name);
-    };
-    auto apply = [](QWidget *parent, const char *name, const char *caption, int l, int tp, int w = 900) {
-        auto *b =
-            named(placeInTwips(new QPushButton(QString::fromUtf8(caption), parent), l, tp, w, 375), name);
-        b->setAutoDefault(false);
-        return b;
+        return ProcessingWindow::frame(m_client, name, caption, left, top, width, height);
     };
 
     fraIAGC = frame("fraIAGC", "IAGC setup", 1500);
     fraIAGC->setToolTip(QStringLiteral("Instantaneous Automatic Gain Control"));
     label(fraIAGC, "Label14", "Time window (ms):", 90, 300);
     txtTimeWindow = box(fraIAGC, "txtTimeWindow", 90, 585);
-    cmdApplyIagc = apply(fraIAGC, "cmdApplyIagc", "Apply", 960, 1020);
+    cmdApplyIagc = button(fraIAGC, "cmdApplyIagc", "Apply", 960, 1020);
 
     FraProcess = frame("FraProcess", "Digital Filters setup", 3555);
-    ChkZeroPhase = check(FraProcess, "ChkZeroPhase", "Zero Phase Filter", 90, 270);
-    chkPassaBasso = check(FraProcess, "chkPassaBasso", "Low Pass", 90, 630);
+    ChkZeroPhase = check(FraProcess, "ChkZeroPhase", "Zero Phase Filter", 90, 270, 1770);
+    chkPassaBasso = check(FraProcess, "chkPassaBasso", "Low Pass", 90, 630, 1770);
     TxtLPFilter = box(FraProcess, "TxtLPFilter", 90, 945);
     label(FraProcess, "Label12", "Hz", 950, 975, 400);
     label(FraProcess, "Label2", "Filter Order", 90, 1290);
     TxtLPOrder = box(FraProcess, "TxtLPOrder", 90, 1530);
-    chkPassaAlto = check(FraProcess, "chkPassaAlto", "High Pass", 90, 1935);
+    chkPassaAlto = check(FraProcess, "chkPassaAlto", "High Pass", 90, 1935, 1770);
     TxtHPFilter = box(FraProcess, "TxtHPFilter", 90, 2250);
     label(FraProcess, "Label3", "Hz", 950, 2280, 400);
     label(FraProcess, "Label4", "Filter Order", 90, 2595);
     TxtHPOrder = box(FraProcess, "TxtHPOrder", 90, 2835);
-    cmdApplyFilters = apply(FraProcess, "cmdApplyFilters", "Apply", 960, 3150);
+    cmdApplyFilters = button(FraProcess, "cmdApplyFilters", "Apply", 960, 3150);
 
     fraPicks = frame("fraPicks", "Picks", 4200);
     // The captions take the room a number of five digits leaves them: the
@@ -290,13 +215,13 @@ void FormZUL::buildFrames() {
     label(fraPicks, "Label10", "Velocity (m/s):", 90, 660, 1170);
     txtVelocity = box(fraPicks, "txtVelocity", 1260, 630, 600);
     lblVelocityType = label(fraPicks, "lblVelocityType", "Velocity type", 90, 1020, 1770);
-    cmdAddPick = apply(fraPicks, "cmdAddPick", "Add", 90, 1320, 570);
-    cmdModifyPick = apply(fraPicks, "cmdModifyPick", "Modify", 690, 1320, 570);
-    cmdRemovePick = apply(fraPicks, "cmdRemovePick", "Remove", 1290, 1320, 570);
+    cmdAddPick = button(fraPicks, "cmdAddPick", "Add", 90, 1320, 570);
+    cmdModifyPick = button(fraPicks, "cmdModifyPick", "Modify", 690, 1320, 570);
+    cmdRemovePick = button(fraPicks, "cmdRemovePick", "Remove", 1290, 1320, 570);
     grdPicks = named(new FlexGrid(fraPicks), "grdPicks");
     placeInTwips(grdPicks, 90, 1770, 1770, 1860);
-    cmdRecallPicks = apply(fraPicks, "cmdRecallPicks", "Recall", 90, 3720, 850);
-    cmdStorePicks = apply(fraPicks, "cmdStorePicks", "Store", 1000, 3720, 850);
+    cmdRecallPicks = button(fraPicks, "cmdRecallPicks", "Recall", 90, 3720, 850);
+    cmdStorePicks = button(fraPicks, "cmdStorePicks", "Store", 1000, 3720, 850);
 
     fraVelocity = frame("fraVelocity", "Velocity", 2760);
     optConstant = option(fraVelocity, "optConstant", "Constant", 90, 300, 1000);
@@ -344,22 +269,7 @@ void FormZUL::buildFrames() {
 }
 
 void FormZUL::buildMenus() {
-    auto action = [](QMenu *menu, QAction *&slot, const char *name, const char *caption,
-                     const QKeySequence &keys = {}) {
-        slot = menu->addAction(QString::fromUtf8(caption));
-        slot->setObjectName(QString::fromLatin1(name));
-        if (!keys.isEmpty())
-            slot->setShortcut(keys);
-    };
-    mnuFile = named(menuBar->addMenu(QStringLiteral("File")), "mnuFile");
-    mnuFunctionsList = named(mnuFile->addMenu(QStringLiteral("Functions list")), "mnuFunctionsList");
-    action(mnuFunctionsList, mnuNewFunctionsList, "mnuNewFunctionsList", "New");
-    action(mnuFunctionsList, mnuOpenFunctionsList, "mnuOpenFunctionsList", "Open");
-    action(mnuFunctionsList, mnuSaveFunctionsList, "mnuSaveFunctionsList", "Save");
-    mnuEdit = named(menuBar->addMenu(QStringLiteral("Edit")), "mnuEdit");
-    action(mnuEdit, mnuUndo, "mnuUndo", "Undo", QKeySequence(QStringLiteral("Ctrl+Z")));
-    action(mnuEdit, mnuRedo, "mnuRedo", "Redo", QKeySequence(QStringLiteral("Ctrl+Y")));
-    action(mnuEdit, mnuRevert, "mnuRevert", "Revert to original");
+    buildChainMenus();
     // Menu shortcuts reach the window's own actions even with the bar hidden.
     addActions(menuBar->actions());
 
@@ -412,14 +322,14 @@ void FormZUL::registerLayout() {
 
 void FormZUL::setLanguage() {
     setWindowTitle(QStringLiteral("ZUL"));
-    SSTabOriginal->setTabText(0, tr2("Original", "Originale"));
+    SSTabOriginal->setTabText(0, ModuleStrings::getString3("Original", "Originale", m_language));
     SSTabOriginal->setTabText(1, QStringLiteral("FFT"));
-    SSTabProcessed->setTabText(0, tr2("Positive", "Positivo"));
-    SSTabProcessed->setTabText(1, tr2("Negative", "Negativo"));
+    SSTabProcessed->setTabText(0, ModuleStrings::getString3("Positive", "Positivo", m_language));
+    SSTabProcessed->setTabText(1, ModuleStrings::getString3("Negative", "Negativo", m_language));
     if (m_language != 1)
         return;
     auto labelNamed = [this](const char *name) { return findChild<QLabel *>(QString::fromLatin1(name)); };
-    const std::pair<QObject *, const char *> texts[] = {
+    const std::initializer_list<std::pair<QObject *, const char *>> texts = {
         {cmdFilters, "Filtri"},
         {cmdIagc, "IAGC"},
         {cmdPicks, "Picks"},
@@ -448,33 +358,14 @@ void FormZUL::setLanguage() {
         {labelNamed("Label14"), "Lunghezza finestra (ms):"},
         {labelNamed("Label5"), "Tempo (ms):"},
     };
-    for (const auto &[object, text] : texts) {
-        const QString t = QString::fromUtf8(text);
-        if (auto *b = qobject_cast<QAbstractButton *>(object))
-            b->setText(t);
-        else if (auto *g = qobject_cast<QGroupBox *>(object))
-            g->setTitle(t);
-        else if (auto *l = qobject_cast<QLabel *>(object))
-            l->setText(t);
-    }
-    mnuFunctionsList->setTitle(QStringLiteral("Funzioni"));
-    mnuEdit->setTitle(QStringLiteral("Modifica"));
-    const std::pair<QAction *, const char *> actions[] = {
-        {mnuNewFunctionsList, "Nuove"},
-        {mnuOpenFunctionsList, "Carica"},
-        {mnuSaveFunctionsList, "Salva"},
-        {mnuUndo, "Annulla"},
-        {mnuRedo, "Ripeti"},
-        {mnuRevert, "Ricarica"},
-    };
-    for (const auto &[a, text] : actions)
-        a->setText(QString::fromUtf8(text));
+    setCaptions(texts);
+    setChainMenusLanguage(m_language);
 }
 
 // ---- Views ------------------------------------------------------------------------------------
 
 void FormZUL::connectViews() {
-    const QStringList hostItems{tr2("Add pick", "Aggiungi un pick")};
+    const QStringList hostItems{ModuleStrings::getString3("Add pick", "Aggiungi un pick", m_language)};
     const auto language = static_cast<int16_t>(m_language);
     ClassOrvanoGraphic *view = &m_analysis->view();
     UserSismogramOriginal->initialize(fileOrvanoOriginal, view, language);
@@ -683,21 +574,13 @@ void FormZUL::SSTabOriginal_Click() {
 void FormZUL::updateFFT() {
     if (!SSTabOriginal || SSTabOriginal->currentIndex() != 1 || !m_analysis)
         return;
-    if (m_analysis->isFFTToCompute()) {
-        fftGraphics =
-            ModuleGraphic2::fftGraphics(ModuleElaborazioniFormeDOnda::computeFFT(m_analysis->workingFile()));
-        ++m_fftComputations;
-        m_analysis->setFFTToCompute(false);
-        isFFTToDraw = true;
-    }
-    if (isFFTToDraw) {
-        ModuleGraphic2::drawFFT(pctFFT, pctFFTXLabel, pctFFTYLabel, m_language, fftGraphics);
-        isFFTToDraw = false;
-    }
+    m_fft.update(m_analysis->workingFile(), m_analysis->isFFTToCompute(), pctFFT, pctFFTXLabel, pctFFTYLabel,
+                 m_language);
+    m_analysis->setFFTToCompute(false);
 }
 
 void FormZUL::pctFFT_MouseMove(double x, double y) {
-    ModuleGraphic2::FFTPictureMouseMove(x, y, m_language, fftGraphics, fftStatusBar);
+    ModuleGraphic2::FFTPictureMouseMove(x, y, m_language, m_fft.graphics, fftStatusBar);
 }
 
 // ---- The chain --------------------------------------------------------------------------------
@@ -731,29 +614,11 @@ void FormZUL::selectHistoricalFunction(int row) {
     historyGrid->showRow();
 }
 
-void FormZUL::elaborationProgress_startProcess(double minimum, double maximum) {
-    prbProcess->setRange(static_cast<int>(minimum), static_cast<int>(maximum));
-    prbProcess->show();
-}
-
-void FormZUL::elaborationProgress_processing(double value, double, double) {
-    prbProcess->setValue(static_cast<int>(value));
-}
-
-void FormZUL::elaborationProgress_endProcess() {
-    prbProcess->hide();
-}
-
 // ---- Frames, keys, layout ---------------------------------------------------------------------------
 
 void FormZUL::showFunctionFrame(QGroupBox *frame) {
-    for (QGroupBox *f : {FraProcess, fraIAGC, fraPicks, fraVelocity})
-        if (f != frame)
-            f->hide();
-    if (!frame)
+    if (!showOnly(frame, {FraProcess, fraIAGC, fraPicks, fraVelocity}))
         return;
-    frame->show();
-    frame->raise();
     QWidget *first = frame == FraProcess ? static_cast<QWidget *>(ChkZeroPhase)
                      : frame == fraIAGC  ? static_cast<QWidget *>(txtTimeWindow)
                      : frame == fraPicks ? static_cast<QWidget *>(txtTime)
@@ -770,16 +635,7 @@ bool FormZUL::Form_KeyPress(QKeyEvent *event) {
             cmdApplyIagc_Click();
         return false;
     }
-    if (key == Qt::Key_Escape) {
-        close();
-        return true;
-    }
-    return false;
-}
-
-void FormZUL::resizeEvent(QResizeEvent *event) {
-    QDialog::resizeEvent(event);
-    Form_Resize();
+    return closeOnEscape(event);
 }
 
 void FormZUL::Form_Resize() {
@@ -787,7 +643,7 @@ void FormZUL::Form_Resize() {
     if (!controlsLayout || !m_client)
         return;
     controlsLayout->resize2(ClassControls::twipsWidth(m_client), ClassControls::twipsHeight(m_client));
-    isFFTToDraw = true;
+    m_fft.toDraw = true;
     updateFFT();
     // picture_draw draws the three views again after the new layout.
     picture_draw();
@@ -799,22 +655,4 @@ void FormZUL::Form_Resize() {
 bool FormZUL::Form_Unload() {
     // The save question, the list and the law are the analysis' own closing.
     return !m_analysis || m_analysis->queryClose();
-}
-
-void FormZUL::closeEvent(QCloseEvent *event) {
-    if (!m_closing && !Form_Unload()) {
-        event->ignore();
-        return;
-    }
-    m_closing = true;
-    QDialog::closeEvent(event);
-}
-
-void FormZUL::reject() {
-    if (!m_closing) {
-        if (!Form_Unload())
-            return;
-        m_closing = true;
-    }
-    QDialog::reject();
 }

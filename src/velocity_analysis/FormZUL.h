@@ -17,9 +17,10 @@
 
 #include "ClassStatusBar.h"
 #include "ClassText.h"
+#include "ProcessingWindow.h"
+#include "SpectrumPlot.h"
 #include "ZulAnalysis.h"
 
-#include <QDialog>
 #include <QStringList>
 #include <array>
 #include <functional>
@@ -33,21 +34,17 @@ class ClassGrid;
 class ClassOrvanoGraphic;
 class FlexGrid;
 class PictureBox;
-class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
-class QMenuBar;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class StatusBarControl;
 class UserSismogram;
 
-class FormZUL : public QDialog {
+class FormZUL : public ProcessingWindow {
     Q_OBJECT
 
 public:
@@ -62,16 +59,12 @@ public:
     // view settings and makes the working copy; the language is 0 English,
     // 1 Italian. Touches no control.
     void initialize(ClassFileOrvano *fileOrvano, ClassOrvanoGraphic *graphicOrvano, int language);
-    // Loads the controls when needed, centres the window on its owner and shows
-    // it modally; returns when it closes.
-    void showModal(QWidget *owner);
-
     ZulAnalysis *analysis() const { return m_analysis.get(); }
     ClassOrvanoGraphic *graphicOrvano() const { return m_analysis ? &m_analysis->view() : nullptr; }
     int language() const { return m_language; }
     // The spectra computed so far, and the full drawings of each view (0
     // original, 1 positive, 2 negative) made by the window.
-    int fftComputations() const { return m_fftComputations; }
+    int fftComputations() const { return m_fft.computations; }
     int viewDraws(int view) const { return m_viewDraws[static_cast<size_t>(view)]; }
     int viewZoomDraws(int view) const { return m_viewZoomDraws[static_cast<size_t>(view)]; }
 
@@ -80,8 +73,6 @@ public:
     void showFunctionFrame(QGroupBox *frame);
 
     // ---- Controls ------------------------------------------------------------------------
-    QMenuBar *menuBar = nullptr;
-    QWidget *m_client = nullptr;
     QPushButton *cmdFilters = nullptr, *cmdIagc = nullptr, *cmdPicks = nullptr, *cmdVelocity = nullptr,
                 *cmdDepth = nullptr;
     QTabWidget *SSTabOriginal = nullptr, *SSTabProcessed = nullptr;
@@ -89,7 +80,6 @@ public:
                   *UserSismogramZULNegative = nullptr;
     PictureBox *pctFFT = nullptr, *pctFFTXLabel = nullptr, *pctFFTYLabel = nullptr;
     StatusBarControl *sbrFFT = nullptr;
-    QProgressBar *prbProcess = nullptr;
     FlexGrid *grdHistory = nullptr;
     // Digital filters.
     QGroupBox *FraProcess = nullptr;
@@ -111,21 +101,11 @@ public:
     QGroupBox *fraVelocity = nullptr;
     QRadioButton *optConstant = nullptr, *optLinear = nullptr, *optByPick = nullptr;
     QLineEdit *txtConstant = nullptr, *txtMinimum = nullptr, *txtMaximum = nullptr;
-    // Menus.
-    QMenu *mnuFile = nullptr, *mnuFunctionsList = nullptr, *mnuEdit = nullptr;
-    QAction *mnuNewFunctionsList = nullptr, *mnuOpenFunctionsList = nullptr, *mnuSaveFunctionsList = nullptr,
-            *mnuUndo = nullptr, *mnuRedo = nullptr, *mnuRevert = nullptr;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
 
 private:
-    void Form_Load();
-    void Form_Resize();
-    bool Form_Unload();
+    void Form_Load() override;
+    void Form_Resize() override;
+    bool Form_Unload() override;
     void buildControls();
     void buildFrames();
     void buildMenus();
@@ -143,9 +123,6 @@ private:
     void selectHistoricalFunction(int row);
     void historyOfFunction_numberOfFunctionsChanged(const QStringList &functions);
     void historyOfFunction_indexOfFunctionChanged(int indexOfFunction);
-    void elaborationProgress_startProcess(double minimum, double maximum);
-    void elaborationProgress_processing(double value, double minimum, double maximum);
-    void elaborationProgress_endProcess();
 
     void updatePicks(int row);
     void selectPicks();
@@ -163,7 +140,6 @@ private:
     void SSTabOriginal_Click();
     void pctFFT_MouseMove(double x, double y);
     bool Form_KeyPress(QKeyEvent *event);
-    QString tr2(const char *english, const char *italian) const;
 
     ClassFileOrvano *fileOrvanoOriginal = nullptr;
     std::unique_ptr<ZulAnalysis> m_analysis;
@@ -171,10 +147,8 @@ private:
     QStringList m_markCodes;
     int m_language = 0;
     int numberOfChannels = 0;
-    std::vector<std::unique_ptr<ClassGraphic>> fftGraphics;
+    ModuleGraphic2::FftTab m_fft;
     ClassStatusBar fftStatusBar;
-    bool isFFTToDraw = false;
-    int m_fftComputations = 0;
     std::array<int, 3> m_viewDraws{};
     std::array<int, 3> m_viewZoomDraws{};
     std::unique_ptr<ClassControls> controlsLayout;
@@ -182,6 +156,4 @@ private:
     ClassGrid *historyGrid = nullptr;
     ClassGrid *picksGrid = nullptr;
     bool m_showingLaw = false;
-    bool m_loaded = false;
-    bool m_closing = false;
 };

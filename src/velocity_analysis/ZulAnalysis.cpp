@@ -80,10 +80,6 @@ double ZulAnalysis::recordingLength() const {
     return m_original.getTimeLen();
 }
 
-QString ZulAnalysis::text(const char *english, const char *italian) const {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), m_language);
-}
-
 void ZulAnalysis::warn(const QString &message, const QString &title) const {
     Dialogs::msgBox(message, Dialogs::vbOKOnly | Dialogs::vbExclamation, title);
 }
@@ -132,8 +128,8 @@ QString ZulAnalysis::iagcRefusal(double timeWindow) const {
     const double longest = m_chain->longestIagcWindow();
     const double w = Vb::round(timeWindow);
     if (std::isnan(timeWindow) || w > longest)
-        return text("The value of Time window must not exceed %1 ms.",
-                    "Il valore di Time window non deve superare %1 ms.")
+        return ModuleStrings::getString3("The value of Time window must not exceed %1 ms.",
+                                         "Il valore di Time window non deve superare %1 ms.", m_language)
             .arg(Vb::cstr(longest));
     return QString();
 }
@@ -146,7 +142,8 @@ bool ZulAnalysis::applyFilters(bool lowPassOn, bool highPassOn, bool zeroPhase, 
     const QString refusal = filtersRefusal(lowPassOn, highPassOn, lowPassFrequency, lowPassOrder,
                                            highPassFrequency, highPassOrder);
     if (!refusal.isEmpty()) {
-        warn(refusal, text("Digital Filters setup", "Impostazione filtri digitali"));
+        warn(refusal,
+             ModuleStrings::getString3("Digital Filters setup", "Impostazione filtri digitali", m_language));
         return false;
     }
     return m_chain->runFilters(lowPassOn, highPassOn, zeroPhase, lowPassFrequency, lowPassOrder,
@@ -161,7 +158,7 @@ bool ZulAnalysis::applyIagc(double timeWindow) {
         return false;
     const QString refusal = iagcRefusal(timeWindow);
     if (!refusal.isEmpty()) {
-        warn(refusal, text("IAGC parameter", "Parametro IAGC"));
+        warn(refusal, ModuleStrings::getString3("IAGC parameter", "Parametro IAGC", m_language));
         return false;
     }
     // A view not yet sized for every channel has no ranges for them.
@@ -385,26 +382,27 @@ bool ZulAnalysis::savePicks(const std::vector<ClassZULPick> &picks) {
 
 bool ZulAnalysis::storePicks() {
     ModuleError::Trace t(kObject, QStringLiteral("storePicks"));
-    const QString title = text("Pick Setup", "Impostazione Pick");
+    const QString title = ModuleStrings::getString3("Pick Setup", "Impostazione Pick", m_language);
     if (m_picks.empty()) {
-        warn(text("None Pick set.", "Nessun Pick impostato."), title);
+        warn(ModuleStrings::getString3("None Pick set.", "Nessun Pick impostato.", m_language), title);
         return false;
     }
     if (!savePicks(m_picks)) {
         ModuleOrva::showMessageErrorOfUnwritableFile(picksFileName(), m_language);
         return false;
     }
-    Dialogs::msgBox(text("Pick(s) stored.", "Pick memorizzati."), Dialogs::vbOKOnly | Dialogs::vbInformation,
-                    title);
+    Dialogs::msgBox(ModuleStrings::getString3("Pick(s) stored.", "Pick memorizzati.", m_language),
+                    Dialogs::vbOKOnly | Dialogs::vbInformation, title);
     return true;
 }
 
 bool ZulAnalysis::recallPicks() {
     ModuleError::Trace t(kObject, QStringLiteral("recallPicks"));
-    const QString title = text("Pick Setup", "Impostazione Pick");
+    const QString title = ModuleStrings::getString3("Pick Setup", "Impostazione Pick", m_language);
     const std::vector<ClassZULPick> stored = loadPicks();
     if (stored.empty()) {
-        warn(text("None Pick stored.", "Non ci sono Pick memorizzati."), title);
+        warn(ModuleStrings::getString3("None Pick stored.", "Non ci sono Pick memorizzati.", m_language),
+             title);
         return false;
     }
     if (!m_picks.empty()) {
@@ -581,7 +579,8 @@ std::optional<ZulAnalysis::DepthHandOver> ZulAnalysis::prepareDepth() {
     const double constant = Vb::val(law.constant), minimum = Vb::val(law.minimum),
                  maximum = Vb::val(law.maximum);
     auto refuse = [&](const char *english, const char *italian) {
-        Dialogs::msgBox(text(english, italian), Dialogs::vbOKOnly | Dialogs::vbExclamation);
+        Dialogs::msgBox(ModuleStrings::getString3(english, italian, m_language),
+                        Dialogs::vbOKOnly | Dialogs::vbExclamation);
         return std::nullopt;
     };
     auto valuesNotSet = [&] {
@@ -650,16 +649,9 @@ bool ZulAnalysis::depth(QWidget *parent) {
 
 bool ZulAnalysis::queryClose() {
     ModuleError::Trace t(kObject, QStringLiteral("Form_Unload"));
-    if (isChangedFunctionsListFile()) {
-        const int answer =
-            ModuleStrings::doSave(text("The applied functions are changed.\r\nDo you want save them?",
-                                       "Le funzioni applicate sono cambiate.\r\nVuoi salvarle?"),
-                                  m_language);
-        if (answer == Dialogs::vbCancel)
-            return false;
-        if (answer == Dialogs::vbYes)
-            saveFunctionsListFile();
-    }
+    // A list that could not be saved still lets the window close.
+    if (m_chain->askToSaveListAtClose() == ProcessingChain::ListAtClose::Cancelled)
+        return false;
     writeVelocityParameters();
     return true;
 }

@@ -261,7 +261,6 @@ private:
     std::optional<bool> isUsableLine(const ProcessingChain::ListLine &line) const;
     void runLine(const ProcessingChain::ListLine &line);
     void warn(const QString &text, const QString &title) const;
-    QString text(const char *english, const char *italian) const;
 
     ClassFileOrvano &m_original;
     int m_language = 0;

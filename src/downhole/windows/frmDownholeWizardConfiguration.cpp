@@ -66,17 +66,15 @@ void frmDownholeWizardConfiguration::showEvent(QShowEvent *event) {
 }
 
 void frmDownholeWizardConfiguration::SetLanguageOfLabels() {
-    const auto t = [this](const char *english, const char *italian) {
-        return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), m_language);
-    };
-    setWindowTitle(t("Downhole: Configuration", "Downhole: Configurazione"));
-    cmdCancel->setText(t("Cancel", "Annulla"));
-    cmdForward->setText(t("Next", "Avanti"));
-    Label1->setText(t("Sampling rate (Hz)", "Frequenza (Hz)"));
-    Label2->setText(t("Recording time (s)", "Durata (s)"));
-    Label3->setText(t("Number of channels", "Numero di canali"));
-    Label4->setText(
-        t("The ID number of channel for vertical sensor is", "ID del canale del sensore verticale"));
+    setWindowTitle(
+        ModuleStrings::getString3("Downhole: Configuration", "Downhole: Configurazione", m_language));
+    cmdCancel->setText(ModuleStrings::getString3("Cancel", "Annulla", m_language));
+    cmdForward->setText(ModuleStrings::getString3("Next", "Avanti", m_language));
+    Label1->setText(ModuleStrings::getString3("Sampling rate (Hz)", "Frequenza (Hz)", m_language));
+    Label2->setText(ModuleStrings::getString3("Recording time (s)", "Durata (s)", m_language));
+    Label3->setText(ModuleStrings::getString3("Number of channels", "Numero di canali", m_language));
+    Label4->setText(ModuleStrings::getString3("The ID number of channel for vertical sensor is",
+                                              "ID del canale del sensore verticale", m_language));
 }
 
 void frmDownholeWizardConfiguration::Form_Load() {

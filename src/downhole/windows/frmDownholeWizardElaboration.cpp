@@ -78,29 +78,29 @@ frmDownholeWizardElaboration::frmDownholeWizardElaboration(QWidget *parent) : Do
     connect(cmdForward, &QPushButton::clicked, this, &frmDownholeWizardElaboration::cmdForward_Click);
 }
 
-QString frmDownholeWizardElaboration::t(const char *english, const char *italian) const {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), m_language);
-}
-
 void frmDownholeWizardElaboration::showEvent(QShowEvent *event) {
     Form_Load();
     DownholeStepDialog::showEvent(event);
 }
 
 void frmDownholeWizardElaboration::SetLanguageOfLabels() {
-    setWindowTitle(t("Downhole: Elaboration", "Downhole: Elaborazione"));
-    fraElaboration->setTitle(
-        t("Processing horizontal recordings as...", "Elabora le registrazioni orizzontali"));
-    OptionElaborazioneInverteSomma->setText(t("Invert and sum", "Inverte e somma"));
-    OptionElaborazioneSovrapposti->setText(t("Overlap", "Sovrapposti"));
-    fraFile->setTitle(t("Name of files will create", "Nome dei files che saranno creati"));
-    Label2->setText(t("Recording of vertical shots", "Registrazione acquisizioni verticali"));
-    Label5->setText(t("Recording of horizontal shots", "Registrazione acquisizioni orizzontali"));
-    cmdFileNameV->setText(t("Change", "Cambia"));
-    cmdFileNameH->setText(t("Change", "Cambia"));
-    cmdBackward->setText(t("Backward", "Indietro"));
-    cmdCancel->setText(t("Cancel", "Annulla"));
-    cmdForward->setText(t("Next", "Avanti"));
+    setWindowTitle(ModuleStrings::getString3("Downhole: Elaboration", "Downhole: Elaborazione", m_language));
+    fraElaboration->setTitle(ModuleStrings::getString3("Processing horizontal recordings as...",
+                                                       "Elabora le registrazioni orizzontali", m_language));
+    OptionElaborazioneInverteSomma->setText(
+        ModuleStrings::getString3("Invert and sum", "Inverte e somma", m_language));
+    OptionElaborazioneSovrapposti->setText(ModuleStrings::getString3("Overlap", "Sovrapposti", m_language));
+    fraFile->setTitle(ModuleStrings::getString3("Name of files will create",
+                                                "Nome dei files che saranno creati", m_language));
+    Label2->setText(ModuleStrings::getString3("Recording of vertical shots",
+                                              "Registrazione acquisizioni verticali", m_language));
+    Label5->setText(ModuleStrings::getString3("Recording of horizontal shots",
+                                              "Registrazione acquisizioni orizzontali", m_language));
+    cmdFileNameV->setText(ModuleStrings::getString3("Change", "Cambia", m_language));
+    cmdFileNameH->setText(ModuleStrings::getString3("Change", "Cambia", m_language));
+    cmdBackward->setText(ModuleStrings::getString3("Backward", "Indietro", m_language));
+    cmdCancel->setText(ModuleStrings::getString3("Cancel", "Annulla", m_language));
+    cmdForward->setText(ModuleStrings::getString3("Next", "Avanti", m_language));
 }
 
 void frmDownholeWizardElaboration::Form_Load() {

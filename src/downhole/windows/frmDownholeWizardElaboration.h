@@ -44,7 +44,6 @@ private:
     void updateFileNameVLabel();
     void updateFileNameHLabel();
     void chooseName(QString &name);
-    QString t(const char *english, const char *italian) const;
 
     DownholeSurvey *m_survey = nullptr;
     int m_language = 0;

@@ -61,10 +61,6 @@ frmDownholeWizardFile::frmDownholeWizardFile(QWidget *parent) : DownholeStepDial
     connect(cmdForward, &QPushButton::clicked, this, &frmDownholeWizardFile::cmdForward_Click);
 }
 
-QString frmDownholeWizardFile::t(const char *english, const char *italian) const {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), m_language);
-}
-
 void frmDownholeWizardFile::showEvent(QShowEvent *event) {
     Form_Load();
     DownholeStepDialog::showEvent(event);
@@ -78,14 +74,14 @@ void frmDownholeWizardFile::Form_Load() {
 }
 
 void frmDownholeWizardFile::SetLanguageOfLabels() {
-    setWindowTitle(t("Downhole: File", "Downhole: File"));
-    cmdBackward->setText(t("Backward", "Indietro"));
-    cmdCancel->setText(t("Cancel", "Annulla"));
-    cmdForward->setText(t("Next", "Avanti"));
-    cmdFolder->setText(t("Change", "Cambia"));
-    cmdFileName->setText(t("Change", "Cambia"));
-    Label2->setText(t("Work folder", "Cartella di lavoro"));
-    Label1->setText(t("File name", "Nome del file"));
+    setWindowTitle(ModuleStrings::getString3("Downhole: File", "Downhole: File", m_language));
+    cmdBackward->setText(ModuleStrings::getString3("Backward", "Indietro", m_language));
+    cmdCancel->setText(ModuleStrings::getString3("Cancel", "Annulla", m_language));
+    cmdForward->setText(ModuleStrings::getString3("Next", "Avanti", m_language));
+    cmdFolder->setText(ModuleStrings::getString3("Change", "Cambia", m_language));
+    cmdFileName->setText(ModuleStrings::getString3("Change", "Cambia", m_language));
+    Label2->setText(ModuleStrings::getString3("Work folder", "Cartella di lavoro", m_language));
+    Label1->setText(ModuleStrings::getString3("File name", "Nome del file", m_language));
 }
 
 void frmDownholeWizardFile::updateWorkFolderLabel() {
@@ -99,7 +95,9 @@ void frmDownholeWizardFile::updateFileNameLabel() {
 void frmDownholeWizardFile::cmdFolder_Click() {
     ModuleError::Trace trace(kObject, QStringLiteral("cmdFolder_Click"));
     QString chosen = ModuleBrowseForFolder::BrowseForFolder(
-        this, t("Select the work folder:", "Seleziona la cartella di lavoro:"), m_workFolder);
+        this,
+        ModuleStrings::getString3("Select the work folder:", "Seleziona la cartella di lavoro:", m_language),
+        m_workFolder);
     if (chosen.isEmpty())
         return;
     chosen = QDir::fromNativeSeparators(chosen);
@@ -119,7 +117,8 @@ void frmDownholeWizardFile::cmdFileName_Click() {
         return;
     const QString name = ModuleOrva::EstraiNomefile(QDir::fromNativeSeparators(answer));
     if (!TextFile::isSafeFileName(name)) {
-        Dialogs::msgBox(t("Write a file name without a folder.", "Scrivi un nome di file senza cartella."),
+        Dialogs::msgBox(ModuleStrings::getString3("Write a file name without a folder.",
+                                                  "Scrivi un nome di file senza cartella.", m_language),
                         Dialogs::vbExclamation, windowTitle());
         return;
     }

@@ -37,7 +37,6 @@ private:
     void SetLanguageOfLabels();
     void updateWorkFolderLabel();
     void updateFileNameLabel();
-    QString t(const char *english, const char *italian) const;
 
     int m_language = 0;
     QString m_fileName;

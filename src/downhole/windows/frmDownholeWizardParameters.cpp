@@ -61,10 +61,6 @@ frmDownholeWizardParameters::frmDownholeWizardParameters(QWidget *parent) : Down
     connect(cmdForward, &QPushButton::clicked, this, &frmDownholeWizardParameters::cmdForward_Click);
 }
 
-QString frmDownholeWizardParameters::t(const char *english, const char *italian) const {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), m_language);
-}
-
 void frmDownholeWizardParameters::showEvent(QShowEvent *event) {
     Form_Load();
     DownholeStepDialog::showEvent(event);
@@ -82,13 +78,13 @@ void frmDownholeWizardParameters::Form_Load() {
 }
 
 void frmDownholeWizardParameters::SetLanguageOfLabels() {
-    setWindowTitle(t("Downhole: Parameters", "Downhole: Parametri"));
-    cmdBackward->setText(t("Backward", "Indietro"));
-    cmdCancel->setText(t("Cancel", "Annulla"));
-    cmdForward->setText(t("Next", "Avanti"));
-    Frame2->setTitle(t("Order", "Sequenza"));
-    Label1->setText(t("Max depth", "Massima profondità"));
-    Label2->setText(t("Step", "Passo"));
+    setWindowTitle(ModuleStrings::getString3("Downhole: Parameters", "Downhole: Parametri", m_language));
+    cmdBackward->setText(ModuleStrings::getString3("Backward", "Indietro", m_language));
+    cmdCancel->setText(ModuleStrings::getString3("Cancel", "Annulla", m_language));
+    cmdForward->setText(ModuleStrings::getString3("Next", "Avanti", m_language));
+    Frame2->setTitle(ModuleStrings::getString3("Order", "Sequenza", m_language));
+    Label1->setText(ModuleStrings::getString3("Max depth", "Massima profondità", m_language));
+    Label2->setText(ModuleStrings::getString3("Step", "Passo", m_language));
 }
 
 void frmDownholeWizardParameters::updateDepthText() {
@@ -134,16 +130,19 @@ void frmDownholeWizardParameters::cmdForward_Click() {
     ModuleControls::replaceCommaOnTextBox(txtStep);
     const double value = Vb::val(txtStep->text());
     if (!(value > 0.0)) {
-        Dialogs::msgBox(t("The step value must be > 0", "Il passo deve essere > 0"), Dialogs::vbExclamation,
-                        t("Error: bad value", "Errore"));
+        Dialogs::msgBox(
+            ModuleStrings::getString3("The step value must be > 0", "Il passo deve essere > 0", m_language),
+            Dialogs::vbExclamation, ModuleStrings::getString3("Error: bad value", "Errore", m_language));
         return;
     }
     if (!ModuleDownhole::isDepthSequenceValid(m_depth, value)) {
-        Dialogs::msgBox(t("The maximum depth must be at most %1 steps.",
-                          "La massima profondità deve essere al "
-                          "più %1 passi.")
+        Dialogs::msgBox(ModuleStrings::getString3("The maximum depth must be at most %1 steps.",
+                                                  "La massima profondità deve essere al "
+                                                  "più %1 passi.",
+                                                  m_language)
                             .arg(ModuleDownhole::kMaximumDepths - 1),
-                        Dialogs::vbExclamation, t("Error: bad value", "Errore"));
+                        Dialogs::vbExclamation,
+                        ModuleStrings::getString3("Error: bad value", "Errore", m_language));
         return;
     }
     m_step = value;

@@ -49,7 +49,6 @@ private:
     void updateDepthText();
     void updateStepText();
     void updateOrderOptions();
-    QString t(const char *english, const char *italian) const;
 
     int m_language = 0;
     double m_depth = 0.0;

@@ -172,10 +172,6 @@ frmDownholeWizardSelection::~frmDownholeWizardSelection() {
     delete lneZoom;
 }
 
-QString frmDownholeWizardSelection::t(const char *english, const char *italian) const {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), m_language);
-}
-
 void frmDownholeWizardSelection::showEvent(QShowEvent *event) {
     if (!m_selection)
         Form_Load();
@@ -190,22 +186,28 @@ void frmDownholeWizardSelection::closeEvent(QCloseEvent *event) {
 }
 
 void frmDownholeWizardSelection::SetLingua() {
-    setWindowTitle(t("Downhole: Horizontal channel selection", "Sismogrammi"));
-    mnuPositiveBlack->setText(t("Wiggle with positive fill", "Semionda nera +"));
-    mnuNegativeBlack->setText(t("Wiggle with negative fill", "Semionda nera -"));
-    mnuCalcolaCanale->setText(
-        t("&Reset the best horizontal channel", "Selezione automatica del canale orizzontale"));
-    mnuCanaleIngrandisci->setText(t("Amplitude zoom +", "Amplifica ampiezza"));
-    mnuCanaleRiduci->setText(t("Amplitude zoom -", "Attenua ampiezza"));
-    mnuCutmode->setText(t("Clip Mode", "Modalità clip"));
-    mnuCutZoomMinus->setText(t("Amplitudes zoom -", "Attenua ampiezze"));
-    mnuCutZoomPlus->setText(t("Amplitudes zoom +", "Amplifica ampiezze"));
-    mnuDrawNormal->setText(t("Global maximum", "Massimo su globale"));
-    mnuDrawZoom->setText(t("Trace maximum", "Massimo su canale"));
-    mnuScegliCanale->setText(t("Select the horizontal channel", "Seleziona il canale orizzontale"));
-    mnuSetup->setText(t("Graphic", "Impostazioni"));
-    mnuZoom->setTitle(t("Amplitude &zoom", "Vista"));
-    mnuZoomfromstart->setText(t("Time zoom from start to here", "Zoom da <t0> a qui"));
+    setWindowTitle(
+        ModuleStrings::getString3("Downhole: Horizontal channel selection", "Sismogrammi", m_language));
+    mnuPositiveBlack->setText(
+        ModuleStrings::getString3("Wiggle with positive fill", "Semionda nera +", m_language));
+    mnuNegativeBlack->setText(
+        ModuleStrings::getString3("Wiggle with negative fill", "Semionda nera -", m_language));
+    mnuCalcolaCanale->setText(ModuleStrings::getString3(
+        "&Reset the best horizontal channel", "Selezione automatica del canale orizzontale", m_language));
+    mnuCanaleIngrandisci->setText(
+        ModuleStrings::getString3("Amplitude zoom +", "Amplifica ampiezza", m_language));
+    mnuCanaleRiduci->setText(ModuleStrings::getString3("Amplitude zoom -", "Attenua ampiezza", m_language));
+    mnuCutmode->setText(ModuleStrings::getString3("Clip Mode", "Modalità clip", m_language));
+    mnuCutZoomMinus->setText(ModuleStrings::getString3("Amplitudes zoom -", "Attenua ampiezze", m_language));
+    mnuCutZoomPlus->setText(ModuleStrings::getString3("Amplitudes zoom +", "Amplifica ampiezze", m_language));
+    mnuDrawNormal->setText(ModuleStrings::getString3("Global maximum", "Massimo su globale", m_language));
+    mnuDrawZoom->setText(ModuleStrings::getString3("Trace maximum", "Massimo su canale", m_language));
+    mnuScegliCanale->setText(ModuleStrings::getString3("Select the horizontal channel",
+                                                       "Seleziona il canale orizzontale", m_language));
+    mnuSetup->setText(ModuleStrings::getString3("Graphic", "Impostazioni", m_language));
+    mnuZoom->setTitle(ModuleStrings::getString3("Amplitude &zoom", "Vista", m_language));
+    mnuZoomfromstart->setText(
+        ModuleStrings::getString3("Time zoom from start to here", "Zoom da <t0> a qui", m_language));
 }
 
 void frmDownholeWizardSelection::Form_Load() {
@@ -215,8 +217,10 @@ void frmDownholeWizardSelection::Form_Load() {
                                           m_view.cutMode, m_view.blackArea);
     m_grid = ClassGrid1();
     m_grid.initControlProperty(grdFiles);
-    m_grid.addColumn(t("Depth", "Profondità"), FlexGrid::flexAlignCenterCenter, 1000);
-    m_grid.addColumn(t("Channel selected", "Canale selezionato"), FlexGrid::flexAlignCenterCenter, 1500);
+    m_grid.addColumn(ModuleStrings::getString3("Depth", "Profondità", m_language),
+                     FlexGrid::flexAlignCenterCenter, 1000);
+    m_grid.addColumn(ModuleStrings::getString3("Channel selected", "Canale selezionato", m_language),
+                     FlexGrid::flexAlignCenterCenter, 1500);
     sbrCanale->setPanelVisible(3, false);
     sbrCanale->setPanelVisible(2, false);
     if (!m_survey)
@@ -231,7 +235,8 @@ void frmDownholeWizardSelection::updateGridFiles() {
     std::vector<std::vector<QString>> rows;
     for (const DownholeEntry &d : depths)
         rows.push_back({ModuleDownhole::getDepthString(d->depth),
-                        d->horizontalChannel() > 0 ? t("Yes", "Si") : QStringLiteral("No")});
+                        d->horizontalChannel() > 0 ? ModuleStrings::getString3("Yes", "Si", m_language)
+                                                   : QStringLiteral("No")});
     m_grid.populate(grdFiles, static_cast<int16_t>(rows.size()), rows);
 }
 

@@ -83,7 +83,6 @@ private:
     void placeChannelCursor();
     void placeLabels();
     void updateMenuFlags();
-    QString t(const char *english, const char *italian) const;
 
     DownholeSurvey *m_survey = nullptr;
     int m_language = 0;

@@ -146,43 +146,40 @@ frmDownholeWizardShot::frmDownholeWizardShot(QWidget *parent) : DownholeStepDial
 
 frmDownholeWizardShot::~frmDownholeWizardShot() = default;
 
-QString frmDownholeWizardShot::t(const char *english, const char *italian) const {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), m_language);
-}
-
 void frmDownholeWizardShot::showEvent(QShowEvent *event) {
     Form_Load();
     DownholeStepDialog::showEvent(event);
 }
 
 void frmDownholeWizardShot::SetLanguageOfLabels() {
-    setWindowTitle(t("Downhole: Shot", "Downhole: Acquisizioni"));
-    cmdBackward->setText(t("Backward", "Indietro"));
-    cmdCancel->setText(t("Cancel", "Annulla"));
-    cmdExit->setText(t("Exit", "Esci"));
-    cmdForward->setText(t("Next", "Avanti"));
-    cmdShot->setText(t("Start new recording", "Avvia nuova registrazione"));
-    cmdManualShot->setText(
-        t("Recording with manual parameters", "Esegui acquisizione con parametri manuali"));
-    cmdStartManualShot->setText(t("Start", "Avvia"));
-    fraConfiguration->setTitle(t("Configuration", "Configurazione"));
-    fraShot->setTitle(t("Manual parameters", "Parametri acquisizione"));
-    Label4->setText(t("Sampling rate (Hz)", "Frequenza (Hz)"));
-    Label5->setText(t("Recording time (s)", "Durata (s)"));
-    Label6->setText(t("Number of channels", "Numero di canali"));
-    fraParameters->setTitle(t("Parameters", "Parametri"));
-    Label8->setText(t("Max depth", "Massima profondità"));
-    Label9->setText(t("Step", "Passo"));
-    Label10->setText(t("Order", "Sequenza"));
-    fraFile->setTitle(t("Save to...", "Salvataggio file"));
-    Label11->setText(t("File name", "Nome del file"));
-    Label12->setText(t("Work folder", "Cartella di lavoro"));
-    Label13->setText(t("Depth", "Profondità"));
-    Label14->setText(t("Type", "Tipo"));
-    Label15->setText(t("Shots to do", "Acquisizioni da fare"));
-    Label16->setText(t("Recordings done", "Registrazioni fatte"));
-    mnuRemoveRecording->setText(t("Remove", "Elimina"));
-    mnuShowRecording->setText(t("Show", "Visualizza"));
+    setWindowTitle(ModuleStrings::getString3("Downhole: Shot", "Downhole: Acquisizioni", m_language));
+    cmdBackward->setText(ModuleStrings::getString3("Backward", "Indietro", m_language));
+    cmdCancel->setText(ModuleStrings::getString3("Cancel", "Annulla", m_language));
+    cmdExit->setText(ModuleStrings::getString3("Exit", "Esci", m_language));
+    cmdForward->setText(ModuleStrings::getString3("Next", "Avanti", m_language));
+    cmdShot->setText(
+        ModuleStrings::getString3("Start new recording", "Avvia nuova registrazione", m_language));
+    cmdManualShot->setText(ModuleStrings::getString3(
+        "Recording with manual parameters", "Esegui acquisizione con parametri manuali", m_language));
+    cmdStartManualShot->setText(ModuleStrings::getString3("Start", "Avvia", m_language));
+    fraConfiguration->setTitle(ModuleStrings::getString3("Configuration", "Configurazione", m_language));
+    fraShot->setTitle(ModuleStrings::getString3("Manual parameters", "Parametri acquisizione", m_language));
+    Label4->setText(ModuleStrings::getString3("Sampling rate (Hz)", "Frequenza (Hz)", m_language));
+    Label5->setText(ModuleStrings::getString3("Recording time (s)", "Durata (s)", m_language));
+    Label6->setText(ModuleStrings::getString3("Number of channels", "Numero di canali", m_language));
+    fraParameters->setTitle(ModuleStrings::getString3("Parameters", "Parametri", m_language));
+    Label8->setText(ModuleStrings::getString3("Max depth", "Massima profondità", m_language));
+    Label9->setText(ModuleStrings::getString3("Step", "Passo", m_language));
+    Label10->setText(ModuleStrings::getString3("Order", "Sequenza", m_language));
+    fraFile->setTitle(ModuleStrings::getString3("Save to...", "Salvataggio file", m_language));
+    Label11->setText(ModuleStrings::getString3("File name", "Nome del file", m_language));
+    Label12->setText(ModuleStrings::getString3("Work folder", "Cartella di lavoro", m_language));
+    Label13->setText(ModuleStrings::getString3("Depth", "Profondità", m_language));
+    Label14->setText(ModuleStrings::getString3("Type", "Tipo", m_language));
+    Label15->setText(ModuleStrings::getString3("Shots to do", "Acquisizioni da fare", m_language));
+    Label16->setText(ModuleStrings::getString3("Recordings done", "Registrazioni fatte", m_language));
+    mnuRemoveRecording->setText(ModuleStrings::getString3("Remove", "Elimina", m_language));
+    mnuShowRecording->setText(ModuleStrings::getString3("Show", "Visualizza", m_language));
 }
 
 void frmDownholeWizardShot::Form_Load() {
@@ -203,13 +200,18 @@ void frmDownholeWizardShot::Form_Load() {
     lblStep->setText(Vb::str(m_survey->step));
     m_filesGrid = ClassGrid1();
     m_filesGrid.initControlProperty(grdFiles);
-    m_filesGrid.addColumn(t("Depth", "Profondità"), FlexGrid::flexAlignCenterCenter, 1000);
-    m_filesGrid.addColumn(t("Type", "Tipo"), FlexGrid::flexAlignCenterCenter, 1000);
-    m_filesGrid.addColumn(t("File name", "Nome del file"), FlexGrid::flexAlignCenterCenter, 4500);
+    m_filesGrid.addColumn(ModuleStrings::getString3("Depth", "Profondità", m_language),
+                          FlexGrid::flexAlignCenterCenter, 1000);
+    m_filesGrid.addColumn(ModuleStrings::getString3("Type", "Tipo", m_language),
+                          FlexGrid::flexAlignCenterCenter, 1000);
+    m_filesGrid.addColumn(ModuleStrings::getString3("File name", "Nome del file", m_language),
+                          FlexGrid::flexAlignCenterCenter, 4500);
     m_missingGrid = ClassGrid1();
     m_missingGrid.initControlProperty(grdMissingShots);
-    m_missingGrid.addColumn(t("Depth", "Profondità"), FlexGrid::flexAlignCenterCenter, 1000);
-    m_missingGrid.addColumn(t("Type", "Tipo"), FlexGrid::flexAlignCenterCenter, 1000);
+    m_missingGrid.addColumn(ModuleStrings::getString3("Depth", "Profondità", m_language),
+                            FlexGrid::flexAlignCenterCenter, 1000);
+    m_missingGrid.addColumn(ModuleStrings::getString3("Type", "Tipo", m_language),
+                            FlexGrid::flexAlignCenterCenter, 1000);
     m_step = std::make_unique<DownholeShotStep>(*m_survey, m_language, m_services);
     refresh();
 }

@@ -70,7 +70,6 @@ private:
     void highlightShotToDo(bool mark);
     void cmdBackwardSetProperty();
     void cmdSelectChannelsSetProperty();
-    QString t(const char *english, const char *italian) const;
 
     DownholeSurvey *m_survey = nullptr;
     int m_language = 0;

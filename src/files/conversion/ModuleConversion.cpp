@@ -7,6 +7,7 @@
 #include "ModuleFileOrvano.h"
 #include "ModuleFormSave.h"
 #include "ModuleOrvaUtilities.h"
+#include "ModuleStrings.h"
 #include "Seg2Writer.h"
 #include "SegyWriter.h"
 #include "TextExport.h"
@@ -22,10 +23,6 @@ namespace ModuleConversion {
 namespace {
 
 const QString kObject = QStringLiteral("Module - ModuleConversion");
-
-QString pick(int16_t language, const QString &english, const QString &italian) {
-    return language == 1 ? italian : english;
-}
 
 struct Conversion {
     const char *procedure;
@@ -153,25 +150,29 @@ void visualizzaRisultatoConversioneOrv2Segy(int16_t flags, int16_t language) {
 
 void showConversionResult(int16_t flags, int16_t language, const QString &formatWord) {
     ModuleError::Trace trace(kObject, QStringLiteral("showConversionResult"));
-    const QString title =
-        pick(language, QStringLiteral("Conversion to ") + formatWord + QStringLiteral(" format"),
-             QStringLiteral("Conversione in formato ") + formatWord);
+    const QString title = ModuleStrings::getString3(
+        QStringLiteral("Conversion to ") + formatWord + QStringLiteral(" format"),
+        QStringLiteral("Conversione in formato ") + formatWord, language == 1 ? 1 : 0);
     if (flags == 0) {
-        Dialogs::msgBox(pick(language, QStringLiteral("Done."), QStringLiteral("Fatto.")),
+        Dialogs::msgBox(ModuleStrings::getString3(QStringLiteral("Done."), QStringLiteral("Fatto."),
+                                                  language == 1 ? 1 : 0),
                         Dialogs::vbInformation, title);
         return;
     }
     QStringList lines;
     if (flags & ConversionCancelled)
-        lines << pick(language, QStringLiteral("The conversion of one or more file/s is aborted by user"),
-                      QStringLiteral("La conversione di uno o più file è stata annullata dall'operatore."));
+        lines << ModuleStrings::getString3(
+            QStringLiteral("The conversion of one or more file/s is aborted by user"),
+            QStringLiteral("La conversione di uno o più file è stata annullata dall'operatore."),
+            language == 1 ? 1 : 0);
     if (flags & ConversionNotCompatible)
-        lines << pick(language,
-                      QStringLiteral("The file/s to convert is/are not compatible with the selected format."),
-                      QStringLiteral("Il file non è compatibile con il formato selezionato."));
+        lines << ModuleStrings::getString3(
+            QStringLiteral("The file/s to convert is/are not compatible with the selected format."),
+            QStringLiteral("Il file non è compatibile con il formato selezionato."), language == 1 ? 1 : 0);
     if (flags & ConversionFailed)
-        lines << pick(language, QStringLiteral("The conversion of one or more file/s failed."),
-                      QStringLiteral("La conversione di uno o più file non è riuscita."));
+        lines << ModuleStrings::getString3(QStringLiteral("The conversion of one or more file/s failed."),
+                                           QStringLiteral("La conversione di uno o più file non è riuscita."),
+                                           language == 1 ? 1 : 0);
     Dialogs::msgBox(lines.join(QStringLiteral("\r\n")), Dialogs::vbOKOnly | Dialogs::vbCritical, title);
 }
 

@@ -49,7 +49,7 @@ auto trace(const char *procedure) {
     return ModuleError::Trace(kObject, QString::fromLatin1(procedure));
 }
 
-// The designed form, in twips.
+// The designed client area, in twips.
 constexpr int kDesignWidth = 12330;
 constexpr int kDesignHeight = 8085;
 
@@ -70,24 +70,12 @@ QString plainText(double v) {
 
 const QColor kNmoColour(255, 0, 0);
 const QColor kMultipleColour(255, 128, 128);
-
-template <class W> W *named(W *w, const char *name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 } // namespace
 
-FrmGraphicDoubleOrvano::FrmGraphicDoubleOrvano(QWidget *parent) : QDialog(parent) {
-    setWindowFlags((windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) &
-                   ~Qt::WindowMinimizeButtonHint & ~Qt::WindowContextHelpButtonHint);
-    setWindowTitle(QStringLiteral("Elaboration"));
-}
+FrmGraphicDoubleOrvano::FrmGraphicDoubleOrvano(QWidget *parent)
+    : ProcessingWindow(QStringLiteral("Elaboration"), parent) {}
 
 FrmGraphicDoubleOrvano::~FrmGraphicDoubleOrvano() = default;
-
-QString FrmGraphicDoubleOrvano::tr2(const char *english, const char *italian) const {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), m_language);
-}
 
 // ---- Set-up ------------------------------------------------------------------------------
 
@@ -108,28 +96,11 @@ void FrmGraphicDoubleOrvano::initialize(ClassFileOrvano *orvanoFile, ClassOrvano
     m_measureToShow = measureToShow;
 }
 
-void FrmGraphicDoubleOrvano::showModal(QWidget *owner) {
-    if (!m_loaded)
-        Form_Load();
-    ModuleControls::centreOnOwner(this, owner);
-    exec();
-}
-
-void FrmGraphicDoubleOrvano::showEvent(QShowEvent *event) {
-    if (!m_loaded)
-        Form_Load();
-    QDialog::showEvent(event);
-    // The pictures take their sizes when they are first shown, after this
-    // event: the first full drawing waits for them.
-    QTimer::singleShot(0, this, [this] { Form_Resize(); });
-}
-
 void FrmGraphicDoubleOrvano::Form_Load() {
     auto t = trace("Form_Load");
-    m_loaded = true;
     buildControls();
     adjustLoadedControls();
-    resize(kDesignWidth / 15, kDesignHeight / 15 + menuBar->sizeHint().height());
+    resizeToDesign(kDesignWidth, kDesignHeight);
     if (m_model) {
         connect(m_model.get(), &ReflectionAnalysisModel::samplesChanged, this,
                 &FrmGraphicDoubleOrvano::redrawAfterElaboration);
@@ -140,13 +111,12 @@ void FrmGraphicDoubleOrvano::Form_Load() {
         connect(m_model.get(), &ReflectionAnalysisModel::nmosChanged, this,
                 &FrmGraphicDoubleOrvano::updateNmoList);
         connect(m_model.get(), &ReflectionAnalysisModel::mutingChanged, this, [this] { drawMuting(0, 0); });
-        connect(m_model.get(), &ReflectionAnalysisModel::startProcess, this, [this](double lo, double hi) {
-            prbProcess->setRange(static_cast<int>(lo), static_cast<int>(hi));
-            prbProcess->show();
-        });
+        connect(m_model.get(), &ReflectionAnalysisModel::startProcess, this,
+                &FrmGraphicDoubleOrvano::showProgress);
         connect(m_model.get(), &ReflectionAnalysisModel::processing, this,
-                [this](double v, double, double) { prbProcess->setValue(static_cast<int>(v)); });
-        connect(m_model.get(), &ReflectionAnalysisModel::endProcess, this, [this] { prbProcess->hide(); });
+                [this](double v, double, double) { setProgress(v); });
+        connect(m_model.get(), &ReflectionAnalysisModel::endProcess, this,
+                &FrmGraphicDoubleOrvano::hideProgress);
         connect(m_model.get(), &ReflectionAnalysisModel::staticCorrectionChanged, this, [this] {
             const int k = m_model->staticCorrectionIndexOfPoint();
             optStaticCorrectionIndexOfPoint[static_cast<size_t>(k)]->setChecked(true);
@@ -203,22 +173,7 @@ void FrmGraphicDoubleOrvano::Form_Load() {
 
 void FrmGraphicDoubleOrvano::buildControls() {
     using ModuleControls::placeInTwips;
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    menuBar = named(new QMenuBar(this), "menuBar");
-    layout->setMenuBar(menuBar);
-    m_client = named(new QWidget(this), "client");
-    m_client->setMinimumSize(0, 0);
-    layout->addWidget(m_client);
-
-    auto picture = [](QWidget *parent, const char *name, int l, int tp, int w, int h) {
-        auto *p = named(placeInTwips(new PictureBox(parent), l, tp, w, h), name);
-        p->setScaleMode(PictureBox::vbPixels);
-        p->setAutoRedraw(true);
-        p->setBackColor(Qt::white);
-        return p;
-    };
+    buildClientArea();
     auto statusBar = [](QWidget *parent, const char *name, int l, int tp, int w, int h,
                         std::initializer_list<const char *> panels) {
         auto *s = named(placeInTwips(new StatusBarControl(parent), l, tp, w, h), name);
@@ -293,26 +248,21 @@ void FrmGraphicDoubleOrvano::buildControls() {
     lblStacked->setAlignment(Qt::AlignCenter);
     pctSampleStacking = picture(fraProcessed, "pctSampleStacking", 3870, 1080, 1500, 5370);
 
-    auto button = [this](const char *name, const char *caption, int l, int tp, int w = 1410, int h = 375) {
-        auto *b =
-            named(placeInTwips(new QPushButton(QString::fromUtf8(caption), m_client), l, tp, w, h), name);
-        b->setAutoDefault(false);
-        return b;
+    auto setButton = [this](const char *name, const char *caption, int l, int tp) {
+        return button(m_client, name, caption, l, tp, 1410);
     };
-    cmdSetFilters = button("cmdSetFilters", "&Filters", 2655, 90);
-    cmdSetIagc = button("cmdSetIagc", "&IAGC", 4185, 90);
-    cmdSetNMO = button("cmdSetNMO", "&NMO", 5715, 90);
-    cmdSetMuting = button("cmdSetMuting", "&Muting", 7245, 90);
-    cmdSetDetrending = button("cmdSetDetrending", "&Detrending", 2655, 585);
-    cmdSetDeconvolution = button("cmdSetDeconvolution", "De&convolution", 4185, 585);
-    cmdSetStaticCorrection = button("cmdSetStaticCorrection", "&Static correction", 5715, 585);
-    cmdCalcDepth = button("cmdCalcDepth", "Depth", 10440, 90, 1770, 375);
+    cmdSetFilters = setButton("cmdSetFilters", "&Filters", 2655, 90);
+    cmdSetIagc = setButton("cmdSetIagc", "&IAGC", 4185, 90);
+    cmdSetNMO = setButton("cmdSetNMO", "&NMO", 5715, 90);
+    cmdSetMuting = setButton("cmdSetMuting", "&Muting", 7245, 90);
+    cmdSetDetrending = setButton("cmdSetDetrending", "&Detrending", 2655, 585);
+    cmdSetDeconvolution = setButton("cmdSetDeconvolution", "De&convolution", 4185, 585);
+    cmdSetStaticCorrection = setButton("cmdSetStaticCorrection", "&Static correction", 5715, 585);
+    cmdCalcDepth = button(m_client, "cmdCalcDepth", "Depth", 10440, 90, 1770);
     // The depth window comes with the velocity analysis.
     cmdCalcDepth->setEnabled(false);
 
-    prbProcess = named(placeInTwips(new QProgressBar(m_client), 4680, 1080, 1950, 240), "prbProcess");
-    prbProcess->setTextVisible(false);
-    prbProcess->hide();
+    buildProgressBar(4680, 1080, 1950, 240);
     grdHistory = named(placeInTwips(new QTableWidget(1, 1, m_client), 4680, 6300, 1950, 1680), "grdHistory");
     grdHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdHistory->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -350,33 +300,9 @@ void FrmGraphicDoubleOrvano::buildControls() {
 
 void FrmGraphicDoubleOrvano::buildFrames() {
     using ModuleControls::placeInTwips;
-    auto frame = [this](const char *name, const char *caption, int l, int tp, int w, int h) {
-        auto *f = named(placeInTwips(new QGroupBox(QString::fromUtf8(caption), m_client), l, tp, w, h), name);
-        // A frame lies over the sections: it hides what is under it.
-        f->setAutoFillBackground(true);
-        f->hide();
-        return f;
-    };
-    auto box = [](QWidget *parent, const char *name, int l, int tp, int w = 800,
-                  const QString &text = QString()) {
-        auto *b = named(placeInTwips(new QLineEdit(text, parent), l, tp, w, 315), name);
-        return b;
-    };
-    auto label = [](QWidget *parent, const char *name, const char *caption, int l, int tp, int w = 1700) {
-        return named(placeInTwips(new QLabel(QString::fromUtf8(caption), parent), l, tp, w, 240), name);
-    };
-    auto check = [](QWidget *parent, const char *name, const char *caption, int l, int tp, int w = 1700) {
-        return named(placeInTwips(new QCheckBox(QString::fromUtf8(caption), parent), l, tp, w, 285), name);
-    };
-    auto apply = [](QWidget *parent, const char *name, const char *caption, int l, int tp, int w = 900) {
-        auto *b =
-            named(placeInTwips(new QPushButton(QString::fromUtf8(caption), parent), l, tp, w, 375), name);
-        b->setAutoDefault(false);
-        return b;
-    };
     // The narrow frames open in the middle column, at the static frame's top.
     constexpr int left = 4680, top = 1440, width = 1950;
-    FraFilters = frame("FraFilters", "Digital Filters setup", left, top, width, 3600);
+    FraFilters = frame(m_client, "FraFilters", "Digital Filters setup", left, top, width, 3600);
     chkPassaBasso = check(FraFilters, "chkPassaBasso", "Low Pass", 90, 270);
     TxtLPFilter = box(FraFilters, "TxtLPFilter", 90, 585);
     label(FraFilters, "Label12", "Hz", 950, 615, 400);
@@ -388,43 +314,44 @@ void FrmGraphicDoubleOrvano::buildFrames() {
     label(FraFilters, "Label4", "Filter Order", 90, 2235);
     TxtHPOrder = box(FraFilters, "TxtHPOrder", 90, 2475);
     ChkZeroPhase = check(FraFilters, "ChkZeroPhase", "Zero Phase Filter", 90, 2835);
-    cmdApplyFilters = apply(FraFilters, "cmdApplyFilters", "Apply", 960, 3150);
+    cmdApplyFilters = button(FraFilters, "cmdApplyFilters", "Apply", 960, 3150);
 
-    fraIAGC = frame("fraIAGC", "IAGC setup", left, top, width, 1500);
+    fraIAGC = frame(m_client, "fraIAGC", "IAGC setup", left, top, width, 1500);
     fraIAGC->setToolTip(QStringLiteral("Instantaneous Automatic Gain Control"));
     label(fraIAGC, "Label14", "Time window (ms):", 90, 300);
     txtTimeWindow = box(fraIAGC, "txtTimeWindow", 90, 585);
-    cmdApplyIagc = apply(fraIAGC, "cmdApplyIagc", "Apply", 960, 1020);
+    cmdApplyIagc = button(fraIAGC, "cmdApplyIagc", "Apply", 960, 1020);
 
-    fraDetrending = frame("fraDetrending", "Detrending setup", left, top, width, 1500);
+    fraDetrending = frame(m_client, "fraDetrending", "Detrending setup", left, top, width, 1500);
     label(fraDetrending, "Label7", "Degree:", 90, 300);
     txtDetrendingDegree = box(fraDetrending, "txtDetrendingDegree", 90, 585);
-    cmdApplyDetrending = apply(fraDetrending, "cmdApplyDetrending", "Apply", 960, 1020);
+    cmdApplyDetrending = button(fraDetrending, "cmdApplyDetrending", "Apply", 960, 1020);
 
-    fraMuting = frame("fraMuting", "Muting setup", left, top, width, 1100);
-    cmdResetMute = apply(fraMuting, "cmdResetMute", "Reset", 90, 360);
-    cmdApplyMuting = apply(fraMuting, "cmdApplyMuting", "Apply", 960, 360);
+    fraMuting = frame(m_client, "fraMuting", "Muting setup", left, top, width, 1100);
+    cmdResetMute = button(fraMuting, "cmdResetMute", "Reset", 90, 360);
+    cmdApplyMuting = button(fraMuting, "cmdApplyMuting", "Apply", 960, 360);
 
-    fraNormalmoveout = frame("fraNormalmoveout", "Normal move out setup", left, top, width, 4700);
+    fraNormalmoveout = frame(m_client, "fraNormalmoveout", "Normal move out setup", left, top, width, 4700);
     // The captions take the room a number of five digits leaves them: the
     // designed width cuts "Velocity (m/s):" in the platform's font.
     label(fraNormalmoveout, "Label5", "T0 (ms):", 90, 270, 1170);
     txtTime = box(fraNormalmoveout, "txtTime", 1260, 240, 600);
     label(fraNormalmoveout, "Label6", "Velocity (m/s):", 90, 630, 1170);
     txtVelocity = box(fraNormalmoveout, "txtVelocity", 1260, 600, 600);
-    cmdAddNmo = apply(fraNormalmoveout, "cmdAddNmo", "Add", 90, 990, 570);
-    cmdModifyNmo = apply(fraNormalmoveout, "cmdModifyNmo", "Modify", 675, 990, 570);
-    cmdRemoveNmo = apply(fraNormalmoveout, "cmdRemoveNmo", "Remove", 1260, 990, 600);
-    cmdRecallNmos = apply(fraNormalmoveout, "cmdRecallNmos", "Recall", 90, 1410, 850);
-    cmdStoreNmos = apply(fraNormalmoveout, "cmdStoreNmos", "Store", 1000, 1410, 850);
+    cmdAddNmo = button(fraNormalmoveout, "cmdAddNmo", "Add", 90, 990, 570);
+    cmdModifyNmo = button(fraNormalmoveout, "cmdModifyNmo", "Modify", 675, 990, 570);
+    cmdRemoveNmo = button(fraNormalmoveout, "cmdRemoveNmo", "Remove", 1260, 990, 600);
+    cmdRecallNmos = button(fraNormalmoveout, "cmdRecallNmos", "Recall", 90, 1410, 850);
+    cmdStoreNmos = button(fraNormalmoveout, "cmdStoreNmos", "Store", 1000, 1410, 850);
     grdNMO = named(placeInTwips(new QTableWidget(0, 2, fraNormalmoveout), 90, 1830, 1770, 2280), "grdNMO");
     grdNMO->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdNMO->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdNMO->verticalHeader()->hide();
     grdNMO->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    cmdApplyNmo = apply(fraNormalmoveout, "cmdApplyNmo", "Apply", 960, 4200);
+    cmdApplyNmo = button(fraNormalmoveout, "cmdApplyNmo", "Apply", 960, 4200);
 
-    FraStaticCorrection = frame("FraStaticCorrection", "Static correction setup", 2790, top, 3840, 4770);
+    FraStaticCorrection =
+        frame(m_client, "FraStaticCorrection", "Static correction setup", 2790, top, 3840, 4770);
     // Each value row has its label across the frame and a box per side under it.
     label(FraStaticCorrection, "Label9", "Datum", 90, 270, 1800);
     txtDatum = box(FraStaticCorrection, "txtDatum", 1950, 240, 900, QStringLiteral("0"));
@@ -460,7 +387,7 @@ void FrmGraphicDoubleOrvano::buildFrames() {
         chkManual[static_cast<size_t>(side)] = c;
         connect(c, &QCheckBox::clicked, this, [this, side] { chkManual_Click(side); });
     }
-    cmdApplyStaticCorrection = apply(FraStaticCorrection, "cmdApplyStaticCorrection", "Apply", 2850, 4290);
+    cmdApplyStaticCorrection = button(FraStaticCorrection, "cmdApplyStaticCorrection", "Apply", 2850, 4290);
 
     connect(cmdApplyFilters, &QPushButton::clicked, this, &FrmGraphicDoubleOrvano::cmdApplyFilters_Click);
     connect(cmdApplyIagc, &QPushButton::clicked, this, &FrmGraphicDoubleOrvano::cmdApplyIagc_Click);
@@ -484,25 +411,9 @@ void FrmGraphicDoubleOrvano::buildFrames() {
 }
 
 void FrmGraphicDoubleOrvano::buildMenus() {
-    auto action = [](QMenu *menu, QAction *&slot, const char *name, const char *caption,
-                     const QKeySequence &keys = {}) {
-        slot = menu->addAction(QString::fromUtf8(caption));
-        slot->setObjectName(QString::fromLatin1(name));
-        if (!keys.isEmpty())
-            slot->setShortcut(keys);
-        return slot;
-    };
-    mnuFile = named(menuBar->addMenu(QStringLiteral("File")), "mnuFile");
-    mnuFunctionsList = named(mnuFile->addMenu(QStringLiteral("Functions list")), "mnuFunctionsList");
-    action(mnuFunctionsList, mnuNewFunctionsList, "mnuNewFunctionsList", "New");
-    action(mnuFunctionsList, mnuOpenFunctionsList, "mnuOpenFunctionsList", "Open");
-    action(mnuFunctionsList, mnuSaveFunctionsList, "mnuSaveFunctionsList", "Save");
+    buildChainMenus();
     mnuProcessed = named(mnuFile->addMenu(QStringLiteral("Processed")), "mnuProcessed");
     action(mnuProcessed, mnuSaveProcessed, "mnuSaveProcessed", "Save");
-    mnuEdit = named(menuBar->addMenu(QStringLiteral("Edit")), "mnuEdit");
-    action(mnuEdit, mnuUndo, "mnuUndo", "Undo", QKeySequence(QStringLiteral("Ctrl+Z")));
-    action(mnuEdit, mnuRedo, "mnuRedo", "Redo", QKeySequence(QStringLiteral("Ctrl+Y")));
-    action(mnuEdit, mnuRevert, "mnuRevert", "Revert to original");
     mnuZoom = named(menuBar->addMenu(QStringLiteral("Amplitude &zoom")), "mnuZoom");
     action(mnuZoom, mnuDrawZoom, "mnuDrawZoom", "Trace maximum", QKeySequence(QStringLiteral("Ctrl+E")));
     action(mnuZoom, mnuDrawNormal, "mnuDrawNormal", "Global maximum", QKeySequence(QStringLiteral("Ctrl+D")));
@@ -625,14 +536,15 @@ void FrmGraphicDoubleOrvano::registerLayout() {
 
 void FrmGraphicDoubleOrvano::setLanguage() {
     const bool it = m_language == 1;
-    setWindowTitle(tr2("Elaboration", "Elaborazioni"));
-    SSTabView->setTabText(0, tr2("Original", "Originale"));
-    SSTabView->setTabText(1, tr2("Velocity", "Velocità"));
+    setWindowTitle(ModuleStrings::getString3("Elaboration", "Elaborazioni", m_language));
+    SSTabView->setTabText(0, ModuleStrings::getString3("Original", "Originale", m_language));
+    SSTabView->setTabText(1, ModuleStrings::getString3("Velocity", "Velocità", m_language));
     SSTabView->setTabText(2, QStringLiteral("FFT"));
-    grdNMO->setHorizontalHeaderLabels({tr2("Time 0", "T0"), tr2("Velocity", "Vel")});
+    grdNMO->setHorizontalHeaderLabels({ModuleStrings::getString3("Time 0", "T0", m_language),
+                                       ModuleStrings::getString3("Velocity", "Vel", m_language)});
     if (!it)
         return;
-    const std::pair<QObject *, const char *> texts[] = {
+    setCaptions({
         {cmdSetFilters, "Filtri"},
         {cmdSetIagc, "IAGC"},
         {cmdSetNMO, "NMO"},
@@ -681,33 +593,16 @@ void FrmGraphicDoubleOrvano::setLanguage() {
         {findChild<QLabel *>(QStringLiteral("Label1")), "Velocità diretta (m/s)"},
         {findChild<QLabel *>(QStringLiteral("Label8")), "Velocità prima rifrazione (m/s)"},
         {findChild<QLabel *>(QStringLiteral("Label10")), "Tempo intercetto (ms)"},
-    };
-    for (const auto &[object, text] : texts) {
-        const QString t = QString::fromUtf8(text);
-        if (auto *b = qobject_cast<QAbstractButton *>(object))
-            b->setText(t);
-        else if (auto *g = qobject_cast<QGroupBox *>(object))
-            g->setTitle(t);
-        else if (auto *l = qobject_cast<QLabel *>(object))
-            l->setText(t);
-    }
-    const std::pair<QMenu *, const char *> menus[] = {{mnuFile, "File"},
-                                                      {mnuEdit, "Modifica"},
-                                                      {mnuZoom, "Vista"},
+    });
+    setChainMenusLanguage(m_language);
+    const std::pair<QMenu *, const char *> menus[] = {{mnuZoom, "Vista"},
                                                       {mnuSetup, "Impostazioni"},
-                                                      {mnuFunctionsList, "Funzioni"},
                                                       {mnuProcessed, "Elaborato"},
                                                       {mnuMeasureToShow, "Misura da visualizzare"}};
     for (const auto &[menu, text] : menus)
         menu->setTitle(QString::fromUtf8(text));
-    const std::pair<QAction *, const char *> actions[] = {
-        {mnuNewFunctionsList, "Nuove"},
-        {mnuOpenFunctionsList, "Carica"},
-        {mnuSaveFunctionsList, "Salva"},
+    setActionTexts({
         {mnuSaveProcessed, "Salva"},
-        {mnuUndo, "Annulla"},
-        {mnuRedo, "Ripeti"},
-        {mnuRevert, "Ricarica"},
         {mnuDrawZoom, "Massimo su canale"},
         {mnuDrawNormal, "Massimo su globale"},
         {mnuCutZoomPlus, "Amplifica ampiezze"},
@@ -730,9 +625,7 @@ void FrmGraphicDoubleOrvano::setLanguage() {
         {mnuPickVelocity, "Seleziona la velocità"},
         {mnuStackedZoomTo, "Zoom da <t0> a qui"},
         {mnuStackedSave, "Salva"},
-    };
-    for (const auto &[a, text] : actions)
-        a->setText(QString::fromUtf8(text));
+    });
 }
 
 void FrmGraphicDoubleOrvano::updateMenuFlags() {
@@ -756,11 +649,6 @@ void FrmGraphicDoubleOrvano::setMeasureToShow(int measure) {
 
 // ---- Layout and drawing ---------------------------------------------------------------------
 
-void FrmGraphicDoubleOrvano::resizeEvent(QResizeEvent *event) {
-    QDialog::resizeEvent(event);
-    Form_Resize();
-}
-
 void FrmGraphicDoubleOrvano::Form_Resize() {
     auto t = trace("Form_Resize");
     if (!controlsLayout || !m_client)
@@ -775,7 +663,7 @@ void FrmGraphicDoubleOrvano::Form_Resize() {
     for (ClassStatusBar *bar : {originalStatusBar.get(), processedStatusBar.get()})
         if (bar)
             bar->showReadouts();
-    isFFTToRedraw = true;
+    m_fft.toDraw = true;
     updateFFT();
     picture_draw();
     if (m_spectrumView)
@@ -951,22 +839,14 @@ void FrmGraphicDoubleOrvano::redrawAfterElaboration() {
 void FrmGraphicDoubleOrvano::updateFFT() {
     if (!SSTabView || SSTabView->currentIndex() != 2 || !m_model)
         return;
-    if (m_model->isFFTToCompute()) {
-        channelSpectra =
-            ModuleGraphic2::fftGraphics(ModuleElaborazioniFormeDOnda::computeFFT(m_model->processedFile()));
-        ++m_fftComputations;
-        m_model->setFFTToCompute(false);
-        isFFTToRedraw = true;
-    }
-    if (isFFTToRedraw) {
-        ModuleGraphic2::drawFFT(pctFFT, pctFFTXLabel, pctFFTYLabel, m_language, channelSpectra);
-        isFFTToRedraw = false;
-    }
+    m_fft.update(m_model->processedFile(), m_model->isFFTToCompute(), pctFFT, pctFFTXLabel, pctFFTYLabel,
+                 m_language);
+    m_model->setFFTToCompute(false);
 }
 
 void FrmGraphicDoubleOrvano::pctFFT_MouseMove(int, int, double x, double y) {
     if (fftStatusBar)
-        ModuleGraphic2::FFTPictureMouseMove(x, y, m_language, channelSpectra, *fftStatusBar);
+        ModuleGraphic2::FFTPictureMouseMove(x, y, m_language, m_fft.graphics, *fftStatusBar);
 }
 
 void FrmGraphicDoubleOrvano::hideArrows() {
@@ -1143,7 +1023,9 @@ void FrmGraphicDoubleOrvano::historyOfFunction_numberOfFunctionsChanged(const QS
     if (!grdHistory)
         return;
     grdHistory->setRowCount(static_cast<int>(functions.size()) + 1);
-    grdHistory->setItem(0, 0, new QTableWidgetItem(tr2("Function applied", "Funzioni applicate")));
+    grdHistory->setItem(0, 0,
+                        new QTableWidgetItem(
+                            ModuleStrings::getString3("Function applied", "Funzioni applicate", m_language)));
     for (int i = 0; i < functions.size(); ++i)
         grdHistory->setItem(i + 1, 0, new QTableWidgetItem(functions[i]));
     selectHistoricalFunction(m_model ? m_model->currentStep() : 0);
@@ -1157,14 +1039,9 @@ void FrmGraphicDoubleOrvano::selectHistoricalFunction(int row) {
 }
 
 void FrmGraphicDoubleOrvano::showFunctionFrame(QGroupBox *frame) {
-    for (QGroupBox *f :
-         {FraFilters, fraIAGC, fraNormalmoveout, fraMuting, fraDetrending, FraStaticCorrection})
-        if (f != frame)
-            f->hide();
-    if (!frame)
+    if (!showOnly(frame,
+                  {FraFilters, fraIAGC, fraNormalmoveout, fraMuting, fraDetrending, FraStaticCorrection}))
         return;
-    frame->show();
-    frame->raise();
     for (QWidget *w : frame->findChildren<QWidget *>())
         if (w->focusPolicy() & Qt::TabFocus) {
             w->setFocus();
@@ -1276,57 +1153,19 @@ bool FrmGraphicDoubleOrvano::keyPressed(QKeyEvent *event) {
         applyShownFrame();
         return true;
     }
-    if (key == Qt::Key_Escape) {
-        close();
-        return true;
-    }
-    return false;
+    return closeOnEscape(event);
 }
 
 // ---- Closing --------------------------------------------------------------------------------
 
 bool FrmGraphicDoubleOrvano::Form_Unload() {
-    if (!m_model || !m_model->isChangedFunctionsListFile())
-        return true;
-    const int answer =
-        ModuleStrings::doSave(tr2("The applied functions are changed.\r\nDo you want save them?",
-                                  "Le funzioni applicate sono cambiate.\r\nVuoi salvarle?"),
-                              m_language);
-    if (answer == Dialogs::vbCancel)
-        return false;
-    // A list that could not be saved keeps the window open: closing would
-    // lose the chain the user asked to keep.
-    if (answer == Dialogs::vbYes)
-        return m_model->saveFunctionsListFile();
-    return true;
-}
-
-void FrmGraphicDoubleOrvano::closeEvent(QCloseEvent *event) {
-    if (!m_closing && !Form_Unload()) {
-        event->ignore();
-        return;
-    }
-    m_closing = true;
-    QDialog::closeEvent(event);
-}
-
-void FrmGraphicDoubleOrvano::reject() {
-    if (!m_closing) {
-        if (!Form_Unload())
-            return;
-        m_closing = true;
-    }
-    QDialog::reject();
+    return !m_model || m_model->queryClose();
 }
 
 // ---- NMO picks ------------------------------------------------------------------------------
 
 // The controls of picking, of the stacked trace's popup and of "Depth".
 void FrmGraphicDoubleOrvano::buildPickControls() {
-    auto action = [](QMenu *menu, QAction *&slot, const char *name, const char *caption) {
-        slot = menu->addAction(QString::fromUtf8(caption));
-        slot->setObjectName(QString::fromLatin1(name));
-    };
     mnuVelocity = named(new QMenu(this), "mnuVelocity");
     action(mnuVelocity, mnuPickVelocity, "mnuPickVelocity", "Pick");
     mnuGraphicStacked = named(new QMenu(this), "mnuGraphicStacked");
@@ -1645,11 +1484,7 @@ private:
 void FrmGraphicDoubleOrvano::buildVelocitySpectrumTab(QWidget *page) {
     using ModuleControls::placeInTwips;
     auto strip = [page](const char *name, int l, int tp, int w, int h) {
-        auto *p = named(placeInTwips(new PictureBox(page), l, tp, w, h), name);
-        p->setScaleMode(PictureBox::vbPixels);
-        p->setAutoRedraw(true);
-        p->setBackColor(Qt::white);
-        return p;
+        return picture(page, name, l, tp, w, h);
     };
     // The map starts under the strip and the velocity labels.
     pctVelocityScale = strip("pctVelocityScale", 990, 90, 3345, 285);
@@ -1670,8 +1505,8 @@ void FrmGraphicDoubleOrvano::wireVelocitySpectrum() {
         controlsLayout->add2(pctVelocityTime, 0, 0, 0, 1);
         controlsLayout->add2(sbrSpectra, 0, 0.5, 1, 0);
     }
-    sbrSpectra->setPanelText(1, tr2("Time:", "Tempo:"));
-    sbrSpectra->setPanelText(2, tr2("Velocity:", "Velocità:"));
+    sbrSpectra->setPanelText(1, ModuleStrings::getString3("Time:", "Tempo:", m_language));
+    sbrSpectra->setPanelText(2, ModuleStrings::getString3("Velocity:", "Velocità:", m_language));
     connect(mnuSpectraSetup, &QAction::triggered, this, &FrmGraphicDoubleOrvano::mnuSpectraSetup_Click);
     if (!m_model)
         return;

@@ -11,9 +11,10 @@
 
 #include "AnalysisOverlays.h"
 #include "ImageControl.h"
+#include "ProcessingWindow.h"
 #include "ReflectionAnalysisModel.h"
+#include "SpectrumPlot.h"
 
-#include <QDialog>
 #include <QHash>
 #include <array>
 #include <memory>
@@ -34,8 +35,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QMenuBar;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -43,7 +42,7 @@ class QTableWidget;
 class StatusBarControl;
 class VelocitySpectrumViewModel;
 
-class FrmGraphicDoubleOrvano : public QDialog {
+class FrmGraphicDoubleOrvano : public ProcessingWindow {
     Q_OBJECT
 
 public:
@@ -55,16 +54,12 @@ public:
     // from the shot) and the language.
     void initialize(ClassFileOrvano *orvanoFile, ClassOrvanoGraphic *orvanoGraphic, int measureToShow,
                     int language);
-    // Loads the controls when needed, centres the window on its owner and shows
-    // it modally.
-    void showModal(QWidget *owner);
-
     ReflectionAnalysisModel *model() const { return m_model.get(); }
     const AnalysisOverlays &overlays() const { return m_overlays; }
     int measureToShow() const { return m_measureToShow; }
     void setMeasureToShow(int measure);
-    bool isFFTComputedForTest() const { return m_fftComputations > 0; }
-    int fftComputations() const { return m_fftComputations; }
+    bool isFFTComputedForTest() const { return m_fft.computations > 0; }
+    int fftComputations() const { return m_fft.computations; }
 
     // ---- Velocity spectrum tab ------------------------------------------------------------
     // What the tab computes and draws, its colour scale, the read-out and the
@@ -86,12 +81,6 @@ public:
     void showFunctionFrame(QGroupBox *frame);
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
-
-protected:
     // Where a second form of the window differs: its own controls placed before
     // the layout takes them as reference, and its own wiring once loaded.
     virtual void adjustLoadedControls() {}
@@ -107,9 +96,9 @@ protected:
     void processedShiftClick(int channel, int32_t sample);
     void processedPointerMoved(int channel, int32_t sample, int shift);
 
-    void Form_Load();
-    void Form_Resize();
-    bool Form_Unload();
+    void Form_Load() override;
+    void Form_Resize() override;
+    bool Form_Unload() override;
     void buildControls();
     void buildMenus();
     void buildFrames();
@@ -180,7 +169,6 @@ protected:
     // The pick (from 1) whose drag handle lies under a point of the spectrum, or 0.
     int nmoHandleAt(double x, double y) const;
 
-    QString tr2(const char *english, const char *italian) const;
     int32_t sampleUnder(const PictureBox *picture, int32_t numberOfSamples, double x, double y) const;
     int channelUnder(const PictureBox *picture, double x, double y) const;
 
@@ -190,7 +178,6 @@ protected:
     std::unique_ptr<ReflectionAnalysisModel> m_model;
     ClassFileOrvano *stackedFile = nullptr; // the model's
     std::unique_ptr<ClassOrvanoGraphic> stackedGraphic;
-    std::vector<std::unique_ptr<ClassGraphic>> channelSpectra;
     std::unique_ptr<ClassControls> controlsLayout;
     std::unique_ptr<ClassStatusBar> fftStatusBar;
     // The channel readouts under the two sections.
@@ -199,17 +186,12 @@ protected:
     int m_language = 0;
     int m_measureToShow = 0;
     int numberOfChannels = 0;
-    bool isFFTToRedraw = true;
-    bool m_loaded = false;
-    bool m_closing = false;
-    int m_fftComputations = 0;
+    ModuleGraphic2::FftTab m_fft{{}, true};
     double popupPointX = 0, popupPointY = 0;
     int m_draggedNmo = 0; // the pick whose handle is being dragged, from 1
 
 public:
     // Controls, named as the tests and the variant window find them.
-    QMenuBar *menuBar = nullptr;
-    QWidget *m_client = nullptr;
     QTabWidget *SSTabView = nullptr;
     PictureBox *pctOriginalChannelLabel = nullptr, *pctOriginalCoordinateLabel = nullptr,
                *pctOriginalYLabel = nullptr, *pctSampleOriginal = nullptr;
@@ -240,13 +222,10 @@ public:
                 *cmdApplyStaticCorrection = nullptr, *cmdAddNmo = nullptr, *cmdRemoveNmo = nullptr,
                 *cmdStoreNmos = nullptr, *cmdRecallNmos = nullptr;
     QTableWidget *grdNMO = nullptr;
-    QProgressBar *prbProcess = nullptr;
     QTableWidget *grdHistory = nullptr;
-    QMenu *mnuFile = nullptr, *mnuEdit = nullptr, *mnuZoom = nullptr, *mnuSetup = nullptr,
-          *mnuGraphic = nullptr;
-    QMenu *mnuFunctionsList = nullptr, *mnuProcessed = nullptr, *mnuMeasureToShow = nullptr;
-    QAction *mnuNewFunctionsList = nullptr, *mnuOpenFunctionsList = nullptr, *mnuSaveFunctionsList = nullptr,
-            *mnuSaveProcessed = nullptr, *mnuUndo = nullptr, *mnuRedo = nullptr, *mnuRevert = nullptr;
+    QMenu *mnuZoom = nullptr, *mnuSetup = nullptr, *mnuGraphic = nullptr;
+    QMenu *mnuProcessed = nullptr, *mnuMeasureToShow = nullptr;
+    QAction *mnuSaveProcessed = nullptr;
     QAction *mnuDrawZoom = nullptr, *mnuDrawNormal = nullptr, *mnuCutZoomPlus = nullptr,
             *mnuCutZoomMinus = nullptr, *mnuCutmode = nullptr, *mnuBlackPositivo = nullptr,
             *mnuBlackNegativo = nullptr, *mnuAll = nullptr, *mnuShowXCoordinate = nullptr,

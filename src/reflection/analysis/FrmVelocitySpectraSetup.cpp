@@ -74,10 +74,6 @@ FrmVelocitySpectraSetup::FrmVelocitySpectraSetup(QWidget *parent) : QDialog(pare
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString FrmVelocitySpectraSetup::text(const char *english, const char *italian) const {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), m_language);
-}
-
 void FrmVelocitySpectraSetup::initialize(ClassVelocitySpectraParameters &velocitySpectraSetup, int language) {
     m_setup = &velocitySpectraSetup;
     m_language = language;
@@ -87,7 +83,8 @@ void FrmVelocitySpectraSetup::initialize(ClassVelocitySpectraParameters &velocit
 void FrmVelocitySpectraSetup::Form_Load() {
     setLanguage();
     cboMode->clear();
-    cboMode->addItems({text("Simply", "Semplice"), text("Normalized", "Normalizzata")});
+    cboMode->addItems({ModuleStrings::getString3("Simply", "Semplice", m_language),
+                       ModuleStrings::getString3("Normalized", "Normalizzata", m_language)});
     auto fill = [](QComboBox *list, std::initializer_list<int> values) {
         list->clear();
         for (int v : values)
@@ -118,18 +115,22 @@ void FrmVelocitySpectraSetup::Form_Load() {
 }
 
 void FrmVelocitySpectraSetup::setLanguage() {
-    setWindowTitle(text("Setup of velocity spectra", "Impostazioni spettro di velocità"));
-    lblMode->setText(text("Mode", "Modalità"));
-    chkAbsValue->setText(text("Abs value", "Valore assoluto"));
-    lblWindowTime->setText(text("Window time (ms)", "Finestra del tempo (ms)"));
-    lblLowestVelocity->setText(text("Lowest velocity to draw (m/s)", "Velocità minima da disegnare (m/s)"));
-    lblHighestVelocity->setText(
-        text("Highest velocity to draw (m/s)", "Velocità massima da disegnare (m/s)"));
-    lblStepVelocity->setText(
-        text("Velocity step to compute (m/s)", "Intervallo di velocità del calcolo (m/s)"));
-    Label1->setText(text("Time step to compute (ms)", "Intervallo di tempo del calcolo (ms)"));
-    cmdApply->setText(text("Apply", "Applica"));
-    cmdCancel->setText(text("Cancel", "Annulla"));
+    setWindowTitle(ModuleStrings::getString3("Setup of velocity spectra", "Impostazioni spettro di velocità",
+                                             m_language));
+    lblMode->setText(ModuleStrings::getString3("Mode", "Modalità", m_language));
+    chkAbsValue->setText(ModuleStrings::getString3("Abs value", "Valore assoluto", m_language));
+    lblWindowTime->setText(
+        ModuleStrings::getString3("Window time (ms)", "Finestra del tempo (ms)", m_language));
+    lblLowestVelocity->setText(ModuleStrings::getString3("Lowest velocity to draw (m/s)",
+                                                         "Velocità minima da disegnare (m/s)", m_language));
+    lblHighestVelocity->setText(ModuleStrings::getString3("Highest velocity to draw (m/s)",
+                                                          "Velocità massima da disegnare (m/s)", m_language));
+    lblStepVelocity->setText(ModuleStrings::getString3(
+        "Velocity step to compute (m/s)", "Intervallo di velocità del calcolo (m/s)", m_language));
+    Label1->setText(ModuleStrings::getString3("Time step to compute (ms)",
+                                              "Intervallo di tempo del calcolo (ms)", m_language));
+    cmdApply->setText(ModuleStrings::getString3("Apply", "Applica", m_language));
+    cmdCancel->setText(ModuleStrings::getString3("Cancel", "Annulla", m_language));
 }
 
 void FrmVelocitySpectraSetup::cmdApply_Click() {
@@ -143,10 +144,11 @@ void FrmVelocitySpectraSetup::cmdApply_Click() {
     const double highest = chosen(cboHighestVelocity, p.velocityHighestRange());
     const double lowest = chosen(cboLowestVelocity, p.velocityLowestRange());
     if (highest == lowest) {
-        Dialogs::msgBox(text("The lowest and highest velocity can't have the same value.",
-                             "La velocità minima e massima non possono avere lo stesso valore"),
+        Dialogs::msgBox(ModuleStrings::getString3(
+                            "The lowest and highest velocity can't have the same value.",
+                            "La velocità minima e massima non possono avere lo stesso valore", m_language),
                         Dialogs::vbOKOnly | Dialogs::vbExclamation,
-                        text("Velocity setup", "Impostazione velocità"));
+                        ModuleStrings::getString3("Velocity setup", "Impostazione velocità", m_language));
         return;
     }
     const int16_t mode = cboMode->currentIndex() == 1 ? 2 : 0;

@@ -41,7 +41,6 @@ private:
     void Form_Load();
     void setLanguage();
     void cmdApply_Click();
-    QString text(const char *english, const char *italian) const;
 
     ClassVelocitySpectraParameters *m_setup = nullptr;
     int m_language = 0;

@@ -78,11 +78,13 @@ ReflectionAnalysisModel::ReflectionAnalysisModel(ClassFileOrvano &original, Clas
     // The file stays as it is; the window works with the defaults of what it
     // could not use, and says so.
     if (!m_spectrumParameters.initializeWithString(settings))
-        warn(text("Some velocity spectrum settings could not be used; their defaults replace them:",
-                  "Alcune impostazioni dello spettro di velocità non sono utilizzabili; sono sostituite dai "
-                  "valori predefiniti:") +
+        warn(ModuleStrings::getString3(
+                 "Some velocity spectrum settings could not be used; their defaults replace them:",
+                 "Alcune impostazioni dello spettro di velocità non sono utilizzabili; sono sostituite dai "
+                 "valori predefiniti:",
+                 m_language) +
                  kCrLf + QDir::toNativeSeparators(spectrumParametersFileName()),
-             text("Velocity setup", "Impostazione velocità"));
+             ModuleStrings::getString3("Velocity setup", "Impostazione velocità", m_language));
     m_stacked = std::make_unique<ClassFileOrvano>();
     QVariantList channels;
     for (int c = 1; c <= 4; ++c)
@@ -120,10 +122,6 @@ void ReflectionAnalysisModel::leaveMissingStackedChannelsEmpty() {
 
 int32_t ReflectionAnalysisModel::numberOfSamples() const {
     return m_processed->NumeroCampioni();
-}
-
-QString ReflectionAnalysisModel::text(const char *english, const char *italian) const {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), m_language);
 }
 
 void ReflectionAnalysisModel::warn(const QString &message, const QString &title) const {
@@ -164,7 +162,8 @@ QString ReflectionAnalysisModel::filtersRefusal(bool lowPassOn, bool highPassOn,
 QString ReflectionAnalysisModel::detrendingRefusal(double degree) const {
     const int32_t n = numberOfSamples();
     if (!(degree >= 0) || Vb::round(degree) >= n)
-        return text("The degree must be between 0 and %1.", "Il grado deve essere compreso tra 0 e %1.")
+        return ModuleStrings::getString3("The degree must be between 0 and %1.",
+                                         "Il grado deve essere compreso tra 0 e %1.", m_language)
             .arg(std::max(n - 1, 0));
     return QString();
 }
@@ -173,8 +172,9 @@ QString ReflectionAnalysisModel::mutingRefusal(std::span<const int32_t> mutes) c
     const int32_t n = numberOfSamples();
     for (size_t c = 1; c < mutes.size(); ++c)
         if (mutes[c] < 0 || mutes[c] > n - 1)
-            return text("The mute samples must be between 0 and %1.",
-                        "I campioni di muting devono essere compresi tra 0 e %1.")
+            return ModuleStrings::getString3("The mute samples must be between 0 and %1.",
+                                             "I campioni di muting devono essere compresi tra 0 e %1.",
+                                             m_language)
                 .arg(std::max(n - 1, 0));
     return QString();
 }
@@ -186,7 +186,7 @@ bool ReflectionAnalysisModel::applyFilters(bool lowPassOn, bool highPassOn, bool
     const QString refusal = filtersRefusal(lowPassOn, highPassOn, lowPassFrequency, lowPassOrder,
                                            highPassFrequency, highPassOrder);
     if (!refusal.isEmpty()) {
-        warn(refusal, text("Digital Filters setup", "Filtri digitali"));
+        warn(refusal, ModuleStrings::getString3("Digital Filters setup", "Filtri digitali", m_language));
         return false;
     }
     return m_chain->runFilters(lowPassOn, highPassOn, zeroPhase, lowPassFrequency, lowPassOrder,
@@ -213,7 +213,7 @@ bool ReflectionAnalysisModel::applyDetrending(double degree) {
     ModuleError::Trace t(kObject, QStringLiteral("applyDetrending"));
     const QString refusal = detrendingRefusal(degree);
     if (!refusal.isEmpty()) {
-        warn(refusal, text("Detrending setup", "Detrending"));
+        warn(refusal, ModuleStrings::getString3("Detrending setup", "Detrending", m_language));
         return false;
     }
     return m_chain->applyStep(
@@ -234,7 +234,7 @@ bool ReflectionAnalysisModel::applyMuting() {
         return false;
     const QString refusal = mutingRefusal(m_mutingSamples);
     if (!refusal.isEmpty()) {
-        warn(refusal, text("Muting setup", "Muting"));
+        warn(refusal, ModuleStrings::getString3("Muting setup", "Muting", m_language));
         return false;
     }
     m_mutingSamples = completedMuting();
@@ -255,8 +255,9 @@ bool ReflectionAnalysisModel::applyMuting() {
 bool ReflectionAnalysisModel::applyNmoCorrection() {
     ModuleError::Trace t(kObject, QStringLiteral("applyNmoCorrection"));
     if (m_nmoApplied && m_chain->history().canAddFunction()) {
-        warn(text("NMO correction already applied.", "Correzione NMO già applicata."),
-             text("Normal Move Out Setup", "Impostazione Normal Move Out"));
+        warn(ModuleStrings::getString3("NMO correction already applied.", "Correzione NMO già applicata.",
+                                       m_language),
+             ModuleStrings::getString3("Normal Move Out Setup", "Impostazione Normal Move Out", m_language));
         return false;
     }
     emit nmoCorrectionAboutToApply();
@@ -306,8 +307,10 @@ int ReflectionAnalysisModel::applyStaticCorrection(double datum, double rightDir
     if (m_chain->refuseWhenFull())
         return -1;
     if (m_staticApplied) {
-        warn(text("Static correction already applied.", "Correzione statica già applicata."),
-             text("Static correction Setup", "Impostazione correzione statica"));
+        warn(ModuleStrings::getString3("Static correction already applied.",
+                                       "Correzione statica già applicata.", m_language),
+             ModuleStrings::getString3("Static correction Setup", "Impostazione correzione statica",
+                                       m_language));
         return -1;
     }
     int result = 0;
@@ -322,13 +325,18 @@ int ReflectionAnalysisModel::applyStaticCorrection(double datum, double rightDir
             }
             const QString message =
                 result == 1
-                    ? text("The first refraction velocity must be higher than velocity of direct waves.",
-                           "La velocità della prima rifrazione deve essere maggiore della velocità "
-                           "delle onde dirette.")
-                    : text("The first refraction velocity or the direct waves velocity are 0.",
-                           "La velocità della prima rifrazione o delle onde dirette è uguale a 0.");
+                    ? ModuleStrings::getString3(
+                          "The first refraction velocity must be higher than velocity of direct waves.",
+                          "La velocità della prima rifrazione deve essere maggiore della velocità "
+                          "delle onde dirette.",
+                          m_language)
+                    : ModuleStrings::getString3(
+                          "The first refraction velocity or the direct waves velocity are 0.",
+                          "La velocità della prima rifrazione o delle onde dirette è uguale a 0.",
+                          m_language);
             Dialogs::msgBox(message, Dialogs::vbOKOnly | Dialogs::vbCritical,
-                            text("Static correction fault", "Errore nella correzione statica"));
+                            ModuleStrings::getString3("Static correction fault",
+                                                      "Errore nella correzione statica", m_language));
             return false;
         },
         [&] {
@@ -458,8 +466,9 @@ QString ReflectionAnalysisModel::iagcRefusal(double timeWindow) const {
     // 32 bits: a longer one cannot be run at all.
     const double longest = m_chain->longestIagcWindow();
     if (!(timeWindow > 0) || !(Vb::round(timeWindow) <= longest))
-        return text("The value of Time window must be greater than 0 and not exceed %1 ms.",
-                    "Il valore di Time window deve essere maggiore di 0 e non superare %1 ms.")
+        return ModuleStrings::getString3(
+                   "The value of Time window must be greater than 0 and not exceed %1 ms.",
+                   "Il valore di Time window deve essere maggiore di 0 e non superare %1 ms.", m_language)
             .arg(Vb::cstr(longest));
     return QString();
 }
@@ -510,6 +519,12 @@ bool ReflectionAnalysisModel::saveFunctionsListFile() {
 
 bool ReflectionAnalysisModel::isChangedFunctionsListFile() const {
     return m_chain->isListChanged();
+}
+
+bool ReflectionAnalysisModel::queryClose() {
+    using Answer = ProcessingChain::ListAtClose;
+    const Answer answer = m_chain->askToSaveListAtClose();
+    return answer != Answer::Cancelled && answer != Answer::NotSaved;
 }
 
 QString ReflectionAnalysisModel::proposedProcessedName() const {
@@ -565,17 +580,17 @@ void ReflectionAnalysisModel::removeNmo(int position) {
 
 bool ReflectionAnalysisModel::storeNmos() {
     ModuleError::Trace t(kObject, QStringLiteral("storeNmos"));
-    const QString title = text("NMO Setup", "Impostazione NMO");
+    const QString title = ModuleStrings::getString3("NMO Setup", "Impostazione NMO", m_language);
     if (m_nmos.empty()) {
-        warn(text("None NMO set.", "Nessun NMO impostato."), title);
+        warn(ModuleStrings::getString3("None NMO set.", "Nessun NMO impostato.", m_language), title);
         return false;
     }
     if (!ModuleNormalMoveOut::saveNmos(m_nmos)) {
         ModuleOrva::showMessageErrorOfUnwritableFile(ModuleNormalMoveOut::nmosFileName(), m_language);
         return false;
     }
-    Dialogs::msgBox(text("NMO(s) stored.", "NMO memorizzati."), Dialogs::vbOKOnly | Dialogs::vbInformation,
-                    title);
+    Dialogs::msgBox(ModuleStrings::getString3("NMO(s) stored.", "NMO memorizzati.", m_language),
+                    Dialogs::vbOKOnly | Dialogs::vbInformation, title);
     return true;
 }
 
@@ -594,21 +609,25 @@ bool ReflectionAnalysisModel::recallNmos() {
             refused << QStringLiteral("Time0=%1 Velocity=%2")
                            .arg(Vb::str(pick.time0()).trimmed(), Vb::str(pick.velocity()).trimmed());
     }
-    const QString title = text("NMO Setup", "Impostazione NMO");
+    const QString title = ModuleStrings::getString3("NMO Setup", "Impostazione NMO", m_language);
     if (!refused.isEmpty()) {
         // A long file is named by its first picks only.
         constexpr qsizetype kNamed = 10;
         QString listed = refused.mid(0, kNamed).join(kCrLf);
         if (refused.size() > kNamed)
-            listed += kCrLf + text("... and %1 more", "... e altri %1").arg(refused.size() - kNamed);
-        warn(text("These stored NMO picks lie outside the picking limits and were not recalled:",
-                  "Questi NMO memorizzati sono fuori dai limiti di picking e non sono stati richiamati:") +
+            listed += kCrLf + ModuleStrings::getString3("... and %1 more", "... e altri %1", m_language)
+                                  .arg(refused.size() - kNamed);
+        warn(ModuleStrings::getString3(
+                 "These stored NMO picks lie outside the picking limits and were not recalled:",
+                 "Questi NMO memorizzati sono fuori dai limiti di picking e non sono stati richiamati:",
+                 m_language) +
                  kCrLf + listed,
              title);
     }
     if (stored.empty()) {
         if (refused.isEmpty())
-            warn(text("None NMO stored.", "Non ci sono NMO memorizzati."), title);
+            warn(ModuleStrings::getString3("None NMO stored.", "Non ci sono NMO memorizzati.", m_language),
+                 title);
         return false;
     }
     if (!m_nmos.empty()) {
@@ -695,8 +714,9 @@ QString ReflectionAnalysisModel::spectrumParametersFileName() {
 bool ReflectionAnalysisModel::adoptSpectrumParameters(const ClassVelocitySpectraParameters &parameters) {
     ModuleError::Trace t(kObject, QStringLiteral("adoptSpectrumParameters"));
     if (m_nmoApplied) {
-        warn(text("NMO correction already applied.", "Correzione NMO già applicata."),
-             text("Normal Move Out Setup", "Impostazione Normal Move Out"));
+        warn(ModuleStrings::getString3("NMO correction already applied.", "Correzione NMO già applicata.",
+                                       m_language),
+             ModuleStrings::getString3("Normal Move Out Setup", "Impostazione Normal Move Out", m_language));
         return false;
     }
     // What the window adopts is what a file would read back: repaired the same way.
@@ -708,8 +728,10 @@ bool ReflectionAnalysisModel::adoptSpectrumParameters(const ClassVelocitySpectra
             *m_processed, adopted.mode(), adopted.doUseAbsValue(), adopted.windowTime(),
             adopted.velocityLowestRange(), adopted.velocityHighestRange(), adopted.velocityStepRange(),
             adopted.timeStep(), true, highest, lowest, trial) != 0) {
-        warn(text("Elaboration not possible.", "Elaborazione non possibile."),
-             text("Compute velocity spectrum", "Calcolo spettro di velocità"));
+        warn(
+            ModuleStrings::getString3("Elaboration not possible.", "Elaborazione non possibile.", m_language),
+            ModuleStrings::getString3("Compute velocity spectrum", "Calcolo spettro di velocità",
+                                      m_language));
         return false;
     }
     m_spectrumParameters = adopted;
@@ -756,7 +778,7 @@ bool ReflectionAnalysisModel::saveStackedFile() {
 std::optional<std::vector<double>> ReflectionAnalysisModel::prepareDepth(const SpectrumForReport &spectrum) {
     ModuleError::Trace t(kObject, QStringLiteral("prepareDepth"));
     if (m_nmos.empty()) {
-        Dialogs::msgBox(text("None NMO set", "Nessun NMO impostato"),
+        Dialogs::msgBox(ModuleStrings::getString3("None NMO set", "Nessun NMO impostato", m_language),
                         Dialogs::vbOKOnly | Dialogs::vbExclamation);
         return std::nullopt;
     }
@@ -784,8 +806,9 @@ std::optional<std::vector<double>> ReflectionAnalysisModel::prepareDepth(const S
     }
     const std::vector<int32_t> depths = ModuleReflection::getDepths(*m_stacked, m_nmos, true);
     if (depths.empty()) {
-        Dialogs::msgBox(text("Elaboration not possible.", "Elaborazione non possibile."),
-                        Dialogs::vbOKOnly | Dialogs::vbExclamation);
+        Dialogs::msgBox(
+            ModuleStrings::getString3("Elaboration not possible.", "Elaborazione non possibile.", m_language),
+            Dialogs::vbOKOnly | Dialogs::vbExclamation);
         return std::nullopt;
     }
     return std::vector<double>(depths.begin(), depths.end());

@@ -145,6 +145,11 @@ public:
     bool saveFunctionsListFile();
     // The applied steps differ from the current list file (never with no step).
     bool isChangedFunctionsListFile() const;
+    // The window's close: with a changed list, the save question (Yes saves
+    // through the save dialog, No saves nothing); false, keeping the window
+    // open, for Cancel and for a Yes whose list was not written, since closing
+    // would lose the chain the user asked to keep.
+    bool queryClose();
     // "Processed", "Save": the section's name with "_Processed.orv".
     QString proposedProcessedName() const;
     bool saveProcessed();
@@ -289,7 +294,6 @@ private:
     // The chain moves to a step: the flags of the corrections follow it.
     void stepMoving(const QString &name, bool isApplied);
     void warn(const QString &text, const QString &title) const;
-    QString text(const char *english, const char *italian) const;
 
     ClassFileOrvano &m_original;
     ClassOrvanoGraphic &m_view;

@@ -48,11 +48,6 @@ VelocitySpectrumViewModel::VelocitySpectrumViewModel(ReflectionAnalysisModel &mo
 
 VelocitySpectrumViewModel::~VelocitySpectrumViewModel() = default;
 
-QString VelocitySpectrumViewModel::text(const char *english, const char *italian) const {
-    return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian),
-                                     m_model.language());
-}
-
 void VelocitySpectrumViewModel::attach(const Pictures &pictures, AnalysisOverlays &overlays) {
     m_pictures = pictures;
     m_overlays = &overlays;
@@ -111,9 +106,11 @@ bool VelocitySpectrumViewModel::canCompute(const ClassVelocitySpectraParameters 
 }
 
 void VelocitySpectrumViewModel::showMessageErrorOnComputeVelocitySpectra() const {
-    Dialogs::msgBox(text("Elaboration not possible.", "Elaborazione non possibile."),
+    Dialogs::msgBox(ModuleStrings::getString3("Elaboration not possible.", "Elaborazione non possibile.",
+                                              m_model.language()),
                     Dialogs::vbOKOnly | Dialogs::vbExclamation,
-                    text("Compute velocity spectrum", "Calcolo spettro di velocità"));
+                    ModuleStrings::getString3("Compute velocity spectrum", "Calcolo spettro di velocità",
+                                              m_model.language()));
 }
 
 void VelocitySpectrumViewModel::updateVelocitySpectra(bool forceComputation) {
@@ -295,7 +292,8 @@ void VelocitySpectrumViewModel::mapMouseMove(double x, double y) {
     const double time = original.getSampleTime(sample);
     const double velocity = m_model.getNmoVelocity(x, map->scaleWidth());
     m_timeReadOut = ModuleStrings::getStringOfTime(m_model.language(), true, time, 0);
-    m_velocityReadOut = text("Velocity: ", "Velocità: ") + Vb::format(velocity, QStringLiteral("0"));
+    m_velocityReadOut = ModuleStrings::getString3("Velocity: ", "Velocità: ", m_model.language()) +
+                        Vb::format(velocity, QStringLiteral("0"));
     emit readOutChanged(m_timeReadOut, m_velocityReadOut);
     drawNmo(time, velocity);
 }

@@ -143,7 +143,6 @@ private:
     void showMessageErrorOnComputeVelocitySpectra() const;
     // The shown time window of the sections, in seconds.
     void timeWindow(double &t1, double &t2) const;
-    QString text(const char *english, const char *italian) const;
 
     ReflectionAnalysisModel &m_model;
     Pictures m_pictures;

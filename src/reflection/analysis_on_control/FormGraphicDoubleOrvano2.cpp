@@ -8,6 +8,7 @@
 #include "ModuleControls.h"
 #include "ModuleError.h"
 #include "ModuleGraphicObject.h"
+#include "ModuleStrings.h"
 #include "NmoPickDrawing.h"
 #include "PictureBox.h"
 #include "UserSismogram.h"
@@ -181,7 +182,7 @@ void FormGraphicDoubleOrvano2::adjustLoadedControls() {
     UserSismogramOriginal->initialize(originalFile, m_originalView.get(), language);
     UserSismogramProcessed->initialize(&m_model->processedFile(), m_processedView.get(), language, m_lines);
     UserSismogramStacked->initialize(stackedFile, stackedGraphic.get(), language, nullptr,
-                                     {tr2("Save", "Salva")});
+                                     {ModuleStrings::getString3("Save", "Salva", language)});
     for (UserSismogram *pane : {UserSismogramOriginal, UserSismogramProcessed, UserSismogramStacked}) {
         pane->show();
         connect(pane, &UserSismogram::redrawn, this, [this, pane] { paneRedrawn(pane); });

@@ -44,23 +44,23 @@ using namespace ReflectionSurveyHooks;
 const QString kObject = QStringLiteral("Form - FormReflection");
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString pick(int language, const char *english, const char *italian) {
-    return language == 1 ? QString::fromUtf8(italian) : QString::fromUtf8(english);
-}
-
 void showMessageNoCompatibility(int language) {
-    Dialogs::msgBox(pick(language, "The settings are not compatible.\r\nSPS or time are different.",
-                         "I parametri non sono compatibili.\r\nFrequenza o durata sono differenti."),
-                    Dialogs::vbOKOnly | Dialogs::vbCritical, QStringLiteral("PLOV"));
+    Dialogs::msgBox(
+        ModuleStrings::getString3("The settings are not compatible.\r\nSPS or time are different.",
+                                  "I parametri non sono compatibili.\r\nFrequenza o durata sono differenti.",
+                                  language == 1 ? 1 : 0),
+        Dialogs::vbOKOnly | Dialogs::vbCritical, QStringLiteral("PLOV"));
 }
 
 // The file-error message, each path on a line of its own: one box for every
 // file of a command that could not be read or written.
 void showFileErrors(const QStringList &paths, int language) {
-    QString text = pick(language, "File access error", "Errore di accesso al file");
+    QString text =
+        ModuleStrings::getString3("File access error", "Errore di accesso al file", language == 1 ? 1 : 0);
     for (const QString &path : paths)
         text += kCrLf + QDir::toNativeSeparators(path);
-    Dialogs::msgBox(text, Dialogs::vbOKOnly | Dialogs::vbCritical, pick(language, "Error", "Errore"));
+    Dialogs::msgBox(text, Dialogs::vbOKOnly | Dialogs::vbCritical,
+                    ModuleStrings::getString3("Error", "Errore", language == 1 ? 1 : 0));
 }
 
 ModuleAcquisition::Acquisition acquisition() {
@@ -191,8 +191,10 @@ void ReflectionSurvey::addFiles(const QString &names) {
         }
         const QString copied = ModuleOrva::copyFile(name, folder);
         if (copied.isEmpty()) {
-            Dialogs::msgBox(pick(m_language, "The file could not be copied into the folder of the survey:",
-                                 "Non è stato possibile copiare il file nella cartella dell'indagine:") +
+            Dialogs::msgBox(ModuleStrings::getString3(
+                                "The file could not be copied into the folder of the survey:",
+                                "Non è stato possibile copiare il file nella cartella dell'indagine:",
+                                m_language == 1 ? 1 : 0) +
                                 kCrLf + name + kCrLf + folder,
                             Dialogs::vbOKOnly | Dialogs::vbCritical, QStringLiteral("PLOV"));
             continue;
@@ -205,9 +207,10 @@ bool ReflectionSurvey::removeFiles(const std::vector<int> &rows) {
     ModuleError::Trace t(kObject, QStringLiteral("cmdRemove_Click"));
     if (rows.empty())
         return false;
-    if (Dialogs::msgBox(pick(m_language, "Are you sure?", "Sei sicuro?"),
+    if (Dialogs::msgBox(ModuleStrings::getString3("Are you sure?", "Sei sicuro?", m_language == 1 ? 1 : 0),
                         Dialogs::vbYesNo | Dialogs::vbQuestion,
-                        pick(m_language, "Remove shot", "Elimina battuta")) != Dialogs::vbYes)
+                        ModuleStrings::getString3("Remove shot", "Elimina battuta",
+                                                  m_language == 1 ? 1 : 0)) != Dialogs::vbYes)
         return false;
     std::vector<int> sorted = rows;
     std::sort(sorted.rbegin(), sorted.rend());
@@ -287,7 +290,8 @@ int32_t ReflectionSurvey::shot() {
     recording->setFlushOnWrite(true);
     if (!recording->crea()) {
         Dialogs::msgBox(
-            pick(m_language, "The recording could not be saved:", "Impossibile salvare la registrazione:") +
+            ModuleStrings::getString3("The recording could not be saved:",
+                                      "Impossibile salvare la registrazione:", m_language == 1 ? 1 : 0) +
                 kCrLf + recording->Nome(),
             Dialogs::vbOKOnly | Dialogs::vbCritical, QStringLiteral("PLOV"));
         return -1;
@@ -305,7 +309,8 @@ bool ReflectionSurvey::createCmpGathering(const CmpChooser &choose, QWidget *pro
     ModuleError::Trace t(kObject, QStringLiteral("cmdCreateCmpGathering_Click"));
     const QStringList used = m_survey->filesUsed();
     if (used.isEmpty()) {
-        Dialogs::msgBox(pick(m_language, "There is no shot", "Non ci sono acquisizioni"),
+        Dialogs::msgBox(ModuleStrings::getString3("There is no shot", "Non ci sono acquisizioni",
+                                                  m_language == 1 ? 1 : 0),
                         Dialogs::vbOKOnly | Dialogs::vbCritical, QStringLiteral("CMP Stacking"));
         return false;
     }
@@ -321,18 +326,21 @@ bool ReflectionSurvey::createCmpGathering(const CmpChooser &choose, QWidget *pro
         QStringList names;
         for (const QString &n : check.unlike)
             names << ModuleOrva::EstraiNomefile(n);
-        Dialogs::msgBox(pick(m_language,
-                             "These shots have another sampling rate or length than the first one; "
-                             "no CMP gather is written:",
-                             "Queste acquisizioni hanno frequenza o durata diverse dalla prima; "
-                             "nessun CMP gather è stato scritto:") +
-                            kCrLf + names.join(kCrLf),
-                        Dialogs::vbOKOnly | Dialogs::vbCritical, QStringLiteral("CMP Stacking"));
+        Dialogs::msgBox(
+            ModuleStrings::getString3("These shots have another sampling rate or length than the first one; "
+                                      "no CMP gather is written:",
+                                      "Queste acquisizioni hanno frequenza o durata diverse dalla prima; "
+                                      "nessun CMP gather è stato scritto:",
+                                      m_language == 1 ? 1 : 0) +
+                kCrLf + names.join(kCrLf),
+            Dialogs::vbOKOnly | Dialogs::vbCritical, QStringLiteral("CMP Stacking"));
         return false;
     }
     CmpPoints points;
     {
-        Progress progress(progressOwner, pick(m_language, "Find and Sort the CMPs", "Trova e ordina i CMP"),
+        Progress progress(progressOwner,
+                          ModuleStrings::getString3("Find and Sort the CMPs", "Trova e ordina i CMP",
+                                                    m_language == 1 ? 1 : 0),
                           m_language);
         points = ModuleReflection::getCmps2(used, progress.progress());
     }
@@ -347,15 +355,18 @@ bool ReflectionSurvey::createCmpGathering(const CmpChooser &choose, QWidget *pro
     ModuleReflection::GatherResult result;
     {
         Progress progress(progressOwner,
-                          pick(m_language, "Create the CMP waveforms", "Crea la forma d'onda CMP"),
+                          ModuleStrings::getString3("Create the CMP waveforms", "Crea la forma d'onda CMP",
+                                                    m_language == 1 ? 1 : 0),
                           m_language);
         result = ModuleReflection::createCMPWaveform3(used, points, true, progress.progress());
     }
     if (!result.duplicates.isEmpty())
-        Dialogs::msgBox(pick(m_language, "Two CMPs give the same file name; only the first was written:",
-                             "Due CMP danno lo stesso nome di file; è stato scritto solo il primo:") +
-                            kCrLf + result.duplicates.join(kCrLf),
-                        Dialogs::vbOKOnly | Dialogs::vbExclamation, QStringLiteral("CMP Stacking"));
+        Dialogs::msgBox(
+            ModuleStrings::getString3("Two CMPs give the same file name; only the first was written:",
+                                      "Due CMP danno lo stesso nome di file; è stato scritto solo il primo:",
+                                      m_language == 1 ? 1 : 0) +
+                kCrLf + result.duplicates.join(kCrLf),
+            Dialogs::vbOKOnly | Dialogs::vbExclamation, QStringLiteral("CMP Stacking"));
     // The gathers that could not be written are named; the survey lists only
     // those that were.
     if (!result.failed.isEmpty())
@@ -378,8 +389,9 @@ bool ReflectionSurvey::openFirstGather(QWidget *owner) {
     }
     const Hooks &h = hooks();
     if (!h.openAnalysis) {
-        Dialogs::msgBox(pick(m_language, "The reflection analysis window is not available.",
-                             "La finestra delle elaborazioni non è disponibile."),
+        Dialogs::msgBox(ModuleStrings::getString3("The reflection analysis window is not available.",
+                                                  "La finestra delle elaborazioni non è disponibile.",
+                                                  m_language == 1 ? 1 : 0),
                         Dialogs::vbOKOnly | Dialogs::vbExclamation, QStringLiteral("PLOV"));
         return false;
     }
@@ -396,10 +408,11 @@ bool ReflectionSurvey::openFirstGather(QWidget *owner) {
 bool ReflectionSurvey::queryClose() {
     ModuleError::Trace t(kObject, QStringLiteral("Form_Unload"));
     if (m_survey->getFileNumber() > 0 && m_survey->changed()) {
-        const int answer =
-            ModuleStrings::doSave(pick(m_language, "The PLOV data set is changed.\r\nDo you want save it?",
-                                       "Il set dei dati PLOV è cambiato.\r\nVuoi salvarlo?"),
-                                  m_language);
+        const int answer = ModuleStrings::doSave(
+            ModuleStrings::getString3("The PLOV data set is changed.\r\nDo you want save it?",
+                                      "Il set dei dati PLOV è cambiato.\r\nVuoi salvarlo?",
+                                      m_language == 1 ? 1 : 0),
+            m_language);
         if (answer == Dialogs::vbCancel)
             return false;
         if (answer == Dialogs::vbYes) {

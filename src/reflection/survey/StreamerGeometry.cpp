@@ -3,6 +3,7 @@
 #include "ClassConfiguration.h"
 #include "DialogService.h"
 #include "ModuleError.h"
+#include "ModuleStrings.h"
 #include "Vb.h"
 #include "classChannelOrvano.h"
 
@@ -11,10 +12,6 @@
 namespace {
 
 const QString kObject = QStringLiteral("Form - FormReflection");
-
-QString pick(int language, const char *english, const char *italian) {
-    return language == 1 ? QString::fromUtf8(italian) : QString::fromUtf8(english);
-}
 
 double xOf(const classChannelOrvano &channel) {
     return Vb::val(channel.coordinateX());
@@ -155,10 +152,12 @@ bool StreamerGeometry::moveDisabledChannels() {
     if (!(shift > 0))
         return false;
     if (highest + shift >= 30000) {
-        Dialogs::msgBox(pick(m_language, "Maximum lenght of streamer reached",
-                             "Raggiunta la lunghezza massima dello stendimento"),
+        Dialogs::msgBox(ModuleStrings::getString3("Maximum lenght of streamer reached",
+                                                  "Raggiunta la lunghezza massima dello stendimento",
+                                                  m_language == 1 ? 1 : 0),
                         Dialogs::vbOKOnly | Dialogs::vbCritical,
-                        pick(m_language, "Move the disabled channels", "Muovi i canali disabilitati"));
+                        ModuleStrings::getString3("Move the disabled channels", "Muovi i canali disabilitati",
+                                                  m_language == 1 ? 1 : 0));
         return false;
     }
     takeUndo();
@@ -191,13 +190,13 @@ bool StreamerGeometry::copyFromFile() {
         return false;
     if (m_file->getNumberOfChannels() != m_current->getNumberOfChannels()) {
         Dialogs::msgBox(
-            pick(
-                m_language,
+            ModuleStrings::getString3(
                 "The command is not available,\r\nbecause the number of channels of the file not is equal to "
                 "number of channels of the current configuration.",
                 "Non è possibile utilizzare questo comando,\r\nperchè il numero di canali del file "
                 "selezionato "
-                "non corrisponde al numero di canali della configurazione attuale."),
+                "non corrisponde al numero di canali della configurazione attuale.",
+                m_language == 1 ? 1 : 0),
             Dialogs::vbOKOnly | Dialogs::vbExclamation, QStringLiteral("PLOV"));
         return false;
     }
@@ -238,7 +237,8 @@ QString StreamerGeometry::intervalText() const {
 
 void StreamerGeometry::showInterval() const {
     Dialogs::msgBox(intervalText() + QStringLiteral("m"), Dialogs::vbOKOnly | Dialogs::vbInformation,
-                    pick(m_language, "Interval between the channels", "Spazio intergeofonico"));
+                    ModuleStrings::getString3("Interval between the channels", "Spazio intergeofonico",
+                                              m_language == 1 ? 1 : 0));
 }
 
 int StreamerGeometry::nearestChannel(double x) const {

@@ -477,37 +477,37 @@ void placeImage(ImageControl *image, double position, double left, double top) {
 QString getChannelErrorMessage2(const ClassFileOrvano *fileOrvano, int channel, int16_t language,
                                 bool detailed) {
     auto t = trace("getChannelErrorMessage2");
-    auto text = [language](const char *english, const char *italian) {
-        return ModuleStrings::getString3(QString::fromUtf8(english), QString::fromUtf8(italian), language);
-    };
     // A channel outside the recording reads as not enabled.
     if (!fileOrvano || channel < 1 || channel > fileOrvano->numerocanali() ||
         !fileOrvano->abilitato(channel16(channel)))
-        return text("Disabled", "Disabilitato");
+        return ModuleStrings::getString3("Disabled", "Disabilitato", language);
     const int16_t c = channel16(channel);
     QString result;
     if (fileOrvano->hasCriticalErrorChannel(c))
-        result = text("Error", "Errore");
+        result = ModuleStrings::getString3("Error", "Errore", language);
     else if (fileOrvano->hasWarningErrorChannel(c))
-        result = text("Warning", "Avvertenza");
+        result = ModuleStrings::getString3("Warning", "Avvertenza", language);
     else
-        result = text("Ok", "Ok");
+        result = ModuleStrings::getString3("Ok", "Ok", language);
     if (!detailed)
         return result;
     const QString newLine = QStringLiteral("\r\n");
     if (fileOrvano->hasClipErrorChannel(c))
-        result += newLine + text("Clipping", "Clipping");
+        result += newLine + ModuleStrings::getString3("Clipping", "Clipping", language);
     if (fileOrvano->hasOffsetErrorChannel(c))
-        result += newLine + text("Offset too high", "Offset eccessivo");
+        result += newLine + ModuleStrings::getString3("Offset too high", "Offset eccessivo", language);
     if (fileOrvano->hasZeroErrorChannel(c))
-        result += newLine + text("Data missing", "Dati assenti");
+        result += newLine + ModuleStrings::getString3("Data missing", "Dati assenti", language);
     if (fileOrvano->hasBrokenErrorChannel(c))
-        result += newLine + text("Some data are missing", "Alcuni dati sono mancanti");
+        result += newLine +
+                  ModuleStrings::getString3("Some data are missing", "Alcuni dati sono mancanti", language);
     if (fileOrvano->isQvAcquisitionType()) {
         double middle = 0, difference = 0, deviation = 0;
         fileOrvano->getQvResult(c, middle, difference, deviation);
-        result += newLine + (fileOrvano->hasQVErrorChannel(c) ? text("QV test failed", "Test QV non passato")
-                                                              : text("QV test ok", "Test QV passato"));
+        result +=
+            newLine + (fileOrvano->hasQVErrorChannel(c)
+                           ? ModuleStrings::getString3("QV test failed", "Test QV non passato", language)
+                           : ModuleStrings::getString3("QV test ok", "Test QV passato", language));
         result += newLine + QStringLiteral("Middle value=") + Vb::cstr(middle);
         result += newLine + QStringLiteral("Deviation=") + Vb::cstr(deviation);
         result += newLine + QStringLiteral("Difference=") + Vb::cstr(difference);
