@@ -150,7 +150,9 @@ protected:
         noteConnect();
         window->cmdConnect->click(); // the channels' versions from the modules
         recogniseAgainWhileUnconnected();
-        ASSERT_TRUE(s.globalSystem->connected());
+        ASSERT_TRUE(s.globalSystem->connected())
+            << dialogs.messageTexts().join(QStringLiteral(" | ")).toStdString()
+            << " / held up: " << sim.heldUpSince(m_lastConnect, m_lastConnectLine);
         window->configuration().setStartFromPc(true);
         dialogs.clear();
     }
@@ -200,7 +202,7 @@ protected:
     // most), but only when the machine held the simulator or this process up
     // since the last press: a recognition that failed on time is the program's.
     void recogniseAgainWhileUnconnected() {
-        for (int attempt = 0; attempt < 4 && !s.globalSystem->connected(); ++attempt) {
+        for (int attempt = 0; attempt < 6 && !s.globalSystem->connected(); ++attempt) {
             if (!sim.heldUpSince(m_lastConnect, m_lastConnectLine))
                 return;
             noteConnect();
