@@ -278,6 +278,10 @@ TEST_P(Faults, ADisconnectOnAShortAnswerIsReportedAndRecovered) {
     QSignalSpy lost(&link, &ClassCommunication::connectionLost);
     QString answer;
     EXPECT_EQ(link.getMasterVersion(answer), 5);
+    // The hang-up may reach the program only after its time-out ended the
+    // question (a loaded machine): the loss is waited for, not sampled.
+    if (lost.count() == 0)
+        lost.wait(10000);
     EXPECT_EQ(lost.count(), 1);
     int32_t r = -1;
     for (int i = 0; i < 20 && r != 0; ++i) {
