@@ -84,16 +84,25 @@ TEST_F(DownholeSimulatorTest, ASurveyRecordedDepthByDepthAndProcessed) {
         d->OptionTopDown->setChecked(true);
         d->TxtPasso->setText(QStringLiteral("1"));
         d->TxtMassima->setText(QStringLiteral("2"));
-        d->CommandContinua->click(); // P at 0 m
-        for (int i = 0; i < 8; ++i)
-            d->CommandNext->click(); // S-right, S-left, then P, S-right, S-left at 1 and 2 m
+        // A shot that failed while the machine held things up is taken again
+        // with Start Work, at the depth and of the kind Next Depth chose.
+        const auto again = [d] { d->CommandContinua->click(); };
+        bool taken = takeStep(again); // P at 0 m
+        for (int i = 0; i < 8 && taken; ++i)
+            taken = takeStep([d] { d->CommandNext->click(); },
+                             again); // S-right, S-left, then P, S-right, S-left at 1 and 2 m
         d->OptionP->setChecked(true);
-        d->CommandContinua->click(); // P at 2 m again
+        if (!taken || !takeStep(again)) { // P at 2 m again
+            d->CommandInterrompi->click();
+            return;
+        }
         viewed.clear();
         d->CommandElabora->click();
         processed = true;
     });
     window->mnuDownholeNuovo->trigger();
+    if (IsSkipped())
+        return;
     ASSERT_TRUE(processed);
     EXPECT_TRUE(failedSteps.isEmpty()) << failedSteps.join(QStringLiteral(" | ")).toStdString();
     const QString survey = surveyFile();

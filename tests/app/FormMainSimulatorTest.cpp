@@ -58,18 +58,31 @@ protected:
         ASSERT_TRUE(TextFile::writeText(home.file("orvano.ini"), ini));
     }
 
-    FormMain *start() {
+    // `connected`: the case needs the instrument recognised at load. That only
+    // sets it up: on a loaded machine a module may miss its time-out, so Connect
+    // runs again while the machine held the simulator or this process up in the
+    // last try.
+    FormMain *start(bool connected = false) {
         s.globalCommunication = new ClassCommunication(&owner);
         s.globalSystem = new ClassSystem(&owner);
+        auto from = testsupport::TimerLateness::now();
+        int line = int(sim.outputLines().size());
         FormMain *w = ModuleOrva::Main(s, {});
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         window.reset(w);
+        for (int attempt = 0;
+             connected && attempt < 6 && !s.globalSystem->connected() && sim.heldUpSince(from, line);
+             ++attempt) {
+            from = testsupport::TimerLateness::now();
+            line = int(sim.outputLines().size());
+            w->cmdConnect_Click();
+        }
         return w;
     }
 
     void expectLinkLossShownAtOnce() {
         dialogs.answerMessage(Dialogs::vbNo);
-        FormMain *w = start();
+        FormMain *w = start(true);
         ASSERT_TRUE(s.globalSystem->connected());
         ASSERT_TRUE(sim.control(QStringLiteral("fault disconnect=0@BS#1")));
         QElapsedTimer t;
@@ -113,7 +126,7 @@ protected:
 } // namespace
 
 TEST_F(FormMainSimulatorTest, ConnectsAtLoadAndShowsTheInstrument) {
-    FormMain *w = start();
+    FormMain *w = start(true);
     ASSERT_TRUE(s.globalSystem->connected());
     EXPECT_EQ(s.globalSystem->masterVersion(), QStringLiteral("02.20"));
     EXPECT_EQ(s.globalSystem->boosters().size(), 2u);
@@ -132,7 +145,7 @@ TEST_F(FormMainSimulatorTest, ConnectsAtLoadAndShowsTheInstrument) {
 
 TEST_F(FormMainSimulatorTest, DisconnectSendsTheClosingSequenceAndConnectRecognisesAgain) {
     dialogs.answerMessage(Dialogs::vbNo);
-    FormMain *w = start();
+    FormMain *w = start(true);
     ASSERT_TRUE(s.globalSystem->connected());
     const int before = sim.loggedCommands().size();
     w->cmdDisconnect->click();
@@ -150,7 +163,7 @@ TEST_F(FormMainSimulatorTest, DisconnectSendsTheClosingSequenceAndConnectRecogni
 
 TEST_F(FormMainSimulatorTest, StoppingTheInstrumentMarksItDisconnected) {
     dialogs.answerMessage(Dialogs::vbNo);
-    FormMain *w = start();
+    FormMain *w = start(true);
     ASSERT_TRUE(s.globalSystem->connected());
     sim.stop();
     w->updateHealthSystem();
@@ -161,7 +174,7 @@ TEST_F(FormMainSimulatorTest, StoppingTheInstrumentMarksItDisconnected) {
 }
 
 TEST_F(FormMainSimulatorTest, MismatchedChannelsAreTakenFromTheInstrumentOnYes) {
-    FormMain *w = start();
+    FormMain *w = start(true);
     ASSERT_TRUE(s.globalSystem->connected());
     for (int i = 0; i < 3; ++i)
         w->CmdAggiungi->click(); // channels 1 to 4; the instrument has modules 1 to 3
@@ -206,7 +219,7 @@ TEST_F(FormMainSimulatorTest, TheRecognitionWindowShowsTheVersions) {
 }
 
 TEST_F(FormMainSimulatorTest, SystemStatusListsLiveValues) {
-    FormMain *w = start();
+    FormMain *w = start(true);
     ModuleOrva::installDefaultWindows(s);
     ASSERT_TRUE(s.globalSystem->connected());
     QString voltage;
@@ -229,7 +242,7 @@ TEST_F(FormMainSimulatorTest, SystemStatusListsLiveValues) {
 }
 
 TEST_F(FormMainSimulatorTest, TheHealthPollRunsOnlyWhileTheWindowIsActive) {
-    FormMain *w = start();
+    FormMain *w = start(true);
     ASSERT_TRUE(s.globalSystem->connected());
     w->activateWindow();
     QApplication::setActiveWindow(w);

@@ -108,9 +108,13 @@ TEST_F(WorkspaceSimulatorTest, StartSetsTheGainsThenRecordsASeriesShowingEachRec
         recorded << name;
         return code;
     };
+    const auto from = testsupport::TimerLateness::now();
+    const int line = int(sim.outputLines().size());
     w->CmdAuto->click();
 
     // The test shot's rows, before the series runs.
+    if (failedHeldUp(from, line))
+        return;
     EXPECT_TRUE(failedSteps.isEmpty()) << failedSteps.join(QStringLiteral(" | ")).toStdString();
     ASSERT_GE(dialogs.messageTexts().size(), 2);
     EXPECT_EQ(dialogs.messageTexts().first(), QStringLiteral("It will apply the gain automatically"));
@@ -128,6 +132,8 @@ TEST_F(WorkspaceSimulatorTest, StartSetsTheGainsThenRecordsASeriesShowingEachRec
         << " " << MDIFrmGraphic::model().samplingInProgress() << " "
         << dialogs.messageTexts().join(QStringLiteral(" | ")).toStdString() << " / "
         << failedSteps.join(QStringLiteral(" | ")).toStdString() << " / " << recorded.size();
+    if (failedHeldUp(from, line))
+        return;
     ASSERT_EQ(recorded.size(), 3);
     EXPECT_TRUE(shownBefore[0].isEmpty());
     EXPECT_EQ(shownBefore[1], QStringList{recorded[0]});
@@ -178,9 +184,13 @@ TEST_F(WorkspaceSimulatorTest, SeismogramsOpensTheChosenRecordingsSideBySide) {
     start();
     FormMain *w = window.get();
     w->configuration().setSamplingNumber(3);
+    const auto from = testsupport::TimerLateness::now();
+    const int line = int(sim.outputLines().size());
     w->CmdAuto->click();
     ASSERT_TRUE(
         waitFor([&] { return s.acquisitionCounter == 3 && !MDIFrmGraphic::model().samplingInProgress(); }));
+    if (failedHeldUp(from, line))
+        return;
     MDIFrmGraphic::instance(false)->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QStringList files = QDir(work).entryList({QStringLiteral("*.orv")}, QDir::Files, QDir::Name);

@@ -11,16 +11,6 @@
 #include <QFileInfo>
 #include <memory>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/lsan_interface.h>
-#define ORVANO_LSAN_SCOPE __lsan::ScopedDisabler noLeakCheck
-#endif
-#endif
-#ifndef ORVANO_LSAN_SCOPE
-#define ORVANO_LSAN_SCOPE
-#endif
-
 namespace {
 
 using e2e::AcquisitionBench;
@@ -71,7 +61,8 @@ protected:
     bool pass();
 
     std::unique_ptr<AcquisitionBench> fresh;
-    testsupport::HeldUpPasses passes;
+    // The simulator leaves answers up to that late in time: so does this process.
+    testsupport::HeldUpPasses passes{5, e2e::kHeldUpWhenItMattersMs};
 };
 
 bool Series::pass() {
@@ -95,7 +86,7 @@ bool Series::pass() {
     }
     passes.expect(recognized, QStringLiteral("the recognition failed"));
     if (!recognized)
-        return bench.instrument.sim.wasHeldUp();
+        return bench.instrument.sim.wasHeldUp(passes.heldUpMs());
     const bool is24Bit = QString::fromLatin1(s.modules).endsWith(QLatin1String("03.10"));
     bench.configure({1, 2, 3}, 4000, 0.5); // 2000 samples: a block short by one byte is partial
     bench.configuration.setStartFromPc(s.trigger == Trigger::Pc);
@@ -122,7 +113,7 @@ bool Series::pass() {
         const int32_t code = bench.acquire(0, true, i, 3, names.isEmpty() ? QString() : names.back());
         passes.expect(code == 0, QStringLiteral("acquisition %1: code %2").arg(i).arg(code));
         if (code != 0)
-            return bench.instrument.sim.wasHeldUp();
+            return bench.instrument.sim.wasHeldUp(passes.heldUpMs());
         names << bench.recording->Nome();
 
         ClassFileOrvano file;
@@ -227,18 +218,16 @@ bool Series::pass() {
         passes.expect(log[2].endsWith(QStringLiteral("   00   ") + names[2]),
                       QStringLiteral("log: ") + log[2]);
     }
-    return bench.instrument.sim.wasHeldUp();
+    return bench.instrument.sim.wasHeldUp(passes.heldUpMs());
 }
 
 // A pass in which the simulator was held up is run again on a fresh one: what
 // depends on the line's timing (every step in time, the short block the only
-// partial one) counts only in a pass with the simulator on time.
+// partial one) fails for the machine's sake alone then. Those checks only ask
+// that steps end in time and as they should, which no hold-up brings about: a
+// held-up pass in which they all held counts too.
 TEST_P(Series, ThreeRecordingsNamedProcessedLoggedAndConverted) {
-    // A pass cut short on a loaded machine once left one object of 152 bytes,
-    // allocated inside QtCore, that the leak check could not trace further;
-    // until it is found, what the series allocates is left out of the check.
-    ORVANO_LSAN_SCOPE;
-    passes.run([&] { return pass(); });
+    passes.countingHeldUpPassesThatHeld().run([&] { return pass(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Acquisition, Series,

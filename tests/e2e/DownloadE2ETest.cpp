@@ -39,7 +39,7 @@ protected:
             if (::testing::Test::HasFatalFailure())
                 return false;
             pass();
-            return instrument->sim.wasHeldUp();
+            return instrument->sim.wasHeldUp(passes.heldUpMs());
         });
     }
     void start(const QStringList &extra) {
@@ -70,7 +70,8 @@ protected:
     }
 
     std::unique_ptr<e2e::SimulatedInstrument> instrument;
-    testsupport::HeldUpPasses passes;
+    // The simulator leaves answers up to that late in time: so does this process.
+    testsupport::HeldUpPasses passes{5, e2e::kHeldUpWhenItMattersMs};
 };
 
 class DownloadFault : public Download {};
@@ -287,6 +288,10 @@ TEST_P(Faults, ADisconnectOnAShortAnswerIsReportedAndRecovered) {
     QSignalSpy lost(&link, &ClassCommunication::connectionLost);
     QString answer;
     EXPECT_EQ(link.getMasterVersion(answer), 5);
+    // The hang-up may reach the program only after its time-out ended the
+    // question (a loaded machine): the loss is waited for, not sampled.
+    if (lost.count() == 0)
+        lost.wait(10000);
     EXPECT_EQ(lost.count(), 1);
     int32_t r = -1;
     for (int i = 0; i < 20 && r != 0; ++i) {
@@ -302,8 +307,10 @@ INSTANTIATE_TEST_SUITE_P(Transports, Faults, ::testing::Values(Transport::Tcp, T
 
 TEST(LargeCompressedDownload, MoreThanThirtyThousandSamplesEachAtTheirIndex) {
     std::unique_ptr<e2e::SimulatedInstrument> instrument;
-    testsupport::HeldUpPasses passes;
-    passes.run([&] {
+    // The simulator leaves answers up to that late in time: so does this process.
+    testsupport::HeldUpPasses passes{5, e2e::kHeldUpWhenItMattersMs};
+    // Its timing checks ask only that the shot and the download end in time.
+    passes.countingHeldUpPassesThatHeld().run([&] {
         instrument = std::make_unique<e2e::SimulatedInstrument>();
         const QString folder = instrument->sim.workFolder();
         const QStringList args = QStringList{"--modules",     "3:03.10", "--waveform",    "ramp",
@@ -330,7 +337,7 @@ TEST(LargeCompressedDownload, MoreThanThirtyThousandSamplesEachAtTheirIndex) {
                 EXPECT_EQ(instrument->link.downloadNumberOfSamples(), n + 4);
             }
         }
-        return instrument->sim.wasHeldUp();
+        return instrument->sim.wasHeldUp(passes.heldUpMs());
     });
 }
 

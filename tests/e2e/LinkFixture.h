@@ -94,8 +94,12 @@ private:
 // time, so only a longer hold-up of the simulator counts as one; held up longer,
 // the simulator leaves the line silent rather than send a straggler that could
 // pass for the next answer.
+// The same margin holds for this process: its timers firing up to that late
+// (testsupport::TimerLateness) leave every answer in time too.
+constexpr int kHeldUpWhenItMattersMs = 50;
 inline QStringList heldUpWhenItMatters() {
-    return {QStringLiteral("--strict-timing"), QStringLiteral("--overdue-ms"), QStringLiteral("50")};
+    return {QStringLiteral("--strict-timing"), QStringLiteral("--overdue-ms"),
+            QString::number(kHeldUpWhenItMattersMs)};
 }
 
 // What a download that ended early may hold: the samples as sent up to where the

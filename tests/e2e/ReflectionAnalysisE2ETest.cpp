@@ -114,7 +114,8 @@ protected:
 
     QString shoot(FormReflection *r) {
         const int before = r->lstFile->count();
-        r->cmdShot->click();
+        if (!takeStep([r] { r->cmdShot->click(); }))
+            return QString();
         EXPECT_TRUE(failedSteps.isEmpty()) << failedSteps.join(" | ").toStdString();
         EXPECT_EQ(r->lstFile->count(), before + 1) << dialogs.messageTexts().join(" | ").toStdString();
         return r->model().survey().getFile(r->lstFile->count());
@@ -135,6 +136,8 @@ TEST_F(ReflectionAnalysisE2E, AListSavedOnAViewedShotReplaysOnTheSurveysGather) 
     // One shot with F1; its workspace closed, F3 shows it again.
     QString shot;
     ASSERT_NO_FATAL_FAILURE(recordShot(shot));
+    if (IsSkipped())
+        return;
     FormGraphic *viewer = nullptr;
     ASSERT_NO_FATAL_FAILURE(viewShot(shot, viewer));
 
@@ -199,6 +202,8 @@ TEST_F(ReflectionAnalysisE2E, AListSavedOnAViewedShotReplaysOnTheSurveysGather) 
         if (k > 0)
             r->cmdMoveForwardShot->click();
         shoot(r);
+        if (IsSkipped())
+            return;
     }
     ASSERT_EQ(r->lstFile->count(), 3);
     testsupport::whenShown<FormListCmp>(&owner, [](FormListCmp *d) {

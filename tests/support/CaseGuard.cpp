@@ -16,6 +16,7 @@
 #include <cstring>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <limits>
 #include <mutex>
 #include <pthread.h>
 #include <thread>
@@ -100,6 +101,13 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_armed = false;
         m_changed.notify_all();
+    }
+    int secondsLeft() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_armed)
+            return std::numeric_limits<int>::max();
+        const auto left = m_started + std::chrono::seconds(m_seconds) - Clock::now();
+        return int(std::chrono::duration_cast<std::chrono::seconds>(left).count());
     }
 
 private:
@@ -288,6 +296,10 @@ void installCaseGuard() {
 void extendCaseWatchdog(int seconds, const std::string &why) {
     std::printf("This case may take up to %d s: %s\n", seconds, why.c_str());
     watchdog().extend(seconds);
+}
+
+int caseSecondsLeft() {
+    return watchdog().secondsLeft();
 }
 
 void caseMadeProgress() {

@@ -24,6 +24,10 @@ void installCaseGuard();
 // why: the running case then has `seconds` in all.
 void extendCaseWatchdog(int seconds, const std::string &why);
 
+// How many seconds the running case has left before its watchdog fires (the
+// largest int when no case runs): a case that runs passes again stops in time.
+int caseSecondsLeft();
+
 // The case waits on another process that is seen to make progress (it used
 // processor time since the last call): its watchdog starts again from now.
 // What it waits on bounds the wait itself (ProcessProgress).

@@ -1,8 +1,10 @@
 // The guards every test program runs under: a case that hangs fails within its
 // watchdog, naming itself, the windows open and where the main thread stood; a
 // modal window that no script answers fails the case and is closed; a skipped
-// case is listed with its reason.
+// case is listed with its reason; passes run again on a loaded machine stop
+// before one that would outlast the watchdog.
 #include "CaseGuard.h"
+#include "HeldUpPasses.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -102,6 +104,21 @@ TEST(CaseGuard, ASkippedCaseIsListedWithItsReason) {
         << listed.toStdString();
 }
 
+TEST(CaseGuard, PassesHeldUpStopBeforeOneThatWouldOutlastTheWatchdog) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Five passes of 4 s each would take 20 s: more than the watchdog's 14.
+    environment.insert(QStringLiteral("ORVANO_CASE_WATCHDOG_S"), QStringLiteral("14"));
+    int exitCode = -1;
+    const QString out =
+        runDisabledCase(QStringLiteral("CaseGuard.DISABLED_RunsLongPassesAllHeldUp"), environment, exitCode);
+    EXPECT_EQ(exitCode, 0) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("[ WATCHDOG ]"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("in each of 1 passes (no time was left for more)")))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[  SKIPPED ] CaseGuard.DISABLED_RunsLongPassesAllHeldUp")))
+        << out.toStdString();
+}
+
 // Run only by the cases above, in a program of their own.
 TEST(CaseGuard, DISABLED_HangsWithAWindowOpen) {
     QWidget window;
@@ -113,4 +130,12 @@ TEST(CaseGuard, DISABLED_HangsWithAWindowOpen) {
 
 TEST(CaseGuard, DISABLED_SkipsWithAReason) {
     GTEST_SKIP() << "nothing was checked: a reason";
+}
+
+TEST(CaseGuard, DISABLED_RunsLongPassesAllHeldUp) {
+    testsupport::HeldUpPasses passes;
+    passes.run([] {
+        QThread::msleep(4000);
+        return true; // as the simulator says when the machine held it up
+    });
 }

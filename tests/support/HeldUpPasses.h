@@ -22,10 +22,13 @@
 // pass was held up the case checked nothing of the timing: it is skipped with
 // that reason, never passed.
 
+#include "CaseGuard.h"
 #include "TimerLateness.h"
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -40,9 +43,30 @@ inline void skipCase(const std::string &reason) {
     GTEST_SKIP() << reason;
 }
 
+// Another pass as long as the longest so far, with a margin, ends before the
+// case's watchdog fires.
+inline bool timeForAnotherPass(TimerLateness::Clock::duration longest) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(longest).count();
+    return caseSecondsLeft() > seconds * 3 / 2 + 10;
+}
+
 class HeldUpPasses {
 public:
-    explicit HeldUpPasses(int passes = 5) : m_passes(passes) {}
+    // `heldUpMs`: how late this process's timers may fire before a pass counts
+    // as held up; a case whose timed checks leave a wider margin than the
+    // default passes that margin (the same it gives the simulator).
+    explicit HeldUpPasses(int passes = 5, int heldUpMs = TimerLateness::kHeldUpMs)
+        : m_passes(passes), m_heldUpMs(heldUpMs) {}
+    int heldUpMs() const { return m_heldUpMs; }
+
+    // For a case whose timing checks ask only that every step ends in time and
+    // as it should (no check that something times out): a hold-up can make such
+    // a check fail, never make it hold, so a held-up pass in which every one of
+    // them held counts as well.
+    HeldUpPasses &countingHeldUpPassesThatHeld() {
+        m_heldUpPassThatHeldCounts = true;
+        return *this;
+    }
 
     // A check on the timing: it counts when nothing was held up.
     void expect(bool ok, const QString &what) {
@@ -57,35 +81,52 @@ public:
     // pass counted; false when none did (the case is then skipped) or on a fatal
     // failure.
     bool run(const std::function<bool()> &pass) {
+        int ran = 0;
+        TimerLateness::Clock::duration longest{};
         for (int n = 1; n <= m_passes; ++n) {
+            // On a loaded machine a pass takes many times as long: one that might
+            // not end before the case's watchdog is not started (the case would
+            // fail as hung, for the machine's sake alone).
+            if (n > 1 && !timeForAnotherPass(longest))
+                break;
             m_problems.clear();
             const auto from = TimerLateness::now();
             const bool simulatorHeldUp = pass();
             if (::testing::Test::HasFatalFailure())
                 return false;
+            ++ran;
+            longest = std::max(longest, TimerLateness::Clock::now() - from);
             const int late = TimerLateness::worstSince(from);
-            const bool processHeldUp = late > TimerLateness::kHeldUpMs;
-            if (!simulatorHeldUp && !processHeldUp && !TimerLateness::heldUpElsewhereSince(from)) {
+            const bool processHeldUp = late > m_heldUpMs;
+            const bool heldUp = simulatorHeldUp || processHeldUp || TimerLateness::heldUpElsewhereSince(from);
+            if (!heldUp || (m_heldUpPassThatHeldCounts && m_problems.isEmpty())) {
+                if (heldUp)
+                    std::cout << "pass " << n << ": held up (this process's timers fired up to " << late
+                              << " ms late), and every check on the timing held: it counts." << std::endl;
                 for (const QString &p : m_problems)
                     ADD_FAILURE() << p.toStdString();
                 return true;
             }
-            std::cout << "pass " << n << ": "
-                      << (simulatorHeldUp
-                              ? "the simulator was held up"
-                              : "this process's timers fired up to " + std::to_string(late) + " ms late")
-                      << "; run again."
+            // Both probes are named: the pass's own answer may have counted this
+            // process's timers too.
+            std::cout << "pass " << n << ": held up ("
+                      << (simulatorHeldUp ? "the simulator's or this process's timers fired late; " : "")
+                      << "this process's timers fired up to " << late << " ms late, " << m_heldUpMs
+                      << " ms allowed); run again."
                       << (m_problems.isEmpty() ? std::string()
                                                : " Not counted: " + m_problems.join("; ").toStdString())
                       << std::endl;
         }
-        skipCase("the machine held the simulator or this process up in each of " + std::to_string(m_passes) +
-                 " passes: the checks on the timing were not made");
+        skipCase("the machine held the simulator or this process up in each of " + std::to_string(ran) +
+                 (ran < m_passes ? " passes (no time was left for more)" : " passes") +
+                 ": the checks on the timing were not made");
         return false;
     }
 
 private:
     int m_passes;
+    int m_heldUpMs;
+    bool m_heldUpPassThatHeldCounts = false;
     QStringList m_problems;
 };
 
@@ -105,7 +146,11 @@ private:
 //       });
 //   }
 inline void runUntilNotHeldUp(const std::function<void()> &pass, int passes = 5) {
+    int ran = 0;
+    TimerLateness::Clock::duration longest{};
     for (int n = 1; n <= passes; ++n) {
+        if (n > 1 && !timeForAnotherPass(longest))
+            break;
         ::testing::TestPartResultArray results;
         const auto from = TimerLateness::now();
         {
@@ -113,6 +158,8 @@ inline void runUntilNotHeldUp(const std::function<void()> &pass, int passes = 5)
                 ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
             pass();
         }
+        ++ran;
+        longest = std::max(longest, TimerLateness::Clock::now() - from);
         bool failed = false;
         for (int i = 0; i < results.size(); ++i)
             failed = failed || results.GetTestPartResult(i).failed();
@@ -137,8 +184,9 @@ inline void runUntilNotHeldUp(const std::function<void()> &pass, int passes = 5)
                           : "this process's timers fired up to " + std::to_string(late) + " ms late")
                   << "; run again. Not counted: " << first << std::endl;
     }
-    skipCase("every one of " + std::to_string(passes) +
-             " passes failed while the machine held the simulator or this process up: nothing was proven");
+    skipCase("every one of " + std::to_string(ran) +
+             (ran < passes ? " passes (no time was left for more)" : " passes") +
+             " failed while the machine held the simulator or this process up: nothing was proven");
 }
 
 } // namespace testsupport

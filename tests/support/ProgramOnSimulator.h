@@ -27,6 +27,7 @@
 #include "FormGraphic.h"
 #include "FormMain.h"
 #include "FormSystem.h"
+#include "HeldUpPasses.h"
 #include "MDIFrmGraphic.h"
 #include "ModuleOrva.h"
 #include "PictureBox.h"
@@ -46,7 +47,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 
 namespace testsupport {
@@ -147,7 +150,9 @@ protected:
         noteConnect();
         window->cmdConnect->click(); // the channels' versions from the modules
         recogniseAgainWhileUnconnected();
-        ASSERT_TRUE(s.globalSystem->connected());
+        ASSERT_TRUE(s.globalSystem->connected())
+            << dialogs.messageTexts().join(QStringLiteral(" | ")).toStdString()
+            << " / held up: " << sim.heldUpSince(m_lastConnect, m_lastConnectLine);
         window->configuration().setStartFromPc(true);
         dialogs.clear();
     }
@@ -155,11 +160,17 @@ protected:
     // One shot with F1, the first of the test, on the configuration as the test
     // set it; its workspace closed once the sampling has ended. `shot` is the
     // recording's file, the only one in the work folder.
+    // A shot that failed while the machine held things up skips the case (the
+    // caller returns when IsSkipped()).
     void recordShot(QString &shot) {
+        const auto from = TimerLateness::now();
+        const int line = int(sim.outputLines().size());
         window->CmdAuto->click();
         ASSERT_TRUE(waitFor([&] {
             return s.acquisitionCounter == 1 && !MDIFrmGraphic::model().samplingInProgress();
         })) << failedSteps.join(" | ").toStdString();
+        if (failedHeldUp(from, line))
+            return;
         ASSERT_NE(MDIFrmGraphic::instance(false), nullptr);
         MDIFrmGraphic::instance(false)->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -191,13 +202,53 @@ protected:
     // most), but only when the machine held the simulator or this process up
     // since the last press: a recognition that failed on time is the program's.
     void recogniseAgainWhileUnconnected() {
-        for (int attempt = 0; attempt < 4 && !s.globalSystem->connected(); ++attempt) {
+        for (int attempt = 0; attempt < 6 && !s.globalSystem->connected(); ++attempt) {
             if (!sim.heldUpSince(m_lastConnect, m_lastConnectLine))
                 return;
             noteConnect();
             window->cmdConnect->click();
         }
     }
+    // Takes one step against the simulator (a shot) with `step`. A step that
+    // failed (its window waited for Exit) while the machine held the simulator
+    // or this process up is taken again with `again` (what the operator does
+    // after Exit; `step` when empty), up to four times: held up, a shot on time
+    // says nothing of the program. A failure with nothing held up stays in
+    // failedSteps for the case to report. When every attempt failed held up,
+    // the case is skipped with that reason and this returns false: the case
+    // then returns (ASSERT_TRUE on it).
+    bool takeStep(const std::function<void()> &step, const std::function<void()> &again = {}) {
+        constexpr int attempts = 5;
+        for (int attempt = 1; attempt <= attempts; ++attempt) {
+            const auto from = TimerLateness::now();
+            const int line = int(sim.outputLines().size());
+            const qsizetype failedBefore = failedSteps.size();
+            (attempt == 1 || !again ? step : again)();
+            if (failedSteps.size() == failedBefore)
+                return true;
+            if (!sim.heldUpSince(from, line))
+                return true;
+            std::cout << "step failed while the machine held the simulator or this process up ("
+                      << failedSteps.mid(failedBefore).join(QStringLiteral(" | ")).toStdString()
+                      << "); taken again." << std::endl;
+            failedSteps = failedSteps.mid(0, failedBefore);
+        }
+        skipCase("a step against the simulator failed in each of " + std::to_string(attempts) +
+                 " attempts while the machine held the simulator or this process up: nothing was proven");
+        return false;
+    }
+    // For a step that cannot be taken again (a series run by the program): true
+    // when it failed while the machine held things up since `from`; the case is
+    // then skipped with that reason and returns.
+    bool failedHeldUp(TimerLateness::Clock::time_point from, int line) {
+        if (failedSteps.isEmpty() || !sim.heldUpSince(from, line))
+            return false;
+        skipCase("a step against the simulator failed while the machine held the simulator or this "
+                 "process up (" +
+                 failedSteps.join(QStringLiteral(" | ")).toStdString() + "): nothing was proven");
+        return true;
+    }
+
     void noteConnect() {
         m_lastConnect = TimerLateness::now();
         m_lastConnectLine = int(sim.outputLines().size());

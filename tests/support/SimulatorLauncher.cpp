@@ -178,15 +178,15 @@ bool SimulatorLauncher::control(const QString &line, QString *reply, int timeout
     }
 }
 
-bool SimulatorLauncher::wasHeldUp() {
-    return heldUpSince(m_startedAt, 0);
+bool SimulatorLauncher::wasHeldUp(int processLateMs) {
+    return heldUpSince(m_startedAt, 0, processLateMs);
 }
 
-bool SimulatorLauncher::heldUpSince(TimerLateness::Clock::time_point from, int fromLine) {
+bool SimulatorLauncher::heldUpSince(TimerLateness::Clock::time_point from, int fromLine, int processLateMs) {
     if (isRunning())
         control(QStringLiteral("drain"), nullptr, 15000);
     return !outputLines().mid(fromLine).filter(QStringLiteral("overdue")).isEmpty() ||
-           TimerLateness::heldUpSince(from);
+           TimerLateness::worstSince(from) > processLateMs;
 }
 
 } // namespace testsupport

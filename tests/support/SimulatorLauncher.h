@@ -60,13 +60,16 @@ public:
     QStringList outputLines() const;
 
     // True when the machine held the exchange up since the simulator started: the
-    // simulator's timers fired late (it reports "overdue") or this process's did
-    // (TimerLateness). Neither looks at what the link answered or when. It waits
-    // first until every answer queued so far has gone out ("drain"), so that a
-    // hold-up until then is reported.
-    bool wasHeldUp();
+    // simulator's timers fired late (it reports "overdue", past its --overdue-ms)
+    // or this process's fired more than `processLateMs` late (TimerLateness).
+    // Neither looks at what the link answered or when. It waits first until every
+    // answer queued so far has gone out ("drain"), so that a hold-up until then is
+    // reported. A test whose timed checks leave a wider margin passes that margin
+    // (see e2e::kHeldUpWhenItMattersMs).
+    bool wasHeldUp(int processLateMs = TimerLateness::kHeldUpMs);
     // The same since `from` and the simulator's output line `fromLine` (see outputLines).
-    bool heldUpSince(TimerLateness::Clock::time_point from, int fromLine);
+    bool heldUpSince(TimerLateness::Clock::time_point from, int fromLine,
+                     int processLateMs = TimerLateness::kHeldUpMs);
 
     static QString executable();
 

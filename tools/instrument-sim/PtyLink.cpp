@@ -1,5 +1,6 @@
 #include "PtyLink.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -7,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <memory>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -162,8 +165,23 @@ void PtyLink::flushPending() {
 }
 
 void PtyLink::dropLink() {
-    // Let the program read what was sent, then pull the cable.
-    QTimer::singleShot(50, this, [this] {
+    // Let the program read what was sent, then pull the cable: bytes still
+    // waiting on the terminal's side are lost when it hangs up. How long the
+    // program takes to read them depends on how busy the machine is, so the
+    // cable goes when they are read, not after a fixed time; a program that
+    // reads nothing for seconds loses them as it would on a real line.
+    auto since = std::make_shared<QElapsedTimer>();
+    since->start();
+    auto pull = std::make_shared<std::function<void()>>();
+    *pull = [this, since, pull] {
+        int unread = 0;
+        const bool waiting =
+            !m_pending.isEmpty() || (m_slave >= 0 && ::ioctl(m_slave, FIONREAD, &unread) == 0 && unread > 0);
+        if (waiting && since->elapsed() < 5000) {
+            QTimer::singleShot(10, this, *pull);
+            return;
+        }
+        *pull = nullptr; // breaks the cycle of the shared pointer
         closeTerminal();
         parser() = FrameParser();
         QString error;
@@ -171,5 +189,6 @@ void PtyLink::dropLink() {
             emit reopened(m_slavePath);
         else
             emit closed();
-    });
+    };
+    QTimer::singleShot(10, this, *pull);
 }

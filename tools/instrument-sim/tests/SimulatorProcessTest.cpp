@@ -208,6 +208,9 @@ TEST(SimulatorProcess, PseudoTerminalDisconnectOpensANewOne) {
         Terminal tty(link);
         ASSERT_TRUE(tty.isOpen());
         tty.write(simFrame("MV", "----"));
+        // A program that is slow to read (a loaded machine) still gets what was
+        // sent before the cable was pulled.
+        QThread::msleep(400);
         bool hungUp = false;
         EXPECT_EQ(tty.read(8, &hungUp), QByteArray("02."));
         EXPECT_TRUE(hungUp);
