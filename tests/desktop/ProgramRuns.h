@@ -206,17 +206,41 @@ protected:
                 display);
         while (w->configuration().getNumberOfChannels() < modules)
             w->CmdAggiungi->click();
-        dialogs.answerMessage(Dialogs::vbYes); // the channels' versions from the modules
-        QPointer<FormSystem> form;
-        Script script({{[&] {
-                            form = framedModal<FormSystem>();
-                            return form && !form->isRunning() && s.globalSystem->connected();
-                        },
-                        [&] { form->cmdExit->click(); }}},
-                      60000);
-        w->cmdConnect->click(); // returns when the window has closed
-        EXPECT_TRUE(script.finished());
-        EXPECT_TRUE(s.globalSystem->connected());
+        // The recognition window closed once its run has ended. On a machine
+        // busy enough to hold the instrument's answers up the run can fail as
+        // it would for a user, who then connects again.
+        bool answerQueued = false;
+        for (int attempt = 1;; ++attempt) {
+            const qsizetype shownBefore = dialogs.messageTexts().size();
+            if (!answerQueued) {
+                dialogs.answerMessage(Dialogs::vbYes); // the channels' versions from the modules
+                answerQueued = true;
+            }
+            QPointer<FormSystem> form;
+            Script script(
+                {{[&] {
+                      form = qobject_cast<FormSystem *>(QApplication::activeModalWidget());
+                      return form && form->isRunning();
+                  },
+                  {}},
+                 {[&] { return !form || (!form->isRunning() && framedModal<FormSystem>() == form); },
+                  [&] {
+                      if (form)
+                          form->cmdExit->click();
+                  }}},
+                120000);
+            w->cmdConnect->click(); // returns when the window has closed
+            EXPECT_TRUE(script.finished());
+            if (dialogs.messageTexts().size() > shownBefore)
+                answerQueued = false;
+            if (s.globalSystem->connected())
+                break;
+            if (attempt == 3 || !sim.wasHeldUp()) {
+                ADD_FAILURE() << "the instrument was not recognised: "
+                              << dialogs.messageTexts().join(QStringLiteral(" | ")).toStdString();
+                break;
+            }
+        }
         w->configuration().setStartFromPc(true);
         return w;
     }
