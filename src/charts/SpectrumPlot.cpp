@@ -30,6 +30,12 @@ ClassGraphicArray fftGraphics(const std::vector<ModuleElaborazioniFormeDOnda::Sp
                          [&](size_t a, size_t b) { return charts[c].y[a] < charts[c].y[b]; });
         for (size_t i : order)
             g->addPoint(charts[c].x[i], charts[c].y[i]);
+        // The curve goes back to its zero line at its highest frequency. A
+        // recording sampled slowly ends its spectrum above the bottom of the
+        // picture: left open there, the filled side would run round the end
+        // of the curve and black out the whole column.
+        if (n > 0)
+            g->addPoint(0.0, charts[c].y[order.back()]);
         g->setValueRanges(charts[c].x1, charts[c].x2, charts[c].y1, charts[c].y2);
         graphics.push_back(std::move(g));
     }

@@ -167,3 +167,33 @@ TEST(SpectrumPlot, TheZeroHertzBinOfALongTraceLeavesTheOtherColumnsWhite) {
             white += qGray(pic->image().pixel(x, y)) >= 128 ? 1 : 0;
     EXPECT_GT(white, all / 2);
 }
+
+TEST(SpectrumPlot, ASpectrumEndingAboveTheBottomOfThePictureLeavesItsColumnsWhite) {
+    // 100 samples at 200 per second, as a slow recording gives: bins every
+    // 2 Hz up to 98 Hz, the curve ending well above the 400 Hz of the bottom,
+    // away from its zero line (the noise of the recording).
+    std::vector<ModuleElaborazioniFormeDOnda::SpectrumChart> computed(4);
+    for (size_t c = 1; c < computed.size(); ++c) {
+        auto &chart = computed[c];
+        for (int k = 0; k < 50; ++k) {
+            const double f = k * 200.0 / 100;
+            chart.x.push_back(10.0 + 90.0 * std::exp(-std::abs(f - 20) / 5));
+            chart.y.push_back(ModuleMath::Log10(f));
+        }
+        chart.x1 = 0;
+        chart.x2 = 100;
+        chart.y1 = 0;
+        chart.y2 = ModuleMath::Log10(400);
+    }
+    auto pic = picture(300, 260);
+    drawFFT(pic.get(), nullptr, nullptr, 0, fftGraphics(computed));
+    // Each column is white right of its curve, above and below the curve's end.
+    for (int column = 0; column < 3; ++column) {
+        SCOPED_TRACE(column);
+        int white = 0, all = 0;
+        for (int y = 0; y < 260; ++y)
+            for (int x = column * 100 + 60; x < column * 100 + 98; ++x, ++all)
+                white += qGray(pic->image().pixel(x, y)) >= 128 ? 1 : 0;
+        EXPECT_GT(white, all * 3 / 4) << "the column is filled";
+    }
+}

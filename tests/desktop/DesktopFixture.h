@@ -131,18 +131,27 @@ struct Step {
 // when it goes out of scope, or after `limitMs`.
 class Script {
 public:
-    explicit Script(std::vector<Step> steps, int limitMs = 30000)
-        : m_steps(std::move(steps)), m_limitMs(limitMs) {
+    // `onRunOut`, when given, runs once when the limit ran out before the last step.
+    explicit Script(std::vector<Step> steps, int limitMs = 30000, std::function<void()> onRunOut = {})
+        : m_steps(std::move(steps)), m_limitMs(limitMs), m_onRunOut(std::move(onRunOut)) {
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
         m_timer.start();
     }
     bool finished() const { return m_index >= m_steps.size(); }
+    // The steps done so far: the one waited for when the script ran out.
+    size_t done() const { return m_index; }
 
 private:
     void tick() {
-        if (finished() || ++m_ticks * 10 > m_limitMs) {
+        if (finished()) {
             m_timer.stop();
+            return;
+        }
+        if (++m_ticks * 10 > m_limitMs) {
+            m_timer.stop();
+            if (m_onRunOut)
+                m_onRunOut();
             return;
         }
         const Step &step = m_steps[m_index];
@@ -155,6 +164,7 @@ private:
 
     std::vector<Step> m_steps;
     int m_limitMs;
+    std::function<void()> m_onRunOut;
     size_t m_index = 0;
     int m_ticks = 0;
     QTimer m_timer;

@@ -10,7 +10,12 @@ zero line, no row inked across the panel.
 usage: check_report_pdf.py report.pdf layout.json
 layout: {"pages": n, "boxes": [[[x, y, w, h], ...] per page],
        "spectrum_page": p, "spectrum_present": true|false,
-       "sections": [{"page": p, "box": [x, y, w, h], "channels": n}, ...]}
+       "sections": [{"page": p, "box": [x, y, w, h], "channels": n, "along": a}, ...]}
+"along", 0.75 unless given, is the least share of a panel's ink that lies
+along the traces' zero lines (a few channels swinging across their bands
+spread more of it).
+A layout without "pages" has only its sections looked at (a report whose
+pages the caller does not lay out itself).
 """
 import json
 import subprocess
@@ -114,7 +119,7 @@ def check_section(pdf, section):
             fail("%s: channel %d has no trace" % (name, c + 1))
         near += band.sum()
     share = near / profile.sum()
-    if share < 0.75:
+    if share < section.get("along", 0.75):
         fail("%s: only %.2f of the ink lies along the traces' zero lines" % (name, share))
     print("%s: inked %.3f, full rows %.3f, ink along the traces %.2f" % (name, inked, full, share))
 
@@ -122,7 +127,18 @@ def check_section(pdf, section):
 def main():
     pdf, layout_file = sys.argv[1], sys.argv[2]
     layout = json.load(open(layout_file))
+    if "pages" in layout:
+        check_layout(pdf, layout)
+    for section in layout.get("sections", []):
+        check_section(pdf, section)
 
+    if failures:
+        print("\n".join(failures))
+        sys.exit(1)
+    print("ok")
+
+
+def check_layout(pdf, layout):
     info = run("pdfinfo", pdf)
     if info.returncode != 0:
         fail("pdfinfo: " + info.stderr)
@@ -189,14 +205,6 @@ def main():
                     fail("page %d: the spectrum is not coloured" % p)
             elif spectrum.min() < 250 or region(img, dpi, 222, 41, 54, 138).min() < 250:
                 fail("page %d: the missing spectrum's place is not white" % p)
-
-    for section in layout.get("sections", []):
-        check_section(pdf, section)
-
-    if failures:
-        print("\n".join(failures))
-        sys.exit(1)
-    print("ok")
 
 
 main()

@@ -1,0 +1,298 @@
+#pragma once
+// What the desktop runs against the instrument simulator share: the program
+// started on the simulator, Qt's own message boxes answered as a user answers
+// them, and which window the window manager stacks in front.
+
+#include "DesktopFixture.h"
+
+#include "FormGraphic.h"
+#include "FrmHV.h"
+#include "MDIFrmGraphic.h"
+#include "ModuleHVWindows.h"
+#include "frmConfiguration.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+
+namespace desktop {
+
+// Message and input boxes are Qt's own; a file dialog takes the name it offers.
+class RealBoxes : public Dialogs::DialogService {
+public:
+    explicit RealBoxes(Dialogs::DialogService *previous) : m_previous(previous) {
+        Dialogs::setService(nullptr);
+        m_qt = &Dialogs::service();
+        Dialogs::setService(this);
+    }
+    ~RealBoxes() override { Dialogs::setService(m_previous); }
+
+    int message(const QString &text, int buttons, const QString &title) override {
+        return m_qt->message(text, buttons, title);
+    }
+    std::optional<QString> input(const QString &prompt, const QString &title,
+                                 const QString &defaultText) override {
+        return m_qt->input(prompt, title, defaultText);
+    }
+    QString openFile(const Dialogs::FileDialogRequest &r) override { return offered(r); }
+    QStringList openFiles(const Dialogs::FileDialogRequest &r) override { return {offered(r)}; }
+    QString saveFile(const Dialogs::FileDialogRequest &r) override { return offered(r); }
+    QString folder(const Dialogs::FileDialogRequest &r) override { return r.folder; }
+
+private:
+    static QString offered(const Dialogs::FileDialogRequest &r) {
+        if (r.folder.isEmpty() || QFileInfo(r.fileName).isAbsolute())
+            return r.fileName;
+        return r.folder + QLatin1Char('/') + r.fileName;
+    }
+    Dialogs::DialogService *m_previous;
+    Dialogs::DialogService *m_qt = nullptr;
+};
+
+// Answers every message box once it is framed on the screen, after holding it
+// up for a while as a user reading it would, with its default button.
+class BoxAnswerer : public QObject {
+public:
+    struct Box {
+        QString title;
+        QString text;
+        QPointer<QWidget> owner;
+        QString ownerClass;
+    };
+
+    // `inspect`, when given, looks at each box once it is framed, before it is
+    // held up and answered.
+    explicit BoxAnswerer(int holdMs, std::function<void(QMessageBox *)> inspect = {})
+        : m_holdMs(holdMs), m_inspect(std::move(inspect)) {
+        connect(&m_timer, &QTimer::timeout, this, [this] { look(); });
+        m_timer.start(20);
+    }
+    std::vector<Box> seen;
+
+private:
+    void look() {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(top);
+            if (!box || !box->isVisible() || !box->windowHandle() ||
+                box->windowHandle()->frameMargins().isNull())
+                continue;
+            if (box != m_current) {
+                m_current = box;
+                m_shownFor.start();
+                QWidget *owner = box->parentWidget();
+                seen.push_back({box->windowTitle(), box->text(), owner,
+                                owner ? QString::fromLatin1(owner->metaObject()->className()) : QString()});
+                if (m_inspect) {
+                    // The inspection may run events: the box is not looked at again meanwhile.
+                    m_timer.stop();
+                    m_inspect(box);
+                    m_shownFor.start();
+                    m_timer.start(20);
+                }
+            }
+            if (m_shownFor.elapsed() < m_holdMs)
+                return;
+            QAbstractButton *button = box->defaultButton();
+            if (!button && !box->buttons().isEmpty())
+                button = box->buttons().first();
+            if (button)
+                button->click();
+            return;
+        }
+    }
+
+    int m_holdMs;
+    std::function<void(QMessageBox *)> m_inspect;
+    QTimer m_timer;
+    QPointer<QMessageBox> m_current;
+    QElapsedTimer m_shownFor;
+};
+
+inline QStringList titlesOf(const std::vector<BoxAnswerer::Box> &boxes) {
+    QStringList titles;
+    for (const auto &b : boxes)
+        titles << b.title + QStringLiteral(": ") + b.text + QStringLiteral(" (over ") + b.ownerClass +
+                      QLatin1Char(')');
+    return titles;
+}
+
+// The window the window manager stacks highest among the program's shown
+// windows, read from the root window's stacking list as another client sees it.
+inline QWidget *topmostWindow() {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    if (!xprop.waitForStarted(10000))
+        return nullptr;
+    if (!QTest::qWaitFor([&] { return xprop.state() == QProcess::NotRunning; }, 20000))
+        return nullptr;
+    const QString text = QString::fromLatin1(xprop.readAllStandardOutput());
+    const QStringList ids = text.section(QLatin1Char('#'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (auto it = ids.crbegin(); it != ids.crend(); ++it) {
+        bool ok = false;
+        const WId id = it->trimmed().toULongLong(&ok, 16);
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (ok && top->isVisible() && top->internalWinId() == id)
+                return top;
+    }
+    return nullptr;
+}
+
+inline QString nameOf(const QWidget *w) {
+    return w ? QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" \"") + w->windowTitle() +
+                   QLatin1Char('"')
+             : QStringLiteral("none");
+}
+
+// The window the user works in lies in front of every other window of the
+// program, as the window manager stacks them (it may still be raising it).
+inline void expectInFront(QWidget *window) {
+    QWidget *top = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (top = topmostWindow()) == window; }, 10000))
+        << "in front: " << nameOf(top).toStdString() << ", not " << nameOf(window).toStdString();
+}
+
+// The window's frame lies wholly on the screen, once the window manager framed it.
+inline void expectWhollyOnScreen(QWidget *window) {
+    const QRect screen = window->screen()->availableGeometry();
+    (void)QTest::qWaitFor(
+        [&] {
+            return !window->windowHandle()->frameMargins().isNull() && window->width() > 1 &&
+                   screen.contains(window->windowHandle()->frameGeometry());
+        },
+        10000);
+    const QRect f = window->windowHandle()->frameGeometry();
+    EXPECT_TRUE(screen.contains(f)) << nameOf(window).toStdString() << " framed at " << f.x() << "," << f.y()
+                                    << " " << f.width() << "x" << f.height() << " on a screen "
+                                    << screen.width() << "x" << screen.height();
+}
+
+class DesktopRuns : public DesktopTest {
+protected:
+    void TearDown() override {
+        if (MDIFrmGraphic *frame = MDIFrmGraphic::instance(false)) {
+            frame->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        ModuleHV::closeForm(QStringLiteral("FrmHV"));
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (qobject_cast<frmConfiguration *>(top) || qobject_cast<FormGraphic *>(top))
+                top->deleteLater();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ModuleSeriale::setRecognitionWindowFactory({});
+        DesktopTest::TearDown();
+    }
+
+    // The program started in `language` on the simulator, its `modules`
+    // modules in the configuration and recognised through the recognition window.
+    FormMain *
+    startOnTheSimulator(ModuleOrva::State &s, const QStringList &extra = {},
+                        const QString &display = QStringLiteral("Window=0\r\nFile name required=0\r\n"),
+                        int language = 0, int modules = 3) {
+        QStringList args{QStringLiteral("--modules"), QStringLiteral("1-%1:02.50").arg(modules)};
+        if (!sim.start(args + extra)) {
+            ADD_FAILURE() << sim.errorText().toStdString();
+            return nullptr;
+        }
+        work = home.file(QStringLiteral("recordings"));
+        QDir().mkpath(work);
+        // With the window table filled, the real recognition window opens.
+        FormMain *w = startWithWindows(
+            s, language,
+            QStringLiteral("Communication port=TCP/IP\r\nRemote Host=127.0.0.1\r\nRemote Port=%1\r\n"
+                           "WorkFolder=%2\r\n")
+                    .arg(sim.tcpPort())
+                    .arg(work) +
+                display);
+        while (w->configuration().getNumberOfChannels() < modules)
+            w->CmdAggiungi->click();
+        // The recognition window closed once its run has ended. On a machine
+        // busy enough to hold the instrument's answers up the run can fail as
+        // it would for a user, who then connects again.
+        bool answerQueued = false;
+        for (int attempt = 1;; ++attempt) {
+            const qsizetype shownBefore = dialogs.messageTexts().size();
+            if (!answerQueued) {
+                dialogs.answerMessage(Dialogs::vbYes); // the channels' versions from the modules
+                answerQueued = true;
+            }
+            QPointer<FormSystem> form;
+            Script script(
+                {{[&] {
+                      form = qobject_cast<FormSystem *>(QApplication::activeModalWidget());
+                      return form && form->isRunning();
+                  },
+                  {}},
+                 {[&] { return !form || (!form->isRunning() && framedModal<FormSystem>() == form); },
+                  [&] {
+                      if (form)
+                          form->cmdExit->click();
+                  }}},
+                120000);
+            w->cmdConnect->click(); // returns when the window has closed
+            EXPECT_TRUE(script.finished());
+            if (dialogs.messageTexts().size() > shownBefore)
+                answerQueued = false;
+            if (s.globalSystem->connected())
+                break;
+            if (attempt == 3 || !sim.wasHeldUp()) {
+                ADD_FAILURE() << "the instrument was not recognised: "
+                              << dialogs.messageTexts().join(QStringLiteral(" | ")).toStdString();
+                break;
+            }
+        }
+        w->configuration().setStartFromPc(true);
+        return w;
+    }
+
+    // F1 in the main window records a shot into the seismogram workspace: the
+    // workspace, where the user works now, lies in front of the main window it
+    // disabled, even after a click on the main window, and both lie wholly on
+    // the screen. Gives the workspace, its screenshot kept as `shot`.
+    MDIFrmGraphic *recordWithF1(FormMain *w, ModuleOrva::State &s, const QString &shot) {
+        // Each start of a series counts its recordings from 0.
+        w->configuration().setSamplingNumber(1);
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        QTest::keyClick(w, Qt::Key_F1);
+        MDIFrmGraphic *frame = MDIFrmGraphic::instance(false);
+        if (!frame) {
+            ADD_FAILURE() << "F1 showed no workspace";
+            return nullptr;
+        }
+        if (!QTest::qWaitFor(
+                [&] { return s.acquisitionCounter == 1 && !MDIFrmGraphic::model().samplingInProgress(); },
+                180000)) {
+            ADD_FAILURE() << "F1 recorded no shot";
+            return nullptr;
+        }
+        waitForFrame(frame);
+        EXPECT_FALSE(w->isEnabled());
+        expectInFront(frame);
+        // A click on the disabled main window raises it as far as the window
+        // manager lets it: the workspace stays in front.
+        w->raise();
+        w->activateWindow();
+        expectInFront(frame);
+        screenshot(frame, shot);
+        expectWhollyOnScreen(w);
+        expectWhollyOnScreen(frame);
+        return frame;
+    }
+
+    // Ends a run before the next start: the main window goes without being
+    // asked about its configuration, the simulator stops.
+    void leave(FormMain *w) {
+        for (auto &p : windows)
+            if (p.get() == w)
+                p.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ModuleOrva::windows() = ModuleOrva::Windows{};
+        sim.stop();
+    }
+
+    testsupport::SimulatorLauncher sim;
+    QString work;
+};
+
+} // namespace desktop
