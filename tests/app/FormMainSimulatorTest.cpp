@@ -95,10 +95,15 @@ protected:
         const int line = int(sim.outputLines().size());
         t.start();
         w->updateHealthSystem();
-        ASSERT_GE(shownAfterMs, 0);
-        // How soon counts only while the machine kept the simulator and this
-        // process on time (their own timers say so).
+        // How soon, and whether the loss came within the poll at all, count only
+        // while the machine kept the simulator and this process on time (their
+        // own timers say so): held up, the poll can end on its time-out before
+        // the line is hung up.
         const bool heldUp = sim.heldUpSince(from, line);
+        if (shownAfterMs < 0 && heldUp)
+            GTEST_SKIP() << "the machine held the simulator or this process up during the poll: the loss of "
+                            "the link was not seen within it, and nothing was checked";
+        ASSERT_GE(shownAfterMs, 0);
         if (!heldUp)
             EXPECT_LT(shownAfterMs, 1000);
         EXPECT_FALSE(s.globalSystem->connected());

@@ -219,6 +219,9 @@ TEST(FormDiagnostic, AllChannelsInTurnAndOnlyTheSilentOneCounts) {
     testsupport::HeldUpPasses passes;
     std::unique_ptr<Bench> bench;
     passes.run([&] {
+        // The old bench takes its sound player out before the new one puts its own
+        // in: made first, the new one would be left with none and count no beep.
+        bench.reset();
         bench = std::make_unique<Bench>();
         Bench &b = *bench;
         if (!b.startSimulator({"--modules", "1-3:03.10", "--fault", "silence@VE/2", "--strict-timing",
