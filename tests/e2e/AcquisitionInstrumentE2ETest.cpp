@@ -7,14 +7,18 @@
 #include "CommandFrames.h"
 #include "FormPolling.h"
 #include "FrmAcquisitionReport.h"
+#include "HeldUpPasses.h"
 #include "NoiseScale.h"
 #include "PictureBox.h"
 #include "SoundPlayer.h"
 
+#include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -47,38 +51,72 @@ bool slotHasBar(FormPolling &w, int k, int slotCount) {
     return false;
 }
 
+// A channel whose noise answer times out is dropped from the monitor (a cross in
+// its slot from then on): on a loaded machine that is the machine's doing, so a
+// pass that failed while it held the simulator or this process up runs again, on
+// a fresh simulator (and bench: the fixture's is left unused).
 TEST_F(Instrument, StandaloneNoiseMonitorDrawsBarsAndRemembersItsScale) {
-    start(Transport::Serial, {}, "1-3:03.10");
-    bench.noiseMonitorScale = 15; // beyond the table of old modules, a valid index here
-    bool checked = false;
-    hook->at(CommandFrames::opGetNoiseLevel, 10, [&] {
-        FormPolling *w = e2e::visibleWindow<FormPolling>();
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->fullScales(), NoiseScale::fullScaleTable(310));
-        EXPECT_EQ(w->Label1->text(), QStringLiteral("100"));
-        EXPECT_EQ(w->channelLabels(), (QStringList{"1", "2", "3"}));
-        EXPECT_FALSE(w->cmdShot->isVisible());
-        EXPECT_TRUE(w->cmdExit->isVisible());
-        // The simulator's noise (0.2 % of the 24-bit full scale) against 100000 fills part of each slot.
-        w->VScroll1->setValue(6);
+    testsupport::runUntilNotHeldUp([] {
+        AcquisitionBench bench;
+        QStringList args{"--modules", "1-3:03.10"};
+        args << e2e::heldUpWhenItMatters();
+        ASSERT_TRUE(bench.start(Transport::Serial, args, {1, 2, 3}))
+            << bench.instrument.sim.errorText().toStdString();
+        bench.configure({1, 2, 3}, 1000, 0.25);
+        ModuleAcquisition::matchChannelsVersion(bench.instrument.system, bench.configuration);
+        e2e::CommandHook hook(bench.instrument.link);
+        bench.noiseMonitorScale = 15; // beyond the table of old modules, a valid index here
+        bool checked = false;
+        hook.at(CommandFrames::opGetNoiseLevel, 10, [&] {
+            FormPolling *w = e2e::visibleWindow<FormPolling>();
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->fullScales(), NoiseScale::fullScaleTable(310));
+            EXPECT_EQ(w->Label1->text(), QStringLiteral("100"));
+            EXPECT_EQ(w->channelLabels(), (QStringList{"1", "2", "3"}));
+            EXPECT_FALSE(w->cmdShot->isVisible());
+            EXPECT_TRUE(w->cmdExit->isVisible());
+            // The simulator's noise (0.2 % of the 24-bit full scale) against 100000 fills part of each slot.
+            w->VScroll1->setValue(6);
+        });
+        // The new scale clears the picture; each channel's bar comes back with its
+        // next answer. The check waits until every slot holds a bar, or a channel
+        // failed (its slot then keeps a cross), or for a while at most.
+        QElapsedTimer sinceScaleChanged;
+        hook.at(CommandFrames::opGetNoiseLevel, 11, [&] { sinceScaleChanged.start(); });
+        constexpr qint64 kBarsWithinMs = 20000;
+        QObject receiver;
+        QObject::connect(
+            &bench.instrument.link, &ClassCommunication::channelNoiseLevelChanged, &receiver,
+            [&](int result, int, int) {
+                if (checked || !sinceScaleChanged.isValid())
+                    return;
+                FormPolling *w = e2e::visibleWindow<FormPolling>();
+                if (!w)
+                    return;
+                bool allBars = true;
+                for (int k = 0; k < 3; ++k)
+                    allBars = allBars && slotHasBar(*w, k, 3);
+                const bool failed = result != ClassCommunication::resultOk;
+                if (!allBars && !failed && sinceScaleChanged.elapsed() < kBarsWithinMs)
+                    return;
+                checked = true;
+                EXPECT_EQ(result, ClassCommunication::resultOk);
+                EXPECT_EQ(w->Label1->text(), QStringLiteral("100000"));
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_TRUE(slotHasBar(*w, k, 3)) << k;
+                QTimer::singleShot(0, w->cmdExit, &QAbstractButton::click);
+            },
+            Qt::QueuedConnection);
+        EXPECT_EQ(ModuleAcquisition::noiseMonitor(bench.instrument.system, bench.instrument.link,
+                                                  bench.configuration, false, 0),
+                  6);
+        EXPECT_TRUE(checked);
+        EXPECT_EQ(bench.noiseMonitorScale, 6);
+        bench.settleFrames(25);
+        EXPECT_TRUE(e2e::matches(bench.framesSinceStart(), QStringLiteral("ON (NM )+SM RS BO OF")))
+            << bench.framesSinceStart().toStdString();
+        (void)bench.instrument.sim.wasHeldUp();
     });
-    hook->at(CommandFrames::opGetNoiseLevel, 20, [&] {
-        FormPolling *w = e2e::visibleWindow<FormPolling>();
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->Label1->text(), QStringLiteral("100000"));
-        for (int k = 0; k < 3; ++k)
-            EXPECT_TRUE(slotHasBar(*w, k, 3)) << k;
-        checked = true;
-        w->cmdExit->click();
-    });
-    EXPECT_EQ(ModuleAcquisition::noiseMonitor(bench.instrument.system, bench.instrument.link,
-                                              bench.configuration, false, 0),
-              6);
-    EXPECT_TRUE(checked);
-    EXPECT_EQ(bench.noiseMonitorScale, 6);
-    bench.settleFrames(25);
-    EXPECT_TRUE(e2e::matches(bench.framesSinceStart(), QStringLiteral("ON (NM )+SM RS BO OF")))
-        << bench.framesSinceStart().toStdString();
 }
 
 TEST_F(Instrument, OldModulesGetTheSmallScalesAndAnOutOfRangeIndexBecomes5) {

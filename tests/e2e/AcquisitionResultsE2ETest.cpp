@@ -6,6 +6,7 @@
 #include "CommandFrames.h"
 #include "FormPolling.h"
 #include "FrmBars2.h"
+#include "HeldUpPasses.h"
 #include "WriteTargets.h"
 
 #include <QDir>
@@ -167,30 +168,45 @@ TEST_F(Results, CancelDuringTheDownloadAsksWhetherToSave) {
 
 // A bad answer to the shot poll fails the shot wait: the data are downloaded
 // anyway on Yes; a module silent in the download fails it: saved anyway on Yes.
+// The shot poll is asked again after a time-out: a bad answer that misses its
+// time-out (a loaded machine) leaves the next poll to see the shot, and the shot
+// wait succeeds. A pass that failed while the machine held the simulator or this
+// process up runs again on a fresh simulator (and bench: the fixture's is left
+// unused; its exit presser serves every pass).
 TEST_F(Results, FailedShotWaitAndSilentModuleAskToDownloadAndSaveAnyway) {
-    start({"--auto-shot", "0", "--fault", "corrupt@SP#1", "--fault", "silence@DL/2"});
-    bench.configuration.setStartFromPc(false);
-    EXPECT_EQ(bench.acquire(0), 0);
-    ASSERT_EQ(bench.dialogs.shown().size(), 2u);
-    EXPECT_EQ(bench.dialogs.shown()[0].title, QStringLiteral("Acquisition"));
-    EXPECT_EQ(bench.dialogs.shown()[0].text,
-              QStringLiteral("A error occurs.\r\nDo you want download the data anyway?"));
-    EXPECT_EQ(bench.dialogs.shown()[0].buttons, Dialogs::vbYesNo | Dialogs::vbQuestion);
-    EXPECT_EQ(bench.dialogs.shown()[1].title, QStringLiteral("Download"));
-    EXPECT_EQ(bench.dialogs.shown()[1].text,
-              QStringLiteral("A error occurs.\r\nDo you want save the data anyway?"));
-    EXPECT_EQ(exit.pressed, 2); // the shot-wait window, then the download window
-    bench.settleFrames(15);
-    EXPECT_EQ(bench.framesSinceStart(), QStringLiteral("ON PT SP SM RS BO OF DL DL DL SM RS BO OF"));
-    const QStringList log = bench.logRecords();
-    ASSERT_EQ(log.size(), 1);
-    EXPECT_TRUE(
-        log[0].contains(QStringLiteral("   05   ") + bench.recording->Nome() + QStringLiteral("   2-")))
-        << log[0].toStdString();
-    ClassFileOrvano file;
-    file.setNome(bench.recording->Nome());
-    ASSERT_TRUE(file.leggi());
-    EXPECT_EQ(file.getChannelSamples(2), std::vector<int32_t>(250, 0));
+    testsupport::runUntilNotHeldUp([this] {
+        AcquisitionBench bench;
+        QStringList args{"--modules", "1-3:02.50",    "--auto-shot", "0",
+                         "--fault",   "corrupt@SP#1", "--fault",     "silence@DL/2"};
+        args << e2e::heldUpWhenItMatters();
+        ASSERT_TRUE(bench.start(Transport::Tcp, args, {1, 2, 3}))
+            << bench.instrument.sim.errorText().toStdString();
+        bench.configure({1, 2, 3}, 1000, 0.25);
+        const int pressedBefore = exit.pressed;
+        bench.configuration.setStartFromPc(false);
+        EXPECT_EQ(bench.acquire(0), 0);
+        ASSERT_EQ(bench.dialogs.shown().size(), 2u);
+        EXPECT_EQ(bench.dialogs.shown()[0].title, QStringLiteral("Acquisition"));
+        EXPECT_EQ(bench.dialogs.shown()[0].text,
+                  QStringLiteral("A error occurs.\r\nDo you want download the data anyway?"));
+        EXPECT_EQ(bench.dialogs.shown()[0].buttons, Dialogs::vbYesNo | Dialogs::vbQuestion);
+        EXPECT_EQ(bench.dialogs.shown()[1].title, QStringLiteral("Download"));
+        EXPECT_EQ(bench.dialogs.shown()[1].text,
+                  QStringLiteral("A error occurs.\r\nDo you want save the data anyway?"));
+        EXPECT_EQ(exit.pressed - pressedBefore, 2); // the shot-wait window, then the download window
+        bench.settleFrames(15);
+        EXPECT_EQ(bench.framesSinceStart(), QStringLiteral("ON PT SP SM RS BO OF DL DL DL SM RS BO OF"));
+        const QStringList log = bench.logRecords();
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_TRUE(
+            log[0].contains(QStringLiteral("   05   ") + bench.recording->Nome() + QStringLiteral("   2-")))
+            << log[0].toStdString();
+        ClassFileOrvano file;
+        file.setNome(bench.recording->Nome());
+        ASSERT_TRUE(file.leggi());
+        EXPECT_EQ(file.getChannelSamples(2), std::vector<int32_t>(250, 0));
+        (void)bench.instrument.sim.wasHeldUp();
+    });
 }
 
 TEST_F(Results, NoDownloadAnywayMeansNoDownloadAndNoLog) {

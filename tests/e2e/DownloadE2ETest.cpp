@@ -90,7 +90,9 @@ TEST_P(Download, EverySampleArrivesAsSent) {
         }
         expectResult(r, 0, "download");
         if (r != 0) {
-            EXPECT_TRUE(e2e::asSentUpToWhatCame(samples, sent()));
+            EXPECT_TRUE(e2e::asSentUpToWhatCame(samples, sent()))
+                << e2e::whereNotAsSent(samples, sent())
+                << "; commands: " << instrument->commands().join(' ').toStdString();
             return;
         }
         EXPECT_EQ(samples, sent());
@@ -114,7 +116,9 @@ TEST_P(DownloadFault, ShortBlockByOneIsPartial) {
         const auto sentSamples = sent();
         ASSERT_EQ(sentSamples.size(), samples.size());
         // Never a sample that was not sent, whatever came.
-        EXPECT_TRUE(e2e::asSentUpToWhatCame(samples, sentSamples));
+        EXPECT_TRUE(e2e::asSentUpToWhatCame(samples, sentSamples))
+            << "result " << r << "; " << e2e::whereNotAsSent(samples, sentSamples)
+            << "; commands: " << instrument->commands().join(' ').toStdString();
         if (r == 9) {
             EXPECT_TRUE(std::equal(samples.begin(), samples.end() - 1, sentSamples.begin()));
         }
@@ -127,10 +131,13 @@ TEST_P(DownloadFault, ShortBlockByTooMuchIsATimeOut) {
         if (!shoot(n))
             return;
         std::vector<int32_t> samples;
-        EXPECT_EQ(download(n, samples), 5);
+        const int32_t r = download(n, samples);
+        EXPECT_EQ(r, 5);
         EXPECT_EQ(samples.back(), 0);
         EXPECT_EQ(instrument->link.lastResult(), 5);
-        EXPECT_TRUE(e2e::asSentUpToWhatCame(samples, sent()));
+        EXPECT_TRUE(e2e::asSentUpToWhatCame(samples, sent()))
+            << "result " << r << "; " << e2e::whereNotAsSent(samples, sent())
+            << "; commands: " << instrument->commands().join(' ').toStdString();
     });
 }
 

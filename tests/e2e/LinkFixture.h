@@ -14,6 +14,7 @@
 #include <QTcpSocket>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace e2e {
@@ -112,6 +113,25 @@ inline bool asSentUpToWhatCame(const std::vector<int32_t> &samples, const std::v
     if (k < samples.size())
         ++k; // the sample whose bytes were cut
     return std::all_of(samples.begin() + std::ptrdiff_t(k), samples.end(), [](int32_t v) { return v == 0; });
+}
+
+// Where a download differs from what was sent, for the message of a failed
+// asSentUpToWhatCame: the first sample that differs and a few around it.
+inline std::string whereNotAsSent(const std::vector<int32_t> &samples, const std::vector<int32_t> &sent) {
+    size_t k = 0;
+    while (k < samples.size() && k < sent.size() && samples[k] == sent[k])
+        ++k;
+    std::string out = "first difference at sample " + std::to_string(k) + " of " +
+                      std::to_string(samples.size()) + "; taken:";
+    const size_t from = k > 2 ? k - 2 : 0;
+    for (size_t i = from; i < std::min(samples.size(), from + 8); ++i)
+        out += " " + std::to_string(samples[i]);
+    out += "; sent:";
+    for (size_t i = from; i < std::min(sent.size(), from + 8); ++i)
+        out += " " + std::to_string(sent[i]);
+    const auto nonZero = std::count_if(samples.begin(), samples.end(), [](int32_t v) { return v != 0; });
+    out += "; " + std::to_string(nonZero) + " samples not zero";
+    return out;
 }
 
 // Arms, shoots from the PC and waits for the end of sampling of `id`.

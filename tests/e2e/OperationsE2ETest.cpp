@@ -1,10 +1,12 @@
 // Every instrument operation against the simulator, over TCP and over a
 // pseudo-terminal, with the result each must give.
 #include "ClassEvents.h"
+#include "HeldUpPasses.h"
 #include "LinkFixture.h"
 #include "ModuleSeriale.h"
 
 #include <QSignalSpy>
+#include <functional>
 
 namespace {
 
@@ -12,154 +14,176 @@ using e2e::Transport;
 
 class Operations : public ::testing::TestWithParam<Transport> {
 protected:
-    void start(QStringList extra = {}) {
-        QStringList args{"--head-version",    "02.20",      "--boosters", "1,2",           "--modules",
-                         "1-3:03.10,9:01.50", "--waveform", "ramp",       "--sample-time", "0"};
-        args << extra;
-        ASSERT_TRUE(instrument.start(GetParam(), args)) << instrument.sim.errorText().toStdString();
+    // Every result but the injected ones depends on each answer coming within
+    // its time-out: a pass that failed while the machine held the simulator or
+    // this process up runs again, on a fresh simulator. Held up, the simulator
+    // leaves the line silent rather than send an answer late (a straggler could
+    // pass for the next answer).
+    void runPasses(const QStringList &extra, const std::function<void(e2e::SimulatedInstrument &)> &pass) {
+        testsupport::runUntilNotHeldUp([&] {
+            e2e::SimulatedInstrument instrument;
+            QStringList args{"--head-version",    "02.20",      "--boosters", "1,2",           "--modules",
+                             "1-3:03.10,9:01.50", "--waveform", "ramp",       "--sample-time", "0"};
+            args << e2e::heldUpWhenItMatters() << extra;
+            ASSERT_TRUE(instrument.start(GetParam(), args)) << instrument.sim.errorText().toStdString();
+            pass(instrument);
+            // The simulator's output is read before the pass is judged: an
+            // "overdue" line in it marks the pass held up.
+            (void)instrument.sim.wasHeldUp();
+        });
     }
-    e2e::SimulatedInstrument instrument;
 };
 
 TEST_P(Operations, VersionsAndHealth) {
-    start();
-    ClassCommunication &link = instrument.link;
-    QString answer, voltage, temperature;
-    EXPECT_EQ(link.getMasterVersion(answer), 0);
-    EXPECT_EQ(answer, QStringLiteral("02.20"));
-    EXPECT_EQ(link.getBoosterVersion(2, answer), 0);
-    EXPECT_EQ(answer, QStringLiteral("01.00"));
-    EXPECT_EQ(link.getBoosterVersion(5, answer), 5);
-    EXPECT_TRUE(answer.isEmpty());
-    bool series = true;
-    EXPECT_EQ(link.getChannelVersion(9, answer, series), 0);
-    EXPECT_EQ(answer, QStringLiteral("01.50"));
-    EXPECT_EQ(link.getChannelVersion(4, answer, series), 5);
-    EXPECT_EQ(link.getMasterHealth(220, true, answer, voltage, temperature), 0);
-    EXPECT_EQ(voltage, QStringLiteral("12.6"));
-    EXPECT_EQ(temperature, QStringLiteral("25.0"));
-    EXPECT_EQ(link.getBoosterHealth(1, answer, temperature, voltage), 0);
-    EXPECT_EQ(voltage, QStringLiteral("12.4"));
-    EXPECT_EQ(temperature, QStringLiteral("25.0"));
-    EXPECT_EQ(link.getChannelHealth(1, answer, voltage, series), 0);
-    EXPECT_EQ(voltage, QStringLiteral("12.0"));
-    EXPECT_EQ(link.getChannelHealth(4, answer, voltage, series), 5);
-    EXPECT_TRUE(voltage.isEmpty());
+    runPasses({}, [&](e2e::SimulatedInstrument &instrument) {
+        ClassCommunication &link = instrument.link;
+        QString answer, voltage, temperature;
+        EXPECT_EQ(link.getMasterVersion(answer), 0);
+        EXPECT_EQ(answer, QStringLiteral("02.20"));
+        EXPECT_EQ(link.getBoosterVersion(2, answer), 0);
+        EXPECT_EQ(answer, QStringLiteral("01.00"));
+        EXPECT_EQ(link.getBoosterVersion(5, answer), 5);
+        EXPECT_TRUE(answer.isEmpty());
+        bool series = true;
+        EXPECT_EQ(link.getChannelVersion(9, answer, series), 0);
+        EXPECT_EQ(answer, QStringLiteral("01.50"));
+        EXPECT_EQ(link.getChannelVersion(4, answer, series), 5);
+        EXPECT_EQ(link.getMasterHealth(220, true, answer, voltage, temperature), 0);
+        EXPECT_EQ(voltage, QStringLiteral("12.6"));
+        EXPECT_EQ(temperature, QStringLiteral("25.0"));
+        EXPECT_EQ(link.getBoosterHealth(1, answer, temperature, voltage), 0);
+        EXPECT_EQ(voltage, QStringLiteral("12.4"));
+        EXPECT_EQ(temperature, QStringLiteral("25.0"));
+        EXPECT_EQ(link.getChannelHealth(1, answer, voltage, series), 0);
+        EXPECT_EQ(voltage, QStringLiteral("12.0"));
+        EXPECT_EQ(link.getChannelHealth(4, answer, voltage, series), 5);
+        EXPECT_TRUE(voltage.isEmpty());
+    });
 }
 
 TEST_P(Operations, PowerGainNoiseAndTheClosingCommands) {
-    start();
-    ClassCommunication &link = instrument.link;
-    EXPECT_EQ(link.poweronMaster(220), 0);
-    EXPECT_EQ(link.poweronBooster(1), 0);
-    EXPECT_EQ(link.poweronBooster(4), 5); // no such booster: no answer
-    bool series = true;
-    EXPECT_EQ(link.setChannelGain(2, 3, 4, series), 0);
-    int32_t level = 0;
-    EXPECT_EQ(link.getNoiseLevel(1, 5, level), 0);
-    EXPECT_EQ(link.getNoiseLevel(9, 4, level), 0);
-    EXPECT_EQ(link.getNoiseLevel(9, 6, level), 5); // a 4-byte module does not fill 6 bytes
-    EXPECT_EQ(link.calibrateChannelsOffset(), 0);
-    EXPECT_EQ(link.setRecordingDelay(1000, QStringLiteral("0.01")), 0);
-    EXPECT_EQ(link.reset(), 0);
-    EXPECT_EQ(link.poweroffBoosters(), 0);
-    EXPECT_EQ(link.poweroffMaster(), 0);
-    EXPECT_EQ(link.setBaudrate(), 0);
-    EXPECT_EQ(link.serialBaudrate(), 1);
-    const QStringList sent = instrument.commands();
-    EXPECT_EQ(sent,
-              (QStringList{"ON", "BI", "BI", "GA", "NM", "NM", "NM", "AO", "DE", "RS", "BO", "OF", "BR"}));
-    const QList<QByteArray> frames = instrument.sim.loggedFrames();
-    ASSERT_EQ(frames.size(), 13);
-    EXPECT_EQ(frames[3].toHex(' '), QByteArray("24 47 41 02 03 04 00 0d"));
-    EXPECT_EQ(frames[8].toHex(' '), QByteArray("24 44 45 00 0a 00 00 0d"));
+    runPasses({}, [&](e2e::SimulatedInstrument &instrument) {
+        ClassCommunication &link = instrument.link;
+        EXPECT_EQ(link.poweronMaster(220), 0);
+        EXPECT_EQ(link.poweronBooster(1), 0);
+        EXPECT_EQ(link.poweronBooster(4), 5); // no such booster: no answer
+        bool series = true;
+        EXPECT_EQ(link.setChannelGain(2, 3, 4, series), 0);
+        int32_t level = 0;
+        EXPECT_EQ(link.getNoiseLevel(1, 5, level), 0);
+        EXPECT_EQ(link.getNoiseLevel(9, 4, level), 0);
+        EXPECT_EQ(link.getNoiseLevel(9, 6, level), 5); // a 4-byte module does not fill 6 bytes
+        EXPECT_EQ(link.calibrateChannelsOffset(), 0);
+        EXPECT_EQ(link.setRecordingDelay(1000, QStringLiteral("0.01")), 0);
+        EXPECT_EQ(link.reset(), 0);
+        EXPECT_EQ(link.poweroffBoosters(), 0);
+        EXPECT_EQ(link.poweroffMaster(), 0);
+        EXPECT_EQ(link.setBaudrate(), 0);
+        EXPECT_EQ(link.serialBaudrate(), 1);
+        const QStringList sent = instrument.commands();
+        EXPECT_EQ(sent, (QStringList{"ON", "BI", "BI", "GA", "NM", "NM", "NM", "AO", "DE", "RS", "BO", "OF",
+                                     "BR"}));
+        const QList<QByteArray> frames = instrument.sim.loggedFrames();
+        ASSERT_EQ(frames.size(), 13);
+        EXPECT_EQ(frames[3].toHex(' '), QByteArray("24 47 41 02 03 04 00 0d"));
+        EXPECT_EQ(frames[8].toHex(' '), QByteArray("24 44 45 00 0a 00 00 0d"));
+    });
 }
 
 TEST_P(Operations, ArmShotAndEndOfSampling) {
-    start({"--shot-after", "2"});
-    ClassCommunication &link = instrument.link;
-    EXPECT_EQ(link.pretrigger(1000, 500), 0);
-    EXPECT_EQ(link.doesShot(), 14);
-    EXPECT_EQ(link.doesShot(), 14);
-    QSignalSpy shot(&link, &ClassCommunication::doShot);
-    EXPECT_EQ(link.doesShot(), 0);
-    ASSERT_EQ(shot.count(), 1);
-    EXPECT_EQ(shot.at(0).at(1).toString(), QString(QChar(0)));
-    int32_t r = 5;
-    for (int i = 0; i < 50 && r != 0; ++i)
-        r = link.isEndedSampling(1);
-    EXPECT_EQ(r, 0);
+    runPasses({"--shot-after", "2"}, [&](e2e::SimulatedInstrument &instrument) {
+        ClassCommunication &link = instrument.link;
+        EXPECT_EQ(link.pretrigger(1000, 500), 0);
+        EXPECT_EQ(link.doesShot(), 14);
+        EXPECT_EQ(link.doesShot(), 14);
+        QSignalSpy shot(&link, &ClassCommunication::doShot);
+        EXPECT_EQ(link.doesShot(), 0);
+        ASSERT_EQ(shot.count(), 1);
+        EXPECT_EQ(shot.at(0).at(1).toString(), QString(QChar(0)));
+        int32_t r = 5;
+        for (int i = 0; i < 50 && r != 0; ++i)
+            r = link.isEndedSampling(1);
+        EXPECT_EQ(r, 0);
+    });
 }
 
 TEST_P(Operations, ShotFromThePc) {
-    start();
-    ClassCommunication &link = instrument.link;
-    EXPECT_EQ(link.pretrigger(1000, 100), 0);
-    EXPECT_EQ(link.shotFromPC(), 0);
-    int32_t r = 5;
-    for (int i = 0; i < 50 && r != 0; ++i)
-        r = link.isEndedSampling(2);
-    EXPECT_EQ(r, 0);
+    runPasses({}, [&](e2e::SimulatedInstrument &instrument) {
+        ClassCommunication &link = instrument.link;
+        EXPECT_EQ(link.pretrigger(1000, 100), 0);
+        EXPECT_EQ(link.shotFromPC(), 0);
+        int32_t r = 5;
+        for (int i = 0; i < 50 && r != 0; ++i)
+            r = link.isEndedSampling(2);
+        EXPECT_EQ(r, 0);
+    });
 }
 
 TEST_P(Operations, AnOldHeadUnitDoesNotAnswerTheShotPoll) {
-    start({"--head-version", "02.05"});
-    EXPECT_EQ(instrument.link.pretrigger(1000, 100), 0);
-    EXPECT_EQ(instrument.link.doesShot(), 5);
+    runPasses({"--head-version", "02.05"}, [&](e2e::SimulatedInstrument &instrument) {
+        EXPECT_EQ(instrument.link.pretrigger(1000, 100), 0);
+        EXPECT_EQ(instrument.link.doesShot(), 5);
+    });
 }
 
 TEST_P(Operations, IdProgramming) {
-    start({"--modules", "1:03.10", "--boosters", "1"});
-    ClassCommunication &link = instrument.link;
-    QString answer;
-    EXPECT_EQ(link.changeChannelId(1, 40, answer), 0);
-    bool series = false;
-    EXPECT_EQ(link.getChannelVersion(40, answer, series), 0);
-    EXPECT_EQ(link.setChannelId(7, answer), 0);
-    EXPECT_EQ(link.getChannelVersion(7, answer, series), 0);
-    EXPECT_EQ(link.setBoosterId(3, answer), 0);
-    EXPECT_EQ(link.getBoosterVersion(3, answer), 0);
+    runPasses({"--modules", "1:03.10", "--boosters", "1"}, [&](e2e::SimulatedInstrument &instrument) {
+        ClassCommunication &link = instrument.link;
+        QString answer;
+        EXPECT_EQ(link.changeChannelId(1, 40, answer), 0);
+        bool series = false;
+        EXPECT_EQ(link.getChannelVersion(40, answer, series), 0);
+        EXPECT_EQ(link.setChannelId(7, answer), 0);
+        EXPECT_EQ(link.getChannelVersion(7, answer, series), 0);
+        EXPECT_EQ(link.setBoosterId(3, answer), 0);
+        EXPECT_EQ(link.getBoosterVersion(3, answer), 0);
+    });
 }
 
 TEST_P(Operations, StatusPollAsksHeadUnitBoostersAndTwentyFourBitModules) {
-    start();
-    ASSERT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, true,
-                                             ChannelIdList{1, 2, 9}),
-              0);
-    const QStringList before = instrument.commands();
-    ModuleSeriale::pollingHealth(instrument.link, instrument.system, nullptr, instrument.system.channels(),
-                                 true);
-    const QStringList poll = instrument.commands().mid(before.size());
-    EXPECT_EQ(poll, (QStringList{"SH", "ON", "BS", "BS", "ON", "BI", "BI", "CH", "CH"}));
+    runPasses({}, [&](e2e::SimulatedInstrument &instrument) {
+        ASSERT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, true,
+                                                 ChannelIdList{1, 2, 9}),
+                  0);
+        const QStringList before = instrument.commands();
+        ModuleSeriale::pollingHealth(instrument.link, instrument.system, nullptr,
+                                     instrument.system.channels(), true);
+        const QStringList poll = instrument.commands().mid(before.size());
+        EXPECT_EQ(poll, (QStringList{"SH", "ON", "BS", "BS", "ON", "BI", "BI", "CH", "CH"}));
+    });
 }
 
 TEST_P(Operations, PowerOnSystemStopsAtTheFirstSilentBooster) {
-    start({"--fault", "silence@BI/1"});
-    ASSERT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, true,
-                                             ChannelIdList{1}),
-              5);
-    EXPECT_EQ(instrument.system.boosters().size(), 2u);
-    EXPECT_TRUE(instrument.system.channels().empty());
-    EXPECT_EQ(instrument.commands().mid(instrument.commands().size() - 2), (QStringList{"ON", "BI"}));
+    runPasses({"--fault", "silence@BI/1"}, [&](e2e::SimulatedInstrument &instrument) {
+        ASSERT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, true,
+                                                 ChannelIdList{1}),
+                  5);
+        EXPECT_EQ(instrument.system.boosters().size(), 2u);
+        EXPECT_TRUE(instrument.system.channels().empty());
+        EXPECT_EQ(instrument.commands().mid(instrument.commands().size() - 2), (QStringList{"ON", "BI"}));
+    });
 }
 
 TEST_P(Operations, DiagnosticsPortTestOpensTheConfiguredPort) {
-    start();
-    if (GetParam() == Transport::Tcp) {
-        QString answer;
-        ASSERT_EQ(instrument.link.getMasterVersion(answer), 0); // gives the socket its host and port
-        EXPECT_EQ(ModuleSeriale::openCommunicationPort(QStringLiteral("TCP/IP"), &instrument.socket, nullptr),
-                  0);
-        instrument.socket.abort();
-        EXPECT_EQ(ModuleSeriale::openCommunicationPort(QStringLiteral("TCP/IP"), &instrument.socket, nullptr),
-                  0);
-    } else {
-        QSerialPort other;
-        EXPECT_EQ(ModuleSeriale::openCommunicationPort(QStringLiteral("Com1"), nullptr, &other), 0);
-        other.close();
-        QSerialPort third;
-        EXPECT_EQ(ModuleSeriale::openCommunicationPort(QStringLiteral("Com9"), nullptr, &third), 3);
-    }
+    runPasses({}, [&](e2e::SimulatedInstrument &instrument) {
+        if (GetParam() == Transport::Tcp) {
+            QString answer;
+            ASSERT_EQ(instrument.link.getMasterVersion(answer), 0); // gives the socket its host and port
+            EXPECT_EQ(
+                ModuleSeriale::openCommunicationPort(QStringLiteral("TCP/IP"), &instrument.socket, nullptr),
+                0);
+            instrument.socket.abort();
+            EXPECT_EQ(
+                ModuleSeriale::openCommunicationPort(QStringLiteral("TCP/IP"), &instrument.socket, nullptr),
+                0);
+        } else {
+            QSerialPort other;
+            EXPECT_EQ(ModuleSeriale::openCommunicationPort(QStringLiteral("Com1"), nullptr, &other), 0);
+            other.close();
+            QSerialPort third;
+            EXPECT_EQ(ModuleSeriale::openCommunicationPort(QStringLiteral("Com9"), nullptr, &third), 3);
+        }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, Operations, ::testing::Values(Transport::Tcp, Transport::Serial),

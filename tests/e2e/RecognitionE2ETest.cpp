@@ -9,6 +9,7 @@
 #include "RecognitionWindow.h"
 
 #include <QSignalSpy>
+#include <functional>
 #include <pty.h>
 #include <unistd.h>
 
@@ -25,117 +26,139 @@ QStringList repeated(const QString &s, int n) {
 
 class Recognition : public ::testing::TestWithParam<Transport> {
 protected:
-    e2e::SimulatedInstrument instrument;
+    // What is found and which commands go out depend on each answer coming
+    // within its time-out: a pass that failed while the machine held the
+    // simulator or this process up runs again, on a fresh simulator. Held up, the
+    // simulator leaves the line silent rather than send an answer late (a
+    // straggler could pass for the next answer).
+    void runPasses(const QStringList &extra, const std::function<void(e2e::SimulatedInstrument &)> &pass) {
+        testsupport::runUntilNotHeldUp([&] {
+            e2e::SimulatedInstrument instrument;
+            QStringList args = extra;
+            args << e2e::heldUpWhenItMatters();
+            ASSERT_TRUE(instrument.start(GetParam(), args)) << instrument.sim.errorText().toStdString();
+            pass(instrument);
+            // The simulator's output is read before the pass is judged: an
+            // "overdue" line in it marks the pass held up.
+            (void)instrument.sim.wasHeldUp();
+        });
+    }
 };
 
 TEST_P(Recognition, FindsHeadUnitBoostersAndModulesAndSwitchesToTheFastRate) {
-    ASSERT_TRUE(instrument.start(GetParam(), {"--head-version", "02.20", "--boosters", "1,2:01.10",
-                                              "--modules", "1-3:03.10,5:02.50,9:01.50"}))
-        << instrument.sim.errorText().toStdString();
-    QSignalSpy changed(&instrument.system, &ClassSystem::systemChanged);
-    ClassEvents events;
-    const int32_t result = ModuleSeriale::recognizeSystem(instrument.link, instrument.system, &events, false,
-                                                          true, ChannelIdList{1, 2, 3, 4, 5, 9});
-    ASSERT_EQ(result, 0);
-    EXPECT_TRUE(instrument.system.connected());
-    EXPECT_EQ(instrument.system.masterVersion(), QStringLiteral("02.20"));
-    ASSERT_EQ(instrument.system.boosters().size(), 2u);
-    EXPECT_EQ(instrument.system.boosters()[0]->id(), 1);
-    EXPECT_EQ(instrument.system.boosters()[1]->id(), 2);
-    EXPECT_EQ(instrument.system.boosters()[0]->boosterVersion(), QStringLiteral("01.00"));
-    EXPECT_EQ(instrument.system.boosters()[1]->boosterVersion(), QStringLiteral("01.10"));
-    std::vector<int> ids;
-    QStringList versions;
-    for (const ChannelPtr &c : instrument.system.channels()) {
-        ids.push_back(c->id());
-        versions << c->channelVersion();
-        EXPECT_TRUE(c->enabling());
-    }
-    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 5, 9}));
-    EXPECT_EQ(versions, (QStringList{"03.10", "03.10", "03.10", "02.50", "01.50"}));
-    EXPECT_EQ(instrument.system.getFirstChannelVersionValue(), 310);
-    EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(instrument.link.serialBaudrate(), 1);
-    QStringList expected{"MV", "BR", "ON"};
-    expected << repeated("BV", 8) << "ON"
-             << "BI"
-             << "BI" << repeated("VE", 6);
-    EXPECT_EQ(instrument.commands(), expected);
+    runPasses(
+        {"--head-version", "02.20", "--boosters", "1,2:01.10", "--modules", "1-3:03.10,5:02.50,9:01.50"},
+        [&](e2e::SimulatedInstrument &instrument) {
+            QSignalSpy changed(&instrument.system, &ClassSystem::systemChanged);
+            ClassEvents events;
+            const int32_t result = ModuleSeriale::recognizeSystem(
+                instrument.link, instrument.system, &events, false, true, ChannelIdList{1, 2, 3, 4, 5, 9});
+            ASSERT_EQ(result, 0);
+            EXPECT_TRUE(instrument.system.connected());
+            EXPECT_EQ(instrument.system.masterVersion(), QStringLiteral("02.20"));
+            ASSERT_EQ(instrument.system.boosters().size(), 2u);
+            EXPECT_EQ(instrument.system.boosters()[0]->id(), 1);
+            EXPECT_EQ(instrument.system.boosters()[1]->id(), 2);
+            EXPECT_EQ(instrument.system.boosters()[0]->boosterVersion(), QStringLiteral("01.00"));
+            EXPECT_EQ(instrument.system.boosters()[1]->boosterVersion(), QStringLiteral("01.10"));
+            std::vector<int> ids;
+            QStringList versions;
+            for (const ChannelPtr &c : instrument.system.channels()) {
+                ids.push_back(c->id());
+                versions << c->channelVersion();
+                EXPECT_TRUE(c->enabling());
+            }
+            EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 5, 9}));
+            EXPECT_EQ(versions, (QStringList{"03.10", "03.10", "03.10", "02.50", "01.50"}));
+            EXPECT_EQ(instrument.system.getFirstChannelVersionValue(), 310);
+            EXPECT_EQ(changed.count(), 1);
+            EXPECT_EQ(instrument.link.serialBaudrate(), 1);
+            QStringList expected{"MV", "BR", "ON"};
+            expected << repeated("BV", 8) << "ON"
+                     << "BI"
+                     << "BI" << repeated("VE", 6);
+            EXPECT_EQ(instrument.commands(), expected);
 
-    // The next exchange runs at the fast rate.
-    QString answer;
-    EXPECT_EQ(instrument.link.getMasterVersion(answer), 0);
-    if (GetParam() == Transport::Serial) {
-        EXPECT_EQ(instrument.serial.baudRate(), 230400);
-    }
+            // The next exchange runs at the fast rate.
+            QString answer;
+            EXPECT_EQ(instrument.link.getMasterVersion(answer), 0);
+            if (GetParam() == Transport::Serial) {
+                EXPECT_EQ(instrument.serial.baudRate(), 230400);
+            }
+        });
 }
 
 TEST_P(Recognition, AnOlderHeadUnitStaysAtTheSlowRate) {
-    ASSERT_TRUE(instrument.start(GetParam(), {"--head-version", "02.15", "--modules", "4:03.10"}));
-    EXPECT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, true,
-                                             ChannelIdList{4}),
-              0);
-    EXPECT_EQ(instrument.link.serialBaudrate(), 0);
-    QStringList expected{"MV", "ON"};
-    expected << repeated("BV", 8) << "ON"
-             << "VE";
-    EXPECT_EQ(instrument.commands(), expected);
-    if (GetParam() == Transport::Serial) {
-        EXPECT_EQ(instrument.serial.baudRate(), 115200);
-    }
+    runPasses({"--head-version", "02.15", "--modules", "4:03.10"}, [&](e2e::SimulatedInstrument &instrument) {
+        EXPECT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, true,
+                                                 ChannelIdList{4}),
+                  0);
+        EXPECT_EQ(instrument.link.serialBaudrate(), 0);
+        QStringList expected{"MV", "ON"};
+        expected << repeated("BV", 8) << "ON"
+                 << "VE";
+        EXPECT_EQ(instrument.commands(), expected);
+        if (GetParam() == Transport::Serial) {
+            EXPECT_EQ(instrument.serial.baudRate(), 115200);
+        }
+    });
 }
 
 TEST_P(Recognition, ASecondRecognitionStartsAtTheFastRate) {
-    ASSERT_TRUE(instrument.start(GetParam(), {"--head-version", "02.20", "--modules", "1:03.10"}));
-    ASSERT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, false,
-                                             ChannelIdList{1}),
-              0);
-    instrument.link.setSerialBaudrate(0);
-    std::vector<int> ratesAtVersionQuery;
-    QObject::connect(&instrument.link, &ClassCommunication::sendCommand, &instrument.link,
-                     [&](int code, int) {
-                         if (code == 9)
-                             ratesAtVersionQuery.push_back(instrument.link.serialBaudrate());
-                     });
-    ASSERT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, false,
-                                             ChannelIdList{1}),
-              0);
-    EXPECT_EQ(ratesAtVersionQuery, std::vector<int>{1});
+    runPasses({"--head-version", "02.20", "--modules", "1:03.10"}, [&](e2e::SimulatedInstrument &instrument) {
+        ASSERT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, false,
+                                                 ChannelIdList{1}),
+                  0);
+        instrument.link.setSerialBaudrate(0);
+        std::vector<int> ratesAtVersionQuery;
+        QObject::connect(&instrument.link, &ClassCommunication::sendCommand, &instrument.link,
+                         [&](int code, int) {
+                             if (code == 9)
+                                 ratesAtVersionQuery.push_back(instrument.link.serialBaudrate());
+                         });
+        ASSERT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, false,
+                                                 ChannelIdList{1}),
+                  0);
+        EXPECT_EQ(ratesAtVersionQuery, std::vector<int>{1});
+    });
 }
 
 TEST_P(Recognition, NoHeadUnitGivesTheTimeOutAndStillRaisesSystemChanged) {
-    ASSERT_TRUE(instrument.start(GetParam(), {"--fault", "silence@MV"}));
-    QSignalSpy changed(&instrument.system, &ClassSystem::systemChanged);
-    EXPECT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, true,
-                                             ChannelIdList{1, 2}),
-              5);
-    EXPECT_EQ(changed.count(), 1);
-    EXPECT_FALSE(instrument.system.connected());
-    EXPECT_TRUE(instrument.system.channels().empty());
-    EXPECT_TRUE(instrument.system.firstChannelVersion().isEmpty());
-    EXPECT_EQ(instrument.commands(), (QStringList{"MV", "MV"}));
+    runPasses({"--fault", "silence@MV"}, [&](e2e::SimulatedInstrument &instrument) {
+        QSignalSpy changed(&instrument.system, &ClassSystem::systemChanged);
+        EXPECT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, true,
+                                                 ChannelIdList{1, 2}),
+                  5);
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_FALSE(instrument.system.connected());
+        EXPECT_TRUE(instrument.system.channels().empty());
+        EXPECT_TRUE(instrument.system.firstChannelVersion().isEmpty());
+        EXPECT_EQ(instrument.commands(), (QStringList{"MV", "MV"}));
+    });
 }
 
 TEST_P(Recognition, WithoutBoostersNoBoosterIsAskedOrPoweredOn) {
-    ASSERT_TRUE(
-        instrument.start(GetParam(), {"--head-version", "02.10", "--boosters", "1", "--modules", "1"}));
-    EXPECT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, false,
-                                             ChannelIdList{}),
-              0);
-    EXPECT_TRUE(instrument.system.boosters().empty());
-    EXPECT_EQ(instrument.commands(), (QStringList{"MV", "ON", "ON"}));
-    EXPECT_TRUE(instrument.system.firstChannelVersion().isEmpty());
+    runPasses({"--head-version", "02.10", "--boosters", "1", "--modules", "1"},
+              [&](e2e::SimulatedInstrument &instrument) {
+                  EXPECT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false,
+                                                           false, ChannelIdList{}),
+                            0);
+                  EXPECT_TRUE(instrument.system.boosters().empty());
+                  EXPECT_EQ(instrument.commands(), (QStringList{"MV", "ON", "ON"}));
+                  EXPECT_TRUE(instrument.system.firstChannelVersion().isEmpty());
+              });
 }
 
 TEST_P(Recognition, TheListOrderIsKept) {
-    ASSERT_TRUE(instrument.start(GetParam(), {"--modules", "3:03.10,7:02.00"}));
-    ASSERT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, false,
-                                             ChannelIdList{12, 7, 3}),
-              0);
-    ASSERT_EQ(instrument.system.channels().size(), 2u);
-    EXPECT_EQ(instrument.system.channels()[0]->id(), 7);
-    EXPECT_EQ(instrument.system.channels()[1]->id(), 3);
-    EXPECT_EQ(instrument.system.firstChannelVersion(), QStringLiteral("02.00"));
+    runPasses({"--modules", "3:03.10,7:02.00"}, [&](e2e::SimulatedInstrument &instrument) {
+        ASSERT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, false,
+                                                 ChannelIdList{12, 7, 3}),
+                  0);
+        ASSERT_EQ(instrument.system.channels().size(), 2u);
+        EXPECT_EQ(instrument.system.channels()[0]->id(), 7);
+        EXPECT_EQ(instrument.system.channels()[1]->id(), 3);
+        EXPECT_EQ(instrument.system.firstChannelVersion(), QStringLiteral("02.00"));
+    });
 }
 
 TEST_P(Recognition, ABreakStopsTheFullScanAndKeepsWhatWasFound) {

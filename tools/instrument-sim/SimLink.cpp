@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 SimLink::SimLink(bool pace, QObject *parent) : QObject(parent), m_pace(pace) {
     m_clock.start();
@@ -15,6 +16,13 @@ SimLink::SimLink(bool pace, QObject *parent) : QObject(parent), m_pace(pace) {
 }
 
 SimLink::~SimLink() = default;
+
+qint64 SimLink::workMs() const {
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0)
+        return nowMs();
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 void SimLink::watchLine() {
     const qint64 now = nowMs();
@@ -37,6 +45,7 @@ bool SimLink::answerGoingOut() const {
 
 void SimLink::deliver(const QByteArray &bytes) {
     m_requestReadMs = nowMs();
+    m_requestReadWorkMs = workMs();
     m_requestArrivedMs = std::min(m_lastSeenEmptyMs, m_requestReadMs);
     emit received(bytes);
     m_requestArrivedMs = -1;
@@ -51,10 +60,15 @@ void SimLink::send(const QByteArray &bytes, int delayMs, int baudRate, bool disc
     c.readyAtMs = now + std::max(delayMs, 0);
     // The simulator's own work on the answer between reading the request and
     // queueing it (a long block takes a while under the sanitizers) is no delay
-    // of the line it plays: a real instrument has its block at hand. An answer on
+    // of the line it plays: a real instrument has its block at hand. Only the
+    // processor time it used counts as work: on a loaded machine the simulator
+    // may wait far longer for a processor in between, and an answer excused that
+    // wait would leave after the program gave up on it, a straggler. An answer on
     // the edge of the program's time-out is timed from the request alone: the
     // program's clock does not wait for the simulator's work.
-    const qint64 work = m_requestArrivedMs >= 0 && !onTheEdge ? now - m_requestReadMs : 0;
+    const qint64 work = m_requestArrivedMs >= 0 && !onTheEdge
+                            ? std::clamp(workMs() - m_requestReadWorkMs, qint64(0), now - m_requestReadMs)
+                            : 0;
     c.dueAtMs = (m_requestArrivedMs >= 0 ? m_requestArrivedMs : now) + work + std::max(delayMs, 0);
     c.bytesPerMs = baudRate / 10.0 / 1000.0; // 8 data bits, start and stop bit
     c.disconnect = disconnectAfter;

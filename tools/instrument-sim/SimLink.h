@@ -82,6 +82,9 @@ protected:
     void pump();
     // Milliseconds on the link's own clock.
     virtual qint64 nowMs() const { return m_clock.elapsed(); }
+    // Milliseconds of processor time this thread has used: what the simulator
+    // spent working, without the time it waited for a processor.
+    virtual qint64 workMs() const;
 
 private:
     struct Chunk {
@@ -118,6 +121,7 @@ private:
     int m_goingOutLimitMs = overdueMs; // how long the answer going out then may pause
     qint64 m_requestArrivedMs = -1;    // while the bytes read last are being answered
     qint64 m_requestReadMs = 0;        // when they were read
+    qint64 m_requestReadWorkMs = 0;    // the processor time used by then
     double m_lineFreeAtMs = 0;
     double m_previousDoneAtMs = 0;     // when the answer before went out (unpaced)
     int m_lastDoneLimitMs = overdueMs; // the overdue limit of that answer

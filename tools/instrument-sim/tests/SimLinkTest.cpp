@@ -14,6 +14,11 @@ public:
         m_now = ms;
         pump();
     }
+    // The simulator works until `ms` (the processor time it uses grows with it).
+    void workUntil(qint64 ms) {
+        m_work += ms - m_now;
+        m_now = ms;
+    }
     // The link's own look at the line, as its timer takes it.
     void look(qint64 ms) {
         m_now = ms;
@@ -44,9 +49,11 @@ protected:
     }
     void dropLink() override { ++drops; }
     qint64 nowMs() const override { return m_now; }
+    qint64 workMs() const override { return m_work; }
 
 private:
     qint64 m_now = 0;
+    qint64 m_work = 0;
 };
 
 } // namespace
@@ -215,7 +222,7 @@ TEST(SimLink, AnAnswerOnTheEdgeOfTheTimeOutLeavesWhenPlannedOrNotAtAll) {
             std::vector<int> overdue;
             QObject::connect(&link, &SimLink::overdue, [&](int ms) { overdue.push_back(ms); });
             QObject::connect(&link, &SimLink::received, [&](const QByteArray &) {
-                link.at(5 + c.workMs);
+                link.workUntil(5 + c.workMs);
                 link.send("answer", 103, 115200, false, c.onTheEdge);
             });
             link.look(5);
@@ -224,6 +231,40 @@ TEST(SimLink, AnAnswerOnTheEdgeOfTheTimeOutLeavesWhenPlannedOrNotAtAll) {
             link.at(c.pumpAtMs + 100);
             const auto what = ::testing::Message() << "pace " << pace << ", edge " << c.onTheEdge << ", work "
                                                    << c.workMs << ", played at " << c.pumpAtMs;
+            EXPECT_EQ(link.written, c.sent ? QByteArray("answer") : QByteArray()) << what;
+            EXPECT_EQ(overdue.empty(), c.sent) << what;
+        }
+    }
+}
+
+// Between reading a request and queueing its answer the simulator's work is
+// excused, not the time it waited for a processor: held up there, the answer
+// would leave after the program gave up on it. A strict link drops it.
+TEST(SimLink, OnlyTheSimulatorsWorkOnAnAnswerIsExcusedNotAWaitForTheProcessor) {
+    struct Case {
+        qint64 workMs; // processor time used between reading the request and queueing
+        qint64 waitMs; // time spent waiting for a processor in between
+        bool sent;
+    };
+    // The request reaches the line at 5 and asks for an answer 20 ms later.
+    const Case cases[] = {{200, 0, true}, {0, 14, true}, {0, 16, false}, {0, 200, false}, {100, 200, false}};
+    for (const bool pace : {false, true}) {
+        for (const Case &c : cases) {
+            RecordingLink link(pace);
+            link.setStrictTiming(true);
+            std::vector<int> overdue;
+            QObject::connect(&link, &SimLink::overdue, [&](int ms) { overdue.push_back(ms); });
+            QObject::connect(&link, &SimLink::received, [&](const QByteArray &) {
+                link.workUntil(5 + c.workMs);
+                link.at(5 + c.workMs + c.waitMs); // held up: no processor time used
+                link.send("answer", 20, 115200, false);
+            });
+            link.look(5);
+            link.request("VE", 5, 5, false);
+            link.at(5 + c.workMs + c.waitMs + 20);
+            link.at(5 + c.workMs + c.waitMs + 200);
+            const auto what = ::testing::Message()
+                              << "pace " << pace << ", work " << c.workMs << ", wait " << c.waitMs;
             EXPECT_EQ(link.written, c.sent ? QByteArray("answer") : QByteArray()) << what;
             EXPECT_EQ(overdue.empty(), c.sent) << what;
         }
