@@ -1560,6 +1560,10 @@ void FormMain::CmdAuto_Click() {
     // in front of it, even when this window is clicked.
     WindowPlacement::stayAbove(frame, this);
     frame->show();
+    // Shown again while it was still open (behind a window closed since), the
+    // workspace is brought to the front: show() alone leaves it where it is.
+    frame->raise();
+    frame->activateWindow();
 }
 
 void FormMain::CmdAutostacking_Click() {

@@ -89,9 +89,14 @@ public:
                 ++pressed;
                 w->cmdEsci->click();
             }
-            if (auto *w = visibleWindow<frmTimeLeft>(); w && !w->isStepRunning() &&
-                                                        (w->cmdCancel->text() == QLatin1String("Exit") ||
-                                                         w->cmdCancel->text() == QLatin1String("Esci"))) {
+            // The sampling window left waiting after its step, as an operator
+            // closes it: with Exit after a line error, with Break when the shot
+            // was broken off before (a loaded machine can move a Break pressed
+            // in the window before it to this one).
+            if (auto *w = visibleWindow<frmTimeLeft>();
+                w && !w->isStepRunning() &&
+                (w->isWaitingForClose() || w->cmdCancel->text() == QLatin1String("Exit") ||
+                 w->cmdCancel->text() == QLatin1String("Esci"))) {
                 ++pressed;
                 w->cmdCancel->click();
             }

@@ -120,7 +120,9 @@ void frmTimeLeft::Form_Activate() {
                                   m_string.seleziona(QStringLiteral(" Error"), QStringLiteral(" Errore")));
             cmdCancel->setText(m_string.seleziona(QStringLiteral("Exit"), QStringLiteral("Esci")));
         }
+        m_waitingForClose = true;
         waitForClose(m_events);
+        m_waitingForClose = false;
     }
     tmrSampling.stop();
     unload();

@@ -28,6 +28,9 @@ public:
     int32_t resultAcquisition() const override { return m_resultAcquisition; }
 
     bool isStepRunning() const { return m_stepRunning; }
+    // The step ended without a shot and the window waits for the operator to
+    // close it (with Exit after a line error, with Break otherwise).
+    bool isWaitingForClose() const { return m_waitingForClose; }
     bool shotSeen() const { return m_shotSeen; }
 
     QLabel *LblOperation;
@@ -72,6 +75,7 @@ private:
     double m_shotTime = 0;
     bool m_soundStarted = false;
     bool m_stepRunning = false;
+    bool m_waitingForClose = false;
     double m_samplingLen = 0;
     RepaintThrottle *m_throttle;
 };
