@@ -25,7 +25,12 @@ QDialog *g_box = nullptr;
 QString runDisabledCase(const QString &name, const QProcessEnvironment &environment, int &exitCode) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.setProcessEnvironment(environment);
+    // A disabled case that skips does so for this test: it stays out of the
+    // run's own list of skipped cases unless the test gave it a list of its own.
+    QProcessEnvironment own = environment;
+    if (own.value(QStringLiteral("ORVANO_SKIPPED_LOG")) == qEnvironmentVariable("ORVANO_SKIPPED_LOG"))
+        own.remove(QStringLiteral("ORVANO_SKIPPED_LOG"));
+    p.setProcessEnvironment(own);
     p.start(QCoreApplication::applicationFilePath(),
             {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + name});
     EXPECT_TRUE(p.waitForFinished(170000)) << name.toStdString();
