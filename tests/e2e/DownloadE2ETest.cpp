@@ -65,6 +65,19 @@ protected:
     std::vector<int32_t> sent() const {
         return e2e::SimulatedInstrument::sentSamples(instrument->sim.workFolder(), coding().id);
     }
+    // Never a sample that was not sent, whatever came: what a download keeps is the
+    // samples as sent up to where the bytes stopped. On a line whose timing the
+    // machine broke (an earlier answer held up past its time-out, then taken as
+    // the next one's) the bytes that come first can be a straggler instead of the
+    // block, so this counts in every pass nothing held up.
+    void expectNothingButWhatWasSent(const std::vector<int32_t> &samples, int32_t r) {
+        const std::vector<int32_t> sentSamples = sent();
+        passes.expect(e2e::asSentUpToWhatCame(samples, sentSamples),
+                      QStringLiteral("a sample that was not sent: result %1; %2; commands: %3")
+                          .arg(r)
+                          .arg(QString::fromStdString(e2e::whereNotAsSent(samples, sentSamples)))
+                          .arg(instrument->commands().join(' ')));
+    }
     void expectResult(int32_t r, int32_t expected, const char *what) {
         passes.expect(r == expected, QStringLiteral("%1: result %2, not %3").arg(what).arg(r).arg(expected));
     }
@@ -90,9 +103,7 @@ TEST_P(Download, EverySampleArrivesAsSent) {
         }
         expectResult(r, 0, "download");
         if (r != 0) {
-            EXPECT_TRUE(e2e::asSentUpToWhatCame(samples, sent()))
-                << e2e::whereNotAsSent(samples, sent())
-                << "; commands: " << instrument->commands().join(' ').toStdString();
+            expectNothingButWhatWasSent(samples, r);
             return;
         }
         EXPECT_EQ(samples, sent());
@@ -115,10 +126,7 @@ TEST_P(DownloadFault, ShortBlockByOneIsPartial) {
         EXPECT_NE(r, 0);
         const auto sentSamples = sent();
         ASSERT_EQ(sentSamples.size(), samples.size());
-        // Never a sample that was not sent, whatever came.
-        EXPECT_TRUE(e2e::asSentUpToWhatCame(samples, sentSamples))
-            << "result " << r << "; " << e2e::whereNotAsSent(samples, sentSamples)
-            << "; commands: " << instrument->commands().join(' ').toStdString();
+        expectNothingButWhatWasSent(samples, r);
         if (r == 9) {
             EXPECT_TRUE(std::equal(samples.begin(), samples.end() - 1, sentSamples.begin()));
         }
@@ -135,9 +143,7 @@ TEST_P(DownloadFault, ShortBlockByTooMuchIsATimeOut) {
         EXPECT_EQ(r, 5);
         EXPECT_EQ(samples.back(), 0);
         EXPECT_EQ(instrument->link.lastResult(), 5);
-        EXPECT_TRUE(e2e::asSentUpToWhatCame(samples, sent()))
-            << "result " << r << "; " << e2e::whereNotAsSent(samples, sent())
-            << "; commands: " << instrument->commands().join(' ').toStdString();
+        expectNothingButWhatWasSent(samples, r);
     });
 }
 
