@@ -45,7 +45,7 @@ TEST_F(DesktopTest, TheAlternativeShellShowsItsMainAndStatusWindowsFramed) {
         // asks: with less than 150 pixels beside the title it shows "S... us".
         QFont bold = QApplication::font();
         bold.setBold(true);
-        EXPECT_GE(outerFrame(status).width(),
+        EXPECT_GE(frameOnScreen(status).width(),
                   QFontMetrics(bold).horizontalAdvance(status->windowTitle()) + 150);
         expectCaptionsFit(status, QStringLiteral("status window %1").arg(QString::fromLatin1(k.suffix)));
         if (k.language == 1)

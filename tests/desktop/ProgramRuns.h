@@ -158,10 +158,10 @@ inline void expectWhollyOnScreen(QWidget *window) {
     (void)QTest::qWaitFor(
         [&] {
             return !window->windowHandle()->frameMargins().isNull() && window->width() > 1 &&
-                   screen.contains(window->windowHandle()->frameGeometry());
+                   screen.contains(frameOnScreen(window));
         },
         10000);
-    const QRect f = window->windowHandle()->frameGeometry();
+    const QRect f = frameOnScreen(window);
     EXPECT_TRUE(screen.contains(f)) << nameOf(window).toStdString() << " framed at " << f.x() << "," << f.y()
                                     << " " << f.width() << "x" << f.height() << " on a screen "
                                     << screen.width() << "x" << screen.height();

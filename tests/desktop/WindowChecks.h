@@ -69,12 +69,6 @@ inline void expectCaptionsFit(QWidget *window, const QString &name) {
     }
 }
 
-// The window's outer rectangle as the window system has it (the frame the
-// window manager drew included).
-inline QRect outerFrame(QWidget *window) {
-    return window->windowHandle() ? window->windowHandle()->frameGeometry() : window->frameGeometry();
-}
-
 // The title, in the title bar's bold font, fits beside the bar's icon and
 // buttons: the window manager shows it whole.
 inline void expectTitleFits(QWidget *window, const QString &name) {
@@ -82,15 +76,15 @@ inline void expectTitleFits(QWidget *window, const QString &name) {
     bold.setBold(true);
     const int need = QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 100;
     // A window may still take its size from the window manager.
-    waitUntil([&] { return need <= outerFrame(window).width(); }, 5000);
-    EXPECT_LE(need, outerFrame(window).width())
+    waitUntil([&] { return need <= frameOnScreen(window).width(); }, 5000);
+    EXPECT_LE(need, frameOnScreen(window).width())
         << name.toStdString() << ": title \"" << window->windowTitle().toStdString() << "\" in a frame "
-        << outerFrame(window).width() << " wide";
+        << frameOnScreen(window).width() << " wide";
 }
 
 // The frame lies on the screen, title bar included.
 inline void expectFrameOnScreen(QWidget *window, const QString &name) {
-    const QRect frame = outerFrame(window);
+    const QRect frame = frameOnScreen(window);
     const QRect screen = window->screen()->availableGeometry();
     EXPECT_TRUE(screen.contains(frame)) << name.toStdString() << " framed at " << frame.x() << ","
                                         << frame.y() << " " << frame.width() << "x" << frame.height();
