@@ -58,6 +58,8 @@ protected:
     }
     void start() {
         ASSERT_NO_FATAL_FAILURE(startProgram());
+        if (IsSkipped())
+            return;
         window->configuration().setSps(1000);
         window->configuration().setSamplingLen(0.25);
     }
@@ -79,6 +81,8 @@ protected:
 
 TEST_F(DownholeSimulatorTest, ASurveyRecordedDepthByDepthAndProcessed) {
     start();
+    if (IsSkipped())
+        return;
     bool processed = false;
     testsupport::whenShown<FormDownhole>(&owner, [&](FormDownhole *d) {
         d->OptionTopDown->setChecked(true);
@@ -157,6 +161,8 @@ TEST_F(DownholeSimulatorTest, ASurveyRecordedDepthByDepthAndProcessed) {
 
 TEST_F(DownholeSimulatorTest, AShotTheInstrumentCannotRecordAppendsNothing) {
     start();
+    if (IsSkipped())
+        return;
     testsupport::whenShown<FormDownhole>(&owner, [&](FormDownhole *d) {
         sim.stop();
         d->CommandContinua->click();

@@ -10,6 +10,7 @@
 #include "HeldUpPasses.h"
 #include "ModuleOrva.h"
 #include "ModuleSeriale.h"
+#include "ProgramOnSimulator.h"
 #include "ShapeControl.h"
 #include "SimulatorLauncher.h"
 #include "StartUp.h"
@@ -58,10 +59,11 @@ protected:
         ASSERT_TRUE(TextFile::writeText(home.file("orvano.ini"), ini));
     }
 
-    // `connected`: the case needs the instrument recognised at load. That only
-    // sets it up: on a loaded machine a module may miss its time-out, so Connect
-    // runs again while the machine held the simulator or this process up in the
-    // last try.
+    // `connected`: the case needs the instrument recognised at load, every
+    // channel of the configuration found. That only sets it up: on a loaded
+    // machine a module may miss its time-out, so Connect runs again while the
+    // machine held the simulator or this process up in the last try. When every
+    // try was held up the case is skipped: the caller leaves on IsSkipped().
     FormMain *start(bool connected = false) {
         s.globalCommunication = new ClassCommunication(&owner);
         s.globalSystem = new ClassSystem(&owner);
@@ -70,19 +72,23 @@ protected:
         FormMain *w = ModuleOrva::Main(s, {});
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         window.reset(w);
-        for (int attempt = 0;
-             connected && attempt < 6 && !s.globalSystem->connected() && sim.heldUpSince(from, line);
-             ++attempt) {
+        const auto whole = [&] { return testsupport::everyChannelRecognised(*s.globalSystem, w->configuration()); };
+        for (int attempt = 0; connected && attempt < 6 && !whole() && sim.heldUpSince(from, line); ++attempt) {
             from = testsupport::TimerLateness::now();
             line = int(sim.outputLines().size());
             w->cmdConnect_Click();
         }
+        if (connected && !whole() && sim.heldUpSince(from, line))
+            testsupport::skipCase("the recognition missed a module each time the machine held the simulator or "
+                                  "this process up: nothing was proven");
         return w;
     }
 
     void expectLinkLossShownAtOnce() {
         dialogs.answerMessage(Dialogs::vbNo);
         FormMain *w = start(true);
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(s.globalSystem->connected());
         ASSERT_TRUE(sim.control(QStringLiteral("fault disconnect=0@BS#1")));
         QElapsedTimer t;
@@ -132,6 +138,8 @@ protected:
 
 TEST_F(FormMainSimulatorTest, ConnectsAtLoadAndShowsTheInstrument) {
     FormMain *w = start(true);
+    if (IsSkipped())
+        return;
     ASSERT_TRUE(s.globalSystem->connected());
     EXPECT_EQ(s.globalSystem->masterVersion(), QStringLiteral("02.20"));
     EXPECT_EQ(s.globalSystem->boosters().size(), 2u);
@@ -151,6 +159,8 @@ TEST_F(FormMainSimulatorTest, ConnectsAtLoadAndShowsTheInstrument) {
 TEST_F(FormMainSimulatorTest, DisconnectSendsTheClosingSequenceAndConnectRecognisesAgain) {
     dialogs.answerMessage(Dialogs::vbNo);
     FormMain *w = start(true);
+    if (IsSkipped())
+        return;
     ASSERT_TRUE(s.globalSystem->connected());
     const int before = sim.loggedCommands().size();
     w->cmdDisconnect->click();
@@ -169,6 +179,8 @@ TEST_F(FormMainSimulatorTest, DisconnectSendsTheClosingSequenceAndConnectRecogni
 TEST_F(FormMainSimulatorTest, StoppingTheInstrumentMarksItDisconnected) {
     dialogs.answerMessage(Dialogs::vbNo);
     FormMain *w = start(true);
+    if (IsSkipped())
+        return;
     ASSERT_TRUE(s.globalSystem->connected());
     sim.stop();
     w->updateHealthSystem();
@@ -180,6 +192,8 @@ TEST_F(FormMainSimulatorTest, StoppingTheInstrumentMarksItDisconnected) {
 
 TEST_F(FormMainSimulatorTest, MismatchedChannelsAreTakenFromTheInstrumentOnYes) {
     FormMain *w = start(true);
+    if (IsSkipped())
+        return;
     ASSERT_TRUE(s.globalSystem->connected());
     for (int i = 0; i < 3; ++i)
         w->CmdAggiungi->click(); // channels 1 to 4; the instrument has modules 1 to 3
@@ -225,6 +239,8 @@ TEST_F(FormMainSimulatorTest, TheRecognitionWindowShowsTheVersions) {
 
 TEST_F(FormMainSimulatorTest, SystemStatusListsLiveValues) {
     FormMain *w = start(true);
+    if (IsSkipped())
+        return;
     ModuleOrva::installDefaultWindows(s);
     ASSERT_TRUE(s.globalSystem->connected());
     QString voltage;
@@ -248,6 +264,8 @@ TEST_F(FormMainSimulatorTest, SystemStatusListsLiveValues) {
 
 TEST_F(FormMainSimulatorTest, TheHealthPollRunsOnlyWhileTheWindowIsActive) {
     FormMain *w = start(true);
+    if (IsSkipped())
+        return;
     ASSERT_TRUE(s.globalSystem->connected());
     w->activateWindow();
     QApplication::setActiveWindow(w);

@@ -63,6 +63,8 @@ protected:
     }
     void start() {
         ASSERT_NO_FATAL_FAILURE(startProgram({"--samples-out", sim.workFolder()}));
+        if (IsSkipped())
+            return;
         ClassConfiguration &c = window->configuration();
         c.setSamplingLen(0.25);
         // Listed from the highest X down: the shots must come out the other way round.
@@ -132,6 +134,8 @@ protected:
 
 TEST_F(ReflectionSurveySimulatorTest, ShootsALineGathersItsBestCmpAndFindsEverythingAgain) {
     start();
+    if (IsSkipped())
+        return;
     FormMain *w = window.get();
     w->mnuReflectionNew->trigger();
     FormReflection *r = surveyWindow();

@@ -92,7 +92,9 @@ protected:
 };
 
 TEST_F(WorkspaceSimulatorTest, StartSetsTheGainsThenRecordsASeriesShowingEachRecording) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
+    if (IsSkipped())
+        return;
     FormMain *w = window.get();
     w->configuration().setAutomaticGain(1);
     w->configuration().setSamplingNumber(3);
@@ -168,7 +170,9 @@ TEST_F(WorkspaceSimulatorTest, StartSetsTheGainsThenRecordsASeriesShowingEachRec
 }
 
 TEST_F(WorkspaceSimulatorTest, ChannelsThatDoNotMatchUseEveryStepAndCloseTheWorkspace) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
+    if (IsSkipped())
+        return;
     FormMain *w = window.get();
     w->CmdAggiungi->click(); // channel 4, which the instrument does not have
     w->configuration().setSamplingNumber(3);
@@ -181,7 +185,9 @@ TEST_F(WorkspaceSimulatorTest, ChannelsThatDoNotMatchUseEveryStepAndCloseTheWork
 }
 
 TEST_F(WorkspaceSimulatorTest, SeismogramsOpensTheChosenRecordingsSideBySide) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
+    if (IsSkipped())
+        return;
     FormMain *w = window.get();
     w->configuration().setSamplingNumber(3);
     const auto from = testsupport::TimerLateness::now();

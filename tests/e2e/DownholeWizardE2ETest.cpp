@@ -59,6 +59,8 @@ class DownholeWizardE2E : public testsupport::ProgramOnSimulatorTest {
 protected:
     void start() {
         ASSERT_NO_FATAL_FAILURE(startProgram());
+        if (IsSkipped())
+            return;
         window->configuration().setSps(1000);
         window->configuration().setSamplingLen(0.25);
     }
@@ -174,6 +176,8 @@ protected:
 
 TEST_F(DownholeWizardE2E, ASurveyIsShotSelectedProcessedShownAndReopened) {
     ASSERT_NO_FATAL_FAILURE(start());
+    if (IsSkipped())
+        return;
     const QString survey = makeSurvey(1);
     const QString folder = QFileInfo(survey).absolutePath() + QLatin1Char('/');
 
@@ -332,6 +336,8 @@ TEST_F(DownholeWizardE2E, ASurveyIsShotSelectedProcessedShownAndReopened) {
 
 TEST_F(DownholeWizardE2E, ABrokenShotKeepsTheSameShotFirstAndTheSurveySaved) {
     ASSERT_NO_FATAL_FAILURE(start());
+    if (IsSkipped())
+        return;
     const QString survey = makeSurvey(0);
     // The user breaks the first shot in the sampling window, and keeps nothing.
     bool armed = false, broken = false;

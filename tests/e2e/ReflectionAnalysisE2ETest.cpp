@@ -124,6 +124,8 @@ protected:
 
 TEST_F(ReflectionAnalysisE2E, AListSavedOnAViewedShotReplaysOnTheSurveysGather) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
+    if (IsSkipped())
+        return;
     FormMain *w = window.get();
     ClassConfiguration &c = w->configuration();
     c.setSamplingLen(0.25);

@@ -107,6 +107,8 @@ protected:
 
 TEST_F(ZulAnalysisE2E, ChainPicksLawDepthAndReportOnAViewedShotThenTheListReopened) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
+    if (IsSkipped())
+        return;
     FormMain *w = window.get();
     ClassConfiguration &c = w->configuration();
     c.setSamplingLen(0.5);

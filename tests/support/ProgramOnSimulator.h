@@ -47,6 +47,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -74,6 +75,19 @@ inline bool hasInk(const PictureBox *p) {
             if (img.pixelColor(x, y) != QColor(Qt::white))
                 return true;
     return false;
+}
+
+// The instrument is connected and answered for every channel the
+// configuration enables (a recognition asks only for those).
+inline bool everyChannelRecognised(const ClassSystem &system, const ClassConfiguration &configuration) {
+    if (!system.connected())
+        return false;
+    for (const int16_t id : configuration.getEnabledChannelsIds()) {
+        const auto &found = system.channels();
+        if (std::none_of(found.begin(), found.end(), [id](const auto &c) { return c->id() == id; }))
+            return false;
+    }
+    return true;
 }
 
 class ProgramOnSimulatorTest : public ::testing::Test {
@@ -110,6 +124,8 @@ protected:
     virtual void closeOwnWindows() {}
 
     // The simulator (three modules, and the extra arguments) and the program on it.
+    // When every recognition missed a module while the machine held things up,
+    // the case is skipped: the caller leaves on IsSkipped().
     void startProgram(const QStringList &extraSimulatorArguments = {}) {
         const QStringList args{"--modules", QStringLiteral("1-%1:02.50").arg(kModules)};
         ASSERT_TRUE(sim.start(args + extraSimulatorArguments)) << sim.errorText().toStdString();
@@ -150,7 +166,13 @@ protected:
         noteConnect();
         window->cmdConnect->click(); // the channels' versions from the modules
         recogniseAgainWhileUnconnected();
-        ASSERT_TRUE(s.globalSystem->connected())
+        if (!everyChannelRecognised(*s.globalSystem, window->configuration()) &&
+            sim.heldUpSince(m_lastConnect, m_lastConnectLine)) {
+            skipCase("the recognition missed a module each time the machine held the simulator or this "
+                     "process up: nothing was proven");
+            return;
+        }
+        ASSERT_TRUE(everyChannelRecognised(*s.globalSystem, window->configuration()))
             << dialogs.messageTexts().join(QStringLiteral(" | ")).toStdString()
             << " / held up: " << sim.heldUpSince(m_lastConnect, m_lastConnectLine);
         window->configuration().setStartFromPc(true);
@@ -201,8 +223,12 @@ protected:
     // recognition; the operator then presses Connect again (a few times at
     // most), but only when the machine held the simulator or this process up
     // since the last press: a recognition that failed on time is the program's.
+    // Connects again while the last recognition, held up, left the instrument
+    // unconnected or a channel of the configuration unfound: on a loaded machine
+    // a module may miss its time-out.
     void recogniseAgainWhileUnconnected() {
-        for (int attempt = 0; attempt < 6 && !s.globalSystem->connected(); ++attempt) {
+        for (int attempt = 0;
+             attempt < 6 && !everyChannelRecognised(*s.globalSystem, window->configuration()); ++attempt) {
             if (!sim.heldUpSince(m_lastConnect, m_lastConnectLine))
                 return;
             noteConnect();
