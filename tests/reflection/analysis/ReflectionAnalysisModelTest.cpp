@@ -397,6 +397,8 @@ TEST_F(AnalysisFixture, AListOfNothingUsableLeavesTheChainAsItIs) {
         "IAGC;0",
         "NMOs;.1;1e-320",
         "NMOs;.1;0",
+        // A time so near 0 that the moveout at the farthest trace overflows.
+        "NMOs;1e-300;1500",
         "StaticCorrection;0;1e999;1500;0;0;0;0;0",
     };
     for (const char *line : lines) {
