@@ -212,6 +212,7 @@ TEST_F(DamagedReflectionInput, FunctionListsThroughOpen) {
         "Muting;" + QByteArray("1e300;") + QByteArray("-7"),
         "Detrending;1e300",
         "StaticCorrection;1e999;350;1500;0;0;0;0;0",
+        "StaticCorrection;-1e10;350;1500;0;0;0;0;0",
     };
     auto gather = makeGather();
     ClassOrvanoGraphic view;

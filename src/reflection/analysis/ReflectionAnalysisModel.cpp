@@ -458,7 +458,8 @@ std::optional<bool> ReflectionAnalysisModel::isUsableLine(const ProcessingChain:
         return true;
     }
     if (name == kStaticCorrection && count >= 8)
-        return finite(8);
+        return finite(8) && ModuleElaborazioniFormeDOnda::staticCorrectionFits(*m_processed, v[0], v[1], v[2],
+                                                                               v[3], v[5], v[6], v[7], v[4]);
     return std::nullopt;
 }
 
