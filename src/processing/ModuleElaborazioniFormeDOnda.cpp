@@ -242,6 +242,28 @@ double shotElevation(const ClassFileOrvano &r, int16_t channel) {
     return Vb::val(own.isEmpty() ? r.shotZ() : own);
 }
 
+// The static shift of each channel in samples (not yet rounded), by the set of
+// its side of the shot; the terms fail with an overflow where they have no value.
+struct StaticShifts {
+    StaticShifts(const ClassFileOrvano &r, const StaticLayerSet &rightSet, const StaticLayerSet &leftSet,
+                 double datumZ, double depth)
+        : recording(r), right(rightSet), left(leftSet), datum(datumZ), shotDepth(depth),
+          within(r.getXPositionOfShot() == 0), shotX(Vb::val(r.shotX())) {}
+
+    const ClassFileOrvano &recording;
+    StaticLayerSet right, left;
+    double datum, shotDepth;
+    bool within;
+    double shotX;
+
+    double of(int16_t c) const {
+        const StaticLayerSet &set = (!within || Vb::val(recording.CoordinataX(c)) >= shotX) ? right : left;
+        const double ts = shotCorrectionTime(shotElevation(recording, c), datum, set, shotDepth);
+        const double tc = receiverCorrectionTime(Vb::val(recording.CoordinataZ(c)), datum, set);
+        return (ts + tc) * recording.sps();
+    }
+};
+
 } // namespace
 
 bool detrending2(ClassFileOrvano &recording, double degree, ClassElaborationProgress *progress) {
@@ -448,20 +470,16 @@ int32_t staticCorrection2(ClassFileOrvano &recording, double datum, double right
                           double leftDirectVelocity, double leftRefractionVelocity, double leftInterceptTime,
                           double shotDepth, ClassElaborationProgress *progress) {
     ModuleError::Trace trace(kObject, QStringLiteral("staticCorrection2"));
-    const StaticLayerSet right{rightDirectVelocity, rightRefractionVelocity, rightInterceptTime};
-    const StaticLayerSet left{leftDirectVelocity, leftRefractionVelocity, leftInterceptTime};
-    const bool within = recording.getXPositionOfShot() == 0;
-    const int32_t result = validateStaticSets(right, left, within);
+    const StaticShifts shifts(recording, {rightDirectVelocity, rightRefractionVelocity, rightInterceptTime},
+                              {leftDirectVelocity, leftRefractionVelocity, leftInterceptTime}, datum,
+                              shotDepth);
+    const int32_t result = validateStaticSets(shifts.right, shifts.left, shifts.within);
     if (result != 0)
         return result;
     const int16_t channels = recording.numerocanali();
-    const double shotX = Vb::val(recording.shotX());
     start(progress, channels);
-    for (int c = 1; c <= channels; ++c) {
-        const StaticLayerSet &set = (!within || Vb::val(recording.CoordinataX(c)) >= shotX) ? right : left;
-        const double ts = shotCorrectionTime(shotElevation(recording, c), datum, set, shotDepth);
-        const double tc = receiverCorrectionTime(Vb::val(recording.CoordinataZ(c)), datum, set);
-        const double s = (ts + tc) * recording.sps();
+    for (int16_t c = 1; c <= channels; ++c) {
+        const double s = shifts.of(c);
         const int32_t n = Vb::clng(s);
         if (s < 0)
             recording.shiftUpChannel(c, n == std::numeric_limits<int32_t>::min() ? n : std::abs(n), false,
@@ -472,6 +490,28 @@ int32_t staticCorrection2(ClassFileOrvano &recording, double datum, double right
     }
     finish(progress);
     return 0;
+}
+
+bool staticCorrectionFits(const ClassFileOrvano &recording, double datum, double rightDirectVelocity,
+                          double rightRefractionVelocity, double rightInterceptTime,
+                          double leftDirectVelocity, double leftRefractionVelocity, double leftInterceptTime,
+                          double shotDepth) {
+    const StaticShifts shifts(recording, {rightDirectVelocity, rightRefractionVelocity, rightInterceptTime},
+                              {leftDirectVelocity, leftRefractionVelocity, leftInterceptTime}, datum,
+                              shotDepth);
+    if (validateStaticSets(shifts.right, shifts.left, shifts.within) != 0)
+        return true;
+    for (int16_t c = 1; c <= recording.numerocanali(); ++c) {
+        try {
+            // As the correction rounds it: half to even, into 32 bits.
+            const double n = Vb::round(shifts.of(c));
+            if (!(n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max()))
+                return false;
+        } catch (const ModuleError::RuntimeError &) {
+            return false; // a term without a finite value
+        }
+    }
+    return true;
 }
 
 double getCorrectionTimeOfShot(const ClassFileOrvano &recording, int16_t channel, double datum,

@@ -94,6 +94,14 @@ int32_t staticCorrection2(ClassFileOrvano &recording, double datum, double right
                           double rightRefractionVelocity, double rightInterceptTime,
                           double leftDirectVelocity, double leftRefractionVelocity, double leftInterceptTime,
                           double shotDepth, ClassElaborationProgress *progress = nullptr);
+// Whether staticCorrection2 with these values shifts every channel by a finite
+// number of samples that 32 bits hold, rather than failing with an overflow (a
+// datum or a shot depth thousands of kilometres away). Values it refuses for
+// their velocities (results 1 and 2) pass here: it then says why itself.
+bool staticCorrectionFits(const ClassFileOrvano &recording, double datum, double rightDirectVelocity,
+                          double rightRefractionVelocity, double rightInterceptTime,
+                          double leftDirectVelocity, double leftRefractionVelocity, double leftInterceptTime,
+                          double shotDepth);
 double getCorrectionTimeOfShot(const ClassFileOrvano &recording, int16_t channel, double datum,
                                double directVelocity, double refractionVelocity, double interceptTime,
                                double shotDepth);

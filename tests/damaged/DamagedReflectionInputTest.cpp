@@ -208,9 +208,11 @@ TEST_F(DamagedReflectionInput, FunctionListsThroughOpen) {
         "IAGC;-" + garbage(200, 5).replace('\r', 'r').replace('\n', 'n').replace(';', ','),
         "NMOs;.1;1e-320",
         "NMOs;.1;-1500;nan;2000",
+        "NMOs;1e-300;1500",
         "Muting;" + QByteArray("1e300;") + QByteArray("-7"),
         "Detrending;1e300",
         "StaticCorrection;1e999;350;1500;0;0;0;0;0",
+        "StaticCorrection;-1e10;350;1500;0;0;0;0;0",
     };
     auto gather = makeGather();
     ClassOrvanoGraphic view;
@@ -238,6 +240,7 @@ TEST_F(DamagedReflectionInput, FunctionListsThroughOpen) {
 TEST_F(DamagedReflectionInput, StoredNmoPicksThroughRecallAndTheCorrection) {
     const QByteArray files[] = {
         "Version=1\r\n[NMO]\r\nTime0=.1\r\nVelocity=1e-320\r\n",
+        "Version=1\r\n[NMO]\r\nTime0=1e-300\r\nVelocity=1500\r\n",
         "Version=1\r\n[NMO]\r\nTime0=.1\r\nVelocity=0\r\n[NMO]\r\nTime0=-1\r\nVelocity=1500\r\n",
         "[NMO]\r\nTime0=1e300\r\nVelocity=1e300\r\n[NMO]\r\nTime0=.1\r\nVelocity=-5\r\n",
         "[NMO]\r\n" + garbage(4000, 13) + "\r\n[NMO]\r\nVelocity=1500\r\n[NMO]\r\nTime0=.2\r\n",

@@ -393,6 +393,45 @@ TEST_F(ProcessingOnRecordings, StaticCorrectionShiftsChannels) {
     EXPECT_DOUBLE_EQ(getCorrectionTimeOfShot(*r, 1, 100, 500, 2000, 0, 3), -3.0 / 500);
 }
 
+TEST_F(ProcessingOnRecordings, StaticCorrectionFitsWhereTheCorrectionRunsWithoutOverflow) {
+    // Shot at elevation 100, receivers at 90 and 100, 1000 samples/s: with the
+    // datum D at or above them and a shot depth of 0, channel 1 is shifted by
+    // (2 D - 190) / 2 samples, the largest shift.
+    struct Case {
+        const char *what;
+        double datum, direct, refraction, intercept, depth;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"usual values", 100, 500, 2000, 0.01, 1, true},
+        {"velocities the correction refuses", 100, 2000, 500, 0, 0, true},
+        {"largest shift 32 bits hold", 2147483742, 500, 2000, 0, 0, true},
+        {"one sample beyond", 2147483743, 500, 2000, 0, 0, false},
+        {"datum far below", -1e10, 500, 2000, 0, 0, false},
+        {"datum without a finite shift", 1e300, 500, 2000, 0, 0, false},
+        {"shot depth far down", 100, 500, 2000, 0, 1e300, false},
+        {"intercept time of a layer without end", 0, 500, 2000, 1e300, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = makeRecording(2, 100, 1000, [](int, int i) { return i + 1; });
+        r->setShotX(QStringLiteral("-5"));
+        r->setShotZ(QStringLiteral("100"));
+        r->setCoordinataZ(1, QStringLiteral("90"));
+        r->setCoordinataZ(2, QStringLiteral("100"));
+        EXPECT_EQ(staticCorrectionFits(*r, c.datum, c.direct, c.refraction, c.intercept, 0, 0, 0, c.depth),
+                  c.fits);
+        // The check and the correction agree.
+        bool overflowed = false;
+        try {
+            staticCorrection2(*r, c.datum, c.direct, c.refraction, c.intercept, 0, 0, 0, c.depth);
+        } catch (const ModuleError::RuntimeError &) {
+            overflowed = true;
+        }
+        EXPECT_EQ(overflowed, !c.fits);
+    }
+}
+
 TEST_F(ProcessingOnRecordings, SingleConcatAndEqualPretriggers) {
     auto a = makeRecording(1, 6, 1000, [](int, int i) { return i * 2; });
     auto b = makeRecording(1, 6, 1000, [](int, int i) { return i; });

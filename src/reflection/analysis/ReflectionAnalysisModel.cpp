@@ -451,13 +451,15 @@ std::optional<bool> ReflectionAnalysisModel::isUsableLine(const ProcessingChain:
         return true;
     }
     if (name == kNmos) {
+        const double farthest = farthestOffset();
         for (size_t i = 0; i + 1 < count; i += 2)
-            if (!isNmoPickable(v[i], v[i + 1]))
+            if (!isNmoPickable(v[i], v[i + 1], farthest))
                 return false;
         return true;
     }
     if (name == kStaticCorrection && count >= 8)
-        return finite(8);
+        return finite(8) && ModuleElaborazioniFormeDOnda::staticCorrectionFits(*m_processed, v[0], v[1], v[2],
+                                                                               v[3], v[5], v[6], v[7], v[4]);
     return std::nullopt;
 }
 
@@ -595,15 +597,36 @@ bool ReflectionAnalysisModel::storeNmos() {
 }
 
 bool ReflectionAnalysisModel::isNmoPickable(double time0, double velocity) const {
-    return time0 >= 0 && time0 <= m_processed->getTimeLen() && std::isfinite(velocity) && velocity >= 1;
+    return isNmoPickable(time0, velocity, farthestOffset());
+}
+
+double ReflectionAnalysisModel::farthestOffset() const {
+    double farthest = 0;
+    for (int16_t c = 1; c <= m_processed->numerocanali(); ++c) {
+        const double d = std::abs(m_processed->moveoutDistance(c));
+        // A distance that is no number is kept: the correction fails there for
+        // every pick but one at time 0, and so does the check.
+        if (!(d <= farthest))
+            farthest = d;
+    }
+    return farthest;
+}
+
+bool ReflectionAnalysisModel::isNmoPickable(double time0, double velocity, double farthest) const {
+    if (!(time0 >= 0 && time0 <= m_processed->getTimeLen() && std::isfinite(velocity) && velocity >= 1))
+        return false;
+    ClassNormalMoveOut pick;
+    pick.initialize(time0, velocity);
+    return pick.hasTimeCorrectionAt(farthest);
 }
 
 bool ReflectionAnalysisModel::recallNmos() {
     ModuleError::Trace t(kObject, QStringLiteral("recallNmos"));
     std::vector<ClassNormalMoveOut> stored;
     QStringList refused;
+    const double farthest = farthestOffset();
     for (const ClassNormalMoveOut &pick : ModuleNormalMoveOut::loadNmos()) {
-        if (isNmoPickable(pick.time0(), pick.velocity()))
+        if (isNmoPickable(pick.time0(), pick.velocity(), farthest))
             stored.push_back(pick);
         else
             refused << QStringLiteral("Time0=%1 Velocity=%2")

@@ -167,8 +167,10 @@ public:
     // "Recall": the stored picks, all at once. A stored pick outside the
     // picking limits (isNmoPickable) reads as no pick; one box names those.
     bool recallNmos();
-    // A pick's time lies within the section, and its velocity is a finite
-    // speed of at least 1 m/s (slower ones move samples beyond any trace).
+    // A pick's time lies within the section, its velocity is a finite speed of
+    // at least 1 m/s (slower ones move samples beyond any trace), and its
+    // moveout at the farthest trace is a finite time (not so for a time just
+    // above 0, such as 1e-300 s).
     bool isNmoPickable(double time0, double velocity) const;
     // Replaces the pick at a position (from 1) by one with the given values, at
     // its sorted place; a time0 outside the record puts the old values back.
@@ -288,6 +290,10 @@ private:
     // Whether a list line of a known function can run (nullopt: the name is
     // not a function, or the line lacks values, and it is passed over).
     std::optional<bool> isUsableLine(const ProcessingChain::ListLine &line) const;
+    // The largest source-receiver distance of the section's traces, where a
+    // pick's moveout is largest; isNmoPickable against it.
+    double farthestOffset() const;
+    bool isNmoPickable(double time0, double velocity, double farthest) const;
     // The IAGC window a replayed line may ask: above 0, and within what the
     // gain's 32-bit window holds at this rate.
     QString iagcRefusal(double timeWindow) const;

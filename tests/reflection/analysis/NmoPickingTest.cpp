@@ -262,7 +262,7 @@ TEST_F(AnalysisFixture, StoredPicksOutsideThePickingLimitsReadAsNoPick) {
         stored.write(
             "Version=1\r\n[NMO]\r\nTime0=.1\r\nVelocity=1500\r\n[NMO]\r\nTime0=.2\r\nVelocity=1e-320\r\n"
             "[NMO]\r\nTime0=9\r\nVelocity=2000\r\n[NMO]\r\nTime0=.3\r\nVelocity=0\r\n"
-            "[NMO]\r\nTime0=.4\r\nVelocity=1800\r\n");
+            "[NMO]\r\nTime0=1e-300\r\nVelocity=1500\r\n[NMO]\r\nTime0=.4\r\nVelocity=1800\r\n");
         stored.close();
         dialogs.clear();
         ASSERT_TRUE(m.recallNmos());
@@ -280,7 +280,10 @@ TEST_F(AnalysisFixture, StoredPicksOutsideThePickingLimitsReadAsNoPick) {
         const QString tiny = Vb::str(Vb::val(QStringLiteral("1e-320"))).trimmed();
         EXPECT_EQ(dialogs.messageTexts()[0],
                   head + QStringLiteral("\r\nTime0=.2 Velocity=") + tiny +
-                      QStringLiteral("\r\nTime0=9 Velocity=2000\r\nTime0=.3 Velocity=0"));
+                      QStringLiteral("\r\nTime0=9 Velocity=2000\r\nTime0=.3 Velocity=0") +
+                      // A time so near 0 that the moveout of the farthest trace overflows.
+                      QStringLiteral("\r\nTime0=") + Vb::str(1e-300).trimmed() +
+                      QStringLiteral(" Velocity=1500"));
         // The correction runs on what was recalled.
         EXPECT_TRUE(m.applyNmoCorrection());
         for (const auto &box : dialogs.shown())

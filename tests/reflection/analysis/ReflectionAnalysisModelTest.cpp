@@ -397,7 +397,14 @@ TEST_F(AnalysisFixture, AListOfNothingUsableLeavesTheChainAsItIs) {
         "IAGC;0",
         "NMOs;.1;1e-320",
         "NMOs;.1;0",
+        // A time so near 0 that the moveout at the farthest trace overflows.
+        "NMOs;1e-300;1500",
         "StaticCorrection;0;1e999;1500;0;0;0;0;0",
+        // Finite values whose shifts no 32-bit sample count holds: a datum or
+        // a shot depth far from the receivers.
+        "StaticCorrection;1e300;350;1500;0;0;0;0;0",
+        "StaticCorrection;-1e10;350;1500;0;0;0;0;0",
+        "StaticCorrection;0;350;1500;0;1e300;0;0;0",
     };
     for (const char *line : lines) {
         SCOPED_TRACE(line);
