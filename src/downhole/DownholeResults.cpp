@@ -25,20 +25,29 @@ QString notPossibleTitle(int language) {
                                      QStringLiteral("L'elaborazione DownHole non è possibile"), language);
 }
 
-// The header was read and the file holds every value it announces.
-bool wholeOnDisk(const ClassFileOrvano &r) {
+// A source recording opened once: its header is read from the open file, and
+// its channels are then read through the same file.
+struct Source {
+    QFile file;
+    ClassFileOrvano header;
+};
+
+std::unique_ptr<Source> openSource(const QString &name) {
+    auto s = std::make_unique<Source>();
+    s->file.setFileName(name);
+    s->header.setNome(name);
+    if (name.isEmpty() || !s->file.open(QIODevice::ReadOnly) || !s->header.LeggiHeader(s->file))
+        return nullptr;
+    return s;
+}
+
+// The file holds every value its header announces.
+bool wholeOnDisk(const Source &s) {
+    const ClassFileOrvano &r = s.header;
     const qint64 held = (r.isInterleaved() ? 2 : 1) * qint64(r.NumeroCampioni());
     if (r.numerocanali() <= 0 || held < 0)
         return false;
-    return QFileInfo(r.Nome()).size() >= ClassFileOrvano::kHeaderSize + qint64(4) * r.numerocanali() * held;
-}
-
-std::unique_ptr<ClassFileOrvano> readHeaderOf(const QString &name) {
-    auto r = std::make_unique<ClassFileOrvano>();
-    r->setNome(name);
-    if (name.isEmpty() || !r->LeggiHeader())
-        return nullptr;
-    return r;
+    return s.file.size() >= ClassFileOrvano::kHeaderSize + qint64(4) * r.numerocanali() * held;
 }
 
 bool write(ClassFileOrvano &result, const QString &name) {
@@ -74,9 +83,10 @@ GatherOutcome gatherTraces(const std::vector<ProcessingItem> &items, ClassFileOr
     for (int i = 0; i < n; ++i) {
         const ProcessingItem &item = items[static_cast<size_t>(i)];
         fault = {item.fileName, item.channel};
-        const auto source = readHeaderOf(item.fileName);
-        if (!source || source->isInterleaved() || !wholeOnDisk(*source))
+        const auto opened = openSource(item.fileName);
+        if (!opened || opened->header.isInterleaved() || !wholeOnDisk(*opened))
             return GatherOutcome::unreadableSource;
+        const ClassFileOrvano *source = &opened->header;
         if (item.channel < 1 || item.channel > source->numerocanali())
             return GatherOutcome::channelMissing;
         if (i == 0) {
@@ -101,7 +111,7 @@ GatherOutcome gatherTraces(const std::vector<ProcessingItem> &items, ClassFileOr
         result.setCoordinataX(to, source->CoordinataX(c));
         result.setCoordinataY(to, source->CoordinataY(c));
         result.setCoordinataZ(to, source->CoordinataZ(c));
-        if (!source->readChannelSamples(c, table.channel(i + 1)))
+        if (!ClassFileOrvano::readChannel(opened->file, c, table.channel(i + 1)))
             return GatherOutcome::unreadableSource;
     }
     result.adoptSamples(std::move(table));
@@ -161,8 +171,10 @@ enum class Combination { invertAndSum, overlap };
 QString combine(Combination how, const QString &firstName, const QString &secondName, const QString &baseName,
                 const QDateTime &date, int language) {
     WaitCursor busy;
-    const auto first = readHeaderOf(firstName);
-    const auto second = readHeaderOf(secondName);
+    const auto firstSource = openSource(firstName);
+    const auto secondSource = openSource(secondName);
+    const ClassFileOrvano *first = firstSource ? &firstSource->header : nullptr;
+    const ClassFileOrvano *second = secondSource ? &secondSource->header : nullptr;
     bool compatible = first && second && first->sps() == second->sps() &&
                       first->NumeroCampioni() == second->NumeroCampioni() &&
                       first->numerocanali() == second->numerocanali();
@@ -184,9 +196,9 @@ QString combine(Combination how, const QString &firstName, const QString &second
         return QString();
     }
     // Channel by channel straight from the files: only the result is held whole.
-    QFile fileA(first->Nome()), fileB(second->Nome());
-    if (first->isInterleaved() || second->isInterleaved() || !wholeOnDisk(*first) || !wholeOnDisk(*second) ||
-        !fileA.open(QIODevice::ReadOnly) || !fileB.open(QIODevice::ReadOnly)) {
+    QFile &fileA = firstSource->file, &fileB = secondSource->file;
+    if (first->isInterleaved() || second->isInterleaved() || !wholeOnDisk(*firstSource) ||
+        !wholeOnDisk(*secondSource)) {
         showReadError(language);
         return QString();
     }

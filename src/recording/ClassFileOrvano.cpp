@@ -632,6 +632,15 @@ bool ClassFileOrvano::readHeader() {
         m_lastError = QStringLiteral("The file %1 cannot be opened.").arg(m_file.nome());
         return false;
     }
+    return readHeader(f);
+}
+
+bool ClassFileOrvano::readHeader(QFile &f) {
+    m_headerOk = false;
+    if (!f.isReadable() || !f.seek(0)) {
+        m_lastError = QStringLiteral("The file %1 cannot be opened.").arg(m_file.nome());
+        return false;
+    }
     QByteArray bytes = f.read(kHeaderSize);
     if (f.error() != QFileDevice::NoError)
         throw ModuleError::RuntimeError(75,
@@ -674,6 +683,15 @@ bool ClassFileOrvano::LeggiHeader() {
     m_lastError.clear();
     m_headerOk = false;
     if (!guarded("LeggiHeader", [&] { ok = readHeader(); }) && m_lastError.isEmpty())
+        m_lastError = QStringLiteral("The header of %1 could not be read.").arg(m_file.nome());
+    return ok;
+}
+
+bool ClassFileOrvano::LeggiHeader(QFile &file) {
+    bool ok = false;
+    m_lastError.clear();
+    m_headerOk = false;
+    if (!guarded("LeggiHeader", [&] { ok = readHeader(file); }) && m_lastError.isEmpty())
         m_lastError = QStringLiteral("The header of %1 could not be read.").arg(m_file.nome());
     return ok;
 }

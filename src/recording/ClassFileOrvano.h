@@ -123,6 +123,10 @@ public:
     // see lastError().
     bool leggi();
     bool LeggiHeader();
+    // The header from `file`, already open for reading and holding this
+    // recording, from its start: a caller that then reads channels through the
+    // same file (readChannel) opens it once.
+    bool LeggiHeader(QFile &file);
     // The samples into the table as the caller dimensioned it. A file that ends
     // early still reads: what it lacks stays 0 (see samplesWhole).
     bool LeggiCampioni();
@@ -347,6 +351,7 @@ private:
     void takeOriginal();
     void detachOriginal();
     bool readHeader();
+    bool readHeader(QFile &f);
     // Parses a header text into the fields; true when the header is valid.
     bool parseHeaderText(const QString &text);
     bool readSamplesFromFile();

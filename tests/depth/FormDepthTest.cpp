@@ -491,6 +491,30 @@ TEST(FormDepth, BothEndLabelsOfTheTimeAndDepthScalesAreDrawn) {
         const int depthRows = w->pctDepthLabel->image().height();
         const int lineHeight = static_cast<int>(w->pctDepthLabel->textHeight(QStringLiteral("0m")));
         EXPECT_TRUE(inkInRows(w->pctDepthLabel, 0, lineHeight)) << "no 0m label";
+        // The top label is "0m", whole: not the next label ("50m") that a
+        // missing "0m" leaves at the top.
+        const QImage &depthImage = w->pctDepthLabel->image();
+        int left = depthImage.width(), right = -1, inkRows = 0;
+        for (int y = 0; y < depthImage.height(); ++y) {
+            bool any = false;
+            for (int x = 0; x < depthImage.width(); ++x)
+                if (qGray(depthImage.pixel(x, y)) < 128) {
+                    any = true;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            if (any)
+                ++inkRows;
+            else if (inkRows > 0)
+                break;
+        }
+        auto columns = [&](const QString &text) {
+            const PictureBox *p = w->pctDepthLabel;
+            return p->toPixelX(p->textWidth(text)) - p->toPixelX(0);
+        };
+        EXPECT_LT(2 * (right - left + 1), columns(QStringLiteral("0m")) + columns(QStringLiteral("50m")))
+            << "the top depth label is wider than 0m";
+        EXPECT_GE(2 * inkRows, lineHeight) << "the 0m label is cut";
         const int timeRows = w->pctTimeLabel->image().height();
         EXPECT_TRUE(inkInRows(w->pctTimeLabel, timeRows - lineHeight, timeRows)) << "no last time label";
         EXPECT_GT(depthRows, 0);

@@ -823,3 +823,47 @@ TEST_F(ClassFileOrvanoFile, OneChannelIsReadStraightFromTheFile) {
     EXPECT_TRUE(r.readChannelSamples(2, v));
     EXPECT_FALSE(r.readChannelSamples(3, v));
 }
+
+TEST_F(ClassFileOrvanoFile, TheHeaderAndAChannelAreReadThroughOneOpenFile) {
+    ClassFileOrvano w;
+    w.setTypeAsAcquisition();
+    w.setData(QStringLiteral("01/02/2024"));
+    w.setOra(QStringLiteral("10:00:00"));
+    w.setSps(1000);
+    w.setLabel(QStringLiteral("label è"));
+    w.initialize(2, 3);
+    for (int16_t c = 1; c <= 2; ++c) {
+        w.setAbilitato(c, c == 2);
+        w.setGuadagno(c, QString::number(6 * c));
+        w.setChannelSamples(c, std::vector<int32_t>{c, -c, 1000 * c});
+    }
+    w.setNome(path(QStringLiteral("open once è.orv")));
+    ASSERT_TRUE(w.crea() && w.Scrivi());
+    ClassFileOrvano byName;
+    byName.setNome(w.Nome());
+    ASSERT_TRUE(byName.LeggiHeader());
+
+    QFile file(w.Nome());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ClassFileOrvano r;
+    r.setNome(w.Nome());
+    // Read twice through the same file, after a channel read moved it on.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_TRUE(r.LeggiHeader(file));
+        EXPECT_EQ(r.header(), byName.header());
+        std::vector<int32_t> v(3);
+        ASSERT_TRUE(ClassFileOrvano::readChannel(file, 2, v));
+        EXPECT_EQ(v, (std::vector<int32_t>{2, -2, 2000}));
+    }
+    // A file not open for reading, or not a recording: false, with a reason.
+    QFile closed(w.Nome());
+    EXPECT_FALSE(r.LeggiHeader(closed));
+    EXPECT_FALSE(r.lastError().isEmpty());
+    const QString text = path(QStringLiteral("text.orv"));
+    ASSERT_TRUE(TextFile::writeText(text, QStringLiteral("not a recording")));
+    QFile other(text);
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(r.LeggiHeader(other));
+    EXPECT_FALSE(r.lastError().isEmpty());
+}
