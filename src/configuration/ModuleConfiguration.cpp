@@ -421,6 +421,21 @@ StructConfiguration ModuleConfiguration::caricaConfigurazione(const QString &nam
                 } catch (const ModuleError::RuntimeError &) {
                 }
             }
+            // Every group read in one pass: a look-up per group and key reads the
+            // whole file again for each key a group lacks, which takes minutes on
+            // a file of many thousand groups.
+            const QStringList groupKeys{channelKey,
+                                        QStringLiteral("Description"),
+                                        QStringLiteral("Gain"),
+                                        QStringLiteral("Enabled"),
+                                        QStringLiteral("Location X"),
+                                        QStringLiteral("Location Y"),
+                                        QStringLiteral("Location Z"),
+                                        QStringLiteral("Delay"),
+                                        QStringLiteral("Spacing")};
+            const std::vector<QStringList> groups =
+                groupsReadable ? file.valoriDeiBlocchiNumerati(groupKeys, channelKey, blocks)
+                               : std::vector<QStringList>();
             for (int n = 1; n <= blocks; ++n) {
                 r.numberOfChannels = static_cast<int16_t>(n);
                 ModuleChannel::AggiungiCanale(r);
@@ -434,9 +449,10 @@ StructConfiguration ModuleConfiguration::caricaConfigurazione(const QString &nam
                 // Files with numbered "Channel=" groups hold the values by key. Only
                 // such a group replaces the packed values, so that the one-line
                 // channels of the oldest files survive.
-                if (groupsReadable && !file.valore(channelKey, channelKey, n, false).isEmpty()) {
+                const QStringList *group = groupsReadable ? &groups[static_cast<size_t>(n - 1)] : nullptr;
+                if (group && !group->at(0).isEmpty()) {
                     auto grouped = [&](const char *key) {
-                        return file.valore(QString::fromLatin1(key), channelKey, n, false);
+                        return group->at(groupKeys.indexOf(QString::fromLatin1(key)));
                     };
                     ch.description = caretToComma(grouped("Description")).trimmed();
                     ch.gain = 0;

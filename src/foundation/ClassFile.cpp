@@ -246,19 +246,23 @@ QString ClassFile::valore(const QString &voce, const QString &blocco, int indice
     const QStringList markers = splitCrLf(blocco);
     int markerCount = 0;
     int block = 0;
-    QString key, value;
+    // Views into the lines: a look-up reads many lines and copies only what it
+    // returns, so that settings files of many blocks are read in good time.
+    QStringView value;
     auto startBlock = [&] {
         ++markerCount;
-        block = progressivo ? markerCount : blockNumberOf(value);
+        block = progressivo ? markerCount : blockNumberOf(value.toString());
     };
     for (const QString &line : m_lines) {
-        // A line without "=" keeps the key and value of the line before it.
-        if (stringa2vocevalore(line, key, value)) {
+        // A line without "=" keeps the value of the line before it.
+        if (const qsizetype equals = line.indexOf(QLatin1Char('=')); equals >= 0) {
+            const QStringView key = QStringView(line).left(equals);
+            value = QStringView(line).mid(equals + 1);
             for (const QString &m : markers)
                 if (m == key)
                     startBlock();
             if (key == voce && (indice == -1 || indice == block))
-                return value;
+                return value.toString();
         } else if (bloccoIsTag) {
             for (const QString &m : markers)
                 if (m == line)
@@ -309,6 +313,34 @@ std::vector<QStringList> ClassFile::valoriDeiBlocchi(const QStringList &voci, co
             }
         } else if (line == tagLine) {
             startBlock();
+        }
+    }
+    return blocks;
+}
+
+std::vector<QStringList> ClassFile::valoriDeiBlocchiNumerati(const QStringList &voci, const QString &marker,
+                                                             int blocchi) const {
+    ModuleError::Trace t(kObject, QStringLiteral("valoriDeiBlocchiNumerati"));
+    requireLines();
+    const size_t count = static_cast<size_t>(std::max(blocchi, 0));
+    std::vector<QStringList> blocks(count, QStringList(voci.size(), QString()));
+    std::vector<std::vector<bool>> found(count, std::vector<bool>(static_cast<size_t>(voci.size()), false));
+    int block = 0;
+    QString key, value;
+    for (const QString &line : m_lines) {
+        // The same block numbers as valore with a marker key: a block is named
+        // by its marker's value, and the first line of a key in it counts.
+        if (!stringa2vocevalore(line, key, value))
+            continue;
+        if (key == marker)
+            block = blockNumberOf(value);
+        if (block < 1 || block > blocchi)
+            continue;
+        const qsizetype at = voci.indexOf(key);
+        const size_t b = static_cast<size_t>(block - 1);
+        if (at >= 0 && !found[b][static_cast<size_t>(at)]) {
+            blocks[b][at] = value;
+            found[b][static_cast<size_t>(at)] = true;
         }
     }
     return blocks;

@@ -77,6 +77,11 @@ public:
     // holds, in the order of `voci`, what valore(voce, tagLine, k, true, true)
     // gives for block k (empty for a key the block lacks).
     std::vector<QStringList> valoriDeiBlocchi(const QStringList &voci, const QString &tagLine) const;
+    // The same for blocks numbered by their marker's value: element n-1 holds, in
+    // the order of `voci`, what valore(voce, marker, n) gives, for n from 1 to
+    // `blocchi`.
+    std::vector<QStringList> valoriDeiBlocchiNumerati(const QStringList &voci, const QString &marker,
+                                                      int blocchi) const;
     // Number of key=value lines whose key is the given text.
     int voce(const QString &key) const;
     // Number of lines equal to the given text as a whole.

@@ -75,7 +75,9 @@ bool isUtf8WithMultiByte(const QByteArray &bytes) {
 QByteArray encode(const QString &text) {
     QByteArray single = Vb::toCp1252(text);
     // A character without a place in the code page comes back as something else.
-    if (Vb::fromCp1252(single) == text)
+    // Nor may the single bytes read back as UTF-8 ("Ã¨" would come back as "è"):
+    // such a text, too, is stored in UTF-8.
+    if (Vb::fromCp1252(single) == text && !isUtf8WithMultiByte(single))
         return single;
     return text.toUtf8();
 }

@@ -28,7 +28,8 @@ QString refusalText(Refusal refusal, const QString &path);
 
 // The one place that decides how a text is stored: every text file of the
 // program, and every text field inside a binary one, goes through these.
-// encode: Windows-1252 when every character survives it, else UTF-8.
+// encode: Windows-1252 when every character survives it and the bytes do not
+// read as UTF-8, else UTF-8.
 QByteArray encode(const QString &text);
 // decode: UTF-8 when the bytes are valid UTF-8 holding at least one multi-byte
 // sequence, else Windows-1252 (every byte stands for one character).

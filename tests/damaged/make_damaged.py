@@ -170,6 +170,9 @@ def gcf_files(rng):
         out.append(("bad%d.gcf" % i, (CRLF.join(lines) + CRLF).encode(), "usable"))
     many = "Version=3" + CRLF + "".join("Channel= %d%sGain= 1%s" % (c, CRLF, CRLF) for c in range(1, 400))
     out.append(("blocks_400.gcf", many.encode(), "usable"))
+    # An older configuration of 50,000 numbered groups, each lacking most keys.
+    groups = "Version=2" + CRLF + "".join("Channel= %d%sGain= 1%s" % (c, CRLF, CRLF) for c in range(1, 50001))
+    out.append(("groups_50000.gcf", groups.encode(), "usable"))
     return out
 
 

@@ -98,6 +98,19 @@ TEST_F(LayerNotesTest, NotesCannotAddLinesAndSurviveSeparators) {
     EXPECT_EQ(stored.notes, (std::vector<QString>{"", "sand[NMO]Time0= 5", "x=1,2;3"}));
 }
 
+TEST_F(LayerNotesTest, NotesKeepEveryCharacterAndAnUnchangedNoteStaysUnchanged) {
+    const auto nmos = picks({{0.2, 1500}, {0.4, 1800}});
+    const std::vector<QString> notes{"", QStringLiteral("水"), QStringLiteral("Łódź Ωmega 東京 ж ñ è"),
+                                     QStringLiteral("sabbia è")};
+    ASSERT_TRUE(LayerNotes::saveNmos(*nmos, 1.0, notes, 0));
+    const LayerNotes::Stored stored = LayerNotes::loadDepthsNote();
+    ASSERT_TRUE(stored.nmos);
+    EXPECT_EQ(stored.notes, notes);
+    // Read back the same, the notes count as unchanged: closing writes nothing.
+    EXPECT_FALSE(LayerNotes::areNotesChanged(stored.notes, notes));
+    EXPECT_TRUE(LayerNotes::areEqualNmos(*nmos, 1.0, stored.nmos));
+}
+
 TEST_F(LayerNotesTest, ChangeDetection) {
     struct Case {
         std::vector<QString> before, now;

@@ -220,6 +220,39 @@ TEST_F(ClassFileTest, CountsAndBlocksBeyondSixteenBits) {
     EXPECT_EQ(ModuleError::callStackDepth(), 0);
 }
 
+TEST_F(ClassFileTest, NumberedBlocksReadInOnePass) {
+    // Markers named by their value: out of order, repeated, rounded, unusable.
+    const ClassFile f = withLines(QStringLiteral("g=before\r\nm=2\r\ng=two\r\nd=2d\r\nm=1\r\ng=one\r\n"
+                                                 "m=2\r\ng=two again\r\nx=2x\r\nno equals\r\nm= 2.5abc\r\n"
+                                                 "d=rounded\r\nm=1e300\r\ng=none\r\nm=x\r\ng=zero\r\n"
+                                                 "m=3\r\nm=5\r\ng=beyond"));
+    const QStringList keys{QStringLiteral("m"), QStringLiteral("g"), QStringLiteral("d"),
+                           QStringLiteral("x")};
+    const QString marker = QStringLiteral("m");
+    const std::vector<QStringList> blocks = f.valoriDeiBlocchiNumerati(keys, marker, 4);
+    ASSERT_EQ(blocks.size(), 4u);
+    for (int n = 1; n <= 4; ++n)
+        for (int k = 0; k < keys.size(); ++k)
+            EXPECT_EQ(blocks[static_cast<size_t>(n - 1)][k], f.valore(keys[k], marker, n)) << n << " " << k;
+    EXPECT_EQ(blocks[1], (QStringList{QStringLiteral("2"), QStringLiteral("two"), QStringLiteral("2d"),
+                                      QStringLiteral("2x")}));
+    EXPECT_EQ(blocks[2], (QStringList{QStringLiteral("3"), QString(), QString(), QString()}));
+    EXPECT_TRUE(f.valoriDeiBlocchiNumerati(keys, marker, 0).empty());
+
+    // 50,000 groups, each lacking most keys: read whole, as one by one.
+    QString text = QStringLiteral("Version=2\r\n");
+    for (int k = 1; k <= 50000; ++k)
+        text += QStringLiteral("Channel= %1\r\nGain= 1\r\n").arg(k);
+    const ClassFile many = withLines(text);
+    const QStringList channelKeys{QStringLiteral("Gain"), QStringLiteral("Delay")};
+    const std::vector<QStringList> groups =
+        many.valoriDeiBlocchiNumerati(channelKeys, QStringLiteral("Channel"), 255);
+    ASSERT_EQ(groups.size(), 255u);
+    EXPECT_EQ(groups[254], (QStringList{QStringLiteral(" 1"), QString()}));
+    EXPECT_EQ(groups[254][1], many.valore(QStringLiteral("Delay"), QStringLiteral("Channel"), 255));
+    EXPECT_EQ(ModuleError::callStackDepth(), 0);
+}
+
 TEST_F(ClassFileTest, LookupErrors) {
     ClassFile f;
     EXPECT_THROW(f.valore(QStringLiteral("a")), ModuleError::RuntimeError);

@@ -127,6 +127,32 @@ TEST_F(ModuleMyXMLTest, ReplaceLeavesOneRecord) {
     EXPECT_EQ(values, QStringLiteral("Perché=è\r\n"));
 }
 
+TEST_F(ModuleMyXMLTest, EveryOperationKeepsEveryCharacter) {
+    // A record beyond the single-byte code page turns the list into UTF-8; every
+    // later operation reads and keeps every character, the records before too.
+    put(path(), "[INIZIO]\r\nFile=citt\xE0.orv\r\n[FINE]\r\n");
+    QString values = QStringLiteral("File=tiro_ж.orv\r\nNota=Łódź Ωmega 東京 ж ñ è");
+    run(1, QString(), values);
+    EXPECT_EQ(bytesOf(path()), QStringLiteral("[INIZIO]\r\nFile=città.orv\r\n[FINE]\r\n"
+                                              "[INIZIO]\r\nFile=tiro_ж.orv\r\nNota=Łódź Ωmega 東京 ж ñ è\r\n"
+                                              "[FINE]\r\n")
+                                   .toUtf8());
+    run(3, QStringLiteral("File=tiro_ж.orv"), values);
+    EXPECT_EQ(values, QStringLiteral("File=tiro_ж.orv\r\nNota=Łódź Ωmega 東京 ж ñ è\r\n"));
+    QString names = QStringLiteral("File\r\nNota");
+    run(4, QString(), names);
+    EXPECT_EQ(table, (std::vector<QStringList>{
+                         {QStringLiteral("città.orv"), QString()},
+                         {QStringLiteral("tiro_ж.orv"), QStringLiteral("Łódź Ωmega 東京 ж ñ è")}}));
+    QString value = QStringLiteral("水");
+    run(5, QStringLiteral("File=città.orv\r\nFile"), value);
+    run(3, QStringLiteral("File=水"), values);
+    EXPECT_EQ(values, QStringLiteral("File=水\r\n"));
+    run(2, QStringLiteral("File=水"), values);
+    run(3, QStringLiteral("File=tiro_ж.orv"), values);
+    EXPECT_EQ(values, QStringLiteral("File=tiro_ж.orv\r\nNota=Łódź Ωmega 東京 ж ñ è\r\n"));
+}
+
 TEST_F(ModuleMyXMLTest, FailuresAreRunTimeErrors) {
     QString values;
     for (int op : {2, 3, 4, 5}) {

@@ -104,6 +104,9 @@ TEST_F(TextFileTest, ATextIsStoredInTheSingleByteCodePageWheneverEveryCharacterF
         // A control character that only looks like a byte of the code page.
         {QString(QChar(0x80)), QByteArray("\xC2\x80")},
         {QStringLiteral("a\U0001F600"), QByteArray("a\xF0\x9F\x98\x80")},
+        // Every character fits, but the single bytes would read back as UTF-8.
+        {QStringLiteral("Ã¨"), QByteArray("\xC3\x83\xC2\xA8")},
+        {QStringLiteral("Fuß“ 2"), QByteArray("Fu\xC3\x9F\xE2\x80\x9C 2")},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(TextFile::encode(c.text), c.bytes) << c.text.toStdString();
