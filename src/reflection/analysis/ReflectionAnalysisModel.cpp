@@ -313,6 +313,21 @@ int ReflectionAnalysisModel::applyStaticCorrection(double datum, double rightDir
                                        m_language));
         return -1;
     }
+    // A datum or a shot depth thousands of kilometres off would shift the traces
+    // by more samples than 32 bits hold: said here, before anything changes.
+    if (!ModuleElaborazioniFormeDOnda::staticCorrectionFits(*m_processed, datum, rightDirect, rightRefractor,
+                                                            rightIntercept, leftDirect, leftRefractor,
+                                                            leftIntercept, shotDepth)) {
+        Dialogs::msgBox(ModuleStrings::getString3(
+                            "These values would shift the traces by more samples than a recording can hold.",
+                            "Questi valori sposterebbero le tracce di più campioni di quanti una "
+                            "registrazione ne possa contenere.",
+                            m_language),
+                        Dialogs::vbOKOnly | Dialogs::vbCritical,
+                        ModuleStrings::getString3("Static correction fault",
+                                                  "Errore nella correzione statica", m_language));
+        return -1;
+    }
     int result = 0;
     m_chain->applyStep(
         [&](ClassElaborationProgress *p) {

@@ -216,6 +216,22 @@ TEST_F(AnalysisFixture, StaticCorrectionFaultsRecordNothing) {
     }
 }
 
+TEST_F(AnalysisFixture, StaticShiftsBeyondWhatARecordingHoldsAreRefusedWithABox) {
+    // A datum, or a shot depth, thousands of kilometres off.
+    for (const auto &[datum, shotDepth] :
+         {std::pair{-1e10, 0.0}, std::pair{1e300, 0.0}, std::pair{0.0, 1e300}}) {
+        auto &m = open();
+        dialogs.clear();
+        EXPECT_EQ(m.applyStaticCorrection(datum, 350, 1500, .01, shotDepth, 0, 0, 0), -1);
+        EXPECT_EQ(dialogs.messageTexts(),
+                  QStringList{QStringLiteral(
+                      "These values would shift the traces by more samples than a recording can hold.")});
+        EXPECT_EQ(dialogs.shown().back().title, QStringLiteral("Static correction fault"));
+        EXPECT_EQ(m.currentStep(), 0);
+        EXPECT_FALSE(m.isStaticCorrectionApplied());
+    }
+}
+
 // ---- Refusals -------------------------------------------------------------------------------
 
 TEST_F(AnalysisFixture, UnusableValuesAreRefusedBeforeAnythingChanges) {
