@@ -330,13 +330,16 @@ void FormDepth::Form_Load() {
         }
     }
     // The note column keeps room for its own caption and for the note a layer
-    // may carry, whole in either language.
+    // may carry, whole in either language; one pixel more, since the note is
+    // laid out up to half a pixel wider than its whole-pixel width and would
+    // be cut short ("Dato non ...") in a column of exactly that width.
     if (note < widths.size())
         widths[note] = std::max(
             widths[note] - taken,
             grdReport->columnWidthForTexts(
                 headers.value(static_cast<int>(note)),
-                {ModuleStrings::getString3("Data not reliable.", "Dato non affidabile.", language)}));
+                {ModuleStrings::getString3("Data not reliable.", "Dato non affidabile.", language)}) +
+                FlexGrid::twipsPerPixel);
     for (int c = 0; c < columns; ++c)
         m_gridReport->initializeColumn(static_cast<int16_t>(c), headers.value(c), 0,
                                        widths[static_cast<size_t>(c)]);

@@ -151,6 +151,7 @@ TEST_F(DesktopTest, VelocityDepthWindowsInBothLanguages) {
                             EXPECT_EQ(shown->Label1->text(), QString::fromUtf8(c.label1));
                             EXPECT_FALSE(shown->windowFlags() & Qt::WindowMinimizeButtonHint);
                             expectCaptionsFit(shown);
+                            expectGridTextsWhole(shown->grdReport, QString::fromUtf8(c.name));
                             // The caption under the depth plot shows before any value.
                             EXPECT_EQ(shown->sbrDepth->panelText(1).trimmed(),
                                       QString::fromUtf8(c.depthCaption));

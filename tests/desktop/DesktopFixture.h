@@ -63,6 +63,29 @@ inline QRect frameOnScreen(QWidget *w) {
     return w->frameGeometry();
 }
 
+// A grid cell's rectangle in the grid's own pixels; row 0 is the header of a
+// grid with a fixed row.
+inline QRect gridCellRect(FlexGrid *grid, int row, int col) {
+    QHeaderView *header = grid->horizontalHeader();
+    if (row == 0)
+        return QRect(header->mapTo(grid, QPoint(0, 0)) + QPoint(header->sectionViewportPosition(col), 0),
+                     QSize(header->sectionSize(col), header->height()));
+    return grid->visualRect(grid->model()->index(row - 1, col))
+        .translated(grid->viewport()->mapTo(grid, QPoint(0, 0)));
+}
+
+// Every text the grid holds is painted whole inside its cell: a column too
+// narrow for it would show it cut ("Dato non ...").
+inline void expectGridTextsWhole(FlexGrid *grid, const QString &name) {
+    const QList<painted::TextItem> items = painted::paintedTexts(grid);
+    for (int row = 0; row < grid->rows(); ++row)
+        for (int col = 0; col < grid->cols(); ++col)
+            EXPECT_EQ(painted::visibleText(items, gridCellRect(grid, row, col)),
+                      grid->textMatrix(row, col).trimmed())
+                << name.toStdString() << ": row " << row << " column " << col << " ("
+                << grid->columnWidth(col) << " pixels wide)";
+}
+
 // Waits until the window manager has framed the window and the window has
 // settled where it is going.
 inline void waitForFrame(QWidget *w) {

@@ -150,22 +150,7 @@ TEST_F(DesktopTest, TheHeaderEditorGridPaintsItsWholeTexts) {
         form.initialize(language);
         form.show();
         waitForFrame(&form);
-        FlexGrid *grid = form.grdCanali;
-        const QList<painted::TextItem> items = painted::paintedTexts(grid);
-        for (int row = 0; row < grid->rows(); ++row)
-            for (int col = 0; col < grid->cols(); ++col) {
-                QRect cell;
-                if (row == 0)
-                    cell = QRect(grid->horizontalHeader()->mapTo(grid, QPoint(0, 0)) +
-                                     QPoint(grid->horizontalHeader()->sectionViewportPosition(col), 0),
-                                 QSize(grid->horizontalHeader()->sectionSize(col),
-                                       grid->horizontalHeader()->height()));
-                else
-                    cell = grid->visualRect(grid->model()->index(row - 1, col))
-                               .translated(grid->viewport()->mapTo(grid, QPoint(0, 0)));
-                EXPECT_EQ(painted::visibleText(items, cell), grid->textMatrix(row, col).trimmed())
-                    << "language " << language << " row " << row << " column " << col;
-            }
+        expectGridTextsWhole(form.grdCanali, QStringLiteral("header editor, language %1").arg(language));
         screenshot(&form, language == 1 ? QStringLiteral("header-editor-italian")
                                         : QStringLiteral("header-editor-english"));
         form.close();
