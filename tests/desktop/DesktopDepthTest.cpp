@@ -78,6 +78,27 @@ void expectCaptionsFit(QWidget *window) {
 
 } // namespace
 
+namespace {
+
+// The depth window of a twin over `stacked` with the picks `nmos`, set up as
+// its owner does; null when it refuses them.
+std::unique_ptr<FormDepth> depthWindow(QWidget *owner, DepthTwin twin,
+                                       const std::shared_ptr<std::vector<ClassNormalMoveOut>> &nmos,
+                                       ClassFileOrvano &stacked, ClassOrvanoGraphic &view,
+                                       const QString &folder, int16_t language) {
+    const bool plov = twin == DepthTwin::Plov;
+    const std::vector<int32_t> bins = ModuleReflection::getDepths(stacked, *nmos, plov);
+    const std::vector<double> trace(bins.begin(), bins.end());
+    if (plov) {
+        auto f = std::make_unique<FormPLOVDepth>(owner);
+        return f->initialize(trace, nmos, 1.0, stacked, view, folder, language) ? std::move(f) : nullptr;
+    }
+    auto f = std::make_unique<FormZULDepth>(owner);
+    return f->initialize(trace, nmos, 1.0, stacked, view, folder, language, 1) ? std::move(f) : nullptr;
+}
+
+} // namespace
+
 TEST_F(DesktopTest, VelocityDepthWindowsInBothLanguages) {
     struct Case {
         DepthTwin twin;
@@ -126,19 +147,9 @@ TEST_F(DesktopTest, VelocityDepthWindowsInBothLanguages) {
         auto nmos = std::make_shared<std::vector<ClassNormalMoveOut>>(2);
         (*nmos)[0].initialize(c.firstTime, 1600);
         (*nmos)[1].initialize(0.25, 2000);
-        const bool plov = c.twin == DepthTwin::Plov;
-        const std::vector<int32_t> bins = ModuleReflection::getDepths(stacked, *nmos, plov);
-        const std::vector<double> trace(bins.begin(), bins.end());
-        std::unique_ptr<FormDepth> window;
-        if (plov) {
-            auto f = std::make_unique<FormPLOVDepth>(w);
-            ASSERT_TRUE(f->initialize(trace, nmos, 1.0, stacked, view, home.path(), c.language));
-            window = std::move(f);
-        } else {
-            auto f = std::make_unique<FormZULDepth>(w);
-            ASSERT_TRUE(f->initialize(trace, nmos, 1.0, stacked, view, home.path(), c.language, 1));
-            window = std::move(f);
-        }
+        std::unique_ptr<FormDepth> window =
+            depthWindow(w, c.twin, nmos, stacked, view, home.path(), c.language);
+        ASSERT_NE(window, nullptr);
         QPointer<FormDepth> shown;
         bool checked = false;
         Script script({{[&] { return (shown = framedModal<FormDepth>()) != nullptr; },
@@ -251,19 +262,9 @@ TEST_F(DesktopTest, DepthWindowsDrawBothScaleEndsAndKeepNearLayerNumbersApart) {
         (*nmos)[0].initialize(0.125, 1600);
         (*nmos)[1].initialize(0.155, 1700);
         (*nmos)[2].initialize(0.25, 2000);
-        const bool plov = c.twin == DepthTwin::Plov;
-        const std::vector<int32_t> bins = ModuleReflection::getDepths(stacked, *nmos, plov);
-        const std::vector<double> trace(bins.begin(), bins.end());
-        std::unique_ptr<FormDepth> window;
-        if (plov) {
-            auto f = std::make_unique<FormPLOVDepth>(w);
-            ASSERT_TRUE(f->initialize(trace, nmos, 1.0, stacked, view, home.path(), c.language));
-            window = std::move(f);
-        } else {
-            auto f = std::make_unique<FormZULDepth>(w);
-            ASSERT_TRUE(f->initialize(trace, nmos, 1.0, stacked, view, home.path(), c.language, 1));
-            window = std::move(f);
-        }
+        std::unique_ptr<FormDepth> window =
+            depthWindow(w, c.twin, nmos, stacked, view, home.path(), c.language);
+        ASSERT_NE(window, nullptr);
         QPointer<FormDepth> shown;
         bool checked = false;
         Script script({{[&] { return (shown = framedModal<FormDepth>()) != nullptr; },
