@@ -1,6 +1,7 @@
 #include "ModuleUpdate.h"
 
 #include "DialogService.h"
+#include "FloodServer.h"
 #include "FrmUpdateExe.h"
 #include "HttpFixture.h"
 #include "MinisignKeys.h"
@@ -17,9 +18,27 @@
 #include <QNetworkProxy>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
+#include <thread>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVANO_TEST_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVANO_TEST_UNDER_ASAN 1
+#endif
+#ifdef ORVANO_TEST_UNDER_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace {
 
@@ -48,6 +67,54 @@ std::map<QString, QByteArray> snapshot(const QString &folder) {
     }
     return out;
 }
+
+// The memory the process holds: under AddressSanitizer the bytes allocated and
+// not yet freed (its quarantine keeps freed memory resident, so the resident set
+// grows with any traffic), else the resident set.
+qint64 heldBytes() {
+#ifdef ORVANO_TEST_UNDER_ASAN
+    return static_cast<qint64>(__sanitizer_get_current_allocated_bytes());
+#else
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+#endif
+}
+
+// The most the process held (heldBytes) while alive, looked at every
+// millisecond from a thread of its own, whatever the test's thread is doing.
+class PeakMemory {
+public:
+    PeakMemory() : m_start(heldBytes()), m_peak(m_start) {
+        m_thread = std::thread([this] {
+            while (!m_stop) {
+                const qint64 now = heldBytes();
+                qint64 peak = m_peak.load();
+                while (now > peak && !m_peak.compare_exchange_weak(peak, now)) {
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
+    ~PeakMemory() { stop(); }
+    void stop() {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    // How far above the start the process went.
+    qint64 growth() const { return m_peak.load() - m_start; }
+
+private:
+    const qint64 m_start;
+    std::atomic<qint64> m_peak;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
 
 // The dialog service that also notes what the progress window showed while a box was up.
 class DialogsBesideTheWindow : public testsupport::ScriptedDialogs {
@@ -486,6 +553,65 @@ TEST(ModuleUpdate, BoundedDownloadsOfTheExecutable) {
             EXPECT_LT(pieces, 1000);
         }
         EXPECT_EQ(b.dialogs.windowStatus, QStringList{QString::fromLatin1(c.reason)});
+        b.expectNothingHangingAround();
+    }
+}
+
+TEST(ModuleUpdate, A300MegabyteBodyWithoutALengthToABusyProgramIsHeldInAFewMegabytes) {
+    enum Kind { VersionFile, Executable };
+    const struct {
+        Kind kind;
+        const char *name;
+        const char *message;
+    } cases[] = {
+        {VersionFile, "version file", "Can't download updates file"},
+        {Executable, "executable", "Update failed"},
+    };
+    if (!testsupport::FileSizeLimit::available())
+        GTEST_SKIP() << "the system cannot limit file sizes";
+    const qint64 flood = 300LL * 1024 * 1024;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Bench b;
+        // A server on a thread of its own sends as fast as the connection takes,
+        // whatever this program's thread is doing.
+        testsupport::FloodServer server;
+        ASSERT_TRUE(server.listening());
+        const QByteArray program(2000, 'x');
+        using Answer = testsupport::FloodServer::Answer;
+        server.serve(kVersionPath, c.kind == VersionFile ? Answer{"9.9.9\r\n", flood}
+                                                         : Answer{"1.3.67\r\n" + sha256(program) + "\r\n"});
+        server.serve(kSignaturePath, Answer{b.keys.sign(program)});
+        server.serve(kExecutablePath, Answer{program, flood});
+        server.start();
+        ModuleUpdate::environment().baseAddress = server.url(QStringLiteral("/SOFTWARE/ORVANO/"));
+        const auto before = snapshot(b.app());
+
+        // The program is held busy a few milliseconds at a time while the body
+        // comes. The executable would take its 300 MB to the disk: a disk that
+        // takes 16 MB ends it sooner.
+        std::unique_ptr<testsupport::FileSizeLimit> disk;
+        if (c.kind == Executable)
+            disk = std::make_unique<testsupport::FileSizeLimit>(16LL << 20);
+        PeakMemory memory;
+        QTimer busy;
+        busy.setInterval(10);
+        QObject::connect(&busy, &QTimer::timeout, [] { QThread::msleep(5); });
+        busy.start();
+        ModuleUpdate::runUpdateCommand(0);
+        busy.stop();
+        memory.stop();
+        disk.reset();
+
+        EXPECT_EQ(b.dialogs.messageTexts(), QStringList{QString::fromLatin1(c.message)});
+        EXPECT_LT(memory.growth(), 8LL << 20)
+            << "held " << memory.growth() / 1024 << " KB more than at the start";
+        EXPECT_EQ(snapshot(b.app()), before);
+        EXPECT_TRUE(b.finished.isEmpty());
+        if (c.kind == VersionFile) {
+            // Refused a few pieces past the 4 KB: the rest never left the server.
+            EXPECT_LT(server.bodyBytesSent(), 32LL << 20);
+        }
         b.expectNothingHangingAround();
     }
 }
