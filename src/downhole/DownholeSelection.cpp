@@ -100,8 +100,10 @@ bool DownholeSelection::loadWaveforms(int index) {
     if (m_left)
         m_right = readOne(right);
     if (!m_left || !m_right) {
+        const DownholeEntry &failed = m_left ? right : left;
         drop();
-        ModuleFileOrvano::messaggioFiledanneggiato(m_language);
+        ModuleFileOrvano::messaggioFiledanneggiato(
+            m_language, ModuleDownhole::recordingShown(m_survey, *failed, m_language));
         return false;
     }
     m_selectedChannel =
