@@ -231,6 +231,7 @@ Outcome createFiles(DownholeSurvey &survey, int language) {
     outcome.refused = false;
     survey.workFolder = onDisk.workFolder;
     survey.listFiles = onDisk.listFiles;
+    survey.unreadLines = onDisk.unreadLines;
     const QString folder = survey.workFolder;
     {
         WaitCursor busy;

@@ -180,6 +180,7 @@ bool DownholeSelection::apply() {
         return false;
     }
     m_survey.listFiles = onDisk.listFiles;
+    m_survey.unreadLines = onDisk.unreadLines;
     m_survey.workFolder = onDisk.workFolder;
     prepareSelection();
     return true;

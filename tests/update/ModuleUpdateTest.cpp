@@ -5,6 +5,7 @@
 #include "FrmUpdateExe.h"
 #include "HttpFixture.h"
 #include "MinisignKeys.h"
+#include "PeakMemory.h"
 #include "ReleaseSignature.h"
 #include "TestSupport.h"
 #include "TextFile.h"
@@ -21,24 +22,9 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
-#include <thread>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORVANO_TEST_UNDER_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define ORVANO_TEST_UNDER_ASAN 1
-#endif
-#ifdef ORVANO_TEST_UNDER_ASAN
-#include <sanitizer/allocator_interface.h>
-#endif
 
 namespace {
 
@@ -67,54 +53,6 @@ std::map<QString, QByteArray> snapshot(const QString &folder) {
     }
     return out;
 }
-
-// The memory the process holds: under AddressSanitizer the bytes allocated and
-// not yet freed (its quarantine keeps freed memory resident, so the resident set
-// grows with any traffic), else the resident set.
-qint64 heldBytes() {
-#ifdef ORVANO_TEST_UNDER_ASAN
-    return static_cast<qint64>(__sanitizer_get_current_allocated_bytes());
-#else
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return 0;
-#endif
-}
-
-// The most the process held (heldBytes) while alive, looked at every
-// millisecond from a thread of its own, whatever the test's thread is doing.
-class PeakMemory {
-public:
-    PeakMemory() : m_start(heldBytes()), m_peak(m_start) {
-        m_thread = std::thread([this] {
-            while (!m_stop) {
-                const qint64 now = heldBytes();
-                qint64 peak = m_peak.load();
-                while (now > peak && !m_peak.compare_exchange_weak(peak, now)) {
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        });
-    }
-    ~PeakMemory() { stop(); }
-    void stop() {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    // How far above the start the process went.
-    qint64 growth() const { return m_peak.load() - m_start; }
-
-private:
-    const qint64 m_start;
-    std::atomic<qint64> m_peak;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
 
 // The dialog service that also notes what the progress window showed while a box was up.
 class DialogsBesideTheWindow : public testsupport::ScriptedDialogs {
@@ -593,7 +531,7 @@ TEST(ModuleUpdate, A300MegabyteBodyWithoutALengthToABusyProgramIsHeldInAFewMegab
         std::unique_ptr<testsupport::FileSizeLimit> disk;
         if (c.kind == Executable)
             disk = std::make_unique<testsupport::FileSizeLimit>(16LL << 20);
-        PeakMemory memory;
+        testsupport::PeakMemory memory;
         QTimer busy;
         busy.setInterval(10);
         QObject::connect(&busy, &QTimer::timeout, [] { QThread::msleep(5); });
