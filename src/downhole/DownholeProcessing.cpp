@@ -67,7 +67,7 @@ std::unique_ptr<ClassFileOrvano> gather(const DownholeList &entries, bool vertic
         if (path.isEmpty() || !header.LeggiHeader()) {
             faults << ModuleStrings::getString3("%1: the recording cannot be read.",
                                                 "%1: la registrazione non può essere letta.", language)
-                          .arg(shown(path.isEmpty() ? e->fileName : path));
+                          .arg(ModuleDownhole::recordingShown(survey, *e, language));
             return nullptr;
         }
         if (!sps)
@@ -231,6 +231,7 @@ Outcome createFiles(DownholeSurvey &survey, int language) {
     outcome.refused = false;
     survey.workFolder = onDisk.workFolder;
     survey.listFiles = onDisk.listFiles;
+    survey.unreadLines = onDisk.unreadLines;
     const QString folder = survey.workFolder;
     {
         WaitCursor busy;

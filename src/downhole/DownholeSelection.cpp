@@ -100,8 +100,10 @@ bool DownholeSelection::loadWaveforms(int index) {
     if (m_left)
         m_right = readOne(right);
     if (!m_left || !m_right) {
+        const DownholeEntry &failed = m_left ? right : left;
         drop();
-        ModuleFileOrvano::messaggioFiledanneggiato(m_language);
+        ModuleFileOrvano::messaggioFiledanneggiato(
+            m_language, ModuleDownhole::recordingShown(m_survey, *failed, m_language));
         return false;
     }
     m_selectedChannel =
@@ -178,6 +180,7 @@ bool DownholeSelection::apply() {
         return false;
     }
     m_survey.listFiles = onDisk.listFiles;
+    m_survey.unreadLines = onDisk.unreadLines;
     m_survey.workFolder = onDisk.workFolder;
     prepareSelection();
     return true;

@@ -6,9 +6,20 @@
 #include "ClassFileDownhole.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <vector>
 
 class ClassConfiguration;
+
+// Lines of the survey file that hold recording entries the reader could not
+// take apart (a damaged section line ran them into the block before it), as
+// the file held them.
+struct UnreadSurveyLines {
+    // The first of them, counted from 1.
+    int line = 0;
+    QStringList lines;
+};
 
 struct DownholeSurvey {
     // The survey's own acquisition configuration (not the program's current
@@ -30,6 +41,9 @@ struct DownholeSurvey {
     // Result recordings, bare names in the survey's folder.
     QString fileNameV;
     QString fileNameH;
+    // Written back after the entries, unchanged: a recording the file listed
+    // never drops out of it because its block could not be read.
+    std::vector<UnreadSurveyLines> unreadLines;
 
     QString fullFileName() const { return workFolder + fileName; }
 };

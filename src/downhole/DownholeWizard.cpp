@@ -68,6 +68,35 @@ void downholeWizard(int16_t startStep, int language, DownholeSurvey &survey,
     }
 }
 
+void showMessageUnreadLines(const DownholeSurvey &survey, int language) {
+    QStringList where;
+    for (const UnreadSurveyLines &unread : survey.unreadLines) {
+        // The recordings the lines name; else their first line, cut short (a
+        // damaged line can be as long as the file).
+        QStringList names;
+        for (const QString &line : unread.lines)
+            if (line.startsWith(QLatin1String("File name=")))
+                names << line.mid(10);
+        const QString first = unread.lines.value(0);
+        const QString shown = !names.isEmpty()    ? names.join(QStringLiteral(", "))
+                              : first.size() > 40 ? first.left(40) + QStringLiteral("...")
+                                                  : first;
+        where
+            << ModuleStrings::getString3("line %1: %2", "riga %1: %2", language).arg(unread.line).arg(shown);
+    }
+    Dialogs::msgBox(
+        ModuleStrings::getString3(
+            "The survey file %1 holds recording entries that cannot be read:\r\n%2\r\n"
+            "They stay in the file as they are; until they are mended, their shots count as "
+            "not recorded.",
+            "Il file dell'indagine %1 contiene voci di registrazione che non possono essere "
+            "lette:\r\n%2\r\nRestano nel file come sono; finché non vengono corrette, le loro "
+            "acquisizioni contano come non fatte.",
+            language)
+            .arg(QDir::toNativeSeparators(survey.fullFileName()), where.join(QStringLiteral("\r\n"))),
+        Dialogs::vbExclamation, kTitle);
+}
+
 int16_t startStepOf(const DownholeSurvey &survey, SurveyLoad load, const QString &problem, int language) {
     ModuleError::Trace trace(kObject, QStringLiteral("startStepOf"));
     if (load == SurveyLoad::NotWizard) {
@@ -78,6 +107,8 @@ int16_t startStepOf(const DownholeSurvey &survey, SurveyLoad load, const QString
                         Dialogs::vbCritical, kTitle);
         return kStepEnd;
     }
+    if (!survey.unreadLines.empty())
+        showMessageUnreadLines(survey, language);
     if (load == SurveyLoad::Damaged) {
         Dialogs::msgBox(ModuleStrings::getString3(
                             "The survey file %1 is damaged: the value %2 is out of range.\r\n"

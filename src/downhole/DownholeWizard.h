@@ -65,10 +65,15 @@ void downholeWizard(int16_t startStep, int language, DownholeSurvey &survey,
 // Where a survey just read goes on: the shot step while shots are missing, the
 // selection step while an S recording has no horizontal channel, then the
 // processing step or, when processing was done and the user asks for it, the
-// results. A damaged survey, or one whose depth sequence cannot be enumerated,
+// results. Recording entries that could not be read are named first (the
+// survey goes on without them). A damaged survey, or one whose depth sequence cannot be enumerated,
 // is said so and starts at the parameters step. kStepEnd for a file that is no
 // wizard survey (said so too).
 int16_t startStepOf(const DownholeSurvey &survey, SurveyLoad load, const QString &problem, int language);
+
+// Names the survey's recording entries that could not be read (the lines
+// where they start and the recordings they name), which are kept as they are.
+void showMessageUnreadLines(const DownholeSurvey &survey, int language);
 
 // Reads the survey and runs the wizard from the step its state allows.
 void downholeOpen(const QString &surveyFile, int language, bool channelsOnXAxis, bool rangeByChannel,

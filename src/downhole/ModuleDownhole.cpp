@@ -11,6 +11,7 @@
 #include "TextFile.h"
 #include "Vb.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
 #include <algorithm>
@@ -200,6 +201,9 @@ bool saveDownholeList(const DownholeSurvey &survey, const QString &fullFileName,
     for (const DownholeEntry &entry : survey.listFiles)
         if (entry)
             text += entry->toString();
+    for (const UnreadSurveyLines &unread : survey.unreadLines)
+        for (const QString &line : unread.lines)
+            text += line + crlf;
     const QByteArray bytes = TextFile::encode(text);
     QString why;
     const bool written = TextFile::writeAtomically(
@@ -217,6 +221,12 @@ public:
     explicit SurveyText(const QString &text) : m_lines(text.split(QStringLiteral("\r\n"))) {}
 
     qsizetype size() const { return m_lines.size(); }
+    const QString &line(qsizetype i) const { return m_lines[i]; }
+    // The text before the first "=", or empty text for a line without one.
+    QStringView key(qsizetype i) const {
+        const qsizetype eq = m_lines[i].indexOf(QLatin1Char('='));
+        return eq >= 0 ? QStringView(m_lines[i]).left(eq) : QStringView();
+    }
     // Where the lines that read exactly `section` stand, top first.
     std::vector<qsizetype> sections(const QString &section) const {
         std::vector<qsizetype> at;
@@ -259,6 +269,49 @@ Int readWhole(const QString &text, const QString &key, Int fallback, QString &pr
 
 bool readFlag(const QString &text) {
     return Vb::val(text) != 0.0;
+}
+
+const QString kRecordSection = QStringLiteral("FileDownHoleClass");
+
+// The keys only a recording block holds.
+bool isRecordKey(QStringView key) {
+    return key == u"Depth" || key == u"Shot type" || key == u"File name" || key == u"Selected channel";
+}
+
+// A line that starts a recording block but is not the section line itself:
+// what is left of a damaged "FileDownHoleClass".
+bool isDamagedRecordSection(const QString &line) {
+    return line.startsWith(kRecordSection) && line != kRecordSection;
+}
+
+// Where the lines of a recording that cannot be read start, given the first
+// line that shows one (a damaged section line, or a key the block already had):
+// back over the lines that belong to no block's values (what is left of its
+// section line) and over its "Version" line, never over another section line.
+qsizetype unreadStart(const SurveyText &file, qsizetype shown, qsizetype floor) {
+    static const QStringList sections = {QStringLiteral("File cdh"), QStringLiteral("ConfigurationClass"),
+                                         QStringLiteral("ChannelClass"), QStringLiteral("DownholeParameters"),
+                                         kRecordSection};
+    qsizetype start = shown;
+    while (start > floor) {
+        const QStringView key = file.key(start - 1);
+        const bool noValue = key.isNull() && !sections.contains(file.line(start - 1));
+        if (!noValue && key != u"Version")
+            break;
+        --start;
+    }
+    return start;
+}
+
+// The lines [from, to) as the file held them, without the empty lines at their end.
+UnreadSurveyLines unreadLines(const SurveyText &file, qsizetype from, qsizetype to) {
+    while (to > from && file.line(to - 1).isEmpty())
+        --to;
+    UnreadSurveyLines unread;
+    unread.line = static_cast<int>(from + 1);
+    for (qsizetype i = from; i < to; ++i)
+        unread.lines << file.line(i);
+    return unread;
 }
 
 } // namespace
@@ -323,10 +376,33 @@ SurveyLoad loadDownholeList(const QString &fullFileName, DownholeSurvey &out, QS
     out.fileNameV = file.value(QStringLiteral("File V"));
     out.fileNameH = file.value(QStringLiteral("File H"));
 
-    const std::vector<qsizetype> records = file.sections(QStringLiteral("FileDownHoleClass"));
+    const std::vector<qsizetype> records = file.sections(kRecordSection);
+    // Recording lines before the first recording block: that block's section
+    // line was damaged.
+    const qsizetype firstRecord = records.empty() ? file.size() : records.front();
+    for (qsizetype i = 0; i < firstRecord; ++i)
+        if (isRecordKey(file.key(i)) || isDamagedRecordSection(file.line(i))) {
+            out.unreadLines.push_back(unreadLines(file, unreadStart(file, i, 0), firstRecord));
+            break;
+        }
     for (size_t n = 0; n < records.size(); ++n) {
         const qsizetype from = records[n] + 1;
-        const qsizetype to = blockEnd(records, n);
+        qsizetype to = blockEnd(records, n);
+        // A key the block had already, or a damaged section line, starts the
+        // lines of another recording run into this block: they stay unread.
+        QStringList seen;
+        for (qsizetype i = from; i < to; ++i) {
+            const QStringView key = file.key(i);
+            const bool ownKey = isRecordKey(key) || key == u"Version";
+            if (isDamagedRecordSection(file.line(i)) || (ownKey && seen.contains(key))) {
+                const qsizetype start = unreadStart(file, i, from);
+                out.unreadLines.push_back(unreadLines(file, start, to));
+                to = start;
+                break;
+            }
+            if (ownKey)
+                seen << key.toString();
+        }
         auto entry = std::make_shared<ClassFileDownhole>();
         entry->depth = Vb::val(file.value(QStringLiteral("Depth"), from, to));
         entry->fileName = file.value(QStringLiteral("File name"), from, to);
@@ -346,6 +422,18 @@ QString recordingPath(const DownholeSurvey &survey, const ClassFileDownhole &ent
     if (!ClassicSurvey::isPlainFileName(entry.fileName))
         return QString();
     return survey.workFolder + entry.fileName;
+}
+
+QString recordingShown(const DownholeSurvey &survey, const ClassFileDownhole &entry, int language) {
+    const QString path = recordingPath(survey, entry);
+    if (!path.isEmpty())
+        return QDir::toNativeSeparators(path);
+    if (!entry.fileName.isEmpty())
+        return entry.fileName;
+    return ModuleStrings::getString3("%1, the entry at depth %2, %3, without a recording name",
+                                     "%1, la voce a profondità %2, %3, senza nome di registrazione", language)
+        .arg(QDir::toNativeSeparators(survey.fullFileName()), getDepthString(entry.depth).trimmed(),
+             shotTypeText(entry.shotType, language));
 }
 
 void sortListFiles(DownholeList &list) {

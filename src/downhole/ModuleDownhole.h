@@ -45,7 +45,8 @@ void showMessageNoCompatibility(int language);
 // Writes the survey file whole (through a temporary file, so a failure leaves
 // the old file as it was). False, with the reason naming the path in `error`,
 // when it cannot be written. A line break inside a text value is written as a
-// blank, so no value can start a line of its own.
+// blank, so no value can start a line of its own. The survey's unread lines
+// follow its entries.
 bool saveDownholeList(const DownholeSurvey &survey, const QString &fullFileName, QString *error = nullptr);
 // Reads a survey file into `out` (new configuration and entries; the folder and
 // name of the file as workFolder and fileName). A key that is missing reads as
@@ -53,13 +54,19 @@ bool saveDownholeList(const DownholeSurvey &survey, const QString &fullFileName,
 // missing file or one without a wizard "File cdh" section (out is then empty);
 // Damaged when a number does not fit its field ("Version", "Selected channel",
 // "Shot type", "Gain", "Id", "Sps"): such a value reads as a new entry's or
-// channel's, and `problem` names the key.
+// channel's, and `problem` names the key. Lines of recording entries that
+// cannot be taken apart (a damaged "FileDownHoleClass" line ran them into
+// another block) go to out.unreadLines, which a save writes back unchanged.
 SurveyLoad loadDownholeList(const QString &fullFileName, DownholeSurvey &out, QString *problem = nullptr);
 
 // The full name of an entry's recording in the survey's folder; empty text
 // (a recording that is missing) for a name with a folder part or "..", which
 // would lead outside the survey's folder.
 QString recordingPath(const DownholeSurvey &survey, const ClassFileDownhole &entry);
+// An entry's recording as messages name it: its full name, else the name the
+// entry holds, else (an entry without a name) the survey file with the
+// entry's depth and shot type.
+QString recordingShown(const DownholeSurvey &survey, const ClassFileDownhole &entry, int language);
 
 // Ascending by depth, then shot type, then file name (character codes).
 void sortListFiles(DownholeList &list);

@@ -24,6 +24,12 @@ constexpr double kLargestSample = 2147483648.0;
 constexpr double kLargestSpectrum = 1e9;
 constexpr double kLargestFrequency = 1e4;
 constexpr double kLargestRatio = 1e6;
+// Nor this close to 0: the deviation curves come from the logarithms of the
+// ratios (one of 10^-300 spreads them beyond any scale), and the plot shows
+// amplitudes in decibels down to the -400 dB that stands for none. 0 itself
+// means "no amplitude" and is written so by the window.
+constexpr double kSmallestSpectrum = 1e-20;
+constexpr double kSmallestRatio = 1e-6;
 
 QString stamp(const QDateTime &moment) {
     return moment.toString(QStringLiteral("yyyyMMdd_HHmmss"));
@@ -241,13 +247,18 @@ bool usableValues(const SignalWindow &w) {
     const auto within = [](const std::vector<double> &values, double limit) {
         return std::all_of(values.begin(), values.end(), [&](double v) { return std::abs(v) <= limit; });
     };
+    // Amplitudes and ratios are 0 or positive, neither tiny nor huge.
+    const auto measured = [](const std::vector<double> &values, double smallest, double largest) {
+        return std::all_of(values.begin(), values.end(),
+                           [&](double v) { return v == 0.0 || (v >= smallest && v <= largest); });
+    };
     for (const std::vector<double> &component : w.Signal)
         if (!within(component, kLargestSample))
             return false;
     for (const std::vector<double> *spectrum : {&w.SpectrumH, &w.SpectrumH1, &w.SpectrumH2, &w.SpectrumV})
-        if (!within(*spectrum, kLargestSpectrum))
+        if (!measured(*spectrum, kSmallestSpectrum, kLargestSpectrum))
             return false;
-    return within(w.HVRatio, kLargestRatio);
+    return measured(w.HVRatio, kSmallestRatio, kLargestRatio);
 }
 } // namespace
 

@@ -69,11 +69,17 @@ void showReadFailure(const ClassFileOrvano &recording, int language) {
 }
 
 void messaggioFiledanneggiato(int language) {
+    messaggioFiledanneggiato(language, QString());
+}
+
+void messaggioFiledanneggiato(int language, const QString &fileName) {
     ModuleError::Trace trace(QStringLiteral("Module - ModuleFileOrvano"),
                              QStringLiteral("messaggioFiledanneggiato"));
-    Dialogs::msgBox(ModuleStrings::getString3(QStringLiteral("Error in Waveform Display"),
-                                              QStringLiteral("Errore nell'apertura del file"), language),
-                    Dialogs::vbOKOnly | Dialogs::vbExclamation, QStringLiteral("Orvano"));
+    QString text = ModuleStrings::getString3(QStringLiteral("Error in Waveform Display"),
+                                             QStringLiteral("Errore nell'apertura del file"), language);
+    if (!fileName.isEmpty())
+        text += QStringLiteral("\r\n") + fileName;
+    Dialogs::msgBox(text, Dialogs::vbOKOnly | Dialogs::vbExclamation, QStringLiteral("Orvano"));
 }
 
 int getChannelWithGreaterAmplitude(const ClassFileOrvano &recording) {

@@ -28,6 +28,8 @@ void showReadFailure(const ClassFileOrvano &recording, int language);
 // nell'apertura del file", titled "Orvano" (the viewer, the reflection survey,
 // the downhole wizard's channel selection).
 void messaggioFiledanneggiato(int language);
+// The same box with the file it is about on a line of its own.
+void messaggioFiledanneggiato(int language, const QString &fileName);
 
 // "YYYY-MM-DD_HH-MM-SS_<sps 00000>_<length in 1/100 s 00000>_<channels 000>_<tag>.orv"
 // in the folder. With askUser True and the setting "File name required" on, the

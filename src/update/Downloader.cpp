@@ -146,9 +146,11 @@ QString Downloader::run(const QString &URL, const QString &Destination, int lang
     }
     m_request = m_internet->get(request);
     const int32_t size = BufferSize > 0 ? BufferSize : 4096;
-    // The reply holds no more than a few pieces: a server that sends more than
-    // asked for waits in its own buffers, not in this program's memory.
-    m_request->setReadBufferSize(std::max<qint64>(4 * static_cast<qint64>(size), 64 * 1024));
+    // The reply holds no more than a few pieces, whatever the server sends and
+    // however busy this program is: the rest waits in the server's buffers and
+    // the system's, not in this program's memory.
+    const qint64 bound = std::max<qint64>(4 * static_cast<qint64>(size), 64 * 1024);
+    m_request->setReadBufferSize(bound);
 
     // The server's answer is awaited whole (up to the transfer time-out or the
     // deadline); a Cancel meanwhile is carried out before the first piece.
@@ -186,12 +188,6 @@ QString Downloader::run(const QString &URL, const QString &Destination, int lang
         return ModuleStrings::getString3("Not enough free space on the disk for the requested file.",
                                          "Spazio libero su disco insufficiente per il file richiesto.",
                                          language);
-    // A body of unstated length is not held to a few pieces in the reply: with its
-    // buffer bounded, the network layer stops refilling it after a few hundred
-    // KB and the download stands still until the transfer time-out. It is read
-    // as fast as it comes, and the size limit still stops it.
-    if (contentLength < 0)
-        m_request->setReadBufferSize(0);
     emit SizeCalculated(contentLength > 0 ? eventKilobytes(Vb::round(contentLength / 1024.0, 0)) : 0);
 
     m_file.setFileName(Destination);
@@ -202,12 +198,22 @@ QString Downloader::run(const QString &URL, const QString &Destination, int lang
     std::vector<char> buffer(static_cast<size_t>(size));
     double kilobytes = 0;
     qint64 received = 0;
+    // The network layer refills the reply only once the reply has been read
+    // empty, and it stops when the reply holds `bound` bytes since then. Pieces
+    // are whole while they come; once the reply holds all it may, what it
+    // holds is read, even less than a piece, or the download would stand still.
+    qint64 sinceEmptied = 0;
     for (;;) {
         if (m_abort) {
             m_aborted = true;
             return {};
         }
-        waitFor([&] { return m_request->bytesAvailable() >= size; }, true);
+        waitFor(
+            [&] {
+                const qint64 available = m_request->bytesAvailable();
+                return available >= size || (available > 0 && sinceEmptied + available >= bound);
+            },
+            true);
         if (m_abort)
             continue;
         if (pastDeadline())
@@ -225,6 +231,8 @@ QString Downloader::run(const QString &URL, const QString &Destination, int lang
         }
         if (n == 0)
             return {};
+        // A piece shorter than asked for has read the reply empty.
+        sinceEmptied = n < size ? 0 : sinceEmptied + n;
         // Never more than announced, nor more than allowed.
         if (contentLength >= 0 && received + n > contentLength)
             return duringDownload;

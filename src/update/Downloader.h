@@ -1,7 +1,8 @@
 #pragma once
 // Fetches one file over HTTP into a local file. The download runs inside the
-// call of DownloadFile: the body is read in pieces of the caller's size, the
-// window events are dispatched after every piece (so a Cancel button is heard),
+// call of DownloadFile: the body is read in pieces of the caller's size (a
+// shorter one where the reply must be read empty to be refilled), the window
+// events are dispatched after every piece (so a Cancel button is heard),
 // and progress and outcome arrive as signals. Every call ends with exactly one
 // of DownloadCompleted, DownloadError and AbortCompleted; every failure and
 // every abort leaves no file at the destination. One object serves one download.

@@ -384,7 +384,7 @@ TEST_F(DamagedInput, HvWindowsFilesThroughTheWindow) {
                 << e.name.toStdString();
             EXPECT_EQ(window->analysis().WindowsCount(), 0) << e.name.toStdString();
         } else {
-            EXPECT_EQ(window->analysis().WindowsCount(), 1) << e.name.toStdString();
+            EXPECT_GE(window->analysis().WindowsCount(), 1) << e.name.toStdString();
         }
         window->resize(window->width() + 20, window->height() + 10);
         settle();

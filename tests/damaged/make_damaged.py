@@ -258,6 +258,20 @@ def hvw_files(rng):
         else:
             spectra[where - 3][rng.randrange(points)] = 1e15
         out.append(("huge%d.hvw" % i, hvw(points=points, windows=[(signal, spectra)]), "refuse"))
+    # A whole file of three windows whose H/V ratios are 4.0, then one of them
+    # denormal (the bytes 00 01 00 00 00 00 00 00), 0 (a window without vertical
+    # amplitude, as the program writes it), negative and NaN.
+    # (Its own generator, so that the files of the other kinds stay as they were.)
+    own = random.Random(59)
+    windows = [([[float(own.randint(-100, 100)) for _ in range(n)] for _ in range(3)],
+                [[own.uniform(1, 10) for _ in range(points)] for _ in range(4)] + [[4.0] * points])
+               for _ in range(3)]
+    denormal = struct.unpack("<d", bytes([0, 1, 0, 0, 0, 0, 0, 0]))[0]
+    for name, value, expect in [("ratio_denormal", denormal, "refuse"), ("ratio_zero", 0.0, "usable"),
+                                ("ratio_negative", -4.0, "refuse"), ("ratio_nan", float("nan"), "refuse")]:
+        damaged = [(signal, [list(s) for s in spectra]) for signal, spectra in windows]
+        damaged[1][1][4][7] = value
+        out.append(("%s.hvw" % name, hvw(points=points, windows=damaged), expect))
     return out
 
 

@@ -161,6 +161,43 @@ TEST_F(DownholeProcessingTest, AFaultySourceLeavesItsResultUnwrittenAndIsNamed) 
     SetUp();
 }
 
+TEST_F(DownholeProcessingTest, ASurveyCutInsideABlockNamesItsFileInTheFault) {
+    const struct {
+        int language;
+        const char *fault;
+        const char *entry;
+    } cases[] = {
+        {0, "Fault.",
+         "the entry at depth 00.0, S-Right, without a recording name: the recording cannot be read."},
+        {1, "Errore.",
+         "la voce a profondità 00.0, S-Destra, senza nome di registrazione: la registrazione non può essere "
+         "letta."},
+    };
+    for (const auto &c : cases) {
+        SetUp();
+        // The file ends inside its last block (d0t2), before the recording's name.
+        QString text;
+        ASSERT_TRUE(TextFile::readText(surveyFile(), text));
+        const qsizetype cut = text.lastIndexOf(QStringLiteral("File name=d0t2.orv"));
+        ASSERT_GT(cut, 0);
+        ASSERT_TRUE(TextFile::writeText(surveyFile(), text.left(cut + 5)));
+        dialogs.clear();
+        dialogs.answerMessage(Dialogs::vbOK);
+        const DownholeProcessing::Outcome o = DownholeProcessing::createFiles(s, c.language);
+        EXPECT_FALSE(o.done);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        const QString message = dialogs.shown()[0].text;
+        EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.fault))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(surveyFile()) + QStringLiteral(", ") +
+                                     QString::fromUtf8(c.entry)))
+            << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("\r\n: "))) << message.toStdString();
+        TearDown();
+        QDir(survey()).removeRecursively();
+    }
+    SetUp();
+}
+
 TEST_F(DownholeProcessingTest, RefusedNamesAndEmptySurveysWriteNothing) {
     const struct {
         const char *name;

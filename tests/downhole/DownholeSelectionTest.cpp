@@ -116,6 +116,36 @@ TEST_F(DownholeSelectionTest, TheAutomaticChoiceTakesTheLargerBand) {
     }
 }
 
+TEST_F(DownholeSelectionTest, AnUnreadableShearRecordingIsNamedInTheBox) {
+    const struct {
+        int language;
+        const char *text;
+        bool spoilLeft;
+    } cases[] = {
+        {0, "Error in Waveform Display", true},
+        {1, "Errore nell'apertura del file", true},
+        {0, "Error in Waveform Display", false},
+        {1, "Errore nell'apertura del file", false},
+    };
+    for (const auto &c : cases) {
+        s.listFiles.clear();
+        const DownholeEntry left = shot(0, 1, -1, 2, 100);
+        const DownholeEntry right = shot(0, 2, -1, 3, 100);
+        const QString spoilt = in((c.spoilLeft ? left : right)->fileName);
+        QFile f(spoilt);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(100));
+        f.close();
+        dialogs.clear();
+        DownholeSelection selection(s, c.language);
+        EXPECT_FALSE(selection.prepareSelection());
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].text,
+                  QString::fromUtf8(c.text) + QStringLiteral("\r\n") + QDir::toNativeSeparators(spoilt));
+        EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Orvano"));
+    }
+}
+
 TEST_F(DownholeSelectionTest, ApplyWritesThatDepthsShearRecordsOnly) {
     const DownholeEntry p0 = shot(0, 0, -1, 1, 100);
     shot(0, 1, -1, 2, 100);

@@ -250,6 +250,68 @@ TEST_F(DownholeSurveyFileTest, FilesThatAreNoWizardSurveyOrAreDamagedAreTold) {
     EXPECT_TRUE(missing.listFiles.empty());
 }
 
+TEST_F(DownholeSurveyFileTest, EntriesWhoseBlockCannotBeReadAreWrittenBackAsTheyWere) {
+    // Six recordings, d_P_0 .. d_R_1; each case damages the text around one of them.
+    DownholeSurvey six = goldenSurvey();
+    six.listFiles.clear();
+    const QStringList names = {"d_P_0.orv", "d_L_0.orv", "d_R_0.orv", "d_P_1.orv", "d_L_1.orv", "d_R_1.orv"};
+    for (int i = 0; i < names.size(); ++i)
+        six.listFiles.push_back(entry(i / 3, static_cast<int16_t>(i % 3), names[i], i % 3 ? 2 : -1));
+    const QString manyAccents(2000000, QChar(0xE9));
+    const QString marker = QStringLiteral("FileDownHoleClass\r\nVersion=1\r\nDepth=%1\r\nShot type=%2\r\n"
+                                          "File name=%3\r\n");
+    const struct {
+        const char *name;
+        QString damagedOf; // the marker line of the block of this recording becomes...
+        QString into;
+    } cases[] = {
+        {"marker with a letter more", "d_R_0.orv", "FileDownHoleClassX"},
+        {"marker followed by 2,000,000 accents", "d_R_0.orv", "FileDownHoleClass" + manyAccents},
+        {"first block's marker", "d_P_0.orv", "FileDownHoleClassX"},
+        {"last block's marker", "d_R_1.orv", "FileDownHoleClas"},
+        {"marker line lost", "d_L_1.orv", QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(saveDownholeList(six, surveyFile()));
+        QString text = surveyText();
+        const int at = names.indexOf(c.damagedOf);
+        const QString block = marker.arg(at / 3).arg(at % 3).arg(c.damagedOf);
+        ASSERT_EQ(text.count(block), 1);
+        text.replace(block, (c.into.isNull() ? QString() : c.into + QStringLiteral("\r\n")) +
+                                block.mid(QStringLiteral("FileDownHoleClass\r\n").size()));
+        ASSERT_TRUE(TextFile::writeText(surveyFile(), text));
+
+        // The other five read as they were.
+        DownholeSurvey back = load();
+        QStringList read;
+        for (const DownholeEntry &e : back.listFiles)
+            read << e->fileName;
+        QStringList others = names;
+        others.removeAll(c.damagedOf);
+        EXPECT_EQ(read, others);
+        for (const DownholeEntry &e : back.listFiles)
+            EXPECT_EQ(e->horizontalChannel(), e->shotType ? 2 : -1) << e->fileName.toStdString();
+
+        // Saved again (as every step does with what it read), the file still
+        // holds every recording and the damaged lines as they were.
+        ASSERT_TRUE(saveDownholeList(back, surveyFile()));
+        const QString after = surveyText();
+        for (const QString &name : names)
+            EXPECT_EQ(after.count(QStringLiteral("\r\nFile name=") + name + QStringLiteral("\r\n")), 1)
+                << name.toStdString();
+        if (!c.into.isEmpty()) {
+            EXPECT_TRUE(after.contains(QStringLiteral("\r\n") + c.into + QStringLiteral("\r\n")));
+        }
+        EXPECT_EQ(after.count(QStringLiteral("ChannelClass\r\n")), 2);
+        // And read again, the same.
+        DownholeSurvey again = load();
+        EXPECT_EQ(again.listFiles.size(), 5u);
+        ASSERT_TRUE(saveDownholeList(again, surveyFile()));
+        EXPECT_EQ(surveyText(), after);
+    }
+}
+
 TEST_F(DownholeSurveyFileTest, AFailedWriteLeavesTheOldFileAndNamesThePath) {
     ASSERT_TRUE(saveDownholeList(goldenSurvey(), surveyFile()));
     const QString before = surveyText();

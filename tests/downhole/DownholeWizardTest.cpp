@@ -278,4 +278,53 @@ TEST_F(DownholeWizardTest, OpeningASurveyFileRunsTheWizardFromItsStartStep) {
     EXPECT_EQ(dialogs.shown().size(), 1u);
 }
 
+TEST_F(DownholeWizardTest, AnEntryThatCannotBeReadIsNamedAtOpeningAndStaysInTheFile) {
+    const struct {
+        int language;
+        const char *line;
+    } languages[] = {{0, "line"}, {1, "riga"}};
+    for (const auto &l : languages) {
+        SCOPED_TRACE(l.language);
+        dialogs.clear();
+        visits.clear();
+        ASSERT_TRUE(saveDownholeList(surveyWith(allShots(2, 1, 2)), surveyFile()));
+        QString text = surveyText();
+        // The section line of "1-2.orv" (a right S shot at 1 m) is damaged.
+        const QString block = QStringLiteral("FileDownHoleClass\r\nVersion=1\r\nDepth=1\r\nShot type=2\r\n");
+        ASSERT_EQ(text.count(block), 1);
+        text.replace(block, QStringLiteral("FileDownHoleClassX") + block.mid(17));
+        ASSERT_TRUE(TextFile::writeText(surveyFile(), text));
+        const int damagedLine =
+            static_cast<int>(
+                text.left(text.indexOf(QStringLiteral("FileDownHoleClassX"))).count(QStringLiteral("\r\n"))) +
+            1;
+        // The shot step saves what it has, as it does after every attempt.
+        DownholeWizardSteps &steps = downholeWizardSteps();
+        size_t entries = 0;
+        steps.shot = [&](DownholeSurvey &survey, int) -> int16_t {
+            visits.push_back(kStepShot);
+            entries = survey.listFiles.size();
+            EXPECT_TRUE(saveDownholeList(survey, survey.fullFileName()));
+            return 0;
+        };
+        downholeOpen(surveyFile(), l.language, true, false, false, 0);
+        EXPECT_EQ(visits, std::vector<int>{kStepShot});
+        EXPECT_EQ(entries, 8u);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        const QString message = dialogs.shown()[0].text;
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(surveyFile()))) << message.toStdString();
+        EXPECT_TRUE(
+            message.contains(QStringLiteral("%1 %2: 1-2.orv").arg(QLatin1String(l.line)).arg(damagedLine)))
+            << message.toStdString();
+        EXPECT_EQ(message.contains(QStringLiteral("cannot be read")), l.language == 0)
+            << message.toStdString();
+        const QString after = surveyText();
+        for (const DownholeEntry &e : allShots(2, 1, 2))
+            EXPECT_TRUE(
+                after.contains(QStringLiteral("\r\nFile name=") + e->fileName + QStringLiteral("\r\n")))
+                << e->fileName.toStdString();
+        EXPECT_TRUE(after.contains(QStringLiteral("\r\nFileDownHoleClassX\r\n")));
+    }
+}
+
 } // namespace

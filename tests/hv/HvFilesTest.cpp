@@ -1,5 +1,6 @@
 #include "HvFiles.h"
 
+#include "HvPlotScale.h"
 #include "HvTestSignals.h"
 #include "ModuleHV.h"
 #include "TestSupport.h"
@@ -317,6 +318,56 @@ TEST(HvFiles, DamagedWindowsFilesAreRefusedWhole) {
             bytes[static_cast<qsizetype>(generator() % static_cast<unsigned>(bytes.size()))] =
                 static_cast<char>(generator());
         HvFiles::decodeWindowsFile(bytes, file);
+    }
+}
+
+TEST(HvFiles, AmplitudesAndRatiosNoMeasurementGivesAreRefused) {
+    // Record 1 of the small file (record 0 at 34, 895 bytes each: 19 text bytes,
+    // 16 samples, 10 points): its SpectrumV elements at 34 + 895 + 723, its
+    // HVRatio elements at 34 + 895 + 813.
+    const qsizetype spectrumV = 34 + 895 + 723, ratio = 34 + 895 + 813;
+    const double denormal = 1.265e-321; // the bytes 00 01 00 00 00 00 00 00
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char *what;
+        qsizetype at;
+        double value;
+        bool usable;
+    } cases[] = {
+        {"ratio denormal", ratio + 8 * 3, denormal, false},
+        {"ratio tiny", ratio, 1e-7, false},
+        {"ratio negative", ratio + 8 * 9, -4.0, false},
+        {"ratio NaN", ratio + 8 * 3, nan, false},
+        {"ratio 0, no vertical amplitude", ratio + 8 * 3, 0.0, true},
+        {"ratio at the smallest", ratio + 8 * 3, 1e-6, true},
+        {"amplitude denormal", spectrumV + 8 * 5, denormal, false},
+        {"amplitude below -400 dB", spectrumV, 1e-21, false},
+        {"amplitude negative", spectrumV + 8 * 5, -4.0, false},
+        {"amplitude NaN", spectrumV + 8 * 5, nan, false},
+        {"amplitude 0", spectrumV + 8 * 5, 0.0, true},
+    };
+    const QByteArray good = smallWindowsFile();
+    ASSERT_EQ(good.size(), 34 + 2 * 895);
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = good;
+        std::memcpy(bytes.data() + c.at, &c.value, 8);
+        HvFiles::WindowsFile file;
+        ASSERT_EQ(HvFiles::decodeWindowsFile(bytes, file), c.usable);
+        // Through the load, the averages and the plot's scales: no run-time error
+        // box, and a usable file gives a plot of finite scales.
+        const QString path = dir.filePath(QStringLiteral("w.hvw"));
+        ASSERT_TRUE(writeFile(path, bytes));
+        testsupport::ScriptedDialogs dialogs;
+        HvAnalysis a = opened(10);
+        EXPECT_EQ(HvFiles::ReadHVWindowsFile(a, path).ok, c.usable);
+        EXPECT_EQ(a.WindowsCount(), c.usable ? 2 : 0);
+        a.RefreshHVAverages();
+        HvPlotState state;
+        HvPlotScale::compute(state, a, false, 600, 400);
+        EXPECT_TRUE(std::isfinite(state.HVYScale) && std::isfinite(state.AvgYScale));
+        EXPECT_TRUE(dialogs.shown().empty());
     }
 }
 

@@ -1,6 +1,8 @@
 #include "Downloader.h"
 
+#include "FloodServer.h"
 #include "HttpFixture.h"
+#include "PeakMemory.h"
 #include "TestSupport.h"
 #include "TextFile.h"
 
@@ -12,6 +14,8 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
@@ -148,6 +152,32 @@ TEST(Downloader, ABodyOfUnstatedLengthIsReadToItsEnd) {
     EXPECT_EQ(events.first(), QStringLiteral("size 0"));
     EXPECT_EQ(events.last(), QStringLiteral("completed"));
     EXPECT_EQ(QFileInfo(b.destination()).size(), 8LL << 20);
+}
+
+TEST(Downloader, ABodyWithoutALengthToABusyProgramNeitherStandsStillNorPilesUp) {
+    // A server on a thread of its own sends 24 MB as fast as the connection
+    // takes them, while the program is held busy a few milliseconds at a time.
+    testsupport::FloodServer server;
+    ASSERT_TRUE(server.listening());
+    const qint64 length = 24LL << 20;
+    server.serve(QStringLiteral("/f"), testsupport::FloodServer::Answer{"0123456789abcdef", length});
+    server.start();
+    Bench b;
+    QTimer busy;
+    busy.setInterval(10);
+    QObject::connect(&busy, &QTimer::timeout, [] { QThread::msleep(5); });
+    testsupport::PeakMemory memory;
+    busy.start();
+    Downloader::Rules rules;
+    rules.deadlineSeconds = 120;
+    const QStringList events = b.download(server.url(QStringLiteral("/f")), 0, rules);
+    busy.stop();
+    memory.stop();
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.last(), QStringLiteral("completed"));
+    EXPECT_EQ(QFileInfo(b.destination()).size(), length);
+    EXPECT_LT(memory.growth(), 8LL << 20)
+        << "held " << memory.growth() / 1024 << " KB more than at the start";
 }
 
 TEST(Downloader, BodyShorterThanAnnouncedIsAFailedReadAndLeavesNoFile) {

@@ -1,9 +1,11 @@
 #include "ModuleUpdate.h"
 
 #include "DialogService.h"
+#include "FloodServer.h"
 #include "FrmUpdateExe.h"
 #include "HttpFixture.h"
 #include "MinisignKeys.h"
+#include "PeakMemory.h"
 #include "ReleaseSignature.h"
 #include "TestSupport.h"
 #include "TextFile.h"
@@ -17,6 +19,9 @@
 #include <QNetworkProxy>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
@@ -486,6 +491,65 @@ TEST(ModuleUpdate, BoundedDownloadsOfTheExecutable) {
             EXPECT_LT(pieces, 1000);
         }
         EXPECT_EQ(b.dialogs.windowStatus, QStringList{QString::fromLatin1(c.reason)});
+        b.expectNothingHangingAround();
+    }
+}
+
+TEST(ModuleUpdate, A300MegabyteBodyWithoutALengthToABusyProgramIsHeldInAFewMegabytes) {
+    enum Kind { VersionFile, Executable };
+    const struct {
+        Kind kind;
+        const char *name;
+        const char *message;
+    } cases[] = {
+        {VersionFile, "version file", "Can't download updates file"},
+        {Executable, "executable", "Update failed"},
+    };
+    if (!testsupport::FileSizeLimit::available())
+        GTEST_SKIP() << "the system cannot limit file sizes";
+    const qint64 flood = 300LL * 1024 * 1024;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Bench b;
+        // A server on a thread of its own sends as fast as the connection takes,
+        // whatever this program's thread is doing.
+        testsupport::FloodServer server;
+        ASSERT_TRUE(server.listening());
+        const QByteArray program(2000, 'x');
+        using Answer = testsupport::FloodServer::Answer;
+        server.serve(kVersionPath, c.kind == VersionFile ? Answer{"9.9.9\r\n", flood}
+                                                         : Answer{"1.3.67\r\n" + sha256(program) + "\r\n"});
+        server.serve(kSignaturePath, Answer{b.keys.sign(program)});
+        server.serve(kExecutablePath, Answer{program, flood});
+        server.start();
+        ModuleUpdate::environment().baseAddress = server.url(QStringLiteral("/SOFTWARE/ORVANO/"));
+        const auto before = snapshot(b.app());
+
+        // The program is held busy a few milliseconds at a time while the body
+        // comes. The executable would take its 300 MB to the disk: a disk that
+        // takes 16 MB ends it sooner.
+        std::unique_ptr<testsupport::FileSizeLimit> disk;
+        if (c.kind == Executable)
+            disk = std::make_unique<testsupport::FileSizeLimit>(16LL << 20);
+        testsupport::PeakMemory memory;
+        QTimer busy;
+        busy.setInterval(10);
+        QObject::connect(&busy, &QTimer::timeout, [] { QThread::msleep(5); });
+        busy.start();
+        ModuleUpdate::runUpdateCommand(0);
+        busy.stop();
+        memory.stop();
+        disk.reset();
+
+        EXPECT_EQ(b.dialogs.messageTexts(), QStringList{QString::fromLatin1(c.message)});
+        EXPECT_LT(memory.growth(), 8LL << 20)
+            << "held " << memory.growth() / 1024 << " KB more than at the start";
+        EXPECT_EQ(snapshot(b.app()), before);
+        EXPECT_TRUE(b.finished.isEmpty());
+        if (c.kind == VersionFile) {
+            // Refused a few pieces past the 4 KB: the rest never left the server.
+            EXPECT_LT(server.bodyBytesSent(), 32LL << 20);
+        }
         b.expectNothingHangingAround();
     }
 }
