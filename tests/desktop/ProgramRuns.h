@@ -360,6 +360,13 @@ protected:
                 << "no X server to click on";
             EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         }
+        // The user looks at the main window before pressing F1: the health poll
+        // that its activation started is over (it runs inside the event
+        // dispatch, which returns once its exchange has ended).
+        QElapsedTimer looked;
+        looked.start();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return looked.elapsed() >= 300 && !s.globalCommunication->isBusy(); }, 60000));
         QPointer<frmSalva> fileName;
         bool answered = false;
         Script answer({{[&] {
