@@ -654,6 +654,13 @@ void FormMain::changeEvent(QEvent *event) {
 }
 
 void FormMain::closeEvent(QCloseEvent *event) {
+    // Disabled, this window waits for another window of the program: the
+    // window manager's close (close box, Alt+F4, window menu) would end the
+    // program under it, and what is open there would be lost.
+    if (event->spontaneous() && !isEnabled()) {
+        event->ignore();
+        return;
+    }
     Form_Unload();
     event->accept();
 }
@@ -1359,6 +1366,14 @@ void FormMain::Form_Deactivate() {
 }
 
 void FormMain::TmrMaster_Timer() {
+    // Disabled behind another window of the program (the seismogram workspace,
+    // a survey), the window is not in use: its poll would find the link busy
+    // with that window's exchanges, or take it from under them. It polls again
+    // once it is enabled and activated.
+    if (!isEnabled()) {
+        TmrMaster->stop();
+        return;
+    }
     updateHealthSystem();
 }
 

@@ -1,6 +1,7 @@
 #include "MDIFrmGraphic.h"
 
 #include "AcquisitionSettings.h"
+#include "ClassCommunication.h"
 #include "ClassFileOrvano.h"
 #include "FormGraphic.h"
 #include "ModuleAcquisition.h"
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -56,6 +58,14 @@ MDIFrmGraphic::MDIFrmGraphic(QWidget *parent) : QMainWindow(parent) {
     m_area->installEventFilter(this);
     setWindowTitle(QStringLiteral("Seismograms"));
     connect(m_area, &QMdiArea::subWindowActivated, this, &MDIFrmGraphic::showMenusOf);
+    // Another window of the program that becomes active hands the focus back,
+    // also when this frame was not the active one just before: the window
+    // system may have handed the focus to the window this frame disabled (the
+    // owner of a dialog that closed, or the window the user clicked).
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *window) {
+        if (window && window != windowHandle() && m_loaded && !m_unloaded && model().modale())
+            takeFocusBack();
+    });
 }
 
 void MDIFrmGraphic::initialize(int language) {
@@ -111,23 +121,43 @@ void MDIFrmGraphic::MDIForm_Activate() {
     ModuleError::Trace t(kObject, QStringLiteral("MDIForm_Activate"));
     if (m_unloaded)
         return;
+    // F1 pressed while an exchange with the instrument waited for its answer
+    // (the main window's health poll when it was activated) shows this frame
+    // inside that wait: the series starts once the exchange is over, not in
+    // the middle of it.
+    if (const ClassCommunication *link = AcquisitionSettings::globalCommunication();
+        link && link->isBusy() && model().autoStartSampling) {
+        QTimer::singleShot(50, this, &MDIFrmGraphic::MDIForm_Activate);
+        return;
+    }
     model().activate(*this);
+    // The series' windows have closed meanwhile: the focus may have gone to
+    // the window this frame disabled.
+    if (!m_unloaded && model().modale())
+        takeFocusBack();
 }
 
 void MDIFrmGraphic::MDIForm_Deactivate() {
     ModuleError::Trace t(kObject, QStringLiteral("MDIForm_Deactivate"));
     if (!model().modale())
         return;
+    takeFocusBack();
+}
+
+void MDIFrmGraphic::takeFocusBack() {
     // Behaves as a modal window: another window of the program that becomes
     // active hands the focus back, unless a modal dialog is up.
     QTimer::singleShot(0, this, [this] {
-        if (m_unloaded || !model().modale() || QApplication::activeModalWidget())
+        if (m_unloaded || !model().modale() || QApplication::activeModalWidget() || !isVisible())
             return;
         QWidget *active = QApplication::activeWindow();
-        if (active && active != this) {
-            raise();
-            activateWindow();
-        }
+        if (!active || active == this)
+            return;
+        const Qt::WindowType type = active->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip)
+            return;
+        raise();
+        activateWindow();
     });
 }
 

@@ -77,6 +77,7 @@ private:
     void MDIForm_Load();
     void MDIForm_Activate();
     void MDIForm_Deactivate();
+    void takeFocusBack();
     void SetLingua();
     void showMenusOf(QMdiSubWindow *sub);
     QList<QMdiSubWindow *> openSubWindows() const;

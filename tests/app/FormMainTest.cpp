@@ -17,6 +17,7 @@
 #include "ShapeControl.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,6 +152,28 @@ TEST_F(FormMainTest, OpeningAndClosingWithoutTouchingAnythingAsksNothing) {
         EXPECT_TRUE(dialogs.shown().empty()) << "start " << run + 2;
         EXPECT_EQ(read("configs/Default.gcf"), text) << "nothing saved";
     }
+}
+
+// The window manager's close (close box, Alt+F4, window menu) reaches the main
+// window while another window of the program disables it: it is refused, the
+// program goes on and nothing is saved or closed. Enabled again, it closes.
+TEST_F(FormMainTest, AWindowManagersCloseToTheDisabledWindowIsRefused) {
+    ModuleOrva::State s;
+    FormMain *w = start(s);
+    const auto closeRequest = [w] {
+        QCloseEvent request;
+        QSpontaneKeyEvent::setSpontaneous(&request); // as the window system sends it
+        static_cast<QObject *>(w)->event(&request);
+        return request.isAccepted();
+    };
+    QFile::remove(home.file("orvano.ini"));
+    w->setEnabled(false);
+    EXPECT_FALSE(closeRequest());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(home.file("orvano.ini"))) << "the closing ran: it saved the settings";
+    w->setEnabled(true);
+    EXPECT_TRUE(closeRequest());
+    EXPECT_TRUE(QFileInfo::exists(home.file("orvano.ini")));
 }
 
 TEST_F(FormMainTest, SecondStartRestoresLanguageFolderConfigurationAndPosition) {

@@ -213,7 +213,8 @@ void DesktopRoad::walk(int language) {
     // The captions fitted as the program's start fits them.
     ModuleControls::fitCaptionsOfEveryWindow();
     ModuleOrva::State s;
-    FormMain *w = startOnTheSimulator(s, {}, QStringLiteral("Window=1\r\nFile name required=0\r\n"), language,
+    // A name asked for each shot, as a new program has it.
+    FormMain *w = startOnTheSimulator(s, {}, QStringLiteral("Window=1\r\nFile name required=1\r\n"), language,
                                       kChannels);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(s.globalSystem->connected());

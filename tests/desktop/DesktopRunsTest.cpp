@@ -180,29 +180,90 @@ TEST_F(DesktopRuns, AShotFromTheSimulatorIsPrintedFromTheWorkspace) {
     }
 }
 
-// F1 records a shot into the seismogram workspace, in both languages: the
+// F1 records a shot into the seismogram workspace, in both languages, the
+// workspace maximised as a new program has it and at its designed size: the
 // workspace, where the user works now, lies in front of the main window it
-// disabled, and both lie wholly on the screen.
+// disabled and is the active window, after its file-name window and after a
+// click on the main window, and both lie wholly on the screen.
 TEST_F(DesktopRuns, AfterF1TheSeismogramsLieInFrontOfTheDisabledMainWindow) {
-    for (int language : {0, 1}) {
-        SCOPED_TRACE(language);
+    const struct {
+        int language;
+        int window;
+    } runs[] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+    for (const auto &run : runs) {
+        SCOPED_TRACE(
+            QStringLiteral("language %1, window %2").arg(run.language).arg(run.window).toStdString());
         ModuleOrva::State s;
-        // The workspace maximised and a name asked for each recording, as a new
-        // program has them.
-        FormMain *w =
-            startOnTheSimulator(s, {}, QStringLiteral("Window=1\r\nFile name required=1\r\n"), language);
+        FormMain *w = startOnTheSimulator(
+            s, {}, QStringLiteral("Window=%1\r\nFile name required=1\r\n").arg(run.window), run.language);
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(s.globalSystem->connected());
+        m_mainWindowCovered = false;
+        // The main window moved aside, as a user may have it, so that part of
+        // it shows beside the workspace at its designed size.
+        if (run.window == 0)
+            toBottomRight(w);
         {
             RealBoxes real(&dialogs);
             BoxAnswerer boxes(100);
-            ASSERT_NE(recordWithF1(w, s, inLanguage(QStringLiteral("f1-seismograms-in-front"), language)),
-                      nullptr)
+            ASSERT_NE(
+                recordWithF1(w, s,
+                             inLanguage(QStringLiteral("f1-seismograms-in-front-window%1").arg(run.window),
+                                        run.language)),
+                nullptr)
                 << titlesOf(boxes.seen).join(" | ").toStdString();
         }
+        // At its designed size the workspace leaves part of the main window to click.
+        if (run.window == 0)
+            EXPECT_FALSE(m_mainWindowCovered) << "nowhere to click on the main window";
         MDIFrmGraphic::instance(false)->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(QTest::qWaitFor([&] { return w->isEnabled(); }, 30000));
         leave(w);
     }
+}
+
+// The window manager's close (the close box, Alt+F4, the window menu) sent to
+// the main window while the workspace disables it is refused: the program
+// goes on, and the main window and the workspace with its recording stay open.
+TEST_F(DesktopRuns, TheDisabledMainWindowRefusesTheWindowManagersClose) {
+    ModuleOrva::State s;
+    FormMain *w = startOnTheSimulator(s, {}, QStringLiteral("Window=0\r\nFile name required=1\r\n"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(s.globalSystem->connected());
+    RealBoxes real(&dialogs);
+    BoxAnswerer boxes(100);
+    QPointer<MDIFrmGraphic> frame = recordWithF1(w, s, QStringLiteral("f1-before-close-request"));
+    ASSERT_NE(frame, nullptr) << titlesOf(boxes.seen).join(" | ").toStdString();
+    ASSERT_EQ(frame->countOpenedChildren(), 1);
+    ASSERT_FALSE(w->isEnabled());
+
+    // The close request is seen by the main window; nothing closes.
+    bool requested = false;
+    struct CloseSeen : QObject {
+        bool *seen;
+        explicit CloseSeen(bool *s) : seen(s) {}
+        bool eventFilter(QObject *, QEvent *event) override {
+            if (event->type() == QEvent::Close)
+                *seen = true;
+            return false;
+        }
+    } seen(&requested);
+    w->windowHandle()->installEventFilter(&seen);
+    ASSERT_TRUE(hands::closeRequest(w->winId()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requested; }, 10000)) << "the close request never came";
+    w->windowHandle()->removeEventFilter(&seen);
+    QTest::qWait(0);
+    EXPECT_TRUE(w->isVisible()) << "the main window closed";
+    ASSERT_FALSE(frame.isNull()) << "the workspace closed";
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->countOpenedChildren(), 1);
+    EXPECT_FALSE(w->isEnabled());
+    expectInFrontAndActive(frame);
+    screenshot(frame, QStringLiteral("workspace-after-close-request"));
+
+    frame->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->isEnabled(); }, 30000));
+    leave(w);
 }

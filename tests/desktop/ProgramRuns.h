@@ -4,16 +4,20 @@
 // them, and which window the window manager stacks in front.
 
 #include "DesktopFixture.h"
+#include "UserHands.h"
 
 #include "FormGraphic.h"
 #include "FrmHV.h"
 #include "MDIFrmGraphic.h"
+#include "ModuleFormSave.h"
 #include "ModuleHVWindows.h"
 #include "frmConfiguration.h"
+#include "frmSalva.h"
 
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
+#include <QRegion>
 
 namespace desktop {
 
@@ -116,26 +120,48 @@ inline QStringList titlesOf(const std::vector<BoxAnswerer::Box> &boxes) {
     return titles;
 }
 
+// The windows a property of the root window names (_NET_CLIENT_LIST_STACKING,
+// _NET_ACTIVE_WINDOW), read as another client of the X server reads it.
+inline QList<WId> rootWindowIds(const QString &property) {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), property});
+    if (!xprop.waitForStarted(10000))
+        return {};
+    if (!QTest::qWaitFor([&] { return xprop.state() == QProcess::NotRunning; }, 20000))
+        return {};
+    const QString text = QString::fromLatin1(xprop.readAllStandardOutput());
+    QList<WId> ids;
+    for (const QString &id : text.section(QLatin1Char('#'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const WId value = id.trimmed().toULongLong(&ok, 16);
+        if (ok)
+            ids.append(value);
+    }
+    return ids;
+}
+
+// The program's shown window of that X window, if any.
+inline QWidget *programWindow(WId id) {
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->internalWinId() == id)
+            return top;
+    return nullptr;
+}
+
 // The window the window manager stacks highest among the program's shown
 // windows, read from the root window's stacking list as another client sees it.
 inline QWidget *topmostWindow() {
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"),
-                {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-    if (!xprop.waitForStarted(10000))
-        return nullptr;
-    if (!QTest::qWaitFor([&] { return xprop.state() == QProcess::NotRunning; }, 20000))
-        return nullptr;
-    const QString text = QString::fromLatin1(xprop.readAllStandardOutput());
-    const QStringList ids = text.section(QLatin1Char('#'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (auto it = ids.crbegin(); it != ids.crend(); ++it) {
-        bool ok = false;
-        const WId id = it->trimmed().toULongLong(&ok, 16);
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (ok && top->isVisible() && top->internalWinId() == id)
-                return top;
-    }
+    const QList<WId> ids = rootWindowIds(QStringLiteral("_NET_CLIENT_LIST_STACKING"));
+    for (auto it = ids.crbegin(); it != ids.crend(); ++it)
+        if (QWidget *w = programWindow(*it))
+            return w;
     return nullptr;
+}
+
+// The window that the window manager says is active (it has the keyboard).
+inline QWidget *activeOnScreen() {
+    const QList<WId> ids = rootWindowIds(QStringLiteral("_NET_ACTIVE_WINDOW"));
+    return ids.isEmpty() ? nullptr : programWindow(ids.first());
 }
 
 inline QString nameOf(const QWidget *w) {
@@ -151,6 +177,72 @@ inline void expectInFront(QWidget *window) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return (top = topmostWindow()) == window; }, 10000))
         << "in front: " << nameOf(top).toStdString() << ", not " << nameOf(window).toStdString();
 }
+
+// The window the user works in lies in front of every other window of the
+// program and is the active one, as the window manager has them.
+inline void expectInFrontAndActive(QWidget *window) {
+    QWidget *top = nullptr, *active = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            top = topmostWindow();
+            active = activeOnScreen();
+            return top == window && active == window;
+        },
+        10000))
+        << "in front: " << nameOf(top).toStdString() << ", active: " << nameOf(active).toStdString()
+        << ", not " << nameOf(window).toStdString();
+}
+
+// A point of the window's client area that no other shown window of the
+// program covers, or of its frame when all of its client area is covered; a
+// null point when the window is wholly covered.
+inline QPoint uncoveredPoint(QWidget *window) {
+    QRegion client(window->geometry()), frame(frameOnScreen(window));
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top != window && top->isVisible() && top->windowHandle()) {
+            client -= frameOnScreen(top);
+            frame -= frameOnScreen(top);
+        }
+    const QRegion screen(window->screen()->geometry());
+    for (const QRegion &part : {client & screen, (frame - QRegion(window->geometry())) & screen}) {
+        QRect largest;
+        for (const QRect &r : part)
+            if (r.width() * r.height() > largest.width() * largest.height())
+                largest = r;
+        if (largest.width() > 4 && largest.height() > 4)
+            return largest.center();
+    }
+    return {};
+}
+
+// Whether the window got the pointer's click or the keyboard, as it was
+// clicked through the X server.
+class Clicked : public QObject {
+public:
+    explicit Clicked(QWidget *window) : m_window(window) {
+        window->installEventFilter(this);
+        if (window->windowHandle())
+            window->windowHandle()->installEventFilter(this);
+    }
+    ~Clicked() override {
+        if (m_window) {
+            m_window->removeEventFilter(this);
+            if (m_window->windowHandle())
+                m_window->windowHandle()->removeEventFilter(this);
+        }
+    }
+    bool happened = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::WindowActivate)
+            happened = true;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
 
 // The window's frame lies wholly on the screen, once the window manager framed it.
 inline void expectWhollyOnScreen(QWidget *window) {
@@ -245,18 +337,50 @@ protected:
         return w;
     }
 
-    // F1 in the main window records a shot into the seismogram workspace: the
-    // workspace, where the user works now, lies in front of the main window it
-    // disabled, even after a click on the main window, and both lie wholly on
-    // the screen. Gives the workspace, its screenshot kept as `shot`.
+    // F1 pressed in the main window records a shot into the seismogram
+    // workspace; the program's own file-name window asks for its name and is
+    // answered with Enter. The workspace, where the user works now, lies in
+    // front of the main window it disabled and is the active window, even after
+    // a click on the main window, and both lie wholly on the screen. Keys and
+    // clicks go through the X server. Gives the workspace, its screenshot kept
+    // as `shot`.
     MDIFrmGraphic *recordWithF1(FormMain *w, ModuleOrva::State &s, const QString &shot) {
         // Each start of a series counts its recordings from 0.
         w->configuration().setSamplingNumber(1);
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        QTest::keyClick(w, Qt::Key_F1);
-        MDIFrmGraphic *frame = MDIFrmGraphic::instance(false);
-        if (!frame) {
+        struct ProgramSaveDialog {
+            ProgramSaveDialog() { installSaveDialog(); }
+            ~ProgramSaveDialog() { ModuleFormSave::setSaveDialog({}); }
+        } saveDialog;
+        // The main window brought forward with a click on its title bar, when
+        // it is not the active window already.
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }, 2000)) {
+            const QRect mainFrame = frameOnScreen(w);
+            const QMargins margins = w->windowHandle()->frameMargins();
+            EXPECT_TRUE(hands::click(QPoint(mainFrame.center().x(), mainFrame.top() + margins.top() / 2)))
+                << "no X server to click on";
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        }
+        // The user looks at the main window before pressing F1: the health poll
+        // that its activation started is over (it runs inside the event
+        // dispatch, which returns once its exchange has ended).
+        QElapsedTimer looked;
+        looked.start();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return looked.elapsed() >= 300 && !s.globalCommunication->isBusy(); }, 60000));
+        QPointer<frmSalva> fileName;
+        bool answered = false;
+        Script answer({{[&] {
+                            fileName = framedModal<frmSalva>();
+                            return fileName && QApplication::activeWindow() == fileName &&
+                                   fileName->text1->hasFocus();
+                        },
+                        [&] {
+                            screenshot(fileName, shot + QStringLiteral("-file-name"));
+                            answered = hands::pressKey("Return");
+                        }}},
+                      180000);
+        EXPECT_TRUE(hands::pressKey("F1"));
+        if (!QTest::qWaitFor([] { return MDIFrmGraphic::instance(false) != nullptr; }, 30000)) {
             ADD_FAILURE() << "F1 showed no workspace";
             return nullptr;
         }
@@ -266,14 +390,26 @@ protected:
             ADD_FAILURE() << "F1 recorded no shot";
             return nullptr;
         }
+        EXPECT_TRUE(answered) << "the file-name window was not shown";
+        MDIFrmGraphic *frame = MDIFrmGraphic::instance(false);
+        if (!frame) {
+            ADD_FAILURE() << "the workspace closed after the shot";
+            return nullptr;
+        }
         waitForFrame(frame);
         EXPECT_FALSE(w->isEnabled());
-        expectInFront(frame);
-        // A click on the disabled main window raises it as far as the window
-        // manager lets it: the workspace stays in front.
-        w->raise();
-        w->activateWindow();
-        expectInFront(frame);
+        expectInFrontAndActive(frame);
+        // A click where the disabled main window shows raises it as far as the
+        // window manager lets it: the workspace comes back in front, active.
+        if (const QPoint at = uncoveredPoint(w); !at.isNull()) {
+            Clicked clicked(w);
+            EXPECT_TRUE(hands::click(at));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.happened; }, 10000))
+                << "the click at " << at.x() << "," << at.y() << " did not reach the main window";
+            expectInFrontAndActive(frame);
+        } else {
+            m_mainWindowCovered = true;
+        }
         screenshot(frame, shot);
         expectWhollyOnScreen(w);
         expectWhollyOnScreen(frame);
@@ -293,6 +429,8 @@ protected:
 
     testsupport::SimulatorLauncher sim;
     QString work;
+    // The workspace covered the whole main window after F1: there was nowhere to click.
+    bool m_mainWindowCovered = false;
 };
 
 } // namespace desktop

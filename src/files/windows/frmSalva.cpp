@@ -7,8 +7,8 @@
 #include "ModuleError.h"
 #include "ModuleFormSave.h"
 #include "PictureBox.h"
+#include "WindowOwner.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -206,7 +206,11 @@ void frmSalva::keyPressEvent(QKeyEvent *event) {
 
 void installSaveDialog() {
     ModuleFormSave::setSaveDialog([](const ModuleFormSave::SaveDialogRequest &request) {
-        frmSalva dialog(QApplication::activeWindow());
+        // Over the window that asked for the name: the window system hands the
+        // focus back to it when the dialog closes (a window that asks just after
+        // it opened may not be the active one yet, and the active one may be
+        // the window it disabled).
+        frmSalva dialog(WindowOwner::current());
         dialog.setLingua(request.language);
         dialog.setNomefile(request.fileName);
         dialog.setFiltro(request.pattern);
