@@ -17,7 +17,7 @@ void checkToMatchChannels(const ClassSystem &system, ClassConfiguration &configu
         ModuleAcquisition::matchChannelsVersion(system, configuration);
         return;
     }
-    const int lingua = language == 1 ? 1 : 0;
+    const int lingua = ModuleStrings::italianWhenOne(language);
     const QString text = ModuleStrings::getString3(
         QStringLiteral("The channels configuration does not match the system.\r\nDo you want update it?"),
         QStringLiteral(

@@ -182,9 +182,10 @@ void ModuleConfiguration::showNameRefused(int language) {
             "Il nome della configurazione non è valido.\r\n"
             "Non può essere vuoto, finire con uno spazio o un punto, né contenere \"..\" o uno dei "
             "caratteri \\ / : * ? \" < > |",
-            language == 1 ? 1 : 0),
+            ModuleStrings::italianWhenOne(language)),
         Dialogs::vbOKOnly | Dialogs::vbExclamation,
-        ModuleStrings::getString3("Configuration", "Configurazione", language == 1 ? 1 : 0));
+        ModuleStrings::getString3("Configuration", "Configurazione",
+                                  ModuleStrings::italianWhenOne(language)));
 }
 
 bool ModuleConfiguration::checkConfigurationName(const QString &name, int language) {
@@ -262,9 +263,10 @@ bool ModuleConfiguration::checkFieldText(TextField field, const QString &text, i
         italian += QStringLiteral("un a capo");
     }
     Dialogs::msgBox(ModuleStrings::getString3(english + QLatin1Char('.'), italian + QLatin1Char('.'),
-                                              language == 1 ? 1 : 0),
+                                              ModuleStrings::italianWhenOne(language)),
                     Dialogs::vbOKOnly | Dialogs::vbExclamation,
-                    ModuleStrings::getString3("Configuration", "Configurazione", language == 1 ? 1 : 0));
+                    ModuleStrings::getString3("Configuration", "Configurazione",
+                                              ModuleStrings::italianWhenOne(language)));
     return false;
 }
 
@@ -574,10 +576,10 @@ bool ModuleConfiguration::sameConfiguration(const StructConfiguration &a, const 
 
 int16_t ModuleConfiguration::doYouWantSaveTheConfiguration(int language) {
     ModuleError::Trace t(kObject, QStringLiteral("doYouWantSaveTheConfiguration"));
-    const QString text =
-        ModuleStrings::getString3("The configuration is changed.\r\nDo you want save it?",
-                                  "La configurazione è cambiata.\r\nVuoi salvarla?", language == 1 ? 1 : 0);
-    const int answer = ModuleStrings::doSave(text, language == 1 ? 1 : 0);
+    const QString text = ModuleStrings::getString3("The configuration is changed.\r\nDo you want save it?",
+                                                   "La configurazione è cambiata.\r\nVuoi salvarla?",
+                                                   ModuleStrings::italianWhenOne(language));
+    const int answer = ModuleStrings::doSave(text, ModuleStrings::italianWhenOne(language));
     if (answer == Dialogs::vbYes || answer == Dialogs::vbNo)
         return static_cast<int16_t>(answer);
     return Dialogs::vbCancel;
@@ -606,12 +608,12 @@ ModuleConfiguration::SaveResult ModuleConfiguration::SaveConfigurazione(bool ask
     const QString path = getConfigurationFileName(reference.name);
     ClassFile file;
     if (!file.writeFile(path, text)) {
-        Dialogs::msgBox(
-            ModuleStrings::getString3("The configuration could not be saved:",
-                                      "Impossibile salvare la configurazione:", language == 1 ? 1 : 0) +
-                kCrLf + QDir::toNativeSeparators(path),
-            Dialogs::vbOKOnly | Dialogs::vbCritical,
-            ModuleStrings::getString3("Save", "Salva", language == 1 ? 1 : 0));
+        Dialogs::msgBox(ModuleStrings::getString3(
+                            "The configuration could not be saved:", "Impossibile salvare la configurazione:",
+                            ModuleStrings::italianWhenOne(language)) +
+                            kCrLf + QDir::toNativeSeparators(path),
+                        Dialogs::vbOKOnly | Dialogs::vbCritical,
+                        ModuleStrings::getString3("Save", "Salva", ModuleStrings::italianWhenOne(language)));
         return SaveResult::Failed;
     }
     return SaveResult::Saved;

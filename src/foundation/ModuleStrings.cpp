@@ -44,6 +44,10 @@ QString getString3(const QString &english, const QString &italian, int lingua) {
     return s.seleziona(english, italian);
 }
 
+int italianWhenOne(int language) {
+    return language == 1 ? 1 : 0;
+}
+
 QString getStringOfUndo(int undoResult, int lingua) {
     ModuleError::Trace t(kObject, QStringLiteral("getStringOfUndo"));
     switch (undoResult) {

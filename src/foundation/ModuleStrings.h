@@ -13,6 +13,9 @@ namespace ModuleStrings {
 // text of the program that has only the language code is picked here, string
 // literals included (they are read as UTF-8).
 QString getString3(const QString &english, const QString &italian, int lingua);
+// The language code to pick a text with for a setting that reads any code but 1
+// as English: 1 (Italian) for 1, else 0.
+int italianWhenOne(int language);
 
 // The message for the result of an undo: -1 nothing to undo, 0 back at the data
 // as loaded; empty for any other result.

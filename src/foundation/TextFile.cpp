@@ -8,6 +8,8 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <algorithm>
+
 #ifdef Q_OS_WIN
 #include <filesystem>
 #include <io.h>
@@ -90,6 +92,21 @@ QByteArray appended(const QByteArray &old, const QString &text) {
     if (isUtf8WithMultiByte(old))
         return old + text.toUtf8();
     return encode(Vb::fromCp1252(old) + text);
+}
+
+bool appendText(const QString &path, const QString &text) {
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        QByteArray old;
+        if (QFileInfo::exists(path) && !readBytes(path, old))
+            return false;
+        return writeBytes(path, appended(old, text));
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const QByteArray bytes = text.toLatin1();
+    return file.write(bytes) == bytes.size() && file.flush();
 }
 
 bool readBytes(const QString &path, QByteArray &out) {

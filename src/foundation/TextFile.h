@@ -38,6 +38,12 @@ QString decode(const QByteArray &bytes);
 // takes the text in UTF-8; otherwise old and new content are stored together by
 // encode (byte for byte today's file plus the text, when the text fits).
 QByteArray appended(const QByteArray &old, const QString &text);
+// Adds `text` at the end of the file at `path` (made when missing), stored as
+// appended stores it. Plain ASCII has the same bytes in every encoding the file
+// can be in, so it is added in place without reading the file back: a log of
+// tens of megabytes grows in the time of its new line. A line cut by a failing
+// disk is the reader's to skip.
+bool appendText(const QString &path, const QString &text);
 
 bool readBytes(const QString &path, QByteArray &out);
 bool readText(const QString &path, QString &out);

@@ -368,7 +368,10 @@ QByteArray toCp1252(const QString &text) {
                 mapped = static_cast<char>(0x80 + i);
                 break;
             }
-        if (c >= 0x80 && c < 0xA0) // unassigned bytes round-trip as themselves
+        // The five bytes Windows-1252 leaves unassigned read back as the control
+        // characters of their value, so those characters (and no other from
+        // U+0080 to U+009F, whose bytes read back as other letters) are written so.
+        if (c >= 0x80 && c < 0xA0 && kHigh[c - 0x80] == 0)
             mapped = static_cast<char>(c);
         out.push_back(mapped);
     }

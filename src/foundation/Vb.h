@@ -34,7 +34,8 @@ QString cstr(double v);
 // always with "." as decimal separator and "," as thousands separator.
 QString format(double v, const QString &pattern);
 
-// Windows-1252, one byte per character.
+// Windows-1252, one byte per character; a character it has no byte for
+// becomes "?".
 QByteArray toCp1252(const QString &text);
 QString fromCp1252(const QByteArray &bytes);
 

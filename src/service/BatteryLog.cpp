@@ -235,15 +235,10 @@ std::vector<Record> read(const QString &fileName) {
 
 bool append(const QString &fileName, const QDateTime &when, const QString &voltage) {
     // Added at the end in place: the log of a long test is tens of megabytes, and
-    // rewriting it whole at every reading would take longer than the reading. A
-    // record cut by a failing disk is skipped when the log is read.
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    const QByteArray record =
-        TextFile::encode(QStringLiteral("DateTime=") + when.toString(kDateFormat) +
-                         QStringLiteral("\r\nBattery=") + voltage + QStringLiteral("\r\n"));
-    return file.write(record) == record.size() && file.flush();
+    // rewriting it whole at every reading would take longer than the reading.
+    return TextFile::appendText(fileName, QStringLiteral("DateTime=") + when.toString(kDateFormat) +
+                                              QStringLiteral("\r\nBattery=") + voltage +
+                                              QStringLiteral("\r\n"));
 }
 
 bool reset(const QString &fileName) {

@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 
 namespace {
 
@@ -150,18 +149,8 @@ void FormSystem::showModal() {
 
 void FormSystem::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
-    if (!m_loaded) {
-        m_loaded = true;
-        Form_Load();
-    }
-    if (!m_activated) {
-        m_activated = true;
-        // The recognition runs once the window is on screen, inside its own event handling.
-        QTimer::singleShot(0, this, [this] {
-            repaint();
-            runRecognition(m_channelsToRecognize);
-        });
-    }
+    m_firstShow.shown(
+        this, [this] { Form_Load(); }, [this] { runRecognition(m_channelsToRecognize); });
 }
 
 void FormSystem::Form_Load() {
@@ -287,7 +276,7 @@ void FormSystem::updateGrid(Table table, int id, int state, const QString &answe
 }
 
 void FormSystem::lCommunication_sendCommand(int commandSent, int id) {
-    if (!m_loaded)
+    if (!m_firstShow.loaded())
         return;
     if (commandSent == kCommandMasterVersion)
         updateGrid(Table::Master, 1, 0, QString(), false);
@@ -298,19 +287,19 @@ void FormSystem::lCommunication_sendCommand(int commandSent, int id) {
 }
 
 void FormSystem::lCommunication_masterVersionChanged(int communicationResult, const QString &answer) {
-    if (m_loaded)
+    if (m_firstShow.loaded())
         updateGrid(Table::Master, 1, communicationResult == 0 ? 1 : -1, answer, false);
 }
 
 void FormSystem::lCommunication_boosterVersionChanged(int communicationResult, int id,
                                                       const QString &answer) {
-    if (m_loaded)
+    if (m_firstShow.loaded())
         updateGrid(Table::Boosters, id, communicationResult == 0 ? 1 : -1, answer, true);
 }
 
 void FormSystem::lCommunication_channelVersionChanged(int communicationResult, int id,
                                                       const QString &answer) {
-    if (m_loaded)
+    if (m_firstShow.loaded())
         updateGrid(Table::Channels, id, communicationResult == 0 ? 1 : -1, answer, true);
 }
 

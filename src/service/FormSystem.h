@@ -6,6 +6,7 @@
 // result code of the last run after the modal show.
 
 #include "ClassString.h"
+#include "FirstShow.h"
 #include "RecognitionWindow.h"
 
 #include <QColor>
@@ -98,8 +99,7 @@ private:
     std::optional<ChannelIdList> m_channelsToRecognize;
     int32_t m_resultAcquisition = 0;
     bool m_running = false;
-    bool m_loaded = false;
-    bool m_activated = false;
+    FirstShow m_firstShow;
     std::array<QString, kChannelRows * kChannelColumns> m_channelTexts;
     std::array<QColor, kChannelRows * kChannelColumns> m_channelColors;
 };

@@ -12,6 +12,13 @@ TEST(ModuleStrings, GetString3PicksByLanguage) {
     EXPECT_EQ(getString3(QStringLiteral("Save"), QStringLiteral("Salva"), 0), QStringLiteral("Save"));
     EXPECT_EQ(getString3(QStringLiteral("Save"), QStringLiteral("Salva"), 1), QStringLiteral("Salva"));
     EXPECT_EQ(getString3(QStringLiteral("Save"), QStringLiteral("Salva"), 2), QString());
+    // A setting that reads any code but 1 as English picks through italianWhenOne.
+    for (int code : {0, 2, -1, 255})
+        EXPECT_EQ(getString3(QStringLiteral("Save"), QStringLiteral("Salva"), italianWhenOne(code)),
+                  QStringLiteral("Save"))
+            << code;
+    EXPECT_EQ(getString3(QStringLiteral("Save"), QStringLiteral("Salva"), italianWhenOne(1)),
+              QStringLiteral("Salva"));
 }
 
 TEST(ModuleStrings, UndoMessages) {

@@ -163,6 +163,25 @@ TEST_F(TextFileTest, EveryCharacterSurvivesAWholeFileAndAnAddedText) {
     };
     for (const auto &a : appends)
         EXPECT_EQ(TextFile::appended(a.old, a.added), a.expected) << a.old.toHex().toStdString();
+
+    // Added to a file on disk, the same bytes: in place for plain ASCII, and a
+    // missing file is made.
+    const struct {
+        QByteArray old;
+        QString added;
+    } onDisk[] = {{QByteArray("Citt\xE0\r\n"), QStringLiteral("DateTime=1\r\n")},
+                  {QByteArray("\xD0\xB6\r\n"), QStringLiteral("Battery=12.5\r\n")},
+                  {QByteArray("Citt\xE0\r\n"), QStringLiteral("ж")},
+                  {QByteArray("\xD0\xB6\r\n"), QStringLiteral("è")}};
+    for (const auto &a : onDisk) {
+        ASSERT_TRUE(TextFile::writeBytes(path, a.old));
+        ASSERT_TRUE(TextFile::appendText(path, a.added));
+        EXPECT_EQ(bytesOf(path), TextFile::appended(a.old, a.added)) << a.old.toHex().toStdString();
+    }
+    const QString fresh = home.file(QStringLiteral("new.log"));
+    ASSERT_TRUE(TextFile::appendText(fresh, QStringLiteral("a\r\n")));
+    ASSERT_TRUE(TextFile::appendText(fresh, QStringLiteral("b\r\n")));
+    EXPECT_EQ(bytesOf(fresh), QByteArray("a\r\nb\r\n"));
 }
 
 // ---- Where a write may not go ------------------------------------------------

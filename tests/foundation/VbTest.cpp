@@ -109,6 +109,20 @@ TEST(Vb, Windows1252RoundTrip) {
     EXPECT_EQ(Vb::toCp1252(Vb::fromCp1252(all)), all);
 }
 
+// A control character from U+0080 to U+009F whose byte Windows-1252 gives to a
+// letter has no byte of its own; the five unassigned bytes keep theirs.
+TEST(Vb, Windows1252WritesOnlyWhatReadsBack) {
+    for (char16_t c = 0x80; c < 0xA0; ++c) {
+        const QString text(QChar{c});
+        const QByteArray bytes = Vb::toCp1252(text);
+        ASSERT_EQ(bytes.size(), 1);
+        if (bytes[0] != '?')
+            EXPECT_EQ(Vb::fromCp1252(bytes), text) << int(c);
+    }
+    EXPECT_EQ(Vb::toCp1252(QString(QChar{0x0080})), QByteArray("?"));
+    EXPECT_EQ(Vb::toCp1252(QString(QChar{0x0081})), QByteArray("\x81"));
+}
+
 // Every pattern the program writes numbers with, with "." as the decimal point,
 // halves away from zero after taking the value to 15 significant digits.
 TEST(Vb, FormatEveryPatternInUse) {

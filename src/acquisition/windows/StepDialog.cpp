@@ -4,7 +4,6 @@
 #include "WaitLoop.h"
 
 #include <QCloseEvent>
-#include <QTimer>
 
 StepDialog::StepDialog(QWidget *parent) : QDialog(parent) {
     setModal(true);
@@ -16,18 +15,8 @@ void StepDialog::showModalWindow() {
 
 void StepDialog::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
-    if (!m_loaded) {
-        m_loaded = true;
-        Form_Load();
-    }
-    if (!m_activated) {
-        m_activated = true;
-        // The step runs once the window is on screen, inside its own event handling.
-        QTimer::singleShot(0, this, [this] {
-            repaint();
-            Form_Activate();
-        });
-    }
+    m_firstShow.shown(
+        this, [this] { Form_Load(); }, [this] { Form_Activate(); });
 }
 
 void StepDialog::closeEvent(QCloseEvent *event) {

@@ -8,6 +8,8 @@
 // The title-bar close box (and Alt+F4) never closes the window by itself: the
 // window decides in closeBox what it means at that moment.
 
+#include "FirstShow.h"
+
 #include <QDialog>
 
 class ClassEvents;
@@ -19,7 +21,7 @@ public:
 
     // Shows the window modally; returns once it has unloaded.
     void showModalWindow();
-    bool isLoaded() const { return m_loaded; }
+    bool isLoaded() const { return m_firstShow.loaded(); }
 
 protected:
     virtual void Form_Load() = 0;
@@ -36,6 +38,5 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    bool m_loaded = false;
-    bool m_activated = false;
+    FirstShow m_firstShow;
 };

@@ -152,10 +152,10 @@ void showConversionResult(int16_t flags, int16_t language, const QString &format
     ModuleError::Trace trace(kObject, QStringLiteral("showConversionResult"));
     const QString title = ModuleStrings::getString3(
         QStringLiteral("Conversion to ") + formatWord + QStringLiteral(" format"),
-        QStringLiteral("Conversione in formato ") + formatWord, language == 1 ? 1 : 0);
+        QStringLiteral("Conversione in formato ") + formatWord, ModuleStrings::italianWhenOne(language));
     if (flags == 0) {
         Dialogs::msgBox(ModuleStrings::getString3(QStringLiteral("Done."), QStringLiteral("Fatto."),
-                                                  language == 1 ? 1 : 0),
+                                                  ModuleStrings::italianWhenOne(language)),
                         Dialogs::vbInformation, title);
         return;
     }
@@ -164,15 +164,16 @@ void showConversionResult(int16_t flags, int16_t language, const QString &format
         lines << ModuleStrings::getString3(
             QStringLiteral("The conversion of one or more file/s is aborted by user"),
             QStringLiteral("La conversione di uno o più file è stata annullata dall'operatore."),
-            language == 1 ? 1 : 0);
+            ModuleStrings::italianWhenOne(language));
     if (flags & ConversionNotCompatible)
         lines << ModuleStrings::getString3(
             QStringLiteral("The file/s to convert is/are not compatible with the selected format."),
-            QStringLiteral("Il file non è compatibile con il formato selezionato."), language == 1 ? 1 : 0);
+            QStringLiteral("Il file non è compatibile con il formato selezionato."),
+            ModuleStrings::italianWhenOne(language));
     if (flags & ConversionFailed)
         lines << ModuleStrings::getString3(QStringLiteral("The conversion of one or more file/s failed."),
                                            QStringLiteral("La conversione di uno o più file non è riuscita."),
-                                           language == 1 ? 1 : 0);
+                                           ModuleStrings::italianWhenOne(language));
     Dialogs::msgBox(lines.join(QStringLiteral("\r\n")), Dialogs::vbOKOnly | Dialogs::vbCritical, title);
 }
 

@@ -1,9 +1,9 @@
 #include "ProcessingWindow.h"
 
+#include "ClassString.h"
 #include "ModuleControls.h"
 #include "PictureBox.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -203,20 +203,18 @@ void ProcessingWindow::setChainMenusLanguage(int language) {
 }
 
 void ProcessingWindow::setCaptions(std::initializer_list<std::pair<QObject *, const char *>> captions) {
-    for (const auto &[object, text] : captions) {
-        const QString t = QString::fromUtf8(text);
-        if (auto *b = qobject_cast<QAbstractButton *>(object))
-            b->setText(t);
-        else if (auto *g = qobject_cast<QGroupBox *>(object))
-            g->setTitle(t);
-        else if (auto *l = qobject_cast<QLabel *>(object))
-            l->setText(t);
-    }
+    ClassString italian;
+    italian.setLingua(1);
+    for (const auto &[object, text] : captions)
+        if (object)
+            italian.setCaption(object, QString::fromUtf8(text));
 }
 
 void ProcessingWindow::setActionTexts(std::initializer_list<std::pair<QAction *, const char *>> texts) {
+    ClassString italian;
+    italian.setLingua(1);
     for (const auto &[a, text] : texts)
-        a->setText(QString::fromUtf8(text));
+        italian.setCaption(a, QString::fromUtf8(text));
 }
 
 // ---- Progress ----------------------------------------------------------------------------

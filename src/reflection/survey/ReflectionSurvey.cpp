@@ -48,19 +48,19 @@ void showMessageNoCompatibility(int language) {
     Dialogs::msgBox(
         ModuleStrings::getString3("The settings are not compatible.\r\nSPS or time are different.",
                                   "I parametri non sono compatibili.\r\nFrequenza o durata sono differenti.",
-                                  language == 1 ? 1 : 0),
+                                  ModuleStrings::italianWhenOne(language)),
         Dialogs::vbOKOnly | Dialogs::vbCritical, QStringLiteral("PLOV"));
 }
 
 // The file-error message, each path on a line of its own: one box for every
 // file of a command that could not be read or written.
 void showFileErrors(const QStringList &paths, int language) {
-    QString text =
-        ModuleStrings::getString3("File access error", "Errore di accesso al file", language == 1 ? 1 : 0);
+    QString text = ModuleStrings::getString3("File access error", "Errore di accesso al file",
+                                             ModuleStrings::italianWhenOne(language));
     for (const QString &path : paths)
         text += kCrLf + QDir::toNativeSeparators(path);
     Dialogs::msgBox(text, Dialogs::vbOKOnly | Dialogs::vbCritical,
-                    ModuleStrings::getString3("Error", "Errore", language == 1 ? 1 : 0));
+                    ModuleStrings::getString3("Error", "Errore", ModuleStrings::italianWhenOne(language)));
 }
 
 ModuleAcquisition::Acquisition acquisition() {
@@ -194,7 +194,7 @@ void ReflectionSurvey::addFiles(const QString &names) {
             Dialogs::msgBox(ModuleStrings::getString3(
                                 "The file could not be copied into the folder of the survey:",
                                 "Non è stato possibile copiare il file nella cartella dell'indagine:",
-                                m_language == 1 ? 1 : 0) +
+                                ModuleStrings::italianWhenOne(m_language)) +
                                 kCrLf + name + kCrLf + folder,
                             Dialogs::vbOKOnly | Dialogs::vbCritical, QStringLiteral("PLOV"));
             continue;
@@ -207,10 +207,12 @@ bool ReflectionSurvey::removeFiles(const std::vector<int> &rows) {
     ModuleError::Trace t(kObject, QStringLiteral("cmdRemove_Click"));
     if (rows.empty())
         return false;
-    if (Dialogs::msgBox(ModuleStrings::getString3("Are you sure?", "Sei sicuro?", m_language == 1 ? 1 : 0),
+    if (Dialogs::msgBox(ModuleStrings::getString3("Are you sure?", "Sei sicuro?",
+                                                  ModuleStrings::italianWhenOne(m_language)),
                         Dialogs::vbYesNo | Dialogs::vbQuestion,
                         ModuleStrings::getString3("Remove shot", "Elimina battuta",
-                                                  m_language == 1 ? 1 : 0)) != Dialogs::vbYes)
+                                                  ModuleStrings::italianWhenOne(m_language))) !=
+        Dialogs::vbYes)
         return false;
     std::vector<int> sorted = rows;
     std::sort(sorted.rbegin(), sorted.rend());
@@ -289,11 +291,11 @@ int32_t ReflectionSurvey::shot() {
     // The shot exists nowhere else: it reaches the disk before it is shown.
     recording->setFlushOnWrite(true);
     if (!recording->crea()) {
-        Dialogs::msgBox(
-            ModuleStrings::getString3("The recording could not be saved:",
-                                      "Impossibile salvare la registrazione:", m_language == 1 ? 1 : 0) +
-                kCrLf + recording->Nome(),
-            Dialogs::vbOKOnly | Dialogs::vbCritical, QStringLiteral("PLOV"));
+        Dialogs::msgBox(ModuleStrings::getString3(
+                            "The recording could not be saved:", "Impossibile salvare la registrazione:",
+                            ModuleStrings::italianWhenOne(m_language)) +
+                            kCrLf + recording->Nome(),
+                        Dialogs::vbOKOnly | Dialogs::vbCritical, QStringLiteral("PLOV"));
         return -1;
     }
     if (!recording->Scrivi())
@@ -310,7 +312,7 @@ bool ReflectionSurvey::createCmpGathering(const CmpChooser &choose, QWidget *pro
     const QStringList used = m_survey->filesUsed();
     if (used.isEmpty()) {
         Dialogs::msgBox(ModuleStrings::getString3("There is no shot", "Non ci sono acquisizioni",
-                                                  m_language == 1 ? 1 : 0),
+                                                  ModuleStrings::italianWhenOne(m_language)),
                         Dialogs::vbOKOnly | Dialogs::vbCritical, QStringLiteral("CMP Stacking"));
         return false;
     }
@@ -331,7 +333,7 @@ bool ReflectionSurvey::createCmpGathering(const CmpChooser &choose, QWidget *pro
                                       "no CMP gather is written:",
                                       "Queste acquisizioni hanno frequenza o durata diverse dalla prima; "
                                       "nessun CMP gather è stato scritto:",
-                                      m_language == 1 ? 1 : 0) +
+                                      ModuleStrings::italianWhenOne(m_language)) +
                 kCrLf + names.join(kCrLf),
             Dialogs::vbOKOnly | Dialogs::vbCritical, QStringLiteral("CMP Stacking"));
         return false;
@@ -340,7 +342,7 @@ bool ReflectionSurvey::createCmpGathering(const CmpChooser &choose, QWidget *pro
     {
         Progress progress(progressOwner,
                           ModuleStrings::getString3("Find and Sort the CMPs", "Trova e ordina i CMP",
-                                                    m_language == 1 ? 1 : 0),
+                                                    ModuleStrings::italianWhenOne(m_language)),
                           m_language);
         points = ModuleReflection::getCmps2(used, progress.progress());
     }
@@ -356,7 +358,7 @@ bool ReflectionSurvey::createCmpGathering(const CmpChooser &choose, QWidget *pro
     {
         Progress progress(progressOwner,
                           ModuleStrings::getString3("Create the CMP waveforms", "Crea la forma d'onda CMP",
-                                                    m_language == 1 ? 1 : 0),
+                                                    ModuleStrings::italianWhenOne(m_language)),
                           m_language);
         result = ModuleReflection::createCMPWaveform3(used, points, true, progress.progress());
     }
@@ -364,7 +366,7 @@ bool ReflectionSurvey::createCmpGathering(const CmpChooser &choose, QWidget *pro
         Dialogs::msgBox(
             ModuleStrings::getString3("Two CMPs give the same file name; only the first was written:",
                                       "Due CMP danno lo stesso nome di file; è stato scritto solo il primo:",
-                                      m_language == 1 ? 1 : 0) +
+                                      ModuleStrings::italianWhenOne(m_language)) +
                 kCrLf + result.duplicates.join(kCrLf),
             Dialogs::vbOKOnly | Dialogs::vbExclamation, QStringLiteral("CMP Stacking"));
     // The gathers that could not be written are named; the survey lists only
@@ -391,7 +393,7 @@ bool ReflectionSurvey::openFirstGather(QWidget *owner) {
     if (!h.openAnalysis) {
         Dialogs::msgBox(ModuleStrings::getString3("The reflection analysis window is not available.",
                                                   "La finestra delle elaborazioni non è disponibile.",
-                                                  m_language == 1 ? 1 : 0),
+                                                  ModuleStrings::italianWhenOne(m_language)),
                         Dialogs::vbOKOnly | Dialogs::vbExclamation, QStringLiteral("PLOV"));
         return false;
     }
@@ -411,7 +413,7 @@ bool ReflectionSurvey::queryClose() {
         const int answer = ModuleStrings::doSave(
             ModuleStrings::getString3("The PLOV data set is changed.\r\nDo you want save it?",
                                       "Il set dei dati PLOV è cambiato.\r\nVuoi salvarlo?",
-                                      m_language == 1 ? 1 : 0),
+                                      ModuleStrings::italianWhenOne(m_language)),
             m_language);
         if (answer == Dialogs::vbCancel)
             return false;

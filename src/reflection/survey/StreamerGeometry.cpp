@@ -154,10 +154,10 @@ bool StreamerGeometry::moveDisabledChannels() {
     if (highest + shift >= 30000) {
         Dialogs::msgBox(ModuleStrings::getString3("Maximum lenght of streamer reached",
                                                   "Raggiunta la lunghezza massima dello stendimento",
-                                                  m_language == 1 ? 1 : 0),
+                                                  ModuleStrings::italianWhenOne(m_language)),
                         Dialogs::vbOKOnly | Dialogs::vbCritical,
                         ModuleStrings::getString3("Move the disabled channels", "Muovi i canali disabilitati",
-                                                  m_language == 1 ? 1 : 0));
+                                                  ModuleStrings::italianWhenOne(m_language)));
         return false;
     }
     takeUndo();
@@ -196,7 +196,7 @@ bool StreamerGeometry::copyFromFile() {
                 "Non è possibile utilizzare questo comando,\r\nperchè il numero di canali del file "
                 "selezionato "
                 "non corrisponde al numero di canali della configurazione attuale.",
-                m_language == 1 ? 1 : 0),
+                ModuleStrings::italianWhenOne(m_language)),
             Dialogs::vbOKOnly | Dialogs::vbExclamation, QStringLiteral("PLOV"));
         return false;
     }
@@ -238,7 +238,7 @@ QString StreamerGeometry::intervalText() const {
 void StreamerGeometry::showInterval() const {
     Dialogs::msgBox(intervalText() + QStringLiteral("m"), Dialogs::vbOKOnly | Dialogs::vbInformation,
                     ModuleStrings::getString3("Interval between the channels", "Spazio intergeofonico",
-                                              m_language == 1 ? 1 : 0));
+                                              ModuleStrings::italianWhenOne(m_language)));
 }
 
 int StreamerGeometry::nearestChannel(double x) const {
