@@ -7,8 +7,11 @@
 // runs after that. What each side times differs: ours is the step as the user
 // gets it (each routine, its copy into the undo history and the redraws of the
 // window); the peer's is the arithmetic alone, so the ratio overstates what the
-// arithmetic costs us by the history and the redraws. Prints both times, each
-// saying what it holds, and last the ratio.
+// arithmetic costs us by the history and the redraws. The processed gathers of
+// the two sides must agree sample by sample to within kTolerance of the
+// peer's peak (the gain scales to 32 bits, so the filter's last digits come
+// out magnified); otherwise no ratio. Prints both times, each saying what it holds, the
+// largest difference, and last the ratio.
 
 #include "BenchRatio.h"
 #include "ClassFileOrvano.h"
@@ -22,14 +25,20 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
+#include <vector>
 
 int main(int argc, char **argv) {
     OffscreenApplication app(argc, argv);
     constexpr int channels = 96, count = 4000, rate = 1000;
+    // The gain divides by a running RMS and scales to 32 bits, so the sides' last
+    // digits of the filter come out magnified: 0.45 % of the peak when this was set.
+    constexpr double kTolerance = 0.01;
 
     std::mt19937 gen(1);
     std::normal_distribution<double> noise(0, 3000);
@@ -96,18 +105,34 @@ int main(int argc, char **argv) {
         mutes += QString::number(model.mutingSamples()[static_cast<size_t>(c)]) + QLatin1Char(',');
     mutes.chop(1);
 
+    const QString theirPath = dir.filePath(QStringLiteral("processed.bin"));
     QProcess peer;
     peer.start(QStringLiteral("/usr/bin/python3"),
                {QStringLiteral(ORVANO_BENCH_PEER_SCRIPT), path, QString::number(channels),
-                QString::number(count), QString::number(rate), mutes, QString::number(kRuns)});
+                QString::number(count), QString::number(rate), mutes, QString::number(kRuns), theirPath});
     if (!peer.waitForFinished(600000) || peer.exitCode() != 0) {
         std::fprintf(stderr, "peer failed: %s\n", peer.readAllStandardError().constData());
         return 1;
     }
     const double theirs = peer.readAllStandardOutput().trimmed().toDouble();
+    QFile theirFile(theirPath);
+    if (!theirFile.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray theirBytes = theirFile.readAll();
+    std::vector<int32_t> ourSamples, theirSamples(static_cast<size_t>(theirBytes.size()) / 4);
+    std::memcpy(theirSamples.data(), theirBytes.constData(), theirSamples.size() * 4);
+    for (int16_t c = 1; c <= channels; ++c) {
+        const auto s = model.processedFile().channelSamples(c);
+        ourSamples.insert(ourSamples.end(), s.begin(), s.end());
+    }
     std::printf("gather: %d channels x %d samples at %d samples/s; filters, IAGC 200 ms, muting; "
                 "sections redrawn at 1920x1080\n",
                 channels, count, rate);
+    double peak = 0;
+    for (const int32_t v : theirSamples)
+        peak = std::max(peak, std::abs(static_cast<double>(v)));
+    BenchRatio::agree("processed samples (share of the peer's peak)",
+                      BenchRatio::largestDifference(ourSamples, theirSamples) / peak, kTolerance);
     std::printf("ours (the steps, their history and the window's redraws): %.4f s\n", ours);
     std::printf("scipy sosfiltfilt + numpy (the arithmetic alone): %.4f s\n", theirs);
     BenchRatio::print(BenchRatio::of(ours, theirs));

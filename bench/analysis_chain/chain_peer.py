@@ -1,7 +1,8 @@
 """Peer of bench_analysis_chain: the same three steps with scipy and numpy on
 the same samples (zero-phase Butterworth band-pass, running RMS gain over a
 200 ms window scaled to 32 bits, muting to the trace mean). Runs once to warm
-up, then the number of runs given (default 5); prints the best run's seconds.
+up, then the number of runs given (default 5); prints the best run's seconds
+and writes the processed gather (little-endian 32-bit) to OUTPUT.
 Only the arithmetic is timed: no history is kept and nothing is drawn."""
 import sys
 import time
@@ -11,7 +12,8 @@ from scipy import signal
 
 path, channels, count, rate = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
 mutes = [int(v) for v in sys.argv[5].split(",")]
-runs = int(sys.argv[6]) if len(sys.argv) > 6 else 5
+runs = int(sys.argv[6])
+output = sys.argv[7]
 x = np.fromfile(path, dtype="<i4").reshape(channels, count).astype(float)
 
 
@@ -37,11 +39,12 @@ def chain():
     return g
 
 
-chain()
+out = chain()
 best = None
 for _ in range(runs):
     start = time.perf_counter()
-    chain()
+    out = chain()
     elapsed = time.perf_counter() - start
     best = elapsed if best is None else min(best, elapsed)
+out.astype("<i4").tofile(output)
 print(best)

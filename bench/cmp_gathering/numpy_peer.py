@@ -2,7 +2,8 @@
 header's shot X and receiver X, then the int32 samples), groups the traces by
 midpoint, orders each gather by receiver, turns over the traces at or before
 the midpoint, and writes each gather as a recording (the first shot's header,
-then the samples). Prints the best time of the whole gathering."""
+then the samples). Runs once to warm up; prints the best time of the whole
+gathering of ROUNDS after that."""
 import os
 import sys
 import time
@@ -27,7 +28,7 @@ def header_values(head):
 def main():
     folder, rounds, names = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
     best = float("inf")
-    for _ in range(rounds):
+    for run in range(rounds + 1):
         start = time.perf_counter()
         mids, recs, traces = [], [], []
         first_header = None
@@ -56,7 +57,8 @@ def main():
             with open(os.path.join(folder, "CMP_%.3f.orv" % mid), "wb") as f:
                 f.write(first_header)
                 gather.tofile(f)
-        best = min(best, time.perf_counter() - start)
+        if run > 0:  # run 0 warms up
+            best = min(best, time.perf_counter() - start)
     print("%.9f" % best)
 
 

@@ -3,8 +3,9 @@
 // channel 2 and the S-left on channel 3, so the disk holds 200 files), builds
 // the P, S-right and S-left recordings and their invert-and-sum, and lets numpy
 // gather the same traces from the same files, subtract them and write the four
-// results. Prints the best times, the peak memory of our process, and last the
-// ratio ours / numpy.
+// results. The samples of the four results must be the same bytes on both
+// sides; otherwise no ratio. Each side runs once to warm up. Prints the best times, the peak memory of our
+// process, and last the ratio ours / numpy.
 
 #include "BenchRatio.h"
 #include "ClassFileOrvano.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <sys/resource.h>
@@ -63,20 +65,25 @@ int main(int argc, char **argv) {
     const QString base = QDir(results).filePath(QStringLiteral("survey.orv"));
     const QDateTime when(QDate(2025, 1, 2), QTime(3, 4, 5));
     using clock = std::chrono::steady_clock;
-    double best = std::numeric_limits<double>::infinity();
+    BenchRatio::Best best;
+    QString kept[4]; // the last round's results, for the comparison with the peer's
     const QString prefixes[] = {DownholeResults::kPrefixP, DownholeResults::kPrefixRight,
                                 DownholeResults::kPrefixLeft};
     const int codes[] = {0, 1, -1};
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round <= kRounds; ++round) { // round 0 warms up
         const auto start = clock::now();
         QString names[3];
         for (int s = 0; s < 3; ++s)
             names[s] = DownholeResults::elaborazione_DownHole(items[s], when, prefixes[s], codes[s], base, 0);
         const QString el = DownholeResults::ElaborazioneInverteSomma(names[1], names[2], base, when, 0);
-        best = std::min(best, std::chrono::duration<double>(clock::now() - start).count());
+        best.add(std::chrono::duration<double>(clock::now() - start).count());
         if (names[0].isEmpty() || el.isEmpty()) {
             std::fprintf(stderr, "building failed\n");
             return 1;
+        }
+        if (round == kRounds) {
+            kept[0] = names[0], kept[1] = names[1], kept[2] = names[2], kept[3] = el;
+            break;
         }
         for (const QString &n : {names[0], names[1], names[2], el})
             QFile::remove(n);
@@ -104,9 +111,23 @@ int main(int argc, char **argv) {
     std::printf(
         "downhole results (P, S-right, S-left, invert and sum) from %d depths of %d channels x %d samples\n",
         kDepths, kChannels, kSamples);
-    std::printf("ours:  %.6f s\nnumpy: %.6f s\n", best, numpy);
+    const auto samplesOf = [](const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().mid(50000) : QByteArray();
+    };
+    double differing = 0;
+    const char *peerNames[] = {"peer1.orv", "peer2.orv", "peer3.orv", "peer_el.orv"};
+    for (int k = 0; k < 4; ++k) {
+        const QByteArray ours = samplesOf(kept[k]);
+        differing +=
+            ours.size() == qsizetype(4) * kDepths * kSamples
+                ? BenchRatio::bytesDiffering(ours, samplesOf(dir.filePath(QLatin1String(peerNames[k]))))
+                : INFINITY;
+    }
+    BenchRatio::agree("result samples (bytes differing)", differing, 0);
+    std::printf("ours:  %.6f s\nnumpy: %.6f s\n", best.value(), numpy);
     std::printf("peak memory: ours %.1f MB, numpy %.1f MB\n", usage.ru_maxrss / 1024.0,
                 out.value(1).toDouble() / 1024.0);
-    BenchRatio::print(BenchRatio::of(best, numpy));
+    BenchRatio::print(BenchRatio::of(best.value(), numpy));
     return 0;
 }

@@ -2,8 +2,8 @@
 channel 1, 2 and 3 of each file (50000 header bytes, then int32 little-endian
 samples channel after channel) in increasing depth, writes the three gathered
 recordings and their difference (S-right minus S-left, checked to fit 32 bits)
-after the first file's header. Prints the best time of one run and the peak
-memory in kB."""
+after the first file's header. Runs once to warm up; prints the best time of
+one run of ROUNDS after that and the peak memory in kB."""
 import os
 import resource
 import sys
@@ -21,7 +21,7 @@ def main():
     entries.sort(key=lambda e: float(e[0]))
     names = [e[1] for e in entries]
     best = float("inf")
-    for _ in range(rounds):
+    for run in range(rounds + 1):
         start = time.perf_counter()
         with open(names[0], "rb") as f:
             header = f.read(HEADER)
@@ -41,7 +41,8 @@ def main():
         with open(os.path.join(folder, "peer_el.orv"), "wb") as f:
             f.write(header)
             diff.astype("<i4").tofile(f)
-        best = min(best, time.perf_counter() - start)
+        if run > 0:  # run 0 warms up
+            best = min(best, time.perf_counter() - start)
     print("%.9f %d" % (best, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss))
 
 

@@ -2,8 +2,11 @@
 // 500 samples per second (three components each), spectra, Konno-Ohmachi
 // smoothing (b = 40), ratios on 2048 output frequencies from 0.2 to 50 Hz and
 // the log-normal average; against numpy and scipy doing the same on the same
-// samples in one run. Prints both best times, the largest relative difference
-// between the two average curves, and, last, the ratio of the times.
+// samples in one run. Each side runs once to warm up and is timed as the best of
+// three runs after that. The two average curves must agree point by point to a
+// relative 1e-9 (the same arithmetic in another order); otherwise no ratio.
+// Prints both best times, the largest relative difference between the two
+// average curves, and, last, the ratio of the times.
 
 #include "BenchRatio.h"
 #include "HvAnalysis.h"
@@ -27,6 +30,7 @@
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     constexpr int windows = 100, rate = 500, samples = 40 * rate, points = 2048, rounds = 3;
+    constexpr double tolerance = 1e-9;
 
     std::mt19937 generator(1);
     std::normal_distribution<double> noise(0, 2000);
@@ -62,8 +66,8 @@ int main(int argc, char **argv) {
     settings.Points = points;
     std::vector<double> average;
     using clock = std::chrono::steady_clock;
-    double best = std::numeric_limits<double>::infinity();
-    for (int round = 0; round < rounds; ++round) {
+    BenchRatio::Best best;
+    for (int round = 0; round <= rounds; ++round) { // round 0 warms up
         // The acquisition run hands each recording over as a window of its own,
         // made from the recording; here those windows are made before the clock
         // starts, as numpy's array is read before its clock starts.
@@ -76,7 +80,7 @@ int main(int argc, char **argv) {
             if (!analysis.AddSignalWindow(std::move(w)))
                 return 1;
         analysis.RefreshHVAverages();
-        best = std::min(best, std::chrono::duration<double>(clock::now() - start).count());
+        best.add(std::chrono::duration<double>(clock::now() - start).count());
         average = analysis.HVAverage();
     }
 
@@ -96,14 +100,17 @@ int main(int argc, char **argv) {
     const QByteArray bytes = result.readAll();
     std::vector<double> theirs(static_cast<size_t>(bytes.size()) / 8);
     std::memcpy(theirs.data(), bytes.constData(), theirs.size() * 8);
-    double difference = theirs.size() == average.size() ? 0.0 : std::numeric_limits<double>::infinity();
-    for (size_t i = 0; i < theirs.size() && i < average.size(); ++i)
-        difference = std::max(difference, std::abs(average[i] - theirs[i]) / std::abs(theirs[i]));
+    double difference =
+        theirs.size() == average.size() && !theirs.empty() ? 0.0 : std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < theirs.size() && i < average.size(); ++i) {
+        const double d = std::abs(average[i] - theirs[i]) / std::abs(theirs[i]);
+        difference = d <= difference ? difference : (std::isnan(d) ? INFINITY : d);
+    }
 
     std::printf("H/V of %d windows x 3 x %d samples at %d sps onto %d frequencies\n", windows, samples, rate,
                 points);
-    std::printf("ours:  %.6f s\nnumpy: %.6f s\n", best, numpy);
-    std::printf("largest relative difference of the averages: %.3g\n", difference);
-    BenchRatio::print(BenchRatio::of(best, numpy));
+    BenchRatio::agree("H/V averages (relative)", difference, tolerance);
+    std::printf("ours:  %.6f s\nnumpy: %.6f s\n", best.value(), numpy);
+    BenchRatio::print(BenchRatio::of(best.value(), numpy));
     return 0;
 }

@@ -3,7 +3,8 @@ scipy, written as one would for speed: real FFTs of all windows at once, the
 Konno-Ohmachi weights (b = 40, cut where |b log10(f / fc)| > 2.5) built once as
 a sparse matrix over the bins the interpolation needs and applied to every
 spectrum in one product, then interpolation, ratios and the log-normal average.
-Prints the best time of one whole computation and writes the average curve."""
+Runs once to warm up, then ROUNDS times; prints the best time of one whole
+computation and writes the average curve."""
 import sys
 import time
 
@@ -71,6 +72,7 @@ def main():
     source, target = sys.argv[1], sys.argv[2]
     count, n, rate, points, rounds = (int(a) for a in sys.argv[3:8])
     data = np.fromfile(source, dtype="<f8").reshape(count, 3, n)
+    compute(data, rate, points)
     best = float("inf")
     for _ in range(rounds):
         start = time.perf_counter()

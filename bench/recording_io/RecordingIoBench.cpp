@@ -1,17 +1,23 @@
 // Writes and reads a 96-channel x 65536-sample recording through the recording
-// object, then lets numpy write and read the same bytes, and prints the ratio of
-// the best times (ours / numpy).
+// object, then lets numpy write and read the same samples behind the same
+// header. What our side read back must be the samples written, and the samples
+// of the two files the same bytes; otherwise no ratio. Each side runs once to
+// warm up; prints the ratio of the best times (ours / numpy).
 
 #include "BenchRatio.h"
 #include "ClassFileOrvano.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
@@ -38,8 +44,9 @@ int main(int argc, char **argv) {
     source.setNome(path);
 
     using clock = std::chrono::steady_clock;
-    double best = std::numeric_limits<double>::infinity();
-    for (int round = 0; round < kRounds; ++round) {
+    BenchRatio::Best best;
+    double readBack = 0;                             // samples read back other than written
+    for (int round = 0; round <= kRounds; ++round) { // round 0 warms up
         const auto start = clock::now();
         if (!source.crea() || !source.Scrivi()) {
             std::fprintf(stderr, "write failed\n");
@@ -51,19 +58,46 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "read failed\n");
             return 1;
         }
-        best = std::min(best, std::chrono::duration<double>(clock::now() - start).count());
+        best.add(std::chrono::duration<double>(clock::now() - start).count());
+        for (int16_t c = 1; c <= kChannels; ++c)
+            readBack =
+                std::max(readBack, BenchRatio::largestDifference(std::as_const(back).channelSamples(c),
+                                                                 std::as_const(source).channelSamples(c)));
+    }
+    BenchRatio::agree("samples read back (counts)", readBack, 0);
+
+    // The peer gets the samples as they are held, not from our file.
+    const QString rawPath = dir.filePath(QStringLiteral("samples.raw"));
+    {
+        QFile raw(rawPath);
+        if (!raw.open(QIODevice::WriteOnly))
+            return 1;
+        for (int16_t c = 1; c <= kChannels; ++c) {
+            const auto s = std::as_const(source).channelSamples(c);
+            raw.write(reinterpret_cast<const char *>(s.data()), qint64(s.size() * sizeof(int32_t)));
+        }
     }
 
     QProcess peer;
-    peer.start(QStringLiteral("/usr/bin/python3"),
-               {QStringLiteral(RECORDING_IO_PEER_SCRIPT), path, dir.path(), QString::number(kRounds)});
+    peer.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(RECORDING_IO_PEER_SCRIPT), path, rawPath,
+                                                    dir.path(), QString::number(kRounds)});
     if (!peer.waitForFinished(600000) || peer.exitCode() != 0) {
         std::fprintf(stderr, "numpy peer failed: %s\n", peer.readAllStandardError().constData());
         return 1;
     }
     const double numpy = peer.readAllStandardOutput().trimmed().toDouble();
     std::printf("recording %d channels x %d samples, write + read\n", kChannels, kSamples);
-    std::printf("ours:  %.6f s\nnumpy: %.6f s\n", best, numpy);
-    BenchRatio::print(BenchRatio::of(best, numpy));
+    const auto samplesOf = [](const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().mid(50000) : QByteArray();
+    };
+    const QByteArray ours = samplesOf(path), theirs = samplesOf(dir.filePath(QStringLiteral("peer.orv")));
+    BenchRatio::agree("file samples (bytes differing)",
+                      ours.size() == qsizetype(4) * kChannels * kSamples
+                          ? BenchRatio::bytesDiffering(ours, theirs)
+                          : INFINITY,
+                      0);
+    std::printf("ours:  %.6f s\nnumpy: %.6f s\n", best.value(), numpy);
+    BenchRatio::print(BenchRatio::of(best.value(), numpy));
     return 0;
 }

@@ -3,9 +3,13 @@
 // point per sample and channel), plain and with the positive fill comb, and in
 // the same run the same vertex lists drawn with a bare QPainter::drawPolyline
 // (one-pixel cosmetic pen) on a cleared QImage of the same size. Both layouts
-// are measured; the ratio is that of the whole renderer time to the whole
-// polyline time.
+// are measured, each case as its best redraw after a first one to warm up;
+// the ratio is that of the renderer's times added up to the polyline's. The
+// pictures of each case must hold the same ink, give or take a pixel where the
+// two round a point differently, beyond the renderer's dotted grid
+// (BenchImages, kInkApart); otherwise no ratio.
 
+#include "BenchImages.h"
 #include "BenchRatio.h"
 #include "ClassFileOrvano.h"
 #include "ClassGraficaOrvano.h"
@@ -29,13 +33,12 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kChannels = 48;
 constexpr int kSamples = 30000;
+// The renderer's dotted grid, which the polylines leave out, and the rounding of
+// the points keep 1 to 2 % of the ink a pixel apart; a channel left out adds 2 %.
+constexpr double kInkApart = 0.03;
 
-struct Totals {
-    double ms = 0;
-    int64_t runs = 0;
-    double perRun() const { return runs ? ms / static_cast<double>(runs) : 0; }
-};
-std::map<std::string, Totals> g_totals;
+std::map<std::string, BenchRatio::Best> g_best;
+std::map<std::string, QImage> g_pictures; // each case's last drawing
 
 ClassFileOrvano &recording() {
     static ClassFileOrvano *r = [] {
@@ -112,15 +115,15 @@ void BM_Renderer(benchmark::State &state) {
     renderer.setCanaliSuAsseX(onX);
     renderer.setBlackArea(fill);
     renderer.setCanaliVisualizzati(kChannels);
-    Totals &totals = g_totals["renderer " + caseName(onX, fill)];
+    const std::string name = "renderer " + caseName(onX, fill);
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         renderer.disegna();
         benchmark::DoNotOptimize(picture.image().constBits());
         const auto t1 = std::chrono::steady_clock::now();
-        totals.ms += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        ++totals.runs;
+        g_best[name].add(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
+    g_pictures[name] = picture.image().copy();
 }
 
 void BM_BarePolyline(benchmark::State &state) {
@@ -128,7 +131,7 @@ void BM_BarePolyline(benchmark::State &state) {
     const int fill = static_cast<int>(state.range(1));
     const auto lists = vertexLists(onX, fill);
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    Totals &totals = g_totals["polyline " + caseName(onX, fill)];
+    const std::string name = "polyline " + caseName(onX, fill);
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         image.fill(Qt::white);
@@ -139,9 +142,9 @@ void BM_BarePolyline(benchmark::State &state) {
         p.end();
         benchmark::DoNotOptimize(image.constBits());
         const auto t1 = std::chrono::steady_clock::now();
-        totals.ms += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        ++totals.runs;
+        g_best[name].add(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
+    g_pictures[name] = image.copy();
 }
 
 } // namespace
@@ -164,8 +167,12 @@ int main(int argc, char **argv) {
     double ours = 0, peer = 0;
     for (int onX : {1, 0})
         for (int fill : {0, 1}) {
-            const double r = g_totals["renderer " + caseName(onX, fill)].perRun();
-            const double p = g_totals["polyline " + caseName(onX, fill)].perRun();
+            BenchRatio::agree(("pictures, " + caseName(onX, fill) + " (share of ink a pixel apart)").c_str(),
+                              BenchImages::inkApart(g_pictures["renderer " + caseName(onX, fill)],
+                                                    g_pictures["polyline " + caseName(onX, fill)]),
+                              kInkApart);
+            const double r = g_best["renderer " + caseName(onX, fill)].value();
+            const double p = g_best["polyline " + caseName(onX, fill)].value();
             std::printf("%s: renderer %.2f ms, polyline %.2f ms\n", caseName(onX, fill).c_str(), r, p);
             ours += r;
             peer += p;

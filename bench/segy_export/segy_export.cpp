@@ -1,6 +1,9 @@
 // SEG-Y export of a 96-channel x 32000-sample recording, against segyio writing
-// the same traces in the same run. Prints the best of several rounds for each and
-// last the line "ratio: <ours / segyio>".
+// the same traces in the same run: the peer gets the recording's samples and
+// zero lines and writes each sample less its zero line, rounded half to even.
+// The traces of the two files must be the same bytes; otherwise no ratio. Each
+// side runs once to warm up; prints the best of several rounds after that for
+// each and last the line "ratio: <ours / segyio>".
 
 #include "BenchRatio.h"
 #include "ClassFileOrvano.h"
@@ -15,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <utility>
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
@@ -39,52 +43,62 @@ int main(int argc, char **argv) {
 
     QTemporaryDir dir;
     const QString ours = dir.filePath(QStringLiteral("ours.sgy"));
-    double best = 1e9;
-    for (int round = 0; round < kRounds; ++round) {
+    BenchRatio::Best best;
+    for (int round = 0; round <= kRounds; ++round) { // round 0 warms up
         const auto start = std::chrono::steady_clock::now();
         if (!ModuleConversion::createSegyFile(recording, ours)) {
             std::fprintf(stderr, "export failed\n");
             return 1;
         }
-        best =
-            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best.add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 
-    // The peer gets the very traces of our file: the samples less their zero line.
-    QFile written(ours);
-    if (!written.open(QIODevice::ReadOnly))
-        return 1;
-    const QByteArray file = written.readAll();
-    QByteArray raw(qsizetype(4) * kChannels * kSamples, '\0');
-    for (int c = 0; c < kChannels; ++c)
-        for (int j = 0; j < kSamples; ++j) {
-            const qsizetype at = 3600 + qsizetype(c) * (240 + 4 * kSamples) + 240 + 4 * qsizetype(j);
-            qToLittleEndian<int32_t>(qFromBigEndian<int32_t>(file.constData() + at),
-                                     raw.data() + 4 * (qsizetype(c) * kSamples + j));
-        }
+    // The peer gets the recording's samples and each channel's zero line.
+    QByteArray raw, zeros;
+    recording.calcola_riferimenti();
+    for (int16_t c = 1; c <= kChannels; ++c) {
+        const auto s = std::as_const(recording).channelSamples(c);
+        raw.append(reinterpret_cast<const char *>(s.data()), qsizetype(s.size() * sizeof(int32_t)));
+        const double zero = recording.ValoreMedio(c);
+        zeros.append(reinterpret_cast<const char *>(&zero), sizeof zero);
+    }
     const QString rawPath = dir.filePath(QStringLiteral("traces.raw"));
-    QFile rawFile(rawPath);
-    if (!rawFile.open(QIODevice::WriteOnly) || rawFile.write(raw) != raw.size())
-        return 1;
-    rawFile.close();
+    const QString zeroPath = dir.filePath(QStringLiteral("zeros.raw"));
+    for (const auto &[path, bytes] : {std::pair{rawPath, raw}, std::pair{zeroPath, zeros}}) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return 1;
+    }
 
     QProcess peer;
     peer.start(QStringLiteral("/usr/bin/python3"),
-               {QStringLiteral(SEGYIO_PEER_SCRIPT), rawPath, dir.filePath(QStringLiteral("segyio.sgy")),
-                QString::number(kChannels), QString::number(kSamples), QString::number(1000000 / kRate),
-                QString::number(kRounds)});
+               {QStringLiteral(SEGYIO_PEER_SCRIPT), rawPath, zeroPath,
+                dir.filePath(QStringLiteral("segyio.sgy")), QString::number(kChannels),
+                QString::number(kSamples), QString::number(1000000 / kRate), QString::number(kRounds)});
     if (!peer.waitForFinished(600000) || peer.exitCode() != 0) {
         std::fprintf(stderr, "segyio peer failed: %s\n", peer.readAllStandardError().constData());
         return 1;
     }
     const double peerBest = peer.readAllStandardOutput().trimmed().toDouble();
-    const QByteArray peerFile = [&] {
-        QFile f(dir.filePath(QStringLiteral("segyio.sgy")));
+    const auto readAll = [](const QString &path) {
+        QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
+    };
+    const QByteArray file = readAll(ours);
+    const QByteArray peerFile = readAll(dir.filePath(QStringLiteral("segyio.sgy")));
+    // Both files lay their traces out alike: 3600 bytes of file headers, then
+    // each trace's 240-byte header and its samples.
+    qsizetype differing = file.size() == peerFile.size() ? 0 : file.size() + peerFile.size();
+    const qsizetype traceBytes = 4 * qsizetype(kSamples);
+    for (int c = 0; c < kChannels && differing == 0; ++c) {
+        const qsizetype at = 3600 + qsizetype(c) * (240 + traceBytes) + 240;
+        for (qsizetype i = at; i < at + traceBytes && i < file.size(); ++i)
+            differing += file[i] != peerFile[i];
+    }
+    BenchRatio::agree("trace bytes (bytes differing)", double(differing), 0);
     std::printf("file size: ours %lld bytes, segyio %lld bytes\n", static_cast<long long>(file.size()),
                 static_cast<long long>(peerFile.size()));
-    std::printf("ours: %.4f s\nsegyio: %.4f s\n", best, peerBest);
-    BenchRatio::print(BenchRatio::of(best, peerBest));
+    std::printf("ours: %.4f s\nsegyio: %.4f s\n", best.value(), peerBest);
+    BenchRatio::print(BenchRatio::of(best.value(), peerBest));
     return 0;
 }

@@ -1,5 +1,7 @@
 """The peer of the SEG-Y export benchmark: segyio writes the same traces (4-byte
-integers, the same trace header fields) and prints its best time in seconds."""
+integers, each sample less its channel's zero line rounded half to even, made
+before its clock starts; the same trace header fields). Runs once to warm up;
+prints its best time in seconds of ROUNDS runs after that."""
 import sys
 import time
 
@@ -20,15 +22,20 @@ def write(path, data, interval, header):
 
 
 def main():
-    raw, path, channels, samples, interval, rounds = sys.argv[1:7]
+    raw, zero_file, path, channels, samples, interval, rounds = sys.argv[1:8]
     channels, samples, interval, rounds = int(channels), int(samples), int(interval), int(rounds)
-    data = np.fromfile(raw, dtype="<i4").reshape(channels, samples)
+    data = np.fromfile(raw, dtype="<i4").reshape(channels, samples).astype(np.float64)
+    zeros = np.fromfile(zero_file, dtype="<f8")
+    # The traces as the file holds them, made before the clock starts, as the
+    # peer has always been timed: writing them alone.
+    data = np.rint(data - zeros[:, None]).astype(np.int32)
     header = [{segyio.TraceField.FieldRecord: 1, segyio.TraceField.TraceIdentificationCode: 1,
                segyio.TraceField.GroupX: i, segyio.TraceField.GroupY: 0,
                segyio.TraceField.ReceiverGroupElevation: 0, segyio.TraceField.SourceX: 0,
                segyio.TraceField.SourceY: 0, segyio.TraceField.SourceSurfaceElevation: 0,
                segyio.TraceField.TRACE_SAMPLE_COUNT: samples,
                segyio.TraceField.TRACE_SAMPLE_INTERVAL: interval} for i in range(channels)]
+    write(path, data, interval, header)
     best = float("inf")
     for _ in range(rounds):
         start = time.perf_counter()

@@ -7,8 +7,11 @@
 // closed on the zero line through those points; and the dotted grid. Only the
 // mapping of a sample to the picture (two numbers a channel) is made beforehand.
 // Each side is timed as the best of its redraws after a first one to warm up.
+// The two pictures must hold the same ink, give or take a pixel where the two
+// round a point differently (BenchImages); otherwise no ratio.
 // The last line prints the time of the panel's redraw divided by that of QPainter.
 
+#include "BenchImages.h"
 #include "BenchRatio.h"
 #include "ClassFileOrvano.h"
 #include "ClassOrvanoGraphic.h"
@@ -179,6 +182,7 @@ Scene &scene() {
 }
 
 BenchRatio::Best g_panelMs, g_peerMs;
+QImage g_panelPicture, g_peerPicture; // the last redraw of each side
 size_t g_lobes = 0;
 
 void BM_PanelRedraw(benchmark::State &state) {
@@ -194,6 +198,7 @@ void BM_PanelRedraw(benchmark::State &state) {
         g_panelMs.add(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
+    g_panelPicture = picture.image().copy();
     state.SetItemsProcessed(state.iterations() * kChannels * kSamples);
 }
 BENCHMARK(BM_PanelRedraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -228,6 +233,7 @@ void BM_PlainQPainter(benchmark::State &state) {
         g_peerMs.add(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
+    g_peerPicture = image.copy();
     state.SetItemsProcessed(state.iterations() * kChannels * kSamples);
 }
 BENCHMARK(BM_PlainQPainter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -239,6 +245,10 @@ int main(int argc, char **argv) {
     OffscreenBench::runRegistered(argc, argv);
     const double panel = g_panelMs.value();
     const double peer = g_peerMs.value();
+    // The two draw the very same ink today; a hundredth leaves room for a
+    // point rounded the other way, not for a trace or a lobe left out.
+    BenchRatio::agree("pictures (share of ink a pixel apart)",
+                      BenchImages::inkApart(g_panelPicture, g_peerPicture), 0.01);
     std::printf("panel ms per redraw: %.3f\n", panel);
     std::printf("QPainter ms per redraw: %.3f\n", peer);
     BenchRatio::print(BenchRatio::of(panel, peer), 4);

@@ -1,7 +1,9 @@
 // Writes ten recordings of 48 channels x 30000 samples, then stacks them from
 // disk through the stacking list and saves the result (sum, then average), and
 // lets numpy read the same files, sum them and write the sum the same way.
-// Prints the best times and, last, the ratio ours / numpy.
+// The summed samples of the two sides must be the same bytes; otherwise no
+// ratio. Each side runs once to warm up. Prints the best times and, last, the
+// ratio ours / numpy.
 
 #include "BenchRatio.h"
 #include "ClassFileOrvano.h"
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -55,8 +58,9 @@ int main(int argc, char **argv) {
     const QString results = dir.filePath(QStringLiteral("ours"));
     QDir().mkpath(results);
     using clock = std::chrono::steady_clock;
-    double best = std::numeric_limits<double>::infinity();
-    for (int round = 0; round < kRounds; ++round) {
+    BenchRatio::Best best;
+    QByteArray ourSum;
+    for (int round = 0; round <= kRounds; ++round) { // round 0 warms up
         StackingList list;
         list.setWorkFolder(results);
         for (const QString &name : names)
@@ -68,8 +72,12 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "stacking failed\n");
             return 1;
         }
-        best = std::min(best, std::chrono::duration<double>(clock::now() - start).count());
-        QFile::remove(list.newFile());
+        best.add(std::chrono::duration<double>(clock::now() - start).count());
+        QFile saved(list.newFile());
+        if (round % 2 == 0 && saved.open(QIODevice::ReadOnly))
+            ourSum = saved.readAll(); // a sum, for the comparison with the peer's
+        saved.close();
+        saved.remove();
     }
 
     QProcess peer;
@@ -81,9 +89,19 @@ int main(int argc, char **argv) {
         return 1;
     }
     const double numpy = peer.readAllStandardOutput().trimmed().toDouble();
+    QFile theirFile(QDir(dir.path()).filePath(QStringLiteral("peer.orv")));
+    const QByteArray theirSum = theirFile.open(QIODevice::ReadOnly) ? theirFile.readAll() : QByteArray();
     std::printf("stacking %d recordings of %d channels x %d samples from disk, and saving\n", kRecordings,
                 kChannels, kSamples);
-    std::printf("ours:  %.6f s\nnumpy: %.6f s\n", best, numpy);
-    BenchRatio::print(BenchRatio::of(best, numpy));
+    // The samples after the 50000 header bytes; the headers are each side's own.
+    constexpr qsizetype kHeader = 50000;
+    const QByteArray ours = ourSum.mid(kHeader), theirs = theirSum.mid(kHeader);
+    BenchRatio::agree("summed samples (bytes differing)",
+                      ours.size() == qsizetype(4) * kChannels * kSamples
+                          ? BenchRatio::bytesDiffering(ours, theirs)
+                          : INFINITY,
+                      0);
+    std::printf("ours:  %.6f s\nnumpy: %.6f s\n", best.value(), numpy);
+    BenchRatio::print(BenchRatio::of(best.value(), numpy));
     return 0;
 }

@@ -5,12 +5,14 @@
 // three views redrawn, the window shown at 1920 x 1080 (offscreen). The peer
 // is scipy's sosfiltfilt with the same two-way orders plus numpy's reflection
 // weighting of the result, once per reflected recording, on the same samples.
-// Each side's best of five runs. What each side times differs: ours is the step
+// Each side runs once to warm up, then its best of five runs. What each side times differs: ours is the step
 // as the user gets it (the filter, its copy into the history, the reflected
 // recordings and the three redraws); the peer's is the arithmetic alone (the
 // filter and the reflection weighting), so the ratio overstates what the
-// arithmetic costs us by the history and the redraws. Prints both times, each
-// saying what it holds, and last the ratio.
+// arithmetic costs us by the history and the redraws. The two reflected
+// recordings of the two sides must agree sample by sample to within
+// kTolerance of the peer's peak; otherwise no ratio. Prints both times, each saying what it
+// holds, the largest difference, and last the ratio.
 
 #include "BenchRatio.h"
 #include "ClassFileOrvano.h"
@@ -26,7 +28,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
+#include <vector>
 
 int main(int argc, char **argv) {
     OffscreenApplication app(argc, argv);
@@ -34,6 +38,7 @@ int main(int argc, char **argv) {
     constexpr double lowHz = 100, highHz = 5;
     constexpr int order = 4;
     constexpr int kRuns = 5;
+    constexpr double kTolerance = 0.01; // of the peer's peak
 
     // A program folder of its own: the window reads and writes its settings there.
     QTemporaryDir dir;
@@ -80,8 +85,8 @@ int main(int argc, char **argv) {
     window.resize(1920, 1080);
     QApplication::processEvents();
     // The best of a few runs on each side: the machine may be busy with other work.
-    double ours = 1e300;
-    for (int run = 0; run < kRuns; ++run) {
+    BenchRatio::Best best;
+    for (int run = 0; run <= kRuns; ++run) { // run 0 warms up
         if (run > 0)
             window.analysis()->undo(); // back to the recording as shown, not timed
         QApplication::processEvents();
@@ -89,8 +94,7 @@ int main(int argc, char **argv) {
         const auto start = std::chrono::steady_clock::now();
         const bool done = window.analysis()->applyFilters(true, true, true, lowHz, order, highHz, order);
         QApplication::processEvents();
-        ours =
-            std::min(ours, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best.add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         const int draws = window.viewDraws(0) + window.viewDraws(1) + window.viewDraws(2) - drawsBefore;
         if (!done || window.analysis()->currentStep() != 1 || draws != 3) {
             std::fprintf(stderr, "the step did not run as expected (step %d, %d view draws)\n",
@@ -98,21 +102,39 @@ int main(int argc, char **argv) {
             return 1;
         }
     }
+    const double ours = best.value();
 
+    const QString theirPath = dir.filePath(QStringLiteral("reflected.bin"));
     QProcess peer;
     peer.start(QStringLiteral("/usr/bin/python3"),
                {QStringLiteral(ORVANO_BENCH_PEER_SCRIPT), path, QString::number(channels),
                 QString::number(count), QString::number(rate), QString::number(lowHz),
                 QString::number(order / 2), QString::number(highHz), QString::number(order / 2),
-                QString::number(kRuns)});
+                QString::number(kRuns), theirPath});
     if (!peer.waitForFinished(600000) || peer.exitCode() != 0) {
         std::fprintf(stderr, "peer failed: %s\n", peer.readAllStandardError().constData());
         return 1;
     }
     const double theirs = peer.readAllStandardOutput().trimmed().toDouble();
+    QFile theirFile(theirPath);
+    if (!theirFile.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray theirBytes = theirFile.readAll();
+    std::vector<int32_t> ourSamples, theirSamples(static_cast<size_t>(theirBytes.size()) / 4);
+    std::memcpy(theirSamples.data(), theirBytes.constData(), theirSamples.size() * 4);
+    for (const ClassFileOrvano *r : {&window.analysis()->positiveFile(), &window.analysis()->negativeFile()})
+        for (int16_t c = 1; c <= channels; ++c) {
+            const auto s = r->channelSamples(c);
+            ourSamples.insert(ourSamples.end(), s.begin(), s.end());
+        }
     std::printf("recording: %d channels x %d samples at %d samples/s; zero-phase filters %g Hz and %g Hz, "
                 "order %d; reflected recordings and three views redrawn at 1920x1080\n",
                 channels, count, rate, lowHz, highHz, order);
+    double peak = 0;
+    for (const int32_t v : theirSamples)
+        peak = std::max(peak, std::abs(static_cast<double>(v)));
+    BenchRatio::agree("reflected samples (share of the peer's peak)",
+                      BenchRatio::largestDifference(ourSamples, theirSamples) / peak, kTolerance);
     std::printf("ours (filter, history, reflected recordings, three redraws): %.4f s\n", ours);
     std::printf("scipy sosfiltfilt + numpy reflection (the arithmetic alone): %.4f s\n", theirs);
     BenchRatio::print(BenchRatio::of(ours, theirs));

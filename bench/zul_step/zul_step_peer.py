@@ -4,9 +4,11 @@ two-way orders of the program's step), rounded to integers, then both
 reflection weightings of the result: each sample's magnitude times the
 channel's running energy (single-precision running sums) scaled to 500 at the
 channel's end, negative at even positions; once for the channel, once for the
-negated channel. Prints the seconds of the best of RUNS runs.
+negated channel. Runs once to warm up; prints the seconds of the best of RUNS
+runs after that and writes both reflected recordings (little-endian 32-bit,
+the positive first) to OUTPUT.
 
-Usage: zul_step_peer.py SAMPLES_FILE CHANNELS COUNT RATE LOW_HZ LOW_ORDER HIGH_HZ HIGH_ORDER RUNS
+Usage: zul_step_peer.py SAMPLES_FILE CHANNELS COUNT RATE LOW_HZ LOW_ORDER HIGH_HZ HIGH_ORDER RUNS OUTPUT
 """
 import sys
 import time
@@ -18,6 +20,7 @@ path = sys.argv[1]
 channels, count, rate = int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
 low_hz, low_order, high_hz, high_order = float(sys.argv[5]), int(sys.argv[6]), float(sys.argv[7]), int(sys.argv[8])
 runs = int(sys.argv[9])
+output = sys.argv[10]
 x = np.fromfile(path, dtype="<i4").reshape(channels, count).astype(np.float64)
 
 
@@ -38,10 +41,12 @@ def step():
     return reflected(y), reflected(-y)
 
 
+positive, negative = step()
 best = float("inf")
 for _ in range(runs):
     start = time.perf_counter()
     positive, negative = step()
     best = min(best, time.perf_counter() - start)
     assert positive.shape == negative.shape == (channels, count)
+np.concatenate([positive, negative]).astype("<i4").tofile(output)
 print("%.6f" % best)

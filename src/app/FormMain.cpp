@@ -391,6 +391,7 @@ void FormMain::buildHealthDisplay() {
     lblBooster8->move((7560 + 270 * 7) / kTwips, 540 / kTwips - lblBooster8->height());
     chkPowerBoosters->move(7740 / kTwips, 180 / kTwips);
     TmrMaster = new QTimer(this);
+    TmrMaster->setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5 % early
     TmrMaster->setInterval(15000);
     connect(TmrMaster, &QTimer::timeout, this, &FormMain::TmrMaster_Timer);
 }

@@ -74,6 +74,7 @@ FormStatus::FormStatus(int pollIntervalMs, QWidget *parent) : QWidget(parent) {
     cmdHide = new QPushButton(QStringLiteral("Hide"), this);
     cmdHide->setGeometry(tw(90, 3150, 1365, 330));
     tmrMaster = new QTimer(this);
+    tmrMaster->setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5 % early
     tmrMaster->setInterval(pollIntervalMs);
     connect(cmdHide, &QPushButton::clicked, this, &FormStatus::cmdHide_Click);
     connect(tmrMaster, &QTimer::timeout, this, &FormStatus::TmrMaster_Timer);

@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cmath>
+
 namespace WaitLoop {
 
 void pass(bool dispatchEvents) {
@@ -46,18 +48,25 @@ void paceFailedPass(double passStart, bool failed, const std::function<bool()> &
     if (remaining <= 0)
         return;
     if (!QCoreApplication::instance()) {
-        QThread::msleep(static_cast<unsigned long>(remaining * 1000.0));
+        // Rounded up: a sleep cut short by the rounding would end the pause early.
+        QThread::msleep(static_cast<unsigned long>(std::ceil(remaining * 1000.0)));
         return;
     }
     // Sleep in the event loop: a click or a key wakes it at once, and the timer
-    // at the end of the interval; nothing runs in between.
-    bool due = false;
+    // at the end of the interval; nothing runs in between. A coarse timer may
+    // fire up to 5 % early, so the timer is precise and the pause ends only on
+    // the clock: a timer that woke it too early is started again for the rest.
     QTimer end;
+    end.setTimerType(Qt::PreciseTimer);
     end.setSingleShot(true);
-    QObject::connect(&end, &QTimer::timeout, [&due] { due = true; });
-    end.start(static_cast<int>(remaining * 1000.0) + 1);
-    while (!due && !(stop && stop()) && Clock::monotonic() - passStart < kFailedPassInterval)
+    for (;;) {
+        const double left = kFailedPassInterval - (Clock::monotonic() - passStart);
+        if (left <= 0 || (stop && stop()))
+            return;
+        if (!end.isActive())
+            end.start(static_cast<int>(std::ceil(left * 1000.0)));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 }
 
 } // namespace WaitLoop

@@ -1726,14 +1726,17 @@ namespace {
 double channelMeanInTenths(std::span<const int32_t> samples, int64_t n) {
     if (n <= 0)
         return 0.0;
-    __int128 sum = 0;
-    int64_t largest = 1;
+    // Fewer than 2^31 samples of at most 2^31 each: the sum fits 64 bits, and
+    // the loop over plain 64-bit sums and 32-bit extremes runs in vector steps.
+    int64_t sum = 0;
+    int32_t lowest = 0, highest = 0;
     for (int32_t v : samples) {
         sum += v;
-        const int64_t a = v < 0 ? -static_cast<int64_t>(v) : v;
-        largest = a > largest ? a : largest;
+        lowest = v < lowest ? v : lowest;
+        highest = v > highest ? v : highest;
     }
-    const __int128 tenfold = sum * 10;
+    const int64_t largest = std::max<int64_t>({1, highest, -static_cast<int64_t>(lowest)});
+    const __int128 tenfold = static_cast<__int128>(sum) * 10;
     __int128 k = tenfold / n;
     __int128 r = tenfold % n;
     if (r < 0) {

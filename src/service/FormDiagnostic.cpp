@@ -119,6 +119,9 @@ FormDiagnostic::FormDiagnostic(QWidget *parent) : QDialog(parent) {
     tmrBattery->setInterval(15000);
     tmrBatteryProgress = new QTimer(this);
     tmrBatteryProgress->setInterval(1000);
+    // The intervals are the program's timing; a coarse timer may fire up to 5 % early.
+    tmrBattery->setTimerType(Qt::PreciseTimer);
+    tmrBatteryProgress->setTimerType(Qt::PreciseTimer);
 
     connect(optTestBattery, &QRadioButton::clicked, this, &FormDiagnostic::optTestBattery_Click);
     connect(optTestHeadUnit, &QRadioButton::clicked, this, &FormDiagnostic::optTestHeadUnit_Click);

@@ -180,7 +180,10 @@ void DesktopRoad::checkReportSections(const QString &pdf, int channels) {
     // A gather of a few channels swings across most of each band at the
     // window's scale: less of the ink lies along the zero lines than on a
     // gather of many channels, and still no row is inked across the panel.
-    const double along = 0.4;
+    // The road's three-channel gathers put 0.52 and 0.60 of their ink there;
+    // ink spread evenly over such a panel (noise, stripes) puts 0.42 there, so
+    // the least share stands between (check_report_pdf_test.py shows both).
+    const double along = 0.47;
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
         << "poppler-utils is in the package list";
     const QJsonArray sections{

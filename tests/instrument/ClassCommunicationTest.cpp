@@ -757,13 +757,14 @@ TEST_F(LinkOverTcp, PowerOnWaitsFiveSecondsAfterAPowerOff) {
     testsupport::AdvancingMonotonicClock clock;
     testsupport::RunningClock wall(QDateTime(QDate(2026, 12, 12), QTime(23, 59, 58)));
     unit.answerAlways(hex("06"));
+    // Timed from before the power-off: the 2 s left of the five can only be longer from here.
+    QElapsedTimer t;
+    t.start();
     ASSERT_EQ(link.poweroffMaster(), 0);
     clock.advance(3.0); // 3 s later; the wall clock steps back an hour meanwhile
     wall.jump(-3600.0);
-    QElapsedTimer t;
-    t.start();
     EXPECT_EQ(link.poweronMaster(220), 0);
-    EXPECT_GE(t.elapsed(), 1800);
+    EXPECT_GE(t.elapsed(), 2000);
     EXPECT_LT(t.elapsed(), 4500);
     clock.advance(10.0);
     ASSERT_EQ(link.poweroffMaster(), 0);

@@ -88,7 +88,7 @@ TEST(ClassEvents, DelayRunsAcrossMidnightAndStepsOfTheWallClock) {
     QElapsedTimer t;
     t.start();
     events.delay(0.5, true);
-    EXPECT_GE(t.elapsed(), 490);
+    EXPECT_GE(t.elapsed(), 500);
     EXPECT_LT(t.elapsed(), 10000);
 }
 
@@ -98,7 +98,7 @@ TEST(ClassEvents, NonInterruptibleDelayIgnoresTheBreak) {
     QElapsedTimer t;
     t.start();
     events.delay(0.2, false);
-    EXPECT_GE(t.elapsed(), 190);
+    EXPECT_GE(t.elapsed(), 200);
 }
 
 } // namespace

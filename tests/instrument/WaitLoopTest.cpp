@@ -13,7 +13,7 @@ TEST(WaitLoop, WaitsMoreThanTheDelay) {
     QElapsedTimer t;
     t.start();
     EXPECT_TRUE(WaitLoop::mydelay(0.2f, false));
-    EXPECT_GE(t.elapsed(), 190);
+    EXPECT_GE(t.elapsed(), 200);
 }
 
 TEST(WaitLoop, ADelayOfZeroEndsOnceTheClockHasMoved) {
@@ -41,33 +41,43 @@ TEST(WaitLoop, StepsOfTheWallClockNeitherEndNorStretchAWait) {
     QElapsedTimer real;
     real.start();
     WaitLoop::mydelay(0.3f, true);
-    EXPECT_GE(real.elapsed(), 290);
+    EXPECT_GE(real.elapsed(), 300);
     EXPECT_LT(real.elapsed(), 5000);
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST(WaitLoop, AFailedPassIsPacedAndASuccessfulOneIsNot) {
     testsupport::AdvancingMonotonicClock clock;
+    // Whether a pass waited is told by an event posted before it: the pause
+    // dispatches events, a pass that does not wait returns before any.
+    QObject context;
+    bool dispatched = false;
+    const auto post = [&] {
+        dispatched = false;
+        QTimer::singleShot(0, &context, [&] { dispatched = true; });
+    };
+    post();
+    WaitLoop::paceFailedPass(Clock::monotonic(), false, {});
+    EXPECT_FALSE(dispatched);
+    // A pass that failed at once waits out the rest of its interval, never less ...
     QElapsedTimer real;
     real.start();
-    WaitLoop::paceFailedPass(Clock::monotonic(), false, {});
-    EXPECT_LT(real.elapsed(), 100);
-    // A pass that failed at once waits out the rest of its interval ...
-    real.restart();
     WaitLoop::paceFailedPass(Clock::monotonic(), true, {});
-    EXPECT_GE(real.elapsed(), 190);
-    // ... but not after a pass that lasted longer than it, nor once it is told to stop.
+    EXPECT_GE(real.elapsed(), 200);
+    EXPECT_TRUE(dispatched);
+    // ... but not after a pass that lasted longer than it ...
+    post();
     const double longAgo = Clock::monotonic();
     clock.advance(WaitLoop::kFailedPassInterval);
-    real.restart();
     WaitLoop::paceFailedPass(longAgo, true, {});
-    EXPECT_LT(real.elapsed(), 100);
+    EXPECT_FALSE(dispatched);
+    // ... nor once it is told to stop: this pass would otherwise wait a minute.
     bool stop = false;
-    QTimer::singleShot(20, [&] { stop = true; });
+    QTimer::singleShot(20, &context, [&] { stop = true; });
     real.restart();
-    WaitLoop::paceFailedPass(Clock::monotonic(), true, [&] { return stop; });
+    WaitLoop::paceFailedPass(Clock::monotonic() + 60.0, true, [&] { return stop; });
     EXPECT_TRUE(stop);
-    EXPECT_LT(real.elapsed(), 150);
+    EXPECT_LT(real.elapsed(), 30000);
 }
 
 } // namespace

@@ -13,7 +13,7 @@ layout: {"pages": n, "boxes": [[[x, y, w, h], ...] per page],
        "sections": [{"page": p, "box": [x, y, w, h], "channels": n, "along": a}, ...]}
 "along", 0.75 unless given, is the least share of a panel's ink that lies
 along the traces' zero lines (a few channels swinging across their bands
-spread more of it).
+spread more of it); one that evenly spread ink reaches is refused.
 A layout without "pages" has only its sections looked at (a report whose
 pages the caller does not lay out itself).
 """
@@ -86,10 +86,47 @@ def region(img, dpi, x, y, w, h):
     return img[int(round(y * k)): int(round((y + h) * k)), int(round(x * k)): int(round((x + w) * k))]
 
 
+def section_faults(dark, n, along):
+    """What is wrong with a panel of n channels side by side, given its dark
+    pixels, and the measures taken: each band's ink lies about its zero line,
+    the band's middle, and the lobes leave most of each row white. A trace
+    drawn far too large fills rows across the whole panel. The share of ink
+    within a fifth of a band of each zero line must reach `along`; ink spread
+    evenly over the panel (noise, stripes) puts the bands' own share of the
+    panel there, 0.4 and a little more at whole pixels, so an `along` less than
+    0.05 above that share checks nothing and is refused."""
+    faults = []
+    inked = dark.mean()
+    if inked < 0.01:
+        return ["no traces (%.3f of the panel inked)" % inked], {"inked": inked}
+    rows = dark.mean(axis=1)
+    full = (rows > 0.5).mean()
+    if full > 0.02:
+        faults.append("%.0f%% of the rows are inked over half the panel's width (stripes, not traces)"
+                      % (100 * full))
+    width = dark.shape[1]
+    profile = dark.sum(axis=0)
+    near = 0
+    inside = np.zeros(width, dtype=bool)
+    for c in range(n):
+        centre = (c + 0.5) * width / n
+        lo, hi = int(round(centre - 0.2 * width / n)), int(round(centre + 0.2 * width / n)) + 1
+        band = profile[max(lo, 0):min(hi, width)]
+        inside[max(lo, 0):min(hi, width)] = True
+        if band.sum() == 0:
+            faults.append("channel %d has no trace" % (c + 1))
+        near += band.sum()
+    share = near / profile.sum()
+    even = inside.mean()
+    if along < even + 0.05:
+        faults.append("a least share of %.2f along the zero lines is no check: evenly spread ink puts "
+                      "%.2f there" % (along, even))
+    if share < along:
+        faults.append("only %.2f of the ink lies along the traces' zero lines" % share)
+    return faults, {"inked": inked, "full": full, "share": share, "even": even}
+
+
 def check_section(pdf, section):
-    """A seismogram panel of channels side by side: each band's ink lies about
-    its zero line, the band's middle, and the lobes leave most of each row
-    white. A trace drawn far too large fills rows across the whole panel."""
     dpi = 150
     img = render(pdf, section["page"], dpi)
     if img is None:
@@ -98,30 +135,12 @@ def check_section(pdf, section):
     panel = region(img, dpi, x + 0.5, y + 0.5, w - 1, h - 1)
     dark = panel.mean(axis=2) < 128
     name = "page %d panel at %s mm" % (section["page"], section["box"])
-    inked = dark.mean()
-    if inked < 0.01:
-        fail("%s: no traces (%.3f of the panel inked)" % (name, inked))
-        return
-    rows = dark.mean(axis=1)
-    full = (rows > 0.5).mean()
-    if full > 0.02:
-        fail("%s: %.0f%% of the rows are inked over half the panel's width (stripes, not traces)"
-             % (name, 100 * full))
-    n = section["channels"]
-    width = dark.shape[1]
-    profile = dark.sum(axis=0)
-    near = 0
-    for c in range(n):
-        centre = (c + 0.5) * width / n
-        lo, hi = int(round(centre - 0.2 * width / n)), int(round(centre + 0.2 * width / n)) + 1
-        band = profile[max(lo, 0):min(hi, width)]
-        if band.sum() == 0:
-            fail("%s: channel %d has no trace" % (name, c + 1))
-        near += band.sum()
-    share = near / profile.sum()
-    if share < section.get("along", 0.75):
-        fail("%s: only %.2f of the ink lies along the traces' zero lines" % (name, share))
-    print("%s: inked %.3f, full rows %.3f, ink along the traces %.2f" % (name, inked, full, share))
+    faults, seen = section_faults(dark, section["channels"], section.get("along", 0.75))
+    for f in faults:
+        fail("%s: %s" % (name, f))
+    if "share" in seen:
+        print("%s: inked %.3f, full rows %.3f, ink along the traces %.2f (evenly spread: %.2f)"
+              % (name, seen["inked"], seen["full"], seen["share"], seen["even"]))
 
 
 def main():
@@ -207,4 +226,5 @@ def check_layout(pdf, layout):
                 fail("page %d: the missing spectrum's place is not white" % p)
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -102,6 +102,9 @@ FrmAcquisitionReport::FrmAcquisitionReport(QWidget *parent)
         bar->setForeColor(QColor(0, 0, 128));
     }
 
+    // The intervals are the program's timing; a coarse timer may fire up to 5 % early.
+    for (QTimer *timer : {&tmrSampling, &Timer1, &tmrClose})
+        timer->setTimerType(Qt::PreciseTimer);
     tmrSampling.setInterval(500);
     Timer1.setInterval(5000);
     tmrClose.setInterval(2500);

@@ -52,6 +52,8 @@ frmTimeLeft::frmTimeLeft(QWidget *parent) : StepDialog(parent), m_throttle(new R
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setGeometry(ModuleControls::twipsRect(5160, 1080, 1455, 495));
     cmdCancel->setAutoDefault(false);
+    // Each tick counts half a second off; a coarse timer may fire up to 5 % early.
+    tmrSampling.setTimerType(Qt::PreciseTimer);
     tmrSampling.setInterval(500);
     connect(cmdCancel, &QPushButton::clicked, this, &frmTimeLeft::cmdCancel_Click);
     connect(&tmrSampling, &QTimer::timeout, this, &frmTimeLeft::tmrSampling_Timer);
