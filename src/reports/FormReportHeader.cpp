@@ -86,6 +86,7 @@ FormReportHeader::FormReportHeader(ReportHeader::Kind kind, QWidget *parent) : Q
     for (const Field &f : fields) {
         m_captions.push_back({captionLabel(this, f.english, 90, f.top, 1500), f.italian});
         *f.box = lineBox(this, 1710, f.top - 45);
+        m_fields.emplace_back(static_cast<QLabel *>(m_captions.back().control), *f.box);
     }
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
     m_captions.push_back(
@@ -96,6 +97,7 @@ FormReportHeader::FormReportHeader(ReportHeader::Kind kind, QWidget *parent) : Q
     txtFinalNote = noteBox(this, 4410, 2115, 2445, 1095);
     m_captions.push_back({captionLabel(this, "Caption", 7065, 540, 780), "Didascalia"});
     txtCaption = noteBox(this, 7965, 495, 1545, 690);
+    m_besides.push_back({static_cast<QLabel *>(m_captions.back().control), txtCaption, true});
     m_captions.push_back({captionLabel(this, "Photo", 7065, 135, 2445, centred), "Foto"});
     txtPhoto = lineBox(this, 7065, 3735, 2445, 285);
     txtPhoto->setReadOnly(true);
@@ -105,6 +107,7 @@ FormReportHeader::FormReportHeader(ReportHeader::Kind kind, QWidget *parent) : Q
         m_captions.push_back({captionLabel(this, english, captionLeft, top, captionWidth), italian});
         auto *value = new QLabel(this);
         ModuleControls::placeInTwips(value, valueLeft, top, 465, 195);
+        m_besides.push_back({static_cast<QLabel *>(m_captions.back().control), value, false});
         return value;
     };
     if (plov) {
@@ -183,7 +186,43 @@ void FormReportHeader::setLanguage() {
                                                          : QStringLiteral("Rapporto ZUL")));
     for (const Caption &c : m_captions)
         m_string.setCaption(c.control, QString::fromUtf8(c.italian));
+    fitFieldCaptions();
     ModuleControls::fitCaptionsToWidth(this);
+}
+
+namespace {
+
+// Widens the caption to `need` pixels; the control right of it moves by as
+// much, and gives up that width when it keeps its right edge.
+void widenCaption(QLabel *caption, QWidget *control, int need, bool keepsRightEdge) {
+    if (need <= caption->width())
+        return;
+    const int gap = control->x() - caption->geometry().right() - 1;
+    const int right = control->geometry().right();
+    caption->resize(need, caption->height());
+    const int left = caption->geometry().right() + 1 + gap;
+    control->setGeometry(left, control->y(), keepsRightEdge ? right + 1 - left : control->width(),
+                         control->height());
+}
+
+int captionNeed(const QLabel *caption) {
+    return caption->fontMetrics().horizontalAdvance(caption->text()) + 2;
+}
+
+} // namespace
+
+// The captions keep the window's font: a caption longer than its label (the
+// Italian "Sistema di riferimento") widens it. The fields' captions share one
+// column, widened for all of them, and the text boxes beside it give up that
+// room, keeping their right edge.
+void FormReportHeader::fitFieldCaptions() {
+    int need = 0;
+    for (const auto &[caption, box] : m_fields)
+        need = std::max(need, captionNeed(caption));
+    for (const auto &[caption, box] : m_fields)
+        widenCaption(caption, box, need, true);
+    for (const Beside &b : m_besides)
+        widenCaption(b.caption, b.control, captionNeed(b.caption), b.keepsRightEdge);
 }
 
 void FormReportHeader::Form_Load() {

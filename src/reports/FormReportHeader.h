@@ -18,6 +18,8 @@
 #include <QDialog>
 #include <QRect>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class ClassReport;
 class PictureBox;
@@ -65,6 +67,7 @@ private:
     };
     void Form_Load();
     void setLanguage();
+    void fitFieldCaptions();
     void updateHeader();
     bool saveHeader();
     void loadPhotoStretched(const QString &path);
@@ -77,6 +80,16 @@ private:
     QRectF m_photoBox;
     TextBoxCollection m_textBoxes;
     std::vector<Caption> m_captions;
+    // The captions of the header's fields, each with the text box beside it.
+    std::vector<std::pair<QLabel *, QLineEdit *>> m_fields;
+    // Other captions with the control right of them: a value that moves with
+    // its caption, or a box that keeps its right edge.
+    struct Beside {
+        QLabel *caption;
+        QWidget *control;
+        bool keepsRightEdge;
+    };
+    std::vector<Beside> m_besides;
     bool m_loaded = false;
 };
 

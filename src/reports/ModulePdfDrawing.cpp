@@ -200,7 +200,8 @@ void drawTableOfGeometry(const ClassFileOrvano &recording, double width, double 
 }
 
 namespace {
-// The margin of the geometry strip's scale bar at both ends, in millimetres.
+// The margin of the geometry strip's scale bar at both ends, and of the scale
+// inside the bar, in millimetres.
 constexpr double kStripMargin = 5;
 } // namespace
 
@@ -224,15 +225,17 @@ void drawGeometryOfCmp(const ClassFileOrvano &recording, double width, double he
     double s1 = 0, s2 = 0;
     ModuleReflection::optimizeToScale(lowest, highest, s1, s2);
     const double innerWidth = picture->scaleWidth(), innerHeight = picture->scaleHeight();
-    // The scale runs along the bar, which keeps a margin at both ends: the
-    // symbols at the scale's ends (5 mm wide) are drawn whole.
+    // The bar keeps a margin at both ends of the canvas, and the scale one
+    // inside the bar: a receiver or shot at either end of the scale (5 mm
+    // wide) is drawn whole, clear of the bar's edge, above or below its own
+    // tick and scale number.
     for (ClassGraphic *chart : {&receivers, &sources}) {
         chart->setValueRanges(s1, s2, 0, 0);
-        chart->setGraphicRanges2(kStripMargin, innerWidth - kStripMargin, 0, innerHeight, true);
+        chart->setGraphicRanges2(2 * kStripMargin, innerWidth - 2 * kStripMargin, 0, innerHeight, true);
     }
     picture->box(kStripMargin, 20, innerWidth - kStripMargin, 35, false);
     double gx1, gy1, gx2, gy2;
-    for (int k = 1; k <= 9; ++k) {
+    for (int k = 0; k <= 10; ++k) {
         const double v = s1 + (s2 - s1) / 10 * k;
         receivers.drawGridX(v, gx1, gy1, gx2, gy2);
         picture->line(gx1, 20, gx1, 25);

@@ -2,7 +2,8 @@
 // The status bar of the graphic windows: panels that each show a fixed label
 // followed by a changing value ("Frequency: " and the frequency under the
 // mouse). When label and value do not all fit, the panels show the values
-// alone. Widths are in twips (15 per pixel).
+// alone; readouts too wide for equal panels take the width they need from
+// their neighbours. Widths are in twips (15 per pixel).
 
 #include <QPointer>
 #include <QStatusBar>
@@ -31,8 +32,14 @@ public:
     bool panelVisible(int i) const;
     void setPanelVisible(int i, bool visible);
     double widthTwips() const { return width() * 15.0; }
+    // The part of the width the panels can share: the bar less its layout's
+    // margins, spacers and the spacing between its items.
+    double panelsWidthTwips() const;
     // A text's width in twips in the bar's font.
     double textWidthTwips(const QString &text) const;
+    // What a panel's sunken frame and indent take of its width, in twips: a
+    // text shows whole in a panel that much wider than the text.
+    double panelChromeTwips(int i) const;
 
 private:
     struct Panel {
@@ -56,6 +63,11 @@ public:
     void setReadout(int16_t indexOfPanel, const QString &stringValue);
     // Every readout again, after the panels changed their widths.
     void showReadouts();
+    // Shares the bar's width among its panels by what their readouts need,
+    // when a readout is wider than its panel and the bar holds them all:
+    // each panel gets its readout's width, and the rest goes equally to all.
+    // False when the bar is too narrow for the readouts side by side.
+    bool sharePanelsByReadouts();
     // Equal widths for the panels of the given bar over its width.
     void resizePanelsOfStatusBar(StatusBarControl *statusbarControl);
 

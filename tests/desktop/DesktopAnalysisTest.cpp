@@ -5,14 +5,17 @@
 #include "AppWindows.h"
 #include "ClassFileOrvano.h"
 #include "ClassOrvanoGraphic.h"
+#include "ClassStatusBar.h"
 #include "FormGraphicDoubleOrvano2.h"
 #include "FrmGraphicDoubleOrvano.h"
 #include "ModuleGrafica.h"
 #include "UserSismogram.h"
 #include "WindowChecks.h"
 
+#include <QCursor>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QRegion>
 
 namespace desktop {
 namespace {
@@ -82,6 +85,115 @@ TEST_F(DesktopTest, ReflectionAnalysisOnPanelsInBothLanguages) {
             });
         EXPECT_TRUE(w->isEnabled());
         ModuleOrva::installAnalysisWindows(false);
+        stop(w);
+    }
+}
+
+// The pointer, moved by the X server onto the middle of a section, makes its
+// status bar show the readouts of the channel under it; each readout's value
+// is then painted whole inside its panel (a caption may give way, a value
+// never loses a character).
+void expectReadoutsWhole(QWidget *section, StatusBarControl *bar, const QString &name) {
+    QList<QLabel *> panels;
+    for (QLabel *panel : bar->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+        if (panel->isVisible())
+            panels << panel;
+    ASSERT_FALSE(panels.isEmpty()) << name.toStdString();
+    QCursor::setPos(section->mapToGlobal(section->rect().center()));
+    // Every panel has left its bare caption (its tool tip) for a readout.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (QLabel *panel : panels)
+                if (panel->text().isEmpty() || panel->text() == panel->toolTip())
+                    return false;
+            return true;
+        },
+        10000))
+        << name.toStdString() << ": the status bar shows no readouts";
+    waitForLayouts(bar->window());
+    for (QLabel *panel : panels) {
+        const QRect shown = panel->visibleRegion().boundingRect().intersected(panel->contentsRect());
+        QString painted;
+        for (const painted::TextItem &item : painted::paintedTexts(panel)) {
+            if (item.text.trimmed().isEmpty())
+                continue;
+            painted += item.text;
+            EXPECT_TRUE(item.glyphLeft >= shown.left() - 0.5 && item.glyphRight <= shown.right() + 1.5)
+                << name.toStdString() << ": \"" << item.text.toStdString() << "\" painted from "
+                << item.glyphLeft << " to " << item.glyphRight << " in a panel showing " << shown.left()
+                << ".." << shown.right() + 1;
+        }
+        EXPECT_FALSE(painted.trimmed().isEmpty()) << name.toStdString() << ": an empty panel";
+        EXPECT_FALSE(painted.contains(QChar(0x2026)) || painted.contains(QStringLiteral("...")))
+            << name.toStdString() << ": \"" << painted.toStdString() << "\" in a panel " << panel->width()
+            << " pixels wide";
+    }
+}
+
+// The caption over the stacked trace is painted where nothing covers it (its
+// letters down to the baseline: "Stacked" has nothing below it).
+void expectStackedCaptionShown(QLabel *caption, const QString &name) {
+    const QRegion visible = caption->visibleRegion();
+    bool painted = false;
+    for (const painted::TextItem &item : painted::paintedTexts(caption)) {
+        if (!item.text.contains(QStringLiteral("Stacked")))
+            continue;
+        painted = true;
+        const QRect glyphs(
+            QPoint(int(std::floor(item.glyphLeft)), int(std::floor(item.top))),
+            QPoint(int(std::ceil(item.glyphRight)) - 1, int(std::ceil(item.baseline.y())) - 1));
+        EXPECT_TRUE((QRegion(glyphs) - visible).isEmpty())
+            << name.toStdString() << ": \"Stacked\" painted at " << glyphs.x() << "," << glyphs.y() << " "
+            << glyphs.width() << "x" << glyphs.height() << ", the label shows " << visible.boundingRect().x()
+            << "," << visible.boundingRect().y() << " " << visible.boundingRect().width() << "x"
+            << visible.boundingRect().height();
+    }
+    EXPECT_TRUE(painted) << name.toStdString() << ": \"Stacked\" not painted";
+}
+
+void expectReadoutsAndStackedCaption(FrmGraphicDoubleOrvano *a, const QString &name) {
+    waitForLayouts(a);
+    expectReadoutsWhole(a->pctSampleOriginal, a->sbrChannelOriginal, name + QStringLiteral(" original"));
+    expectReadoutsWhole(a->pctSampleProcessed, a->sbrChannelProcessed, name + QStringLiteral(" processed"));
+    expectStackedCaptionShown(a->lblStacked, name);
+    screenshot(a, name);
+}
+
+// The sections' status bars and the stacked trace's caption, at the size the
+// window opens with and maximised by the window manager, in both languages.
+TEST_F(DesktopTest, ReflectionAnalysisReadoutsAndStackedCaptionAtOpeningSizeAndMaximised) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        ModuleOrva::State s;
+        FormMain *w = startWithWindows(s, language);
+        auto gather = smallRecording(SmallRecording::CmpGather, 12);
+        ClassOrvanoGraphic view;
+        view.initializeGlobalParameters(true, true, true, false, 1);
+        bool checked = false;
+        onNextModal([&](QWidget *modal) {
+            auto *a = qobject_cast<FrmGraphicDoubleOrvano *>(modal);
+            ASSERT_NE(a, nullptr);
+            waitForFrame(a);
+            expectReadoutsAndStackedCaption(
+                a, inLanguage(QStringLiteral("reflection-analysis-opened"), language));
+            a->windowHandle()->showMaximized();
+            const QRect screen = a->screen()->availableGeometry();
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    return a->windowState().testFlag(Qt::WindowMaximized) &&
+                           frameOnScreen(a).width() >= screen.width() - 2 &&
+                           frameOnScreen(a).height() >= screen.height() - 2;
+                },
+                10000))
+                << "the window manager did not maximise the window";
+            waitForFrame(a);
+            expectReadoutsAndStackedCaption(
+                a, inLanguage(QStringLiteral("reflection-analysis-maximised"), language));
+            checked = true;
+            QTest::keyClick(a, Qt::Key_Escape);
+        });
+        ModuleGrafica::commandElaborateWaveform(false, *gather, view, 0, language, w);
+        EXPECT_TRUE(checked);
         stop(w);
     }
 }

@@ -1,7 +1,9 @@
 // The downhole wizard's step windows on a real desktop, in both languages:
-// framed by the window manager (the steps as fixed dialogs without a close
-// box, the selection as a window that closes), every caption fitting its
-// control, and a screenshot of each.
+// opened over the main window as the wizard opens them, framed by the window
+// manager (the steps as fixed dialogs without a close box, the selection as a
+// window that closes) wholly on the screen, every caption fitting its
+// control, and a screenshot of each. The road's small-screen run checks them
+// on a 1024x768 screen too.
 #include "DesktopFixture.h"
 
 #include "DownholeWizard.h"
@@ -100,21 +102,26 @@ TEST_F(DesktopTest, TheDownholeWizardStepsAreFramedWithCaptionsThatFitInBothLang
     DownholeSurvey s = smallSurvey(home.file("pozzo"));
     for (int language : {0, 1}) {
         const QString suffix = language ? QStringLiteral("-italian") : QStringLiteral("-english");
+        // The main window in a corner of the screen, where a step centred
+        // over it would leave the screen.
+        ModuleOrva::State state;
+        FormMain *main = startWithWindows(state, language);
+        toBottomRight(main);
         {
-            frmDownholeWizardConfiguration w;
+            frmDownholeWizardConfiguration w(main);
             w.setConfiguration(s.configuration);
             w.setLanguage(language);
             check(w, true, QStringLiteral("downhole-wizard-configuration") + suffix);
         }
         {
-            frmDownholeWizardFile w;
+            frmDownholeWizardFile w(main);
             w.setFileName(s.fileName);
             w.setWorkFolder(s.workFolder);
             w.setLanguage(language);
             check(w, true, QStringLiteral("downhole-wizard-file") + suffix);
         }
         {
-            frmDownholeWizardParameters w;
+            frmDownholeWizardParameters w(main);
             w.setDepth(30);
             w.setStep(0.5);
             w.setLanguage(language);
@@ -123,7 +130,7 @@ TEST_F(DesktopTest, TheDownholeWizardStepsAreFramedWithCaptionsThatFitInBothLang
         {
             DownholeSurvey toDo = s;
             toDo.listFiles.resize(2);
-            frmDownholeWizardShot w;
+            frmDownholeWizardShot w(main);
             w.setSurvey(&toDo);
             w.setLanguage(language);
             w.show();
@@ -133,7 +140,7 @@ TEST_F(DesktopTest, TheDownholeWizardStepsAreFramedWithCaptionsThatFitInBothLang
             ModuleDownhole::saveDownholeList(s, s.fullFileName());
         }
         {
-            frmDownholeWizardSelection w;
+            frmDownholeWizardSelection w(main);
             DownholeSurvey chosen = s;
             w.setSurvey(&chosen);
             w.setLanguage(language);
@@ -144,14 +151,15 @@ TEST_F(DesktopTest, TheDownholeWizardStepsAreFramedWithCaptionsThatFitInBothLang
             EXPECT_TRUE(w.selection()->isLoaded());
         }
         {
-            frmDownholeWizardElaboration w;
+            frmDownholeWizardElaboration w(main);
             w.setSurvey(&s);
             w.setLanguage(language);
             check(w, true, QStringLiteral("downhole-wizard-processing") + suffix);
         }
         {
-            frmDownholeWizardDoubleFile w;
+            frmDownholeWizardDoubleFile w(main);
             check(w, true, QStringLiteral("downhole-wizard-duplicate") + suffix);
         }
+        stop(main);
     }
 }

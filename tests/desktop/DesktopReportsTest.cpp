@@ -26,12 +26,15 @@ std::shared_ptr<ClassReport> reportOfAGather() {
     return report;
 }
 
-// Every label and button shows its whole caption.
+// Every label and button shows its whole caption, in the window's own font
+// (a caption shrunk to fit would be hard to read).
 void expectCaptionsFit(QWidget *dialog) {
     for (auto *l : dialog->findChildren<QLabel *>())
-        if (l->isVisible() && !l->text().isEmpty() && l->pixmap().isNull())
+        if (l->isVisible() && !l->text().isEmpty() && l->pixmap().isNull()) {
             EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width())
                 << l->text().toStdString();
+            EXPECT_EQ(l->font().pointSizeF(), dialog->font().pointSizeF()) << l->text().toStdString();
+        }
     for (auto *b : dialog->findChildren<QPushButton *>())
         if (b->isVisible())
             EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width()) << b->text().toStdString();

@@ -349,7 +349,9 @@ TEST_F(HeaderDialog, TheTwinsInBothLanguages) {
                   c.language ? QStringLiteral("Continua") : QStringLiteral("Continue"));
         EXPECT_EQ(d->cmdSelectPhoto->text(),
                   c.language ? QStringLiteral("Scegli") : QStringLiteral("Select"));
-        EXPECT_EQ(d->lblNumberOfChannels->x(), c.reflectionFigures ? 243 : 114);
+        // At its designed place, or moved right past a caption longer than its label.
+        EXPECT_GE(d->lblNumberOfChannels->x(), c.reflectionFigures ? 243 : 114);
+        EXPECT_LE(d->lblNumberOfChannels->x(), c.reflectionFigures ? 243 + 30 : 114 + 30);
         EXPECT_EQ(d->txtInitialNote->geometry().y(), c.reflectionFigures ? 30 : 33);
         EXPECT_EQ(d->size(), QSize(642, 399));
     }

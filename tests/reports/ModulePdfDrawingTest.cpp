@@ -188,8 +188,8 @@ TEST_F(Canvas, GeometryStripShowsReceiversShotsAndTheMidpoint) {
         EXPECT_TRUE(inkIn(251.5, 21, 252.5, 34)) << "scale bar";
         double s1 = 0, s2 = 0;
         ModuleReflection::optimizeToScale(c.cmp ? -30 : 0, 50, s1, s2);
-        // The scale runs along the bar, from 5 mm to 5 mm before the right edge.
-        const auto along = [&](double v) { return 5 + (v - s1) / (s2 - s1) * (canvas.scaleWidth() - 10); };
+        // The scale runs inside the bar, from 10 mm to 10 mm before the right edge.
+        const auto along = [&](double v) { return 10 + (v - s1) / (s2 - s1) * (canvas.scaleWidth() - 20); };
         const double midpoint = 10; // between receiver 20 and shot 0
         const double x = along(midpoint);
         EXPECT_EQ(inkIn(x - 0.3, 6.5, x + 0.3, 8), c.cmp) << "CMP marker";
@@ -201,23 +201,36 @@ TEST_F(Canvas, GeometryStripShowsReceiversShotsAndTheMidpoint) {
     }
 }
 
-TEST_F(Canvas, TheSymbolsAtTheEndsOfTheGeometryStripAreWhole) {
-    // The shot at the scale's start (0 m) and the last receiver at its end
-    // (100 m): both symbols lie wholly on the canvas, clear of its edges.
-    auto r = makeSection(4, 50, 1000, false);
-    r->setShotX(QStringLiteral("0"));
-    for (int i = 1; i <= 4; ++i)
-        r->setCoordinataX(static_cast<int16_t>(i), QString::number(25 * i));
-    double s1 = 0, s2 = 0;
-    ModuleReflection::optimizeToScale(0, 100, s1, s2);
-    ASSERT_EQ(s1, 0);
-    ASSERT_EQ(s2, 100);
-    ModulePdf::drawGeometryOfCmp(*r, 257, 55, &canvas);
-    EXPECT_FALSE(inkIn(0, 0, 1.5, 55)) << "ink at the left edge";
-    EXPECT_FALSE(inkIn(255.5, 0, 257, 55)) << "ink at the right edge";
-    EXPECT_EQ(blobs(40.5, 45.5), 1) << "the shot's star";
-    EXPECT_TRUE(inkIn(2.5, 40.5, 7.5, 45.5)) << "the star at the start of the scale";
-    EXPECT_TRUE(inkIn(249.5, 10, 254.5, 15)) << "the receiver at the end of the scale";
+TEST_F(Canvas, BothEndsOfTheGeometryStripKeepTheirSymbolAndScaleNumber) {
+    // The shot at the scale's start and the last receiver at its end: both
+    // symbols lie wholly inside the bar's ends, clear of its edges, and both
+    // ends carry their scale number (the bar's edges are at 5 mm from the
+    // canvas's, the scale's ends 5 mm further in).
+    struct Case {
+        double shot, spacing, start, end;
+    };
+    for (const Case &c : {Case{0, 25, 0, 100}, Case{-5, 2.5, -5, 5}}) {
+        SCOPED_TRACE(c.shot);
+        auto r = makeSection(4, 50, 1000, false);
+        r->setShotX(QString::number(c.shot));
+        for (int i = 1; i <= 4; ++i)
+            r->setCoordinataX(static_cast<int16_t>(i), QString::number(c.shot + c.spacing * i));
+        double s1 = 0, s2 = 0;
+        ModuleReflection::optimizeToScale(c.shot, c.shot + 4 * c.spacing, s1, s2);
+        ASSERT_EQ(s1, c.start);
+        ASSERT_EQ(s2, c.end);
+        ModulePdf::drawGeometryOfCmp(*r, 257, 55, &canvas);
+        const double first = 10, last = canvas.scaleWidth() - 10;
+        EXPECT_FALSE(inkIn(0, 0, 1.5, 55)) << "ink at the left edge";
+        EXPECT_FALSE(inkIn(255.5, 0, 257, 55)) << "ink at the right edge";
+        EXPECT_EQ(blobs(40.5, 45.5), 1) << "the shot's star";
+        EXPECT_TRUE(inkIn(first - 2.5, 40.5, first + 2.5, 45.5)) << "the star at the start of the scale";
+        EXPECT_FALSE(inkIn(0, 38, 6.5, 47)) << "the star clear of the bar's left edge";
+        EXPECT_TRUE(inkIn(last - 2.5, 10, last + 2.5, 15)) << "the receiver at the end of the scale";
+        EXPECT_FALSE(inkIn(250.5, 8, 257, 17)) << "the receiver clear of the bar's right edge";
+        EXPECT_TRUE(inkIn(first - 3, 26, first + 3, 29)) << "the scale number at the start";
+        EXPECT_TRUE(inkIn(last - 3, 26, last + 3, 29)) << "the scale number at the end";
+    }
 }
 
 TEST_F(Canvas, ScalesOfTheGeometryStrip) {

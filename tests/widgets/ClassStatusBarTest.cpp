@@ -67,13 +67,16 @@ TEST_F(ClassStatusBarTest, ReadoutsKeepTheirLabelWholeAndShortenTheValueToThePan
           Case{"room for the value", bar->textWidthTwips(v) + 250, false, true},
           Case{"too narrow even for the value", bar->textWidthTwips(v) / 2 + 250, false, false}}) {
         SCOPED_TRACE(c.name);
+        // The bar no wider than the panel: there is no room to take from a neighbour.
+        bar->resize(static_cast<int>(c.width / 15), 20);
         bar->setPanelWidth(1, c.width);
         sb.showReadouts(); // nothing yet: no value to fit
         sb.setReadout(1, v);
         const QString text = bar->panelText(1);
         EXPECT_EQ(text.startsWith(QStringLiteral("Range")), c.labelled) << text.toStdString();
         EXPECT_EQ(text.endsWith(v), c.whole) << text.toStdString();
-        EXPECT_LE(bar->textWidthTwips(text), c.width - 250 + 1e-9) << text.toStdString();
+        EXPECT_LE(bar->textWidthTwips(text), bar->panelWidth(1) - bar->panelChromeTwips(1) + 1e-9)
+            << text.toStdString();
     }
     // A wider panel shows the kept value whole again, with its label.
     bar->setPanelWidth(1, withLabel + 250);
@@ -127,6 +130,8 @@ TEST_F(ClassStatusBarTest, EqualWidthsOverVisiblePanels) {
     bar->resize(600, 20); // 9000 twips
     ClassStatusBar fresh;
     fresh.resizePanelsOfStatusBar(bar);
+    // The bar's layout keeps its margins and the spacing between the panels.
+    EXPECT_LT(bar->panelsWidthTwips(), 9000);
     for (int i = 1; i <= 4; ++i)
-        EXPECT_DOUBLE_EQ(bar->panelWidth(i), 3000) << i;
+        EXPECT_DOUBLE_EQ(bar->panelWidth(i), bar->panelsWidthTwips() / 3) << i;
 }

@@ -1,8 +1,11 @@
 #include "DownholeStepDialog.h"
 
+#include "WindowPlacement.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 
 HighlightFrame::HighlightFrame(QPushButton *button, QWidget *parent) : QWidget(parent) {
     auto *layout = new QHBoxLayout(this);
@@ -27,6 +30,38 @@ DownholeStepDialog::DownholeStepDialog(QWidget *parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
+    WindowPlacement::centreOnOwner(this, parent);
+}
+
+void DownholeStepDialog::resizeEvent(QResizeEvent *event) {
+    QDialog::resizeEvent(event);
+    keepWhollyOnScreen();
+}
+
+void DownholeStepDialog::moveEvent(QMoveEvent *event) {
+    QDialog::moveEvent(event);
+    keepWhollyOnScreen();
+}
+
+void DownholeStepDialog::keepWhollyOnScreen() {
+    // A step that grows while it is open (its texts set as it shows, a panel
+    // shown on request) would push its buttons and title bar off a small
+    // screen: it gives up what its layout can spare beyond the screen, and
+    // moves back inside, as far as it must.
+    const QMargins margins = WindowPlacement::frameMargins(this);
+    if (!isVisible() || margins.isNull() || !screen())
+        return;
+    const QRect screenArea = screen()->availableGeometry();
+    const QSize room = screenArea.size().shrunkBy(margins);
+    const QSize fitting = size().boundedTo(room).expandedTo(minimumSize());
+    if (fitting != size()) {
+        resize(fitting); // comes back here at the new size
+        return;
+    }
+    const QRect frame = WindowPlacement::outerFrame(this);
+    const QRect inside = WindowPlacement::insideScreen(frame, screenArea);
+    if (inside.topLeft() != frame.topLeft())
+        move(pos() + (inside.topLeft() - frame.topLeft()));
 }
 
 void DownholeStepDialog::leave(int16_t escValue) {

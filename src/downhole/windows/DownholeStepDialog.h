@@ -1,8 +1,9 @@
 #pragma once
 // What every step window of the downhole wizard shares: a fixed modal dialog
-// without a close box that hands back its answer in escValue (1 Next, -1
-// Backward, 0 Cancel), Esc pressing its Cancel button, and the highlight
-// frame that marks the button to press next.
+// without a close box, centred on its owner and wholly on the screen, that
+// hands back its answer in escValue (1 Next, -1 Backward, 0 Cancel), Esc
+// pressing its Cancel button, and the highlight frame that marks the button
+// to press next.
 
 #include <QDialog>
 #include <QPushButton>
@@ -39,8 +40,12 @@ protected:
     void setEscapeButton(QPushButton *button) { m_escape = button; }
     void reject() override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
+    void keepWhollyOnScreen();
+
     int16_t m_escValue = 0;
     QPushButton *m_escape = nullptr;
     bool m_leaving = false;

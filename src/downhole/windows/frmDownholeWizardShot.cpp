@@ -6,6 +6,7 @@
 #include "ModuleError.h"
 #include "ModuleStrings.h"
 #include "Vb.h"
+#include "WindowPlacement.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -23,6 +24,7 @@ const QString kObject = QStringLiteral("Form - FrmDownholeWizardShot");
 
 frmDownholeWizardShot::frmDownholeWizardShot(QWidget *parent) : DownholeStepDialog(parent) {
     setObjectName(QStringLiteral("frmDownholeWizardShot"));
+    WindowPlacement::centreOnScreen(this);
     auto label = [](QWidget *owner, const QString &text = {}) { return new QLabel(text, owner); };
     fraConfiguration = new QGroupBox(this);
     Label4 = label(fraConfiguration);
@@ -85,7 +87,9 @@ frmDownholeWizardShot::frmDownholeWizardShot(QWidget *parent) : DownholeStepDial
     manual->addWidget(cmdStartManualShot, 2, 0, 1, 2);
     Label16 = label(this);
     grdFiles = new FlexGrid(this);
-    grdFiles->setMinimumSize(6500 / 15 + 40, 300);
+    // The columns, the frame and a vertical scroll bar, and no more: the step
+    // must fit a 1024 pixels wide screen in Italian too.
+    grdFiles->setMinimumSize(6500 / 15 + 20, 300);
     grdFiles->viewport()->installEventFilter(this);
     mnuRecording = new QMenu(this);
     mnuRemoveRecording = mnuRecording->addAction(QString());

@@ -245,7 +245,9 @@ void FrmGraphicDoubleOrvano::buildControls() {
     lblStacked =
         named(placeInTwips(new QLabel(QStringLiteral("Stacked"), fraProcessed), 3870, 585, 1500, 195),
               "lblStacked");
-    lblStacked->setAlignment(Qt::AlignCenter);
+    // The label grows downward with the window, under the stacked trace's
+    // picture: its caption keeps to the top, where the picture leaves it room.
+    lblStacked->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     pctSampleStacking = picture(fraProcessed, "pctSampleStacking", 3870, 1080, 1500, 5370);
 
     auto setButton = [this](const char *name, const char *caption, int l, int tp) {

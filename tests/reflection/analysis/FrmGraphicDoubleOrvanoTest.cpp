@@ -288,7 +288,7 @@ TEST_F(WindowFixture, TheFftStatusBarSharesItsWidthAfterEachResize) {
     auto shared = [&] {
         StatusBarControl *bar = w.sbrFFT;
         for (int i = 1; i <= bar->panelCount(); ++i)
-            if (std::abs(bar->panelWidth(i) - bar->widthTwips() / bar->panelCount()) > 1e-6)
+            if (std::abs(bar->panelWidth(i) - bar->panelsWidthTwips() / bar->panelCount()) > 1e-6)
                 return false;
         return true;
     };
@@ -719,12 +719,12 @@ TEST_F(WindowFixture, SectionReadoutsFitTheirPanelsInBothLanguages) {
                                                                         : QStringLiteral("Canale:")))
                 << s.bar->panelToolTip(1).toStdString();
             // A wider window gives the captions room again.
-            w.resize(w.width() + 600, w.height());
+            w.resize(w.width() + 800, w.height());
             ASSERT_TRUE(QTest::qWaitFor([&] { return s.bar->panelWidth(1) > 1400; }, 20000));
             expectWhole(s.bar, "wider");
             EXPECT_TRUE(s.bar->panelText(4).startsWith(QStringLiteral("Range:")))
                 << s.bar->panelText(4).toStdString();
-            w.resize(w.width() - 600, w.height());
+            w.resize(w.width() - 800, w.height());
         }
         window->close();
         window.reset();

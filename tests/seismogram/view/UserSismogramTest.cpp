@@ -159,7 +159,8 @@ TEST_F(UserSismogramTest, LayoutFollowsTheControlsSize) {
     EXPECT_EQ(panel.geometryStatusBar()->geometry(), QRect(39, 240, 400, 19));
     EXPECT_EQ(panel.menuButton()->geometry(), QRect(0, 0, 37, 19));
     EXPECT_EQ(panel.channelStatusBar()->panelCount(), 5);
-    EXPECT_DOUBLE_EQ(panel.channelStatusBar()->panelWidth(1), 400 * 15 / 5.0);
+    EXPECT_DOUBLE_EQ(panel.channelStatusBar()->panelWidth(1),
+                     panel.channelStatusBar()->panelsWidthTwips() / 5.0);
     panel.resize(30, 50); // narrower than the labels, lower than the bars
     EXPECT_EQ(traces()->width(), 0);
     EXPECT_EQ(traces()->height(), 0);
@@ -322,7 +323,8 @@ TEST_F(UserSismogramTest, ReadoutsFitTheirPanelsAtEveryWidth) {
         const auto expectFit = [&](const char *when) {
             for (StatusBarControl *bar : bars)
                 for (int i = 1; i <= bar->panelCount(); ++i)
-                    EXPECT_LE(bar->textWidthTwips(bar->panelText(i)), bar->panelWidth(i) - 250)
+                    EXPECT_LE(bar->textWidthTwips(bar->panelText(i)),
+                              bar->panelWidth(i) - bar->panelChromeTwips(i))
                         << when << ": \"" << bar->panelText(i).toStdString() << "\" in panel " << i;
         };
         expectFit("wide, empty");
