@@ -164,7 +164,7 @@ int32_t download(ClassSystem &system, ClassConfiguration &configuration, ClassCo
     std::vector<int32_t> buffer;
     std::vector<int32_t> results;
     const ChannelList channels = configuration.channels();
-    int16_t k = 0;
+    int k = 0;
     for (const ChannelPtr &c : channels) {
         if (!c->enabling())
             continue;

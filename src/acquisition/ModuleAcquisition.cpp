@@ -133,7 +133,7 @@ int32_t prepareSampling(const ClassSystem &system, ClassConfiguration &configura
         recording.setTypeAsAcquisition();
         recording.setMode24Bit(system.getFirstChannelVersionValue() >= 200);
         recording.setQvOffset(configuration.QVOffset());
-        int16_t k = 0;
+        int k = 0;
         for (const ChannelPtr &c : configuration.channels()) {
             if (!c->enabling())
                 continue;

@@ -7,6 +7,7 @@
 #include "DownholeWizard.h"
 #include "ModuleDownhole.h"
 #include "ModuleError.h"
+#include "ModuleFileOrvano.h"
 #include "ModuleStrings.h"
 #include "Vb.h"
 #include "WaitCursor.h"
@@ -43,7 +44,7 @@ std::unique_ptr<ClassFileOrvano> asNewRecording(const ClassFileOrvano &gathered)
     r.setShotZ(gathered.shotZ());
     const int16_t channels = gathered.numerocanali();
     r.initialize(channels, gathered.NumeroCampioni());
-    for (int16_t c = 1; c <= channels; ++c) {
+    for (int c = 1; c <= channels; ++c) {
         r.setAbilitato(c, true);
         r.setGuadagno(c, gathered.Guadagno(c));
         r.setCoordinataX(c, gathered.CoordinataX(c));
@@ -86,6 +87,13 @@ std::unique_ptr<ClassFileOrvano> gather(const DownholeList &entries, bool vertic
     switch (DownholeResults::gatherTraces(items, gathered, fault)) {
     case DownholeResults::GatherOutcome::gathered:
         return asNewRecording(gathered);
+    case DownholeResults::GatherOutcome::tooManyTraces:
+        faults << ModuleStrings::getString3("A result of %1 recordings is not built: %2.",
+                                            "Un risultato di %1 registrazioni non viene creato: %2.",
+                                            language)
+                      .arg(items.size())
+                      .arg(ModuleFileOrvano::tooManyTracesReason(language));
+        return nullptr;
     case DownholeResults::GatherOutcome::nothingToGather:
         faults << ModuleStrings::getString3("No recording for this result.",
                                             "Nessuna registrazione per questo risultato.", language);
@@ -111,6 +119,10 @@ std::unique_ptr<ClassFileOrvano> gather(const DownholeList &entries, bool vertic
 }
 
 bool write(ClassFileOrvano &result, const QString &path, int language, QStringList &faults) {
+    if (!ModuleFileOrvano::fitsOneRecording(result)) {
+        faults << QStringLiteral("%1: %2.").arg(shown(path), ModuleFileOrvano::tooManyTracesReason(language));
+        return false;
+    }
     result.setNome(path);
     if (result.crea() && result.Scrivi())
         return true;
@@ -143,7 +155,7 @@ std::unique_ptr<ClassFileOrvano> horizontal(const ClassFileOrvano &left, const C
         h.initialize(channels, samples);
     }
     h.inizializzaCampioni();
-    for (int16_t c = 1; c <= channels; ++c) {
+    for (int c = 1; c <= channels; ++c) {
         h.setAbilitato(c, left.abilitato(c));
         h.setGuadagno(c, left.Guadagno(c));
         h.setCoordinataX(c, left.CoordinataX(c));

@@ -5,6 +5,7 @@
 #include "Combinations.h"
 #include "DialogService.h"
 #include "ModuleError.h"
+#include "ModuleFileOrvano.h"
 #include "ModuleStrings.h"
 #include "SampleTable.h"
 #include "Vb.h"
@@ -76,8 +77,8 @@ GatherOutcome gatherTraces(const std::vector<ProcessingItem> &items, ClassFileOr
     if (items.empty())
         return GatherOutcome::nothingToGather;
     const auto n = static_cast<int>(items.size());
-    if (n > 32767)
-        throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
+    if (!ModuleFileOrvano::channelCountFits(n))
+        return GatherOutcome::tooManyTraces;
     SampleTable table;
     int32_t samples = 0;
     for (int i = 0; i < n; ++i) {
@@ -143,6 +144,9 @@ QString elaborazione_DownHole(std::vector<ProcessingItem> items, const QDateTime
     case GatherOutcome::unreadableSource:
         showReadError(language);
         return QString();
+    case GatherOutcome::tooManyTraces:
+        ModuleFileOrvano::showTooManyTraces({name}, language, QStringLiteral("DownHole"));
+        return QString();
     case GatherOutcome::channelMissing:
         Dialogs::msgBox(
             ModuleStrings::getString3(
@@ -161,6 +165,10 @@ QString elaborazione_DownHole(std::vector<ProcessingItem> items, const QDateTime
     else if (typeCode == -1)
         result.setTypeAsDownholeLeft();
     result.setLabel(ClassFileOrvano::SetHeaderLabel(prefix, date));
+    if (!ModuleFileOrvano::fitsOneRecording(result)) {
+        ModuleFileOrvano::showTooManyTraces({name}, language, QStringLiteral("DownHole"));
+        return QString();
+    }
     return write(result, name) ? name : QString();
 }
 
@@ -178,7 +186,7 @@ QString combine(Combination how, const QString &firstName, const QString &second
     bool compatible = first && second && first->sps() == second->sps() &&
                       first->NumeroCampioni() == second->NumeroCampioni() &&
                       first->numerocanali() == second->numerocanali();
-    for (int16_t c = 1; compatible && c <= first->numerocanali(); ++c)
+    for (int c = 1; compatible && c <= first->numerocanali(); ++c)
         compatible = first->abilitato(c) == second->abilitato(c);
     if (!compatible) {
         Dialogs::msgBox(
@@ -211,7 +219,7 @@ QString combine(Combination how, const QString &firstName, const QString &second
     else
         result.setTypeAsDownholeElaboration();
     const int16_t channels = result.numerocanali();
-    for (int16_t c = 1; c <= channels; ++c)
+    for (int c = 1; c <= channels; ++c)
         result.setOffset(c, QString());
     result.setLabel(ClassFileOrvano::SetHeaderLabel(prefix, date));
     result.setPretrigger(Vb::val(first->pretrigger()) == Vb::val(second->pretrigger()) ? first->pretrigger()
@@ -221,7 +229,7 @@ QString combine(Combination how, const QString &firstName, const QString &second
     SampleTable table =
         SampleTable::uninitialized(channels, static_cast<int32_t>(how == Combination::overlap ? 2 * n : n));
     std::vector<int32_t> a(n), b(n);
-    for (int16_t c = 1; c <= channels; ++c) {
+    for (int c = 1; c <= channels; ++c) {
         if (!ClassFileOrvano::readChannel(fileA, c, a) || !ClassFileOrvano::readChannel(fileB, c, b)) {
             showReadError(language);
             return QString();

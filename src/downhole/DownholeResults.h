@@ -36,7 +36,7 @@ inline const QString kPrefixOverlap = QStringLiteral("Overl ");
 // The base name without its extension, "_", the prefix and ".orv".
 QString creaNomeNuovoFileDownhole(const QString &baseName, const QString &prefix);
 
-enum class GatherOutcome { gathered, nothingToGather, unreadableSource, channelMissing };
+enum class GatherOutcome { gathered, nothingToGather, unreadableSource, channelMissing, tooManyTraces };
 struct GatherFault {
     QString fileName;
     int channel = 0;
@@ -44,7 +44,8 @@ struct GatherFault {
 
 // Fills `result` (header, per-channel values and samples; not its name, type
 // or label) with item i's channel as channel i + 1, items taken in the order
-// given. `fault` names the source that stopped the gathering.
+// given. `fault` names the source that stopped the gathering. More items than
+// one recording can describe give tooManyTraces before any source is read.
 GatherOutcome gatherTraces(const std::vector<ProcessingItem> &items, ClassFileOrvano &result,
                            GatherFault &fault);
 

@@ -478,7 +478,7 @@ int32_t staticCorrection2(ClassFileOrvano &recording, double datum, double right
         return result;
     const int16_t channels = recording.numerocanali();
     start(progress, channels);
-    for (int16_t c = 1; c <= channels; ++c) {
+    for (int c = 1; c <= channels; ++c) {
         const double s = shifts.of(c);
         const int32_t n = Vb::clng(s);
         if (s < 0)
@@ -501,7 +501,7 @@ bool staticCorrectionFits(const ClassFileOrvano &recording, double datum, double
                               shotDepth);
     if (validateStaticSets(shifts.right, shifts.left, shifts.within) != 0)
         return true;
-    for (int16_t c = 1; c <= recording.numerocanali(); ++c) {
+    for (int c = 1; c <= recording.numerocanali(); ++c) {
         try {
             // As the correction rounds it: half to even, into 32 bits.
             const double n = Vb::round(shifts.of(c));

@@ -295,6 +295,45 @@ void ProcessingChain::showRefusedLines(const QStringList &lines) const {
         ModuleStrings::getString3("Functions list", "Lista funzioni", m_language));
 }
 
+bool ProcessingChain::applyList(const QString &listText, const LineJudge &judge,
+                                const std::function<void()> &clear,
+                                const std::function<void(const ListLine &)> &run) {
+    const std::vector<ListLine> lines = listLines(listText);
+    std::vector<bool> usable;
+    usable.reserve(lines.size());
+    QStringList refused;
+    bool any = false;
+    for (const ListLine &l : lines) {
+        const std::optional<bool> u = judge(l);
+        usable.push_back(u.value_or(false));
+        any = any || u.value_or(false);
+        if (u && !*u)
+            refused << l.text;
+    }
+    // What the user had is worth more than a list of which nothing can run.
+    if (!any && !refused.isEmpty()) {
+        showRefusedLines(refused);
+        return false;
+    }
+    if (clear)
+        clear();
+    for (size_t k = 0; k < lines.size(); ++k)
+        if (usable[k])
+            run(lines[k]);
+    showRefusedLines(refused);
+    return true;
+}
+
+bool ProcessingChain::openList(const LineJudge &judge, const std::function<void()> &clear,
+                               const std::function<void(const ListLine &)> &run) {
+    QString chosen;
+    const std::optional<QString> list = chooseList(chosen);
+    if (!list || !applyList(*list, judge, clear, run))
+        return false;
+    m_listFileName = chosen;
+    return true;
+}
+
 // ---- Value checks ---------------------------------------------------------------------
 
 QString ProcessingChain::filtersRefusal(bool lowPassOn, bool highPassOn, double lowPassFrequency,

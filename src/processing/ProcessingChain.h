@@ -152,6 +152,19 @@ public:
                                   const std::function<void(const ListLine &)> &run);
     // One box naming every refused line; none without any.
     void showRefusedLines(const QStringList &lines) const;
+    // The one road of a list's lines for every window. Every line is judged
+    // before anything changes; a list whose only known lines are refused is
+    // named in one box and leaves the chain and the owner's state (`clear`
+    // not called) as they were: false. Otherwise `clear` (when given) empties
+    // the owner's state and the chain, the usable lines run in order and one
+    // box names the refused ones: true.
+    bool applyList(const QString &listText, const LineJudge &judge, const std::function<void()> &clear,
+                   const std::function<void(const ListLine &)> &run);
+    // "Open": the open dialog from the recording's folder, then applyList; the
+    // chosen file becomes the current list when it was replayed. False when
+    // cancelled, unreadable (told) or when nothing of it could run.
+    bool openList(const LineJudge &judge, const std::function<void()> &clear,
+                  const std::function<void(const ListLine &)> &run);
 
     // ---- Value checks -------------------------------------------------------------------
     // Why the filters cannot run at the working copy's rate, empty when usable.

@@ -10,6 +10,7 @@
 #include "Vb.h"
 
 #include <QFileInfo>
+#include <limits>
 
 namespace ModuleFileOrvano {
 
@@ -42,6 +43,8 @@ QString getFileNameToSave(int16_t channels, const QString &tag, int32_t sps, dou
 }
 
 bool writeRecording(ClassFileOrvano &recording, const QString &fullName, int language) {
+    if (!checkFitsOneRecording(recording, language, fullName))
+        return false;
     recording.setNome(fullName);
     if (recording.crea() && recording.Scrivi())
         return true;
@@ -52,6 +55,39 @@ bool writeRecording(ClassFileOrvano &recording, const QString &fullName, int lan
 void showWriteFailure(const ClassFileOrvano &recording, int language) {
     if (!recording.lastFailureShown())
         ModuleOrva::showMessageErrorOfUnwritableFile(recording.Nome(), language);
+}
+
+bool channelCountFits(qint64 channels) {
+    return channels >= 0 && channels <= std::numeric_limits<int16_t>::max();
+}
+
+bool fitsOneRecording(const ClassFileOrvano &recording) {
+    return recording.headerFits();
+}
+
+QString tooManyTracesReason(int language) {
+    return ModuleStrings::getString3(
+        QStringLiteral("too many traces for one recording file (its header has no room to describe them)"),
+        QStringLiteral("troppe tracce per un solo file di registrazione (la sua intestazione non ha spazio "
+                       "per descriverle)"),
+        language);
+}
+
+void showTooManyTraces(const QStringList &names, int language, const QString &title) {
+    if (names.isEmpty())
+        return;
+    Dialogs::msgBox(
+        ModuleStrings::getString3(QStringLiteral("These recordings were not written, "),
+                                  QStringLiteral("Queste registrazioni non sono state scritte, "), language) +
+            tooManyTracesReason(language) + QStringLiteral(":\r\n") + names.join(QStringLiteral("\r\n")),
+        Dialogs::vbOKOnly | Dialogs::vbExclamation, title);
+}
+
+bool checkFitsOneRecording(const ClassFileOrvano &recording, int language, const QString &name) {
+    if (fitsOneRecording(recording))
+        return true;
+    showTooManyTraces({name.isEmpty() ? recording.Nome() : name}, language);
+    return false;
 }
 
 void showReadFailure(const ClassFileOrvano &recording, int language) {

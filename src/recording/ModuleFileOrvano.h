@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class ClassFileOrvano;
@@ -14,11 +15,28 @@ namespace ModuleFileOrvano {
 // Writes the recording whole under fullName (Nome, crea, Scrivi). A failure
 // that the error handler has not shown already gets the message that names the
 // path (the folder, or the read-only file); an old file of that name stays as
-// it was. True when written.
+// it was. A recording of more traces than one file can describe is named
+// instead (checkFitsOneRecording). True when written.
 bool writeRecording(ClassFileOrvano &recording, const QString &fullName, int language);
 // The message of a failed crea or write of the recording, unless the error
 // handler has shown it already.
 void showWriteFailure(const ClassFileOrvano &recording, int language);
+
+// A recording made of many traces (gathers, stacks, downhole results, processed
+// and stacked sections) is checked before it is written: its channel count must
+// fit the header's count, and its header the file's first 50000 bytes. A count
+// alone is judged before anything is built for it.
+bool channelCountFits(qint64 channels);
+bool fitsOneRecording(const ClassFileOrvano &recording);
+// Why such a recording is not written, in the user's language: "too many
+// traces for one recording file ...".
+QString tooManyTracesReason(int language);
+// One box naming the recordings that were not written for that reason.
+void showTooManyTraces(const QStringList &names, int language,
+                       const QString &title = QStringLiteral("Orvano"));
+// fitsOneRecording, else the box naming the recording (its Nome, or `name`
+// when given) and false.
+bool checkFitsOneRecording(const ClassFileOrvano &recording, int language, const QString &name = QString());
 // The message of a recording whose header or samples could not be read
 // (LeggiHeader, readWholeSamples), naming its path: why the file cannot be read,
 // and for a file whose header reads but whose samples end before the count it

@@ -148,6 +148,8 @@ QString Stacking(const QString &fileNames, const QString &folder, bool isAverage
     if (!result.samplesDimensioned())
         return QString();
 
+    if (!ModuleFileOrvano::checkFitsOneRecording(result, language, fullName))
+        return QString();
     result.setNome(fullName);
     if (!result.crea() || !result.Scrivi()) {
         ModuleFileOrvano::showWriteFailure(result, language);

@@ -161,7 +161,7 @@ bool StackingList::saveResultingFile() {
     while (QFileInfo::exists(nameAt(moment, false)))
         moment = moment.addSecs(1);
     const QString name = nameAt(moment, true);
-    if (name.isEmpty())
+    if (name.isEmpty() || !ModuleFileOrvano::checkFitsOneRecording(result, m_language, name))
         return false;
     result.setNome(name);
     if (!result.crea() || !result.Scrivi()) {

@@ -89,7 +89,7 @@ void ZulAnalysis::refillReflected() {
     // only, so the negated channel reflects to the same trace. One computation
     // per channel serves both.
     const ClassFileOrvano &working = *m_working;
-    for (int16_t c = 1; c <= m_numberOfChannels; ++c) {
+    for (int c = 1; c <= m_numberOfChannels; ++c) {
         const std::span<const int32_t> source = working.channelSamples(c);
         const std::span<int32_t> positive = m_positive->channelSamples(c);
         const std::span<int32_t> negative = m_negative->channelSamples(c);
@@ -194,14 +194,9 @@ void ZulAnalysis::newFunctionsList() {
 
 bool ZulAnalysis::openFunctionsList() {
     ModuleError::Trace t(kObject, QStringLiteral("openFunctionsList"));
-    QString chosen;
-    const std::optional<QString> list = m_chain->chooseList(chosen);
-    if (!list)
-        return false;
-    initializeAppliedFunctions();
-    applyFunctions(*list);
-    m_chain->setListFileName(chosen);
-    return true;
+    return m_chain->openList([this](const ProcessingChain::ListLine &l) { return isUsableLine(l); },
+                             [this] { initializeAppliedFunctions(); },
+                             [this](const ProcessingChain::ListLine &l) { runLine(l); });
 }
 
 std::optional<bool> ZulAnalysis::isUsableLine(const ProcessingChain::ListLine &line) const {
@@ -262,10 +257,8 @@ void ZulAnalysis::runLine(const ProcessingChain::ListLine &line) {
 
 void ZulAnalysis::applyFunctions(const QString &listText) {
     ModuleError::Trace t(kObject, QStringLiteral("applyFunctions"));
-    // Values the routines cannot use skip the line as a short one would; a
-    // replay shows only the messages of the steps it runs.
-    ProcessingChain::replayList(
-        listText, [this](const ProcessingChain::ListLine &l) { return isUsableLine(l); },
+    m_chain->applyList(
+        listText, [this](const ProcessingChain::ListLine &l) { return isUsableLine(l); }, nullptr,
         [this](const ProcessingChain::ListLine &l) { runLine(l); });
 }
 

@@ -149,11 +149,14 @@ public:
     QString functionsListFileName() const { return m_chain->listFileName(); }
     // "New": the chain reset, no current list.
     void newFunctionsList();
-    // "Open": the open dialog from the recording's folder, the chain reset and the
-    // file replayed. False when cancelled or unreadable (nothing changes then).
+    // "Open": the open dialog from the recording's folder; every line judged,
+    // then the picks removed, the chain reset and the file replayed. False when
+    // cancelled or unreadable, and when every line of a function it knows lies
+    // outside that function's limits (one box names them): nothing changes then.
     bool openFunctionsList();
     // Replays a list text: "Filters", "IAGC", "Picks" and "Velocity" lines split
-    // at CR LF; unknown names, short lines and unusable values are skipped.
+    // at CR LF; unknown names and short lines are skipped, lines with values
+    // outside their function's limits too, and one box names those.
     void applyFunctions(const QString &listText);
     // "Save": the save dialog (the current list, else a date-time name in the
     // recording's folder). False when cancelled or when the write failed: the

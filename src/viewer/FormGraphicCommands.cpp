@@ -264,7 +264,7 @@ void FormGraphic::mnuShowZULSimply_Click() {
         if (!back.LeggiHeader())
             return;
         const int channels = std::min<int>(shown->numerocanali(), back.numerocanali());
-        for (int16_t c = 1; c <= channels; ++c)
+        for (int c = 1; c <= channels; ++c)
             shown->setPeak(c, back.peak(c));
     });
 }

@@ -9,18 +9,21 @@
 #include "ClassConfiguration.h"
 #include "ClassFileOrvano.h"
 #include "ClassOrvanoGraphic.h"
+#include "CrowdedMidpoint.h"
 #include "ModuleError.h"
 #include "RecordingSettings.h"
 #include "ReflectionAnalysisModel.h"
 #include "ReflectionSurvey.h"
 #include "TestSupport.h"
 #include "Vb.h"
+#include "ZulAnalysis.h"
 #include "classReflection.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
@@ -196,6 +199,62 @@ TEST_F(DamagedReflectionInput, SurveyFilesAndTheirShotsThroughTheGathering) {
     }
 }
 
+// A midpoint of more traces than one recording can describe: that gather is
+// named with the reason and not written, the other is written and listed.
+TEST_F(DamagedReflectionInput, AMidpointTooCrowdedForOneRecordingThroughTheGathering) {
+    struct Case {
+        const char *name;
+        int traces;
+        bool recorded;
+        int language;
+        QString expected; // the start of the message
+    };
+    const QString english = QStringLiteral("These recordings were not written, too many traces for one "
+                                           "recording file");
+    const QString italian =
+        QStringLiteral("Queste registrazioni non sono state scritte, troppe tracce per un "
+                       "solo file di registrazione");
+    const Case cases[] = {
+        {"270 traces, English", 270, true, 0, english},
+        {"270 traces, Italian", 270, true, kItalian, italian},
+        {"32770 traces, Italian", 32770, false, kItalian, italian},
+    };
+    int run = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = home.file(QStringLiteral("crowded%1").arg(++run));
+        QDir().mkpath(folder);
+        QByteArray text = "Version=2";
+        for (const QString &shot : testsupport::writeCrowdedMidpoint(folder, c.traces, c.recorded))
+            text += "\r\nFile used=" + QFileInfo(shot).fileName().toUtf8();
+        const QString ref = folder + QStringLiteral("/survey.ref");
+        writeAll(ref, text + "\r\nFile resulted=");
+        dialogs.clear();
+        auto survey = std::make_unique<classReflection>();
+        ASSERT_EQ(survey->initWithFile(ref), 0);
+        ReflectionSurvey model;
+        ClassConfiguration configuration;
+        model.initialize(folder, configuration, c.language, false, nullptr, nullptr, std::move(survey));
+        EXPECT_TRUE(model.createCmpGathering(
+            [](const CmpPoints &, int) {
+                return CmpChoice{true, -1};
+            },
+            nullptr));
+        expectMessagesOnly(c.name);
+        const QString crowd = folder + QStringLiteral("/CMPStacking_000.000.orv");
+        const QString apart = folder + QStringLiteral("/CMPStacking_101.000.orv");
+        ASSERT_EQ(dialogs.messageTexts().size(), 1);
+        EXPECT_TRUE(dialogs.messageTexts()[0].startsWith(c.expected))
+            << dialogs.messageTexts()[0].toStdString();
+        EXPECT_TRUE(dialogs.messageTexts()[0].endsWith(QStringLiteral("CMPStacking_000.000.orv")))
+            << dialogs.messageTexts()[0].toStdString();
+        EXPECT_FALSE(QFileInfo::exists(crowd));
+        ASSERT_EQ(model.survey().gatheringCmpFiles().size(), 1);
+        EXPECT_EQ(QFileInfo(model.survey().gatheringCmpFiles()[0]).canonicalFilePath(),
+                  QFileInfo(apart).canonicalFilePath());
+    }
+}
+
 TEST_F(DamagedReflectionInput, FunctionListsThroughOpen) {
     const QByteArray lines[] = {
         "Deconvolution;1e300;1e300;1e300;100",
@@ -234,6 +293,41 @@ TEST_F(DamagedReflectionInput, FunctionListsThroughOpen) {
         EXPECT_EQ(model->appliedFunctions(), QStringLiteral("IAGC; 100\r\n")) << "the chain stays";
         EXPECT_EQ(model->processedFile().campioni(), samples);
         EXPECT_EQ(snapshot(home.path()), before) << "a file was written or changed";
+    }
+}
+
+// The single-recording analysis opens its lists on the same road: the lines
+// judged first, the refused ones named, steps and picks kept.
+TEST_F(DamagedReflectionInput, ZulFunctionListsThroughOpen) {
+    const QByteArray lines[] = {"IAGC;1e300", "Filters;1;0;0;100;40000;5;2", "Filters;1;0;0;100;4;5;1e12"};
+    auto recording = makeGather();
+    for (int language : {0, kItalian}) {
+        ClassOrvanoGraphic view;
+        view.initializeGlobalParameters(true, true, true, false, 0);
+        view.initArrays(recording->numerocanali());
+        ZulAnalysis zul(*recording, view, language);
+        ASSERT_TRUE(zul.applyIagc(100));
+        zul.addNewPick(0.1, QStringLiteral("1500"), true, zul.recordingLength());
+        const QString list = home.file(QStringLiteral("damaged.ZULfun"));
+        for (const QByteArray &line : lines) {
+            SCOPED_TRACE(line.toStdString() + (language == kItalian ? " (Italian)" : " (English)"));
+            writeAll(list, line + "\r\n");
+            const auto before = snapshot(home.path());
+            const SampleTable samples = zul.workingFile().campioni();
+            dialogs.clear();
+            dialogs.answerFile(list);
+            EXPECT_FALSE(zul.openFunctionsList());
+            expectMessagesOnly(line.toStdString());
+            ASSERT_EQ(dialogs.messageTexts().size(), 1);
+            EXPECT_TRUE(dialogs.messageTexts()[0].startsWith(
+                language == kItalian ? QStringLiteral("Queste righe della lista funzioni")
+                                     : QStringLiteral("These lines of the functions list")));
+            EXPECT_TRUE(dialogs.messageTexts()[0].endsWith(QString::fromLatin1(line)));
+            EXPECT_EQ(zul.appliedFunctions(), QStringLiteral("IAGC; 100\r\n")) << "the chain stays";
+            EXPECT_EQ(zul.workingFile().campioni(), samples);
+            EXPECT_EQ(zul.picks().size(), 1u) << "the picks stay";
+            EXPECT_EQ(snapshot(home.path()), before) << "a file was written or changed";
+        }
     }
 }
 

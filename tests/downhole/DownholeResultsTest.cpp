@@ -105,6 +105,34 @@ TEST_F(DownholeResultsTest, AFaultySourceStopsTheBuilderAndWritesNothing) {
     EXPECT_FALSE(QFile::exists(in("survey_DH P  .orv")));
 }
 
+TEST_F(DownholeResultsTest, MoreTracesThanOneRecordingDescribesAreNamedAndNothingIsWritten) {
+    write(in("d.orv"), {.channels = 24});
+    struct Case {
+        int traces, language;
+        QString start;
+    } cases[] = {
+        // A header larger than the file's.
+        {700, 0, "These recordings were not written, too many traces for one recording file"},
+        // More than the channel count holds.
+        {32770, 1,
+         "Queste registrazioni non sono state scritte, troppe tracce per un solo file di registrazione"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.traces);
+        std::vector<ProcessingItem> items;
+        for (int k = 0; k < c.traces; ++k)
+            items.push_back({QString::number(k), 1 + k % 24, in("d.orv")});
+        dialogs.clear();
+        EXPECT_TRUE(elaborazione_DownHole(items, when, kPrefixP, 0, base(), c.language).isEmpty());
+        ASSERT_EQ(dialogs.messageTexts().size(), 1);
+        EXPECT_TRUE(dialogs.messageTexts()[0].startsWith(c.start)) << dialogs.messageTexts()[0].toStdString();
+        EXPECT_TRUE(dialogs.messageTexts()[0].endsWith(in("survey_DH P  .orv")));
+        for (const auto &box : dialogs.shown())
+            EXPECT_FALSE(box.title.contains(QStringLiteral("Runtime error")));
+        EXPECT_FALSE(QFile::exists(in("survey_DH P  .orv")));
+    }
+}
+
 TEST_F(DownholeResultsTest, InvertAndSumIsRightMinusLeft) {
     write(in("right.orv"), {.pretrigger = "0.10"});
     write(in("left.orv"), {.value = [](int c, int k) { return -(1000 * c + k); }, .pretrigger = "0.1"});

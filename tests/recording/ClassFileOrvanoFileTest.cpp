@@ -764,6 +764,33 @@ TEST_F(ClassFileOrvanoFile, ARefusedTargetIsLeftAsItWasAndTheMessageNamesIt) {
     EXPECT_EQ(targets.snapshot(), before);
 }
 
+TEST_F(ClassFileOrvanoFile, ARecordingOfMoreTracesThanItsHeaderDescribesIsNamedAndNotWritten) {
+    const QString target = path(QStringLiteral("wide.orv"));
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        ClassFileOrvano w;
+        fillRecording(w, 2000, 2);
+        ASSERT_FALSE(ModuleFileOrvano::fitsOneRecording(w));
+        dialogs.clear();
+        EXPECT_FALSE(ModuleFileOrvano::writeRecording(w, target, language));
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].text,
+                  (language == 1
+                       ? QStringLiteral("Queste registrazioni non sono state scritte, troppe tracce per "
+                                        "un solo file di registrazione (la sua intestazione non ha "
+                                        "spazio per descriverle):\r\n")
+                       : QStringLiteral("These recordings were not written, too many traces for one "
+                                        "recording file (its header has no room to describe them):\r\n")) +
+                      target);
+        EXPECT_FALSE(QFile::exists(target));
+    }
+    ClassFileOrvano narrow;
+    fillRecording(narrow, 24, 2);
+    EXPECT_TRUE(ModuleFileOrvano::fitsOneRecording(narrow));
+    EXPECT_TRUE(ModuleFileOrvano::channelCountFits(32767));
+    EXPECT_FALSE(ModuleFileOrvano::channelCountFits(32768));
+}
+
 TEST_F(ClassFileOrvanoFile, WhatASaveWroteBecomesTheUnshiftedSamples) {
     ClassFileOrvano w;
     fillRecording(w, 2, 20);

@@ -22,6 +22,18 @@ std::vector<double> timesOf(const ZulAnalysis &m) {
     return t;
 }
 
+// The box that names the lines of a list that lie outside their functions' limits.
+QString refused(std::initializer_list<const char *> lines, int language = 0) {
+    QString text = language == 1
+                       ? QStringLiteral("Queste righe della lista funzioni sono fuori dai limiti delle "
+                                        "loro funzioni e non sono state applicate:")
+                       : QStringLiteral("These lines of the functions list lie outside the limits of "
+                                        "their functions and were not applied:");
+    for (const char *line : lines)
+        text += QStringLiteral("\r\n") + QLatin1String(line);
+    return text;
+}
+
 // Puts a folder where a file should be written: nothing can replace it.
 void blockWith(const QString &path) {
     QFile::remove(path);
@@ -452,18 +464,19 @@ TEST_F(ZulAnalysisTest, ReplayRunsGoodLinesAndSkipsMalformedOnes) {
          0,
          {},
          Law{}},
-        {"filter values the routines cannot use are skipped silently",
+        {"filter values the routines cannot use are skipped and named",
          QStringLiteral("Filters; 1; 0; 1; 50; 0; 0; 0\r\nFilters; 1; 0; 1; 500; 4; 0; 0\r\n"
                         "Filters; 0; 1; 0; 0; 0; 10; 99999\r\nFilters; 1; 0; 0; 50; 1e9; 0; 0\r\n"),
          QString(),
          0,
-         {},
+         {refused({"Filters; 1; 0; 1; 50; 0; 0; 0", "Filters; 1; 0; 1; 500; 4; 0; 0",
+                   "Filters; 0; 1; 0; 0; 0; 10; 99999", "Filters; 1; 0; 0; 50; 1e9; 0; 0"})},
          Law{}},
-        {"an IAGC of 0 warns; one too long is skipped; a bare IAGC is short",
+        {"an IAGC of 0 warns; one too long is skipped and named; a bare IAGC is short",
          QStringLiteral("IAGC; 0\r\nIAGC; 1e12\r\nIAGC\r\nIAGC; 120\r\n"),
          QStringLiteral("IAGC; 120\r\n"),
          0,
-         {QStringLiteral("The value of Time window must be greater than 0")},
+         {QStringLiteral("The value of Time window must be greater than 0"), refused({"IAGC; 1e12"})},
          Law{}},
         {"picks in threes; an incomplete triple adds nothing",
          QStringLiteral("Picks; .25;1800; 1; .4;2100\r\n"),
@@ -499,7 +512,7 @@ TEST_F(ZulAnalysisTest, ReplayRunsGoodLinesAndSkipsMalformedOnes) {
          QStringLiteral("Velocity; 2; 1500; 300\r\nVelocity; 1e9; 1; 2; 3\r\n"),
          QString(),
          0,
-         {},
+         {refused({"Velocity; 1e9; 1; 2; 3"})},
          Law{}},
         {"type 0 selects nothing, fills the boxes and records nothing",
          QStringLiteral("Velocity; 0; .5;-1; 1,5\r\n"),
@@ -722,6 +735,45 @@ TEST_F(ZulAnalysisTest, AFailedListWriteShowsTheFileErrorAndKeepsTheName) {
     EXPECT_EQ(dialogs.messageTexts().size(), 1);
     EXPECT_EQ(m.currentStep(), 2);
     EXPECT_EQ(m.picks().size(), 1u);
+}
+
+TEST_F(ZulAnalysisTest, AListOfNothingUsableIsNamedAndLeavesStepsAndPicksAsTheyWere) {
+    const char *lines[] = {"IAGC;1e300", "Filters;1;0;0;100;40000;5;2", "Filters;1;0;0;100;4;5;1e12"};
+    for (int language : {0, 1})
+        for (const char *line : lines) {
+            SCOPED_TRACE(std::string(line) + (language == 1 ? " (Italian)" : " (English)"));
+            auto &m = open(language);
+            ASSERT_TRUE(m.applyIagc(200));
+            m.addNewPick(0.3, QStringLiteral("1500"), true, 1.0);
+            const SampleTable before = m.workingFile().campioni();
+            const QString list = home.file(QStringLiteral("bad.ZULfun"));
+            writeAll(list, QByteArray(line) + "\r\n");
+            dialogs.clear();
+            dialogs.answerFile(list);
+            EXPECT_FALSE(m.openFunctionsList());
+            EXPECT_EQ(dialogs.messageTexts(), QStringList{refused({line}, language)});
+            for (const auto &box : dialogs.shown())
+                EXPECT_FALSE(box.title.contains(QStringLiteral("Runtime error")));
+            EXPECT_EQ(m.appliedFunctions(), QStringLiteral("IAGC; 200\r\n"));
+            EXPECT_EQ(m.workingFile().campioni(), before);
+            ASSERT_EQ(m.picks().size(), 1u);
+            EXPECT_EQ(m.picks()[0].valueOfTime(), 0.3);
+            EXPECT_TRUE(m.functionsListFileName().isEmpty());
+        }
+}
+
+TEST_F(ZulAnalysisTest, AListWithSomeRefusedLinesRunsTheOthersAndNamesTheRefused) {
+    auto &m = open(1);
+    m.addNewPick(0.3, QStringLiteral("1500"), true, 1.0);
+    const QString list = home.file(QStringLiteral("mixed.ZULfun"));
+    writeAll(list, "IAGC;1e300\r\nIAGC; 120\r\n");
+    dialogs.clear();
+    dialogs.answerFile(list);
+    EXPECT_TRUE(m.openFunctionsList());
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{refused({"IAGC;1e300"}, 1)});
+    EXPECT_EQ(m.appliedFunctions(), QStringLiteral("IAGC; 120\r\n"));
+    EXPECT_TRUE(m.picks().empty()); // the open starts from the original data
+    EXPECT_EQ(m.functionsListFileName(), list);
 }
 
 // ---- Closing --------------------------------------------------------------------------------

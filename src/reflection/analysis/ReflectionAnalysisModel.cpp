@@ -404,20 +404,9 @@ void ReflectionAnalysisModel::newFunctionsList() {
 
 bool ReflectionAnalysisModel::openFunctionsList() {
     ModuleError::Trace t(kObject, QStringLiteral("openFunctionsList"));
-    QString chosen;
-    const std::optional<QString> list = m_chain->chooseList(chosen);
-    if (!list)
-        return false;
-    // A list of which nothing can run leaves the chain as it is.
-    const ListCheck check = checkFunctions(*list);
-    if (check.usable == 0 && !check.refused.isEmpty()) {
-        m_chain->showRefusedLines(check.refused);
-        return false;
-    }
-    initializeAppliedFunctions();
-    applyFunctions(*list);
-    m_chain->setListFileName(chosen);
-    return true;
+    return m_chain->openList([this](const ProcessingChain::ListLine &l) { return isUsableLine(l); },
+                             [this] { initializeAppliedFunctions(); },
+                             [this](const ProcessingChain::ListLine &l) { runLine(l); });
 }
 
 namespace {
@@ -490,43 +479,39 @@ QString ReflectionAnalysisModel::iagcRefusal(double timeWindow) const {
     return QString();
 }
 
-ReflectionAnalysisModel::ListCheck ReflectionAnalysisModel::checkFunctions(const QString &listText) const {
-    return ProcessingChain::checkList(listText,
-                                      [this](const ProcessingChain::ListLine &l) { return isUsableLine(l); });
-}
-
 void ReflectionAnalysisModel::applyFunctions(const QString &listText) {
     ModuleError::Trace t(kObject, QStringLiteral("applyFunctions"));
-    const QStringList refused = ProcessingChain::replayList(
-        listText, [this](const ProcessingChain::ListLine &l) { return isUsableLine(l); },
-        [this](const ProcessingChain::ListLine &l) {
-            const QString &name = l.name;
-            const std::vector<double> &v = l.values;
-            const size_t count = v.size();
-            if (name == kDeconvolution) {
-                applyDeconvolution(v[0], v[1], v[2], static_cast<int32_t>(Vb::round(v[3])));
-            } else if (name == kDetrending) {
-                applyDetrending(v[0]);
-            } else if (name == kFilters) {
-                applyFilters(isSwitchOn(v[0]), isSwitchOn(v[1]), isSwitchOn(v[2]), v[3], *replayedOrder(v[4]),
-                             v[5], *replayedOrder(v[6]));
-            } else if (name == kIagc) {
-                applyIagc(v[0]);
-            } else if (name == kMuting) {
-                std::vector<int32_t> mutes = m_mutingSamples;
-                for (size_t i = 0; i < count && i < static_cast<size_t>(m_numberOfChannels); ++i)
-                    mutes[i + 1] = static_cast<int32_t>(Vb::round(v[i]));
-                m_mutingSamples = mutes;
-                applyMuting();
-            } else if (name == kNmos) {
-                for (size_t i = 0; i + 1 < count; i += 2)
-                    addNewNmo(v[i], v[i + 1]);
-                applyNmoCorrection();
-            } else if (name == kStaticCorrection) {
-                applyStaticCorrection(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
-            }
-        });
-    m_chain->showRefusedLines(refused);
+    m_chain->applyList(
+        listText, [this](const ProcessingChain::ListLine &l) { return isUsableLine(l); }, nullptr,
+        [this](const ProcessingChain::ListLine &l) { runLine(l); });
+}
+
+void ReflectionAnalysisModel::runLine(const ProcessingChain::ListLine &l) {
+    const QString &name = l.name;
+    const std::vector<double> &v = l.values;
+    const size_t count = v.size();
+    if (name == kDeconvolution) {
+        applyDeconvolution(v[0], v[1], v[2], static_cast<int32_t>(Vb::round(v[3])));
+    } else if (name == kDetrending) {
+        applyDetrending(v[0]);
+    } else if (name == kFilters) {
+        applyFilters(isSwitchOn(v[0]), isSwitchOn(v[1]), isSwitchOn(v[2]), v[3], *replayedOrder(v[4]), v[5],
+                     *replayedOrder(v[6]));
+    } else if (name == kIagc) {
+        applyIagc(v[0]);
+    } else if (name == kMuting) {
+        std::vector<int32_t> mutes = m_mutingSamples;
+        for (size_t i = 0; i < count && i < static_cast<size_t>(m_numberOfChannels); ++i)
+            mutes[i + 1] = static_cast<int32_t>(Vb::round(v[i]));
+        m_mutingSamples = mutes;
+        applyMuting();
+    } else if (name == kNmos) {
+        for (size_t i = 0; i + 1 < count; i += 2)
+            addNewNmo(v[i], v[i + 1]);
+        applyNmoCorrection();
+    } else if (name == kStaticCorrection) {
+        applyStaticCorrection(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+    }
 }
 
 bool ReflectionAnalysisModel::saveFunctionsListFile() {
@@ -559,6 +544,8 @@ bool ReflectionAnalysisModel::saveProcessed() {
     // whatever folder the process happens to run in.
     if (!proposed.contains(QLatin1Char('/')) && !m_recordingFolder.isEmpty())
         proposed = m_recordingFolder + proposed;
+    if (!ModuleFileOrvano::checkFitsOneRecording(*m_processed, m_language, proposed))
+        return false;
     const QString chosen =
         ModuleFormSave::selectFileNameToSave(proposed, QStringLiteral("*.orv"), QStringLiteral(".orv"), true,
                                              static_cast<int16_t>(m_language), true);
@@ -617,7 +604,7 @@ bool ReflectionAnalysisModel::isNmoPickable(double time0, double velocity) const
 
 double ReflectionAnalysisModel::farthestOffset() const {
     double farthest = 0;
-    for (int16_t c = 1; c <= m_processed->numerocanali(); ++c) {
+    for (int c = 1; c <= m_processed->numerocanali(); ++c) {
         const double d = std::abs(m_processed->moveoutDistance(c));
         // A distance that is no number is kept: the correction fails there for
         // every pick but one at time 0, and so does the check.
@@ -788,13 +775,15 @@ void ReflectionAnalysisModel::computeStacking() {
         return;
     const std::vector<double> sum = m_processed->stackingChannels();
     const std::vector<int32_t> stacked = ModuleVariable::scalingToLong(sum);
-    for (int16_t c = 1; c <= m_stacked->numerocanali(); ++c)
+    for (int c = 1; c <= m_stacked->numerocanali(); ++c)
         m_stacked->setChannelSamples(c, stacked);
     m_stacked->calcola_riferimenti();
 }
 
 bool ReflectionAnalysisModel::saveStackedFile() {
     ModuleError::Trace t(kObject, QStringLiteral("saveStackedFile"));
+    if (!ModuleFileOrvano::checkFitsOneRecording(*m_stacked, m_language))
+        return false;
     const QString chosen = ModuleFormSave::selectFileNameToSave(m_stacked->Nome(), QStringLiteral("*.orv"),
                                                                 QStringLiteral(".orv"), false,
                                                                 static_cast<int16_t>(m_language), true);

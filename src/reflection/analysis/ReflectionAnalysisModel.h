@@ -125,20 +125,16 @@ public:
     QString functionsListFileName() const { return m_chain->listFileName(); }
     // "New": the chain reset, no current list.
     void newFunctionsList();
-    // "Open": the open dialog from the section's folder; the chain reset and the
-    // file replayed. False when cancelled or unreadable, and when every line of
-    // a function it knows lies outside that function's limits (one box names
-    // them): nothing changes then.
+    // "Open": the open dialog from the section's folder; every line judged,
+    // then the chain reset and the file replayed. False when cancelled or
+    // unreadable, and when every line of a function it knows lies outside that
+    // function's limits (one box names them): nothing changes then.
     bool openFunctionsList();
     // Replays a list text (see the file format in the window's documentation).
     // Each line is checked first against the limits its function's set-up
     // enforces; a line outside them is skipped, and one box names every such
     // line.
     void applyFunctions(const QString &listText);
-    // The lines of a list text that name a known function with its values but
-    // lie outside that function's limits, and the number of lines that would run.
-    using ListCheck = ProcessingChain::ListCheck;
-    ListCheck checkFunctions(const QString &listText) const;
     // "Save": asks for a name (the current list, else a date-time name in the
     // section's folder); false when cancelled or when the write failed (the
     // file-error box shown, the old file and the current name kept).
@@ -290,6 +286,7 @@ private:
     // Whether a list line of a known function can run (nullopt: the name is
     // not a function, or the line lacks values, and it is passed over).
     std::optional<bool> isUsableLine(const ProcessingChain::ListLine &line) const;
+    void runLine(const ProcessingChain::ListLine &line);
     // The largest source-receiver distance of the section's traces, where a
     // pick's moveout is largest; isNmoPickable against it.
     double farthestOffset() const;

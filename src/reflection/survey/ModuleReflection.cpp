@@ -4,6 +4,7 @@
 #include "ClassFileOrvano.h"
 #include "ClassString.h"
 #include "ModuleError.h"
+#include "ModuleFileOrvano.h"
 #include "SampleTable.h"
 #include "Vb.h"
 #include "classReflection.h"
@@ -59,7 +60,7 @@ void addPointsOf(const QString &fileName, int position, CmpPoints &points, Point
     if (!recording.LeggiHeader())
         return;
     const double shotX = Vb::val(recording.shotX());
-    for (int16_t c = 1; c <= recording.numerocanali(); ++c) {
+    for (int c = 1; c <= recording.numerocanali(); ++c) {
         const double receiverX = Vb::val(recording.CoordinataX(c));
         const double coordinate = midpoint(shotX, receiverX);
         ClassCmpPoint *found = nullptr;
@@ -362,52 +363,79 @@ GatherResult createCMPWaveform3(const QStringList &recordings, const CmpPoints &
             continue;
         }
         made.insert(fullName);
+        const auto skip = [&] {
+            k = end;
+            if (progress)
+                progress->processing(static_cast<double>(k), 0, count);
+        };
 
+        // A midpoint of more traces than one recording can describe is named
+        // instead of written; the other gathers are still made.
+        const int fold = static_cast<int>(end - k);
+        const QString gatherName = folderOf(source.Nome()) + name;
+        if (!ModuleFileOrvano::channelCountFits(fold)) {
+            result.tooLarge << gatherName;
+            skip();
+            continue;
+        }
         ClassFileOrvano gather;
-        gather.setNome(folderOf(source.Nome()) + name);
+        gather.setNome(gatherName);
         gather.setData(source.Data());
         gather.setLabel(source.Label());
         gather.setNote(source.note());
         gather.setNumeroCampioni(source.NumeroCampioni());
-        const int fold = static_cast<int>(end - k);
-        gather.setNumerocanali(static_cast<int16_t>(std::min(fold, 32767)));
+        gather.setNumerocanali(static_cast<int16_t>(fold));
         gather.setOra(source.ora());
         gather.setShotX(plain(firstPoint.coordinateX));
         gather.setShotY(QStringLiteral("0"));
         gather.setShotZ(QStringLiteral("0"));
         gather.setSps(source.sps());
         gather.setTypeAsCmpStacking();
-        const int32_t n = std::max<int32_t>(0, source.NumeroCampioni());
-        SampleTable samples(gather.numerocanali(), n);
-        buffer.assign(static_cast<size_t>(n), 0);
-        sum.assign(static_cast<size_t>(n), 0);
 
-        for (int16_t ch = 1; ch <= gather.numerocanali(); ++ch) {
+        // The header whole first: whether the file can hold it is known before
+        // any trace is read.
+        std::vector<char> turned(static_cast<size_t>(fold) + 1, 0);
+        for (int ch = 1; ch <= fold; ++ch) {
             const ClassCmpPoint &p = points[k + static_cast<size_t>(ch - 1)];
             const ClassFileOrvano &r = reader.header(p.fileIndex());
             const auto c = static_cast<int16_t>(p.channelIndex());
-            gather.setAbilitato(ch, r.abilitato(c));
-            gather.setCoordinataX(ch, r.CoordinataX(c));
-            gather.setCoordinataY(ch, QStringLiteral("0"));
-            gather.setCoordinataZ(ch, r.CoordinataZ(c));
-            gather.setDescrizione(ch, r.Descrizione(c));
-            gather.setGuadagno(ch, r.Guadagno(c));
-            gather.setIntervallo(ch, r.intervallo(c));
-            gather.setOffset(ch, r.offset(c));
-            gather.setPeak(ch, r.peak(c));
-            gather.setRitardo(ch, r.ritardo(c));
-            gather.setChannelShotX(ch, r.shotX());
-            gather.setChannelShotY(ch, r.shotY());
-            gather.setChannelShotZ(ch, r.shotZ());
+            const auto to = static_cast<int16_t>(ch);
+            gather.setAbilitato(to, r.abilitato(c));
+            gather.setCoordinataX(to, r.CoordinataX(c));
+            gather.setCoordinataY(to, QStringLiteral("0"));
+            gather.setCoordinataZ(to, r.CoordinataZ(c));
+            gather.setDescrizione(to, r.Descrizione(c));
+            gather.setGuadagno(to, r.Guadagno(c));
+            gather.setIntervallo(to, r.intervallo(c));
+            gather.setOffset(to, r.offset(c));
+            gather.setPeak(to, r.peak(c));
+            gather.setRitardo(to, r.ritardo(c));
+            gather.setChannelShotX(to, r.shotX());
+            gather.setChannelShotY(to, r.shotY());
+            gather.setChannelShotZ(to, r.shotZ());
             // Traces whose receiver lies at or before the midpoint are turned
             // over. The side is judged on the grid the midpoint lies on, so a
             // receiver at the shot is at it even with sub-millimetre coordinates.
             const bool right = onMidpointGrid(p.channelCoordinateX) > p.coordinateX;
+            turned[static_cast<size_t>(ch)] = right ? 0 : 1;
             QString inverted = r.invertito(c);
             if (!right)
                 inverted = inverted == QStringLiteral("Si") ? QStringLiteral("No") : QStringLiteral("Si");
-            gather.setInvertito(ch, inverted);
+            gather.setInvertito(to, inverted);
+        }
+        if (!ModuleFileOrvano::fitsOneRecording(gather)) {
+            result.tooLarge << gatherName;
+            skip();
+            continue;
+        }
 
+        const int32_t n = std::max<int32_t>(0, source.NumeroCampioni());
+        SampleTable samples(fold, n);
+        buffer.assign(static_cast<size_t>(n), 0);
+        sum.assign(static_cast<size_t>(n), 0);
+        for (int ch = 1; ch <= fold; ++ch) {
+            const ClassCmpPoint &p = points[k + static_cast<size_t>(ch - 1)];
+            const bool right = turned[static_cast<size_t>(ch)] == 0;
             std::fill(sum.begin(), sum.end(), 0);
             const int traces = p.getNumberOfChannels();
             for (int j = 1; j <= traces; ++j) {
@@ -432,9 +460,7 @@ GatherResult createCMPWaveform3(const QStringList &recordings, const CmpPoints &
             result.failed << gather.Nome();
         else
             result.names << gather.Nome();
-        k = end;
-        if (progress)
-            progress->processing(static_cast<double>(k), 0, count);
+        skip();
     }
     if (progress)
         progress->endProcess();

@@ -70,6 +70,7 @@ struct GatherResult {
     QStringList names;      // the gathers made (written, when asked), in midpoint order
     QStringList duplicates; // gathers whose name an earlier gather of the run had: not written
     QStringList failed;     // gathers that could not be written (reported by the write itself)
+    QStringList tooLarge;   // gathers of more traces than one recording can describe: not made
 };
 // Writes one gather per midpoint of the (sorted) points into the folder of its
 // first point's recording. Channel ch of a gather is the ch-th point of its

@@ -255,10 +255,10 @@ void ReflectionSurvey::reorderChannels(ClassFileOrvano &recording, std::vector<i
     const int16_t n = recording.numerocanali();
     if (static_cast<int>(order.size()) < n + 1)
         return;
-    for (int16_t i = 1; i <= n; ++i) {
+    for (int i = 1; i <= n; ++i) {
         const int16_t target = order[static_cast<size_t>(i)];
         ModuleChannel::switchChannels(recording, i, target);
-        for (int16_t j = 1; j <= n; ++j)
+        for (int j = 1; j <= n; ++j)
             if (order[static_cast<size_t>(j)] == i) {
                 order[static_cast<size_t>(j)] = target;
                 break;
@@ -371,6 +371,8 @@ bool ReflectionSurvey::createCmpGathering(const CmpChooser &choose, QWidget *pro
             Dialogs::vbOKOnly | Dialogs::vbExclamation, QStringLiteral("CMP Stacking"));
     // The gathers that could not be written are named; the survey lists only
     // those that were.
+    ModuleFileOrvano::showTooManyTraces(result.tooLarge, m_language == 1 ? 1 : 0,
+                                        QStringLiteral("CMP Stacking"));
     if (!result.failed.isEmpty())
         showFileErrors(result.failed, m_language);
     if (result.names.isEmpty())

@@ -673,10 +673,10 @@ void FrmStacking::setCaptionOfCmdResumeStacking() {
 void FrmStacking::highlightEntryRow(const classFileToStacking *entry) {
     if (!entry || !gridFiles)
         return;
-    int16_t row = -1;
+    int row = -1;
     for (int i = 1; i <= m_list.count(); ++i)
         if (m_list.entry(i) == entry)
-            row = static_cast<int16_t>(i);
+            row = i;
     if (row < 1)
         return;
     gridFiles->hightlightRow(row);

@@ -553,6 +553,27 @@ TEST_F(AnalysisFixture, AFailedWriteShowsTheFileErrorAndKeepsTheOldFile) {
     EXPECT_EQ(back.campioni(), m.processedFile().campioni());
 }
 
+TEST_F(AnalysisFixture, AProcessedSectionOfMoreTracesThanOneRecordingDescribesIsNamedNotSaved) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        auto &m = open(Gather{.channels = 2000, .samples = 20}, language);
+        const QString target = m.proposedProcessedName();
+        dialogs.clear();
+        dialogs.answerFile(target);
+        EXPECT_FALSE(m.saveProcessed());
+        ASSERT_EQ(dialogs.messageTexts().size(), 1);
+        const QString text = dialogs.messageTexts()[0];
+        EXPECT_TRUE(text.startsWith(language == 1
+                                        ? QStringLiteral("Queste registrazioni non sono state scritte")
+                                        : QStringLiteral("These recordings were not written")))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(target)) << text.toStdString();
+        for (const auto &box : dialogs.shown())
+            EXPECT_FALSE(box.title.contains(QStringLiteral("Runtime error")));
+        EXPECT_FALSE(QFile::exists(target));
+    }
+}
+
 TEST_F(AnalysisFixture, TheProcessedNameTakesTheLastDotOfTheFileNameOnly) {
     auto &m = open();
     QDir().mkpath(home.file(QStringLiteral("v1.2")));

@@ -3,6 +3,7 @@
 // lines.
 #include "ModuleReflection.h"
 #include "ClassElaborationProgress.h"
+#include "CrowdedMidpoint.h"
 #include "ReflectionFixture.h"
 #include "classReflection.h"
 
@@ -237,6 +238,39 @@ TEST_F(GatherWriterTest, OneChosenCmpAndAReplacedGather) {
     const GatherResult r = createCMPWaveform3(shots, points, true, nullptr);
     ASSERT_EQ(r.names, QStringList{path("CMPStacking_001.500.orv")});
     EXPECT_EQ(read(r.names[0])->numerocanali(), 2);
+}
+
+TEST_F(GatherWriterTest, AMidpointOfMoreTracesThanOneRecordingHoldsIsNamedAndTheOthersAreWritten) {
+    struct Case {
+        const char *name;
+        int traces;
+        bool recorded, fits;
+    } cases[] = {
+        {"20 recorded traces", 20, true, true},
+        {"270 recorded traces: a header larger than the file's", 270, true, false},
+        {"32770 traces: more than the channel count holds", 32770, false, false},
+    };
+    int k = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = path(QStringLiteral("crowd%1").arg(++k));
+        QDir().mkpath(folder);
+        const QStringList shots = testsupport::writeCrowdedMidpoint(folder, c.traces, c.recorded);
+        ASSERT_FALSE(shots.isEmpty());
+        const GatherResult r = createCMPWaveform3(shots, getCmps2(shots, nullptr), true, nullptr);
+        const QString crowd = folder + QLatin1Char('/') + gatherFileName(0);
+        const QString apart = folder + QLatin1Char('/') + gatherFileName(101);
+        EXPECT_TRUE(r.failed.isEmpty());
+        EXPECT_TRUE(r.duplicates.isEmpty());
+        EXPECT_EQ(r.names, c.fits ? QStringList({crowd, apart}) : QStringList{apart});
+        EXPECT_EQ(r.tooLarge, c.fits ? QStringList() : QStringList{crowd});
+        EXPECT_EQ(QFileInfo::exists(crowd), c.fits);
+        ASSERT_TRUE(QFileInfo::exists(apart));
+        EXPECT_EQ(read(apart)->numerocanali(), 1);
+        if (c.fits)
+            EXPECT_EQ(read(crowd)->numerocanali(), c.traces);
+        EXPECT_TRUE(dialogs.shown().empty());
+    }
 }
 
 TEST_F(GatherWriterTest, FileNamesOfTheMidpoints) {
