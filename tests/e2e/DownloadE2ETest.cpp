@@ -250,14 +250,16 @@ protected:
 };
 
 TEST_P(Faults, SilenceLateAnswerDroppedAndCorruptedBytes) {
-    // Every result but the injected ones depends on an answer coming within its
-    // time-out: a pass failed while the machine held the simulator or this
-    // process up runs again on a fresh simulator.
-    testsupport::runUntilNotHeldUp([&] {
+    // An answer that should come in time may time out while the machine holds
+    // the simulator or this process up (a timing check: such a pass runs again
+    // on a fresh simulator); every other result, the injected faults' codes
+    // among them, counts in every pass.
+    testsupport::runUntilNotHeldUp(e2e::kHeldUpWhenItMattersMs, [&] {
         e2e::SimulatedInstrument fresh;
         startOn(fresh, {"--fault", "silence@MV#1", "--fault", "delay=700@MV#2", "--fault", "delay=80@MV#3",
                         "--fault", "drop@MV#4", "--fault", "corrupt=0@ON#1", "--fault", "corrupt=0@SP#1",
-                        "--fault", "corrupt=0@GA#1", "--fault", "corrupt=0@BR#1"});
+                        "--fault", "corrupt=0@GA#1", "--fault", "corrupt=0@BR#1", "--strict-timing",
+                        "--overdue-ms", QString::number(e2e::kHeldUpWhenItMattersMs)});
         if (::testing::Test::HasFatalFailure())
             return;
         ClassCommunication &link = fresh.link;
@@ -268,18 +270,18 @@ TEST_P(Faults, SilenceLateAnswerDroppedAndCorruptedBytes) {
         // That answer comes 450 ms after its time-out (later still on a loaded machine), too
         // late for the link to tell it from the next one: let it reach the line first.
         ASSERT_TRUE(fresh.sim.control(QStringLiteral("drain")));
-        EXPECT_EQ(link.getMasterVersion(answer), 0);
+        e2e::expectResult(link.getMasterVersion(answer), 0, "an answer 80 ms late");
         EXPECT_EQ(link.getMasterVersion(answer), 5);
-        EXPECT_EQ(link.getMasterVersion(answer), 0);
-        EXPECT_EQ(link.poweronMaster(220), 7);
-        EXPECT_EQ(link.poweronMaster(220), 0);
+        e2e::expectResult(link.getMasterVersion(answer), 0, "the next version");
+        e2e::expectResult(link.poweronMaster(220), 7, "a corrupted power-on answer");
+        e2e::expectResult(link.poweronMaster(220), 0, "the next power-on");
         EXPECT_EQ(link.pretrigger(1000, 100), 0);
-        EXPECT_EQ(link.doesShot(), 11);
+        e2e::expectResult(link.doesShot(), 11, "a corrupted shot answer");
         bool series = false;
-        EXPECT_EQ(link.setChannelGain(1, 1, 1, series), 10);
-        EXPECT_EQ(link.setBaudrate(), 17);
+        e2e::expectResult(link.setChannelGain(1, 1, 1, series), 10, "a corrupted gain answer");
+        e2e::expectResult(link.setBaudrate(), 17, "a corrupted baud-rate answer");
         EXPECT_EQ(link.serialBaudrate(), 0);
-        (void)fresh.sim.wasHeldUp();
+        (void)fresh.sim.wasHeldUp(e2e::kHeldUpWhenItMattersMs);
     });
 }
 

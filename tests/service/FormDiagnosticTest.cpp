@@ -216,7 +216,8 @@ TEST(FormDiagnostic, WithNothingConnectedTheTestWaitsBetweenPasses) {
 TEST(FormDiagnostic, AllChannelsInTurnAndOnlyTheSilentOneCounts) {
     // Which channels count a failure depends on the simulator answering within
     // the link's 0.1 s: a pass in which a loaded machine held it up runs again.
-    testsupport::HeldUpPasses passes;
+    // The simulator leaves answers up to 50 ms late in time: so does this process.
+    testsupport::HeldUpPasses passes{5, 50};
     std::unique_ptr<Bench> bench;
     passes.run([&] {
         // The old bench takes its sound player out before the new one puts its own
@@ -225,7 +226,7 @@ TEST(FormDiagnostic, AllChannelsInTurnAndOnlyTheSilentOneCounts) {
         bench = std::make_unique<Bench>();
         Bench &b = *bench;
         if (!b.startSimulator({"--modules", "1-3:03.10", "--fault", "silence@VE/2", "--strict-timing",
-                               "--overdue-ms", "50"})) {
+                               "--overdue-ms", QString::number(passes.heldUpMs())})) {
             ADD_FAILURE() << b.sim.errorText().toStdString();
             return false;
         }
@@ -260,7 +261,7 @@ TEST(FormDiagnostic, AllChannelsInTurnAndOnlyTheSilentOneCounts) {
         // Two rounds: two cursor beeps, and one beep per failure.
         count("beeps", b.player.beeps(), 4);
         QObject::disconnect(watch);
-        return b.sim.wasHeldUp();
+        return b.sim.wasHeldUp(passes.heldUpMs());
     });
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     Bench &b = *bench;
