@@ -66,17 +66,14 @@ protected:
         return e2e::SimulatedInstrument::sentSamples(instrument->sim.workFolder(), coding().id);
     }
     // Never a sample that was not sent, whatever came: what a download keeps is the
-    // samples as sent up to where the bytes stopped. On a line whose timing the
-    // machine broke (an earlier answer held up past its time-out, then taken as
-    // the next one's) the bytes that come first can be a straggler instead of the
-    // block, so this counts in every pass nothing held up.
+    // samples as sent up to where the bytes stopped. Held up, the simulator
+    // leaves the line silent rather than send a straggler, and the link takes
+    // only what came after its request went out: this holds in every pass.
     void expectNothingButWhatWasSent(const std::vector<int32_t> &samples, int32_t r) {
         const std::vector<int32_t> sentSamples = sent();
-        passes.expect(e2e::asSentUpToWhatCame(samples, sentSamples),
-                      QStringLiteral("a sample that was not sent: result %1; %2; commands: %3")
-                          .arg(r)
-                          .arg(QString::fromStdString(e2e::whereNotAsSent(samples, sentSamples)))
-                          .arg(instrument->commands().join(' ')));
+        EXPECT_TRUE(e2e::asSentUpToWhatCame(samples, sentSamples))
+            << "a sample that was not sent: result " << r << "; " << e2e::whereNotAsSent(samples, sentSamples)
+            << "; commands: " << instrument->commands().join(' ').toStdString();
     }
     void expectResult(int32_t r, int32_t expected, const char *what) {
         passes.expect(r == expected, QStringLiteral("%1: result %2, not %3").arg(what).arg(r).arg(expected));
