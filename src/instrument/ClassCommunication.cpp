@@ -163,6 +163,20 @@ private:
     bool m_owner;
 };
 
+namespace {
+
+// A frame that has no answer (the arming, the shot) is acknowledged by the
+// peer's system only after its delayed-acknowledgement time (40 ms and more);
+// holding the next frame back until then, as a socket does by default, eats
+// into that frame's answer time-out, and an answer then late could pass for the
+// next one's. Every frame goes out as it is written.
+void sendFramesAtOnce(QTcpSocket &socket) {
+    if (socket.socketOption(QAbstractSocket::LowDelayOption).toInt() != 1)
+        socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+}
+
+} // namespace
+
 ClassCommunication::ClassCommunication(QObject *parent) : QObject(parent) {}
 
 ClassCommunication::~ClassCommunication() = default;
@@ -275,7 +289,7 @@ int32_t ClassCommunication::openTcpIp() {
         QCoreApplication::processEvents();
     const auto state = m_socket->state();
     if (state == QAbstractSocket::ConnectedState) {
-        sendFramesAtOnce(); // a connection made elsewhere (the port test) too
+        sendFramesAtOnce(*m_socket); // a connection made elsewhere (the port test) too
         return resultOk;
     }
     if (state != QAbstractSocket::UnconnectedState)
@@ -291,7 +305,7 @@ int32_t ClassCommunication::openTcpIp() {
         if (m_socket->state() == QAbstractSocket::ConnectedState) {
             // A new connection carries nothing of an answer sent over the old one.
             m_settlePending = false;
-            sendFramesAtOnce();
+            sendFramesAtOnce(*m_socket);
             return resultOk;
         }
         // A refused connection ends the wait at once; a silent host after 1 s.
@@ -301,16 +315,6 @@ int32_t ClassCommunication::openTcpIp() {
             return resultCannotOpen;
         }
     }
-}
-
-void ClassCommunication::sendFramesAtOnce() {
-    // A frame that has no answer (the arming, the shot) is acknowledged by the
-    // peer's system only after its delayed-acknowledgement time (40 ms and more);
-    // holding the next frame back until then, as the socket does by default,
-    // eats into that frame's answer time-out, and an answer then late could pass
-    // for the next one's. Every frame goes out as it is written.
-    if (m_socket->socketOption(QAbstractSocket::LowDelayOption).toInt() != 1)
-        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
 }
 
 bool ClassCommunication::serialPortTest() const {

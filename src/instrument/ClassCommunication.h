@@ -167,7 +167,6 @@ private:
     int32_t checkSetup();
     int32_t openCommunicationPort();
     int32_t openTcpIp();
-    void sendFramesAtOnce();
     int32_t openSerial();
     bool serialPortTest() const;
     int32_t prepare();
