@@ -292,10 +292,14 @@ TEST(FormSetupInstrument, ChannelIdLoopProgramsEachModuleAndRefusesIdsBeyondOneB
                 EXPECT_EQ(box.buttons, Dialogs::vbInformation);
             }
         }
-        // The ID goes out as one byte, with the command's fixed bytes.
-        const QByteArray idFrame = loggedFrame(b.sim, "ID");
-        if (!idFrame.isEmpty())
-            EXPECT_EQ(idFrame, QByteArray("$ID\x05\x0B\x16\x21\r", 8));
+        // An ID goes out as one byte, with the command's fixed bytes; only IDs
+        // typed and in range are sent (which of them depends on the boxes' order).
+        for (const QByteArray &frame : b.sim.loggedFrames()) {
+            if (frame.mid(1, 2) != "ID")
+                continue;
+            EXPECT_EQ(frame.left(3) + frame.mid(4), QByteArray("$ID\x0B\x16\x21\r", 7));
+            EXPECT_TRUE(frame.at(3) == 5 || frame.at(3) == 6) << int(frame.at(3));
+        }
 
         testsupport::TimingChecks timing;
         ASSERT_EQ(shown.size(), 9u);
@@ -308,6 +312,7 @@ TEST(FormSetupInstrument, ChannelIdLoopProgramsEachModuleAndRefusesIdsBeyondOneB
         EXPECT_EQ(shown[8].text, QStringLiteral("Connect to serial port only the channel 6"));
         // Nothing beyond the first ID reached the wire.
         EXPECT_EQ(b.sim.loggedCommands(), (QStringList{"MV", "ON", "ID"}));
+        EXPECT_EQ(loggedFrame(b.sim, "ID"), QByteArray("$ID\x05\x0B\x16\x21\r", 8));
         QString version;
         bool beginning = false;
         EXPECT_EQ(b.link.getChannelVersion(5, version, beginning), 0);
