@@ -175,21 +175,23 @@ inline HeldUpReading thisProcessAndTheSimulator(TimerLateness::Clock::time_point
 }
 
 namespace detail {
-// Keeps every result of a pass, noting which came from inside a TimingChecks region.
-class PassResults : public ::testing::ScopedFakeTestPartResultReporter {
+struct PassResultsStore {
+    ::testing::TestPartResultArray results;
+    std::vector<bool> timing;
+};
+
+// Keeps every result of a pass, noting which came from inside a TimingChecks
+// region. The store comes first, so it exists before the reporter points at it.
+class PassResults : private PassResultsStore, public ::testing::ScopedFakeTestPartResultReporter {
 public:
-    PassResults() : ScopedFakeTestPartResultReporter(INTERCEPT_ONLY_CURRENT_THREAD, &m_results) {}
+    PassResults() : ScopedFakeTestPartResultReporter(INTERCEPT_ONLY_CURRENT_THREAD, &results) {}
     void ReportTestPartResult(const ::testing::TestPartResult &result) override {
-        m_timing.push_back(TimingChecks::open());
+        timing.push_back(TimingChecks::open());
         ScopedFakeTestPartResultReporter::ReportTestPartResult(result);
     }
-    int size() const { return m_results.size(); }
-    const ::testing::TestPartResult &at(int i) const { return m_results.GetTestPartResult(i); }
-    bool timing(int i) const { return m_timing[size_t(i)]; }
-
-private:
-    ::testing::TestPartResultArray m_results;
-    std::vector<bool> m_timing;
+    int size() const { return results.size(); }
+    const ::testing::TestPartResult &at(int i) const { return results.GetTestPartResult(i); }
+    bool timingCheck(int i) const { return timing[size_t(i)]; }
 };
 
 inline void reportAgain(const ::testing::TestPartResult &r) {
@@ -236,7 +238,7 @@ inline void runUntilNotHeldUp(int heldUpMs, const std::function<void()> &pass, i
         bool timingFailed = false;
         std::string firstExcused;
         for (int i = 0; i < results->size(); ++i) {
-            if (results->at(i).failed() && results->timing(i)) {
+            if (results->at(i).failed() && results->timingCheck(i)) {
                 timingFailed = true;
                 if (firstExcused.empty())
                     firstExcused = results->at(i).summary();
@@ -244,7 +246,7 @@ inline void runUntilNotHeldUp(int heldUpMs, const std::function<void()> &pass, i
         }
         std::vector<::testing::TestPartResult> kept;
         for (int i = 0; i < results->size(); ++i)
-            if (!(heldUp && results->at(i).failed() && results->timing(i)))
+            if (!(heldUp && results->at(i).failed() && results->timingCheck(i)))
                 kept.push_back(results->at(i));
         results.reset();
         const bool counted = !heldUp || !timingFailed;
