@@ -163,6 +163,20 @@ private:
     bool m_owner;
 };
 
+namespace {
+
+// A frame that has no answer (the arming, the shot) is acknowledged by the
+// peer's system only after its delayed-acknowledgement time (40 ms and more);
+// holding the next frame back until then, as a socket does by default, eats
+// into that frame's answer time-out, and an answer then late could pass for the
+// next one's. Every frame goes out as it is written.
+void sendFramesAtOnce(QTcpSocket &socket) {
+    if (socket.socketOption(QAbstractSocket::LowDelayOption).toInt() != 1)
+        socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+}
+
+} // namespace
+
 ClassCommunication::ClassCommunication(QObject *parent) : QObject(parent) {}
 
 ClassCommunication::~ClassCommunication() = default;
@@ -274,8 +288,10 @@ int32_t ClassCommunication::openTcpIp() {
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
     const auto state = m_socket->state();
-    if (state == QAbstractSocket::ConnectedState)
+    if (state == QAbstractSocket::ConnectedState) {
+        sendFramesAtOnce(*m_socket); // a connection made elsewhere (the port test) too
         return resultOk;
+    }
     if (state != QAbstractSocket::UnconnectedState)
         return resultCannotOpen;
     m_receiveBuffer.clear();
@@ -289,6 +305,7 @@ int32_t ClassCommunication::openTcpIp() {
         if (m_socket->state() == QAbstractSocket::ConnectedState) {
             // A new connection carries nothing of an answer sent over the old one.
             m_settlePending = false;
+            sendFramesAtOnce(*m_socket);
             return resultOk;
         }
         // A refused connection ends the wait at once; a silent host after 1 s.

@@ -52,11 +52,13 @@ bool slotHasBar(FormPolling &w, int k, int slotCount) {
 }
 
 // A channel whose noise answer times out is dropped from the monitor (a cross in
-// its slot from then on): on a loaded machine that is the machine's doing, so a
-// pass that failed while it held the simulator or this process up runs again, on
-// a fresh simulator (and bench: the fixture's is left unused).
+// its slot from then on): on a loaded machine that is the machine's doing, so
+// the bars and the commands sent are timing checks, and a pass that failed one
+// while the machine held the simulator or this process up runs again, on a
+// fresh simulator (and bench: the fixture's is left unused). The scale table,
+// the labels and the scale remembered hold in every pass.
 TEST_F(Instrument, StandaloneNoiseMonitorDrawsBarsAndRemembersItsScale) {
-    testsupport::runUntilNotHeldUp([] {
+    testsupport::runUntilNotHeldUp(e2e::kHeldUpWhenItMattersMs, [] {
         AcquisitionBench bench;
         QStringList args{"--modules", "1-3:03.10"};
         args << e2e::heldUpWhenItMatters();
@@ -100,8 +102,9 @@ TEST_F(Instrument, StandaloneNoiseMonitorDrawsBarsAndRemembersItsScale) {
                 if (!allBars && !failed && sinceScaleChanged.elapsed() < kBarsWithinMs)
                     return;
                 checked = true;
-                EXPECT_EQ(result, ClassCommunication::resultOk);
                 EXPECT_EQ(w->Label1->text(), QStringLiteral("100000"));
+                testsupport::TimingChecks timing;
+                EXPECT_EQ(result, ClassCommunication::resultOk);
                 for (int k = 0; k < 3; ++k)
                     EXPECT_TRUE(slotHasBar(*w, k, 3)) << k;
                 QTimer::singleShot(0, w->cmdExit, &QAbstractButton::click);
@@ -110,12 +113,13 @@ TEST_F(Instrument, StandaloneNoiseMonitorDrawsBarsAndRemembersItsScale) {
         EXPECT_EQ(ModuleAcquisition::noiseMonitor(bench.instrument.system, bench.instrument.link,
                                                   bench.configuration, false, 0),
                   6);
-        EXPECT_TRUE(checked);
         EXPECT_EQ(bench.noiseMonitorScale, 6);
         bench.settleFrames(25);
+        testsupport::TimingChecks timing;
+        EXPECT_TRUE(checked);
         EXPECT_TRUE(e2e::matches(bench.framesSinceStart(), QStringLiteral("ON (NM )+SM RS BO OF")))
             << bench.framesSinceStart().toStdString();
-        (void)bench.instrument.sim.wasHeldUp();
+        (void)bench.instrument.sim.wasHeldUp(e2e::kHeldUpWhenItMattersMs);
     });
 }
 

@@ -66,17 +66,14 @@ protected:
         return e2e::SimulatedInstrument::sentSamples(instrument->sim.workFolder(), coding().id);
     }
     // Never a sample that was not sent, whatever came: what a download keeps is the
-    // samples as sent up to where the bytes stopped. On a line whose timing the
-    // machine broke (an earlier answer held up past its time-out, then taken as
-    // the next one's) the bytes that come first can be a straggler instead of the
-    // block, so this counts in every pass nothing held up.
+    // samples as sent up to where the bytes stopped. Held up, the simulator
+    // leaves the line silent rather than send a straggler, and the link takes
+    // only what came after its request went out: this holds in every pass.
     void expectNothingButWhatWasSent(const std::vector<int32_t> &samples, int32_t r) {
         const std::vector<int32_t> sentSamples = sent();
-        passes.expect(e2e::asSentUpToWhatCame(samples, sentSamples),
-                      QStringLiteral("a sample that was not sent: result %1; %2; commands: %3")
-                          .arg(r)
-                          .arg(QString::fromStdString(e2e::whereNotAsSent(samples, sentSamples)))
-                          .arg(instrument->commands().join(' ')));
+        EXPECT_TRUE(e2e::asSentUpToWhatCame(samples, sentSamples))
+            << "a sample that was not sent: result " << r << "; " << e2e::whereNotAsSent(samples, sentSamples)
+            << "; commands: " << instrument->commands().join(' ').toStdString();
     }
     void expectResult(int32_t r, int32_t expected, const char *what) {
         passes.expect(r == expected, QStringLiteral("%1: result %2, not %3").arg(what).arg(r).arg(expected));
@@ -250,14 +247,16 @@ protected:
 };
 
 TEST_P(Faults, SilenceLateAnswerDroppedAndCorruptedBytes) {
-    // Every result but the injected ones depends on an answer coming within its
-    // time-out: a pass failed while the machine held the simulator or this
-    // process up runs again on a fresh simulator.
-    testsupport::runUntilNotHeldUp([&] {
+    // An answer that should come in time may time out while the machine holds
+    // the simulator or this process up (a timing check: such a pass runs again
+    // on a fresh simulator); every other result, the injected faults' codes
+    // among them, counts in every pass.
+    testsupport::runUntilNotHeldUp(e2e::kHeldUpWhenItMattersMs, [&] {
         e2e::SimulatedInstrument fresh;
         startOn(fresh, {"--fault", "silence@MV#1", "--fault", "delay=700@MV#2", "--fault", "delay=80@MV#3",
                         "--fault", "drop@MV#4", "--fault", "corrupt=0@ON#1", "--fault", "corrupt=0@SP#1",
-                        "--fault", "corrupt=0@GA#1", "--fault", "corrupt=0@BR#1"});
+                        "--fault", "corrupt=0@GA#1", "--fault", "corrupt=0@BR#1", "--strict-timing",
+                        "--overdue-ms", QString::number(e2e::kHeldUpWhenItMattersMs)});
         if (::testing::Test::HasFatalFailure())
             return;
         ClassCommunication &link = fresh.link;
@@ -268,18 +267,18 @@ TEST_P(Faults, SilenceLateAnswerDroppedAndCorruptedBytes) {
         // That answer comes 450 ms after its time-out (later still on a loaded machine), too
         // late for the link to tell it from the next one: let it reach the line first.
         ASSERT_TRUE(fresh.sim.control(QStringLiteral("drain")));
-        EXPECT_EQ(link.getMasterVersion(answer), 0);
+        e2e::expectResult(link.getMasterVersion(answer), 0, "an answer 80 ms late");
         EXPECT_EQ(link.getMasterVersion(answer), 5);
-        EXPECT_EQ(link.getMasterVersion(answer), 0);
-        EXPECT_EQ(link.poweronMaster(220), 7);
-        EXPECT_EQ(link.poweronMaster(220), 0);
+        e2e::expectResult(link.getMasterVersion(answer), 0, "the next version");
+        e2e::expectResult(link.poweronMaster(220), 7, "a corrupted power-on answer");
+        e2e::expectResult(link.poweronMaster(220), 0, "the next power-on");
         EXPECT_EQ(link.pretrigger(1000, 100), 0);
-        EXPECT_EQ(link.doesShot(), 11);
+        e2e::expectResult(link.doesShot(), 11, "a corrupted shot answer");
         bool series = false;
-        EXPECT_EQ(link.setChannelGain(1, 1, 1, series), 10);
-        EXPECT_EQ(link.setBaudrate(), 17);
+        e2e::expectResult(link.setChannelGain(1, 1, 1, series), 10, "a corrupted gain answer");
+        e2e::expectResult(link.setBaudrate(), 17, "a corrupted baud-rate answer");
         EXPECT_EQ(link.serialBaudrate(), 0);
-        (void)fresh.sim.wasHeldUp();
+        (void)fresh.sim.wasHeldUp(e2e::kHeldUpWhenItMattersMs);
     });
 }
 

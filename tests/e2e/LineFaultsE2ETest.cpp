@@ -49,7 +49,7 @@ protected:
             if (::testing::Test::HasFatalFailure())
                 return false;
             pass();
-            return instrument->sim.wasHeldUp();
+            return instrument->sim.wasHeldUp(m_passes.heldUpMs());
         });
     }
 
@@ -131,7 +131,9 @@ protected:
     }
 
     std::unique_ptr<e2e::SimulatedInstrument> instrument;
-    testsupport::HeldUpPasses m_passes;
+    // Answers on the edge of their time-outs leave no more than the simulator's
+    // default overdue margin (15 ms): this process may be as late as the default.
+    testsupport::HeldUpPasses m_passes{5, testsupport::TimerLateness::kHeldUpMs};
 };
 
 TEST_P(LineFaults, AnAnswerJustAfterItsTimeOutIsNotTakenForTheNextOne) {

@@ -4,6 +4,7 @@
 
 #include "ClassCommunication.h"
 #include "ClassSystem.h"
+#include "HeldUpPasses.h"
 #include "SimulatorLauncher.h"
 
 #include <QCoreApplication>
@@ -101,6 +102,20 @@ constexpr int kHeldUpWhenItMattersMs = 50;
 inline QStringList heldUpWhenItMatters() {
     return {QStringLiteral("--strict-timing"), QStringLiteral("--overdue-ms"),
             QString::number(kHeldUpWhenItMattersMs)};
+}
+
+// The result of an exchange whose answer the simulator gives or leaves out as
+// asked: `expected`, or a time-out when the machine kept the answer from coming
+// in time (a timing check, see testsupport::TimingChecks). Any other result is
+// wrong whatever the timing. True when the result is the expected one.
+inline bool expectResult(int32_t r, int32_t expected, const std::string &what = {}) {
+    if (r == expected)
+        return true;
+    if (r == ClassCommunication::resultTimeout)
+        TIMING_CHECK(ADD_FAILURE() << what << (what.empty() ? "" : ": ") << "timed out, not " << expected);
+    else
+        ADD_FAILURE() << what << (what.empty() ? "" : ": ") << "result " << r << ", not " << expected;
+    return false;
 }
 
 // What a download that ended early may hold: the samples as sent up to where the

@@ -15,12 +15,13 @@ using e2e::Transport;
 class Operations : public ::testing::TestWithParam<Transport> {
 protected:
     // Every result but the injected ones depends on each answer coming within
-    // its time-out: a pass that failed while the machine held the simulator or
-    // this process up runs again, on a fresh simulator. Held up, the simulator
-    // leaves the line silent rather than send an answer late (a straggler could
-    // pass for the next answer).
+    // its time-out: a pass whose exchange timed out while the machine held the
+    // simulator or this process up runs again, on a fresh simulator. Held up,
+    // the simulator leaves the line silent rather than send an answer late (a
+    // straggler could pass for the next answer), so any other wrong result, an
+    // answer read wrong and the frames sent count in every pass.
     void runPasses(const QStringList &extra, const std::function<void(e2e::SimulatedInstrument &)> &pass) {
-        testsupport::runUntilNotHeldUp([&] {
+        testsupport::runUntilNotHeldUp(e2e::kHeldUpWhenItMattersMs, [&] {
             e2e::SimulatedInstrument instrument;
             QStringList args{"--head-version",    "02.20",      "--boosters", "1,2",           "--modules",
                              "1-3:03.10,9:01.50", "--waveform", "ramp",       "--sample-time", "0"};
@@ -29,33 +30,38 @@ protected:
             pass(instrument);
             // The simulator's output is read before the pass is judged: an
             // "overdue" line in it marks the pass held up.
-            (void)instrument.sim.wasHeldUp();
+            (void)instrument.sim.wasHeldUp(e2e::kHeldUpWhenItMattersMs);
         });
     }
 };
+
+using e2e::expectResult;
 
 TEST_P(Operations, VersionsAndHealth) {
     runPasses({}, [&](e2e::SimulatedInstrument &instrument) {
         ClassCommunication &link = instrument.link;
         QString answer, voltage, temperature;
-        EXPECT_EQ(link.getMasterVersion(answer), 0);
-        EXPECT_EQ(answer, QStringLiteral("02.20"));
-        EXPECT_EQ(link.getBoosterVersion(2, answer), 0);
-        EXPECT_EQ(answer, QStringLiteral("01.00"));
+        if (expectResult(link.getMasterVersion(answer), 0, "head unit version"))
+            EXPECT_EQ(answer, QStringLiteral("02.20"));
+        if (expectResult(link.getBoosterVersion(2, answer), 0, "booster 2 version"))
+            EXPECT_EQ(answer, QStringLiteral("01.00"));
         EXPECT_EQ(link.getBoosterVersion(5, answer), 5);
         EXPECT_TRUE(answer.isEmpty());
         bool series = true;
-        EXPECT_EQ(link.getChannelVersion(9, answer, series), 0);
-        EXPECT_EQ(answer, QStringLiteral("01.50"));
+        if (expectResult(link.getChannelVersion(9, answer, series), 0, "module 9 version"))
+            EXPECT_EQ(answer, QStringLiteral("01.50"));
         EXPECT_EQ(link.getChannelVersion(4, answer, series), 5);
-        EXPECT_EQ(link.getMasterHealth(220, true, answer, voltage, temperature), 0);
-        EXPECT_EQ(voltage, QStringLiteral("12.6"));
-        EXPECT_EQ(temperature, QStringLiteral("25.0"));
-        EXPECT_EQ(link.getBoosterHealth(1, answer, temperature, voltage), 0);
-        EXPECT_EQ(voltage, QStringLiteral("12.4"));
-        EXPECT_EQ(temperature, QStringLiteral("25.0"));
-        EXPECT_EQ(link.getChannelHealth(1, answer, voltage, series), 0);
-        EXPECT_EQ(voltage, QStringLiteral("12.0"));
+        if (expectResult(link.getMasterHealth(220, true, answer, voltage, temperature), 0,
+                         "head unit health")) {
+            EXPECT_EQ(voltage, QStringLiteral("12.6"));
+            EXPECT_EQ(temperature, QStringLiteral("25.0"));
+        }
+        if (expectResult(link.getBoosterHealth(1, answer, temperature, voltage), 0, "booster health")) {
+            EXPECT_EQ(voltage, QStringLiteral("12.4"));
+            EXPECT_EQ(temperature, QStringLiteral("25.0"));
+        }
+        if (expectResult(link.getChannelHealth(1, answer, voltage, series), 0, "module health"))
+            EXPECT_EQ(voltage, QStringLiteral("12.0"));
         EXPECT_EQ(link.getChannelHealth(4, answer, voltage, series), 5);
         EXPECT_TRUE(voltage.isEmpty());
     });
@@ -64,22 +70,23 @@ TEST_P(Operations, VersionsAndHealth) {
 TEST_P(Operations, PowerGainNoiseAndTheClosingCommands) {
     runPasses({}, [&](e2e::SimulatedInstrument &instrument) {
         ClassCommunication &link = instrument.link;
-        EXPECT_EQ(link.poweronMaster(220), 0);
-        EXPECT_EQ(link.poweronBooster(1), 0);
+        expectResult(link.poweronMaster(220), 0, "head unit power-on");
+        expectResult(link.poweronBooster(1), 0, "booster power-on");
         EXPECT_EQ(link.poweronBooster(4), 5); // no such booster: no answer
         bool series = true;
-        EXPECT_EQ(link.setChannelGain(2, 3, 4, series), 0);
+        expectResult(link.setChannelGain(2, 3, 4, series), 0, "gain");
         int32_t level = 0;
-        EXPECT_EQ(link.getNoiseLevel(1, 5, level), 0);
-        EXPECT_EQ(link.getNoiseLevel(9, 4, level), 0);
+        expectResult(link.getNoiseLevel(1, 5, level), 0, "noise of module 1");
+        expectResult(link.getNoiseLevel(9, 4, level), 0, "noise of module 9");
         EXPECT_EQ(link.getNoiseLevel(9, 6, level), 5); // a 4-byte module does not fill 6 bytes
-        EXPECT_EQ(link.calibrateChannelsOffset(), 0);
-        EXPECT_EQ(link.setRecordingDelay(1000, QStringLiteral("0.01")), 0);
-        EXPECT_EQ(link.reset(), 0);
-        EXPECT_EQ(link.poweroffBoosters(), 0);
-        EXPECT_EQ(link.poweroffMaster(), 0);
-        EXPECT_EQ(link.setBaudrate(), 0);
-        EXPECT_EQ(link.serialBaudrate(), 1);
+        expectResult(link.calibrateChannelsOffset(), 0, "offset calibration");
+        expectResult(link.setRecordingDelay(1000, QStringLiteral("0.01")), 0, "recording delay");
+        expectResult(link.reset(), 0, "reset");
+        expectResult(link.poweroffBoosters(), 0, "boosters off");
+        expectResult(link.poweroffMaster(), 0, "head unit off");
+        if (expectResult(link.setBaudrate(), 0, "baud rate"))
+            EXPECT_EQ(link.serialBaudrate(), 1);
+        // The link never asks again: the same commands go out whatever came back.
         const QStringList sent = instrument.commands();
         EXPECT_EQ(sent, (QStringList{"ON", "BI", "BI", "GA", "NM", "NM", "NM", "AO", "DE", "RS", "BO", "OF",
                                      "BR"}));
@@ -94,16 +101,17 @@ TEST_P(Operations, ArmShotAndEndOfSampling) {
     runPasses({"--shot-after", "2"}, [&](e2e::SimulatedInstrument &instrument) {
         ClassCommunication &link = instrument.link;
         EXPECT_EQ(link.pretrigger(1000, 500), 0);
-        EXPECT_EQ(link.doesShot(), 14);
-        EXPECT_EQ(link.doesShot(), 14);
+        expectResult(link.doesShot(), 14, "first shot poll");
+        expectResult(link.doesShot(), 14, "second shot poll");
         QSignalSpy shot(&link, &ClassCommunication::doShot);
-        EXPECT_EQ(link.doesShot(), 0);
-        ASSERT_EQ(shot.count(), 1);
-        EXPECT_EQ(shot.at(0).at(1).toString(), QString(QChar(0)));
+        if (expectResult(link.doesShot(), 0, "third shot poll")) {
+            ASSERT_EQ(shot.count(), 1);
+            EXPECT_EQ(shot.at(0).at(1).toString(), QString(QChar(0)));
+        }
         int32_t r = 5;
         for (int i = 0; i < 50 && r != 0; ++i)
             r = link.isEndedSampling(1);
-        EXPECT_EQ(r, 0);
+        expectResult(r, 0, "end of sampling");
     });
 }
 
@@ -115,7 +123,7 @@ TEST_P(Operations, ShotFromThePc) {
         int32_t r = 5;
         for (int i = 0; i < 50 && r != 0; ++i)
             r = link.isEndedSampling(2);
-        EXPECT_EQ(r, 0);
+        expectResult(r, 0, "end of sampling");
     });
 }
 
@@ -130,26 +138,28 @@ TEST_P(Operations, IdProgramming) {
     runPasses({"--modules", "1:03.10", "--boosters", "1"}, [&](e2e::SimulatedInstrument &instrument) {
         ClassCommunication &link = instrument.link;
         QString answer;
-        EXPECT_EQ(link.changeChannelId(1, 40, answer), 0);
+        expectResult(link.changeChannelId(1, 40, answer), 0, "ID change");
         bool series = false;
-        EXPECT_EQ(link.getChannelVersion(40, answer, series), 0);
-        EXPECT_EQ(link.setChannelId(7, answer), 0);
-        EXPECT_EQ(link.getChannelVersion(7, answer, series), 0);
-        EXPECT_EQ(link.setBoosterId(3, answer), 0);
-        EXPECT_EQ(link.getBoosterVersion(3, answer), 0);
+        expectResult(link.getChannelVersion(40, answer, series), 0, "version of module 40");
+        expectResult(link.setChannelId(7, answer), 0, "ID setting");
+        expectResult(link.getChannelVersion(7, answer, series), 0, "version of module 7");
+        expectResult(link.setBoosterId(3, answer), 0, "booster ID");
+        expectResult(link.getBoosterVersion(3, answer), 0, "version of booster 3");
     });
 }
 
+// The recognition's result and the commands that follow it depend on every
+// answer coming in time.
 TEST_P(Operations, StatusPollAsksHeadUnitBoostersAndTwentyFourBitModules) {
     runPasses({}, [&](e2e::SimulatedInstrument &instrument) {
-        ASSERT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, true,
-                                                 ChannelIdList{1, 2, 9}),
-                  0);
+        TIMING_CHECK(ASSERT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr,
+                                                              false, true, ChannelIdList{1, 2, 9}),
+                               0));
         const QStringList before = instrument.commands();
         ModuleSeriale::pollingHealth(instrument.link, instrument.system, nullptr,
                                      instrument.system.channels(), true);
         const QStringList poll = instrument.commands().mid(before.size());
-        EXPECT_EQ(poll, (QStringList{"SH", "ON", "BS", "BS", "ON", "BI", "BI", "CH", "CH"}));
+        TIMING_CHECK(EXPECT_EQ(poll, (QStringList{"SH", "ON", "BS", "BS", "ON", "BI", "BI", "CH", "CH"})));
     });
 }
 
@@ -158,6 +168,7 @@ TEST_P(Operations, PowerOnSystemStopsAtTheFirstSilentBooster) {
         ASSERT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, true,
                                                  ChannelIdList{1}),
                   5);
+        testsupport::TimingChecks timing; // what came before the silent booster came in time
         EXPECT_EQ(instrument.system.boosters().size(), 2u);
         EXPECT_TRUE(instrument.system.channels().empty());
         EXPECT_EQ(instrument.commands().mid(instrument.commands().size() - 2), (QStringList{"ON", "BI"}));
@@ -168,7 +179,8 @@ TEST_P(Operations, DiagnosticsPortTestOpensTheConfiguredPort) {
     runPasses({}, [&](e2e::SimulatedInstrument &instrument) {
         if (GetParam() == Transport::Tcp) {
             QString answer;
-            ASSERT_EQ(instrument.link.getMasterVersion(answer), 0); // gives the socket its host and port
+            // gives the socket its host and port
+            TIMING_CHECK(ASSERT_EQ(instrument.link.getMasterVersion(answer), 0));
             EXPECT_EQ(
                 ModuleSeriale::openCommunicationPort(QStringLiteral("TCP/IP"), &instrument.socket, nullptr),
                 0);

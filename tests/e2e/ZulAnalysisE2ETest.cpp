@@ -120,6 +120,8 @@ TEST_F(ZulAnalysisE2E, ChainPicksLawDepthAndReportOnAViewedShotThenTheListReopen
     // One shot with F1; its workspace closed, F3 shows it again.
     QString shot;
     ASSERT_NO_FATAL_FAILURE(recordShot(shot));
+    if (IsSkipped())
+        return;
     QByteArray shotBytes;
     ASSERT_TRUE(TextFile::readBytes(shot, shotBytes));
     FormGraphic *viewer = nullptr;

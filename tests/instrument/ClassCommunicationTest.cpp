@@ -4,6 +4,7 @@
 #include "ClassCommunication.h"
 #include "Clock.h"
 #include "FakeHeadUnit.h"
+#include "HeldUpPasses.h"
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <limits>
 #include <pty.h>
 #include <unistd.h>
 
@@ -329,13 +331,13 @@ TEST_F(LinkOverTcp, AnAnswerJustAfterItsTimeOutIsNotTakenForTheNextCommand) {
     });
     QList<int> timedOut;
     QObject::connect(&link, &ClassCommunication::channelVersionChanged, &link,
-            [&](int result, int id, const QString &) {
-                if (result != 0) {
-                    timedOut << id;
-                    unit.sendNow(QByteArray("VE\x02"
-                                            "0250\r"));
-                }
-            });
+                     [&](int result, int id, const QString &) {
+                         if (result != 0) {
+                             timedOut << id;
+                             unit.sendNow(QByteArray("VE\x02"
+                                                     "0250\r"));
+                         }
+                     });
     QString answer;
     bool series = false;
     EXPECT_EQ(link.getChannelVersion(2, answer, series), 5);
@@ -343,6 +345,35 @@ TEST_F(LinkOverTcp, AnAnswerJustAfterItsTimeOutIsNotTakenForTheNextCommand) {
     EXPECT_EQ(link.getChannelVersion(3, answer, series), 0);
     EXPECT_EQ(answer, QStringLiteral("01.50"));
     EXPECT_EQ(unit.letters(), (QStringList{"VE", "VE"}));
+}
+
+// After a frame that has no answer (the arming) the next frame goes out as it is
+// written: held back until the peer's system acknowledged the first (40 ms and
+// more after it came), it would leave its answer that much less of its time-out,
+// and an answer then late could pass for the next one's. The first exchanges of a
+// connection are acknowledged at once, so the quickest of the later ones counts.
+// How quick depends on this process keeping its time: a timing check.
+TEST_F(LinkOverTcp, AFrameAfterOneWithoutAnAnswerGoesOutAtOnce) {
+    unit.setResponder([](const QByteArray &frame) -> QList<FakeAnswer> {
+        if (frame.mid(1, 2) == "VE")
+            return {{QByteArray("VE") + frame.at(3) + "0310\r", 0}};
+        return {};
+    });
+    testsupport::runUntilNotHeldUp(testsupport::TimerLateness::kHeldUpMs, [&] {
+        qint64 quickestMs = std::numeric_limits<qint64>::max();
+        for (int round = 0; round < 8; ++round) {
+            ASSERT_EQ(link.pretrigger(1000, 100), 0);
+            QElapsedTimer t;
+            t.start();
+            QString answer;
+            bool series = false;
+            TIMING_CHECK(ASSERT_EQ(link.getChannelVersion(1, answer, series), 0) << "round " << round);
+            EXPECT_EQ(answer, QStringLiteral("03.10"));
+            if (round >= 4)
+                quickestMs = std::min(quickestMs, t.elapsed());
+        }
+        TIMING_CHECK(EXPECT_LT(quickestMs, 20) << "the quickest answer after an arming, in ms");
+    });
 }
 
 // A block one byte short whose bytes trickle in, with pauses within the time-out

@@ -151,9 +151,17 @@ TEST(FormDiagnostic, ItalianCaptions) {
     b.window.done(QDialog::Rejected);
 }
 
+// Only the two silenced questions may count a failure when every other answer
+// comes in time: the counts are timing checks; the questions asked, the marks
+// and the reset hold in every pass.
+void headUnitTimeOutsCount();
 TEST(FormDiagnostic, HeadUnitTimeOutsCountOnTheFaultBarWithADecadeScale) {
+    testsupport::runUntilNotHeldUp(kAnswersInTimeMs, [] { headUnitTimeOutsCount(); });
+}
+
+void headUnitTimeOutsCount() {
     Bench b;
-    ASSERT_TRUE(b.startSimulator({"--fault", "silence@MV#2", "--fault", "silence@MV#3"}))
+    ASSERT_TRUE(b.startSimulator(simulatorArguments({"--fault", "silence@MV#2", "--fault", "silence@MV#3"})))
         << b.sim.errorText().toStdString();
     b.open({1, 2});
     b.window.optTestHeadUnit->click();
@@ -165,14 +173,19 @@ TEST(FormDiagnostic, HeadUnitTimeOutsCountOnTheFaultBarWithADecadeScale) {
     EXPECT_FALSE(b.window.shpHeadUnit->filled());
     EXPECT_FALSE(b.window.isRunning());
     EXPECT_EQ(b.sim.loggedCommands(), (QStringList{"MV", "MV", "MV", "MV"}));
-    EXPECT_EQ(b.window.headUnitErrors(1), 2);
     EXPECT_EQ(b.window.headUnitErrors(0), 0);
-    // A count of 2 raised the scale to 10: the bar shows two tenths.
-    EXPECT_EQ(b.window.headUnitFullScale(), 10);
-    EXPECT_NEAR(horizontalFill(b.window.pctHeadUnitResult[1]), 0.2, 0.02);
     EXPECT_EQ(horizontalFill(b.window.pctHeadUnitResult[0]), 0.0);
-    // Two channels: a beep every second pass; failures make no sound.
-    EXPECT_EQ(b.player.beeps(), 2);
+    // The scale is the decade above the count, the bar the count's share of it.
+    const int count = b.window.headUnitErrors(1);
+    EXPECT_EQ(b.window.headUnitFullScale(), count > 1 ? 10 : 1);
+    EXPECT_NEAR(horizontalFill(b.window.pctHeadUnitResult[1]), double(count) / b.window.headUnitFullScale(),
+                0.02);
+    {
+        testsupport::TimingChecks timing;
+        EXPECT_EQ(count, 2);
+        // Two channels: a beep every second pass; failures make no sound.
+        EXPECT_EQ(b.player.beeps(), 2);
+    }
 
     b.window.cmdReset->click();
     EXPECT_EQ(b.window.headUnitErrors(1), 0);
@@ -216,7 +229,8 @@ TEST(FormDiagnostic, WithNothingConnectedTheTestWaitsBetweenPasses) {
 TEST(FormDiagnostic, AllChannelsInTurnAndOnlyTheSilentOneCounts) {
     // Which channels count a failure depends on the simulator answering within
     // the link's 0.1 s: a pass in which a loaded machine held it up runs again.
-    testsupport::HeldUpPasses passes;
+    // The simulator leaves answers up to 50 ms late in time: so does this process.
+    testsupport::HeldUpPasses passes{5, 50};
     std::unique_ptr<Bench> bench;
     passes.run([&] {
         // The old bench takes its sound player out before the new one puts its own
@@ -225,7 +239,7 @@ TEST(FormDiagnostic, AllChannelsInTurnAndOnlyTheSilentOneCounts) {
         bench = std::make_unique<Bench>();
         Bench &b = *bench;
         if (!b.startSimulator({"--modules", "1-3:03.10", "--fault", "silence@VE/2", "--strict-timing",
-                               "--overdue-ms", "50"})) {
+                               "--overdue-ms", QString::number(passes.heldUpMs())})) {
             ADD_FAILURE() << b.sim.errorText().toStdString();
             return false;
         }
@@ -260,7 +274,7 @@ TEST(FormDiagnostic, AllChannelsInTurnAndOnlyTheSilentOneCounts) {
         // Two rounds: two cursor beeps, and one beep per failure.
         count("beeps", b.player.beeps(), 4);
         QObject::disconnect(watch);
-        return b.sim.wasHeldUp();
+        return b.sim.wasHeldUp(passes.heldUpMs());
     });
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     Bench &b = *bench;

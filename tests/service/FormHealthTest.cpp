@@ -5,6 +5,7 @@
 #include "ClassConfiguration.h"
 #include "ClassEvents.h"
 #include "ClassSystem.h"
+#include "HeldUpPasses.h"
 #include "LinkBench.h"
 
 #include <QElapsedTimer>
@@ -203,9 +204,17 @@ TEST(FormHealth, EnterIsExit) {
     EXPECT_FALSE(window.isVisible());
 }
 
+// Which commands go out before the window closes depends on the head unit's
+// answer coming as planned, after the press: a timing check.
+void exitWhileTheHeadUnitIsAsked();
 TEST(FormHealth, ExitWhileTheHeadUnitIsAskedClosesAfterTheFirstBooster) {
+    testsupport::runUntilNotHeldUp(kAnswersInTimeMs, [] { exitWhileTheHeadUnitIsAsked(); });
+}
+
+void exitWhileTheHeadUnitIsAsked() {
     Bench b;
-    ASSERT_TRUE(b.startSimulator({"--boosters", "1,2", "--modules", "1:03.10", "--fault", "delay=200@SH#1"}))
+    ASSERT_TRUE(b.startSimulator(
+        simulatorArguments({"--boosters", "1,2", "--modules", "1:03.10", "--fault", "delay=200@SH#1"})))
         << b.sim.errorText().toStdString();
     b.system.setMasterVersion(QStringLiteral("02.20"));
     b.addBooster(1, QStringLiteral("01.00"));
@@ -224,7 +233,7 @@ TEST(FormHealth, ExitWhileTheHeadUnitIsAskedClosesAfterTheFirstBooster) {
     runModal(window, b.events, [] {});
     EXPECT_TRUE(pressed);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(b.sim.loggedCommands(), (QStringList{"SH", "ON", "BS"}));
+    TIMING_CHECK(EXPECT_EQ(b.sim.loggedCommands(), (QStringList{"SH", "ON", "BS"})));
 }
 
 TEST(FormHealth, ItalianTexts) {
@@ -244,9 +253,18 @@ TEST(FormHealth, ItalianTexts) {
     window.done(QDialog::Rejected);
 }
 
+// The readings shown depend on each answer coming within its time-out (timing
+// checks); which modules are asked, what the old module's row shows and what a
+// second opening keeps hold in every pass.
+void pollsTheSimulatedInstrument();
 TEST(FormHealth, PollsTheSimulatedInstrumentAndKeepsHeadUnitValuesForTheNextOpening) {
+    testsupport::runUntilNotHeldUp(kAnswersInTimeMs, [] { pollsTheSimulatedInstrument(); });
+}
+
+void pollsTheSimulatedInstrument() {
     Bench b;
-    ASSERT_TRUE(b.startSimulator({"--boosters", "1", "--modules", "1-3:03.10,4:01.50", "--battery", "12.6"}))
+    ASSERT_TRUE(b.startSimulator(
+        simulatorArguments({"--boosters", "1", "--modules", "1-3:03.10,4:01.50", "--battery", "12.6"})))
         << b.sim.errorText().toStdString();
     b.system.setMasterVersion(QStringLiteral("02.20"));
     b.addBooster(1, QStringLiteral("01.00"));
@@ -266,10 +284,13 @@ TEST(FormHealth, PollsTheSimulatedInstrumentAndKeepsHeadUnitValuesForTheNextOpen
             window.cmdExit->click();
     });
     const QRegularExpression number(QStringLiteral("^\\d+\\.\\d$"));
-    EXPECT_EQ(window.cellText(1, 3), QStringLiteral("12.6"));
-    EXPECT_TRUE(number.match(window.cellText(1, 4)).hasMatch()) << window.cellText(1, 4).toStdString();
-    EXPECT_TRUE(number.match(window.cellText(2, 3)).hasMatch()) << window.cellText(2, 3).toStdString();
-    EXPECT_TRUE(number.match(window.cellText(3, 3)).hasMatch()) << window.cellText(3, 3).toStdString();
+    {
+        testsupport::TimingChecks timing;
+        EXPECT_EQ(window.cellText(1, 3), QStringLiteral("12.6"));
+        EXPECT_TRUE(number.match(window.cellText(1, 4)).hasMatch()) << window.cellText(1, 4).toStdString();
+        EXPECT_TRUE(number.match(window.cellText(2, 3)).hasMatch()) << window.cellText(2, 3).toStdString();
+        EXPECT_TRUE(number.match(window.cellText(3, 3)).hasMatch()) << window.cellText(3, 3).toStdString();
+    }
     EXPECT_EQ(window.cellText(4, 1), QStringLiteral("3"));
     EXPECT_EQ(window.cellText(5, 1), QStringLiteral("4"));
     EXPECT_EQ(window.cellText(5, 3), QStringLiteral("-"));

@@ -234,12 +234,23 @@ TEST(FormSetupInstrument, WaveFileChooserPlayAndStop) {
     EXPECT_EQ(b.dialog.settings().audioFile, QStringLiteral("/sounds/arm.wav"));
 }
 
+// The frame of the command `letters` among those the simulator logged; empty when none came.
+QByteArray loggedFrame(const testsupport::SimulatorLauncher &sim, const char *letters) {
+    for (const QByteArray &frame : sim.loggedFrames())
+        if (frame.mid(1, 2) == letters)
+            return frame;
+    return {};
+}
+
+// Which boxes come, and in which order, depends on the head unit answering in
+// time (a prompt comes again after an exchange that timed out): checks on that
+// are timing checks. What each box says, and the bytes of each frame sent, hold
+// in every pass.
 TEST(FormSetupInstrument, ChannelIdLoopProgramsEachModuleAndRefusesIdsBeyondOneByte) {
-    // The instrument's answers come in time only when the machine keeps it: a pass
-    // that failed while the machine held it up runs again.
-    testsupport::runUntilNotHeldUp([] {
+    testsupport::runUntilNotHeldUp(kAnswersInTimeMs, [] {
         Bench b;
-        ASSERT_TRUE(b.startSimulator({"--modules", "9:03.10"})) << b.sim.errorText().toStdString();
+        ASSERT_TRUE(b.startSimulator(simulatorArguments({"--modules", "9:03.10"})))
+            << b.sim.errorText().toStdString();
         b.open();
         // Answers in the order the boxes come; the queue of messages is shared.
         b.dialogs.answerInput(QStringLiteral("5"));
@@ -258,7 +269,8 @@ TEST(FormSetupInstrument, ChannelIdLoopProgramsEachModuleAndRefusesIdsBeyondOneB
         b.dialog.CmdSetID->click();
 
         const auto &shown = b.dialogs.shown();
-        ASSERT_EQ(shown.size(), 9u);
+        // The first two boxes come before anything is sent.
+        ASSERT_GE(shown.size(), 2u);
         EXPECT_EQ(shown[0].kind, testsupport::ShownDialog::Input);
         EXPECT_EQ(shown[0].text, QStringLiteral("Insert channel identifier:"));
         EXPECT_EQ(shown[0].title, QStringLiteral("Setup ID"));
@@ -266,20 +278,41 @@ TEST(FormSetupInstrument, ChannelIdLoopProgramsEachModuleAndRefusesIdsBeyondOneB
         EXPECT_EQ(shown[1].text, QStringLiteral("Connect to serial port only the channel 5"));
         EXPECT_EQ(shown[1].title, QStringLiteral("Channel ID Setup"));
         EXPECT_EQ(shown[1].buttons, Dialogs::vbOKCancel | Dialogs::vbExclamation);
-        EXPECT_EQ(shown[2].text, QStringLiteral("Ok"));
-        EXPECT_EQ(shown[2].buttons, Dialogs::vbInformation);
-        EXPECT_EQ(shown[3].defaultText, QStringLiteral("5"));
-        for (int i : {4, 6}) {
-            EXPECT_EQ(shown[i].text, QStringLiteral("ID number error.\r\nThe range must be 1-255.")) << i;
-            EXPECT_EQ(shown[i].title, QStringLiteral("Channel ID Setup"));
-            EXPECT_EQ(shown[i].buttons, Dialogs::vbExclamation);
+        // Every box says what it says whatever the timing.
+        for (const testsupport::ShownDialog &box : shown) {
+            if (box.kind == testsupport::ShownDialog::Input) {
+                EXPECT_EQ(box.text, QStringLiteral("Insert channel identifier:"));
+                EXPECT_EQ(box.title, QStringLiteral("Setup ID"));
+            } else if (box.text.startsWith(QStringLiteral("ID number"))) {
+                EXPECT_EQ(box.text, QStringLiteral("ID number error.\r\nThe range must be 1-255."));
+                EXPECT_EQ(box.title, QStringLiteral("Channel ID Setup"));
+                EXPECT_EQ(box.buttons, Dialogs::vbExclamation);
+            } else if (box.text == QStringLiteral("Ok")) {
+                EXPECT_EQ(box.title, QStringLiteral("Channel ID Setup"));
+                EXPECT_EQ(box.buttons, Dialogs::vbInformation);
+            }
         }
+        // An ID goes out as one byte, with the command's fixed bytes; only IDs
+        // typed and in range are sent (which of them depends on the boxes' order).
+        for (const QByteArray &frame : b.sim.loggedFrames()) {
+            if (frame.mid(1, 2) != "ID")
+                continue;
+            EXPECT_EQ(frame.left(3) + frame.mid(4), QByteArray("$ID\x0B\x16\x21\r", 7));
+            EXPECT_TRUE(frame.at(3) == 5 || frame.at(3) == 6) << int(frame.at(3));
+        }
+
+        testsupport::TimingChecks timing;
+        ASSERT_EQ(shown.size(), 9u);
+        EXPECT_EQ(shown[2].text, QStringLiteral("Ok"));
+        EXPECT_EQ(shown[3].defaultText, QStringLiteral("5"));
+        for (int i : {4, 6})
+            EXPECT_TRUE(shown[i].text.startsWith(QStringLiteral("ID number"))) << i;
         // A refused ID keeps the last proposal.
         EXPECT_EQ(shown[5].defaultText, QStringLiteral("5"));
         EXPECT_EQ(shown[8].text, QStringLiteral("Connect to serial port only the channel 6"));
         // Nothing beyond the first ID reached the wire.
         EXPECT_EQ(b.sim.loggedCommands(), (QStringList{"MV", "ON", "ID"}));
-        EXPECT_EQ(b.sim.loggedFrames().at(2), QByteArray("$ID\x05\x0B\x16\x21\r", 8));
+        EXPECT_EQ(loggedFrame(b.sim, "ID"), QByteArray("$ID\x05\x0B\x16\x21\r", 8));
         QString version;
         bool beginning = false;
         EXPECT_EQ(b.link.getChannelVersion(5, version, beginning), 0);
@@ -302,11 +335,11 @@ TEST(FormSetupInstrument, ChannelIdWithASilentHeadUnitGoesBackToThePrompt) {
 }
 
 TEST(FormSetupInstrument, ChannelIdNotAcknowledgedShowsError) {
-    // The instrument's answers come in time only when the machine keeps it: a pass
-    // that failed while the machine held it up runs again.
-    testsupport::runUntilNotHeldUp([] {
+    // Whether the error box comes depends on the head unit's power-on answer
+    // coming in time (else the prompt comes again); what it says does not.
+    testsupport::runUntilNotHeldUp(kAnswersInTimeMs, [] {
         Bench b;
-        ASSERT_TRUE(b.startSimulator({"--modules", "2:03.10", "--fault", "corrupt@ID"}))
+        ASSERT_TRUE(b.startSimulator(simulatorArguments({"--modules", "2:03.10", "--fault", "corrupt@ID"})))
             << b.sim.errorText().toStdString();
         b.system.setMasterVersion(QStringLiteral("02.20"));
         b.open(1);
@@ -314,24 +347,29 @@ TEST(FormSetupInstrument, ChannelIdNotAcknowledgedShowsError) {
         b.dialogs.answerMessage(Dialogs::vbOK);
         b.dialogs.answerInput(std::nullopt);
         b.dialog.CmdSetID->click();
-        ASSERT_EQ(b.dialogs.shown().size(), 4u);
-        EXPECT_EQ(b.dialogs.shown()[1].text,
-                  QStringLiteral("Connettere alla porta seriale solo il canale 4"));
-        EXPECT_EQ(b.dialogs.shown()[2].text, QStringLiteral("Errore"));
-        EXPECT_EQ(b.dialogs.shown()[2].title, QStringLiteral("Impostazione identificativo canale"));
-        EXPECT_EQ(b.dialogs.shown()[2].buttons, Dialogs::vbExclamation);
+        const auto &shown = b.dialogs.shown();
+        ASSERT_GE(shown.size(), 2u);
+        EXPECT_EQ(shown[1].text, QStringLiteral("Connettere alla porta seriale solo il canale 4"));
         // Connected already: no version question.
-        EXPECT_EQ(b.sim.loggedCommands(), (QStringList{"ON", "ID"}));
+        EXPECT_FALSE(b.sim.loggedCommands().contains(QStringLiteral("MV")));
+        if (shown.size() == 4u) {
+            EXPECT_EQ(shown[2].text, QStringLiteral("Errore"));
+            EXPECT_EQ(shown[2].title, QStringLiteral("Impostazione identificativo canale"));
+            EXPECT_EQ(shown[2].buttons, Dialogs::vbExclamation);
+        }
+        TIMING_CHECK(EXPECT_EQ(shown.size(), 4u));
+        TIMING_CHECK(EXPECT_EQ(b.sim.loggedCommands(), (QStringList{"ON", "ID"})));
         b.dialog.done(QDialog::Rejected);
     });
 }
 
 TEST(FormSetupInstrument, BoosterIdRangeAndProgramming) {
-    // The instrument's answers come in time only when the machine keeps it: a pass
-    // that failed while the machine held it up runs again.
-    testsupport::runUntilNotHeldUp([] {
+    // The refusals come before anything is sent; only the programming's own
+    // outcome depends on the answers coming in time.
+    testsupport::runUntilNotHeldUp(kAnswersInTimeMs, [] {
         Bench b;
-        ASSERT_TRUE(b.startSimulator({"--boosters", "1"})) << b.sim.errorText().toStdString();
+        ASSERT_TRUE(b.startSimulator(simulatorArguments({"--boosters", "1"})))
+            << b.sim.errorText().toStdString();
         b.open();
         b.dialogs.answerInput(QString()); // empty: nothing sent
         b.dialog.cmdSetBoosterId->click();
@@ -352,10 +390,13 @@ TEST(FormSetupInstrument, BoosterIdRangeAndProgramming) {
             EXPECT_EQ(shown[i].text, QStringLiteral("ID number error.\r\nThe range must be 1-8.")) << i;
             EXPECT_EQ(shown[i].title, QStringLiteral("Set booster ID"));
         }
-        EXPECT_EQ(shown[7].text, QStringLiteral("Ok"));
         EXPECT_EQ(shown[7].title, QStringLiteral("Set booster ID"));
+        const QByteArray bdFrame = loggedFrame(b.sim, "BD");
+        if (!bdFrame.isEmpty())
+            EXPECT_EQ(bdFrame, QByteArray("$BD\x00\x02\x00\x00\r", 8));
+        testsupport::TimingChecks timing;
+        EXPECT_EQ(shown[7].text, QStringLiteral("Ok"));
         EXPECT_EQ(b.sim.loggedCommands(), (QStringList{"MV", "ON", "BD"}));
-        EXPECT_EQ(b.sim.loggedFrames().at(2), QByteArray("$BD\x00\x02\x00\x00\r", 8));
         QString version;
         EXPECT_EQ(b.link.getBoosterVersion(2, version), 0);
         b.dialog.done(QDialog::Rejected);
@@ -363,11 +404,12 @@ TEST(FormSetupInstrument, BoosterIdRangeAndProgramming) {
 }
 
 TEST(FormSetupInstrument, AutoOffsetMessages) {
-    // The instrument's answers come in time only when the machine keeps it: a pass
-    // that failed while the machine held it up runs again.
-    testsupport::runUntilNotHeldUp([] {
+    // The calibration's outcome depends on the answers coming in time; the
+    // refusal, the box's title and the port closed on OK do not.
+    testsupport::runUntilNotHeldUp(kAnswersInTimeMs, [] {
         Bench b;
-        ASSERT_TRUE(b.startSimulator({"--modules", "1:03.10", "--pty"})) << b.sim.errorText().toStdString();
+        ASSERT_TRUE(b.startSimulator(simulatorArguments({"--modules", "1:03.10", "--pty"})))
+            << b.sim.errorText().toStdString();
         // The main window's serial port, open: OK closes it.
         b.serial.setPortName(b.sim.ptyPath());
         ASSERT_TRUE(b.serial.open(QIODevice::ReadWrite));
@@ -382,11 +424,14 @@ TEST(FormSetupInstrument, AutoOffsetMessages) {
 
         b.recognised(QStringLiteral("03.10"));
         b.dialog.cmdAutoOffset->click();
-        EXPECT_EQ(b.lastBox().text, QStringLiteral("Ok."));
         EXPECT_EQ(b.lastBox().title, QStringLiteral("Auto offset calibration"));
-        EXPECT_EQ(b.lastBox().buttons, Dialogs::vbInformation);
-        EXPECT_EQ(b.sim.loggedCommands(), (QStringList{"ON", "AO", "VE", "SM", "RS", "BO", "OF"}));
         EXPECT_TRUE(b.dialog.isVisible());
+        {
+            testsupport::TimingChecks timing;
+            EXPECT_EQ(b.lastBox().text, QStringLiteral("Ok."));
+            EXPECT_EQ(b.lastBox().buttons, Dialogs::vbInformation);
+            EXPECT_EQ(b.sim.loggedCommands(), (QStringList{"ON", "AO", "VE", "SM", "RS", "BO", "OF"}));
+        }
 
         b.dialog.CmdOk->click();
         EXPECT_FALSE(b.serial.isOpen());

@@ -133,13 +133,14 @@ TEST(FormSystem, NoHeadUnitEndsTheRunAndLeavesTheOtherCellsEmpty) {
 }
 
 // The full scan asks 255 IDs one after the other: on a loaded machine a module
-// may miss its time-out for the machine's sake alone, so a run that failed
-// while this process or the simulator was held up runs again on a fresh bench.
+// may miss its time-out for the machine's sake alone, so what was found is a
+// timing check; which IDs are asked, and what the cells of the IDs nobody
+// answers show, hold in every pass.
 TEST(FormSystem, ListedModulesOnlyThenRecognizeScansEveryId) {
-    testsupport::runUntilNotHeldUp([] {
+    testsupport::runUntilNotHeldUp(kAnswersInTimeMs, [] {
         Bench b;
-        ASSERT_TRUE(b.startSimulator(
-            {"--boosters", "3:01.10", "--modules", "1-250:03.10", "--head-version", "02.10"}))
+        ASSERT_TRUE(b.startSimulator(simulatorArguments(
+            {"--boosters", "3:01.10", "--modules", "1-250:03.10", "--head-version", "02.10"})))
             << b.sim.errorText().toStdString();
         FormSystem window;
         window.initializeForRecognize(&b.system, &b.link, &b.events, 0, false, ChannelIdList{3, 7, 200});
@@ -150,35 +151,40 @@ TEST(FormSystem, ListedModulesOnlyThenRecognizeScansEveryId) {
         });
         runModal(window, [&](int run) {
             if (run == 1) {
-                EXPECT_EQ(window.resultAcquisition(), 0);
                 EXPECT_EQ(asked, (std::vector<int>{3, 7, 200}));
-                EXPECT_EQ(window.masterCellText(), QStringLiteral("02.10"));
-                EXPECT_EQ(window.boosterCellText(3), QStringLiteral("3: 01.10"));
-                EXPECT_EQ(window.boosterCellColor(3), FormSystem::answeredColor());
                 for (int id : {1, 2, 4, 5, 6, 7, 8}) {
                     EXPECT_EQ(window.boosterCellText(id), QStringLiteral("%1: -").arg(id));
                     EXPECT_EQ(window.boosterCellColor(id), window.backgroundColor());
                 }
-                for (int id = 1; id <= 255; ++id) {
-                    const bool listed = id == 3 || id == 7 || id == 200;
-                    EXPECT_EQ(window.channelCellText(id),
-                              listed ? QStringLiteral("%1: 03.10").arg(id) : QString())
-                        << id;
+                for (int id = 1; id <= 255; ++id)
+                    if (id != 3 && id != 7 && id != 200)
+                        EXPECT_EQ(window.channelCellText(id), QString()) << id;
+                {
+                    testsupport::TimingChecks timing;
+                    EXPECT_EQ(window.resultAcquisition(), 0);
+                    EXPECT_EQ(window.masterCellText(), QStringLiteral("02.10"));
+                    EXPECT_EQ(window.boosterCellText(3), QStringLiteral("3: 01.10"));
+                    EXPECT_EQ(window.boosterCellColor(3), FormSystem::answeredColor());
+                    for (int id : {3, 7, 200})
+                        EXPECT_EQ(window.channelCellText(id), QStringLiteral("%1: 03.10").arg(id)) << id;
+                    EXPECT_EQ(b.system.channels().size(), 3u);
                 }
-                EXPECT_EQ(b.system.channels().size(), 3u);
                 asked.clear();
                 // Pressed from the event loop, as a user would.
                 QTimer::singleShot(0, window.cmdRecognize, &QPushButton::click);
                 return;
             }
             EXPECT_EQ(asked.size(), 255u);
-            EXPECT_EQ(window.resultAcquisition(), 0);
-            EXPECT_EQ(window.channelCellText(1), QStringLiteral("1: 03.10"));
-            EXPECT_EQ(window.channelCellText(250), QStringLiteral("250: 03.10"));
             EXPECT_EQ(window.channelCellText(251), QStringLiteral("251: -"));
             EXPECT_EQ(window.channelCellText(255), QStringLiteral("255: -"));
             EXPECT_EQ(window.channelCellColor(255), window.backgroundColor());
-            EXPECT_EQ(b.system.channels().size(), 250u);
+            {
+                testsupport::TimingChecks timing;
+                EXPECT_EQ(window.resultAcquisition(), 0);
+                EXPECT_EQ(window.channelCellText(1), QStringLiteral("1: 03.10"));
+                EXPECT_EQ(window.channelCellText(250), QStringLiteral("250: 03.10"));
+                EXPECT_EQ(b.system.channels().size(), 250u);
+            }
             window.cmdExit->click();
         });
         EXPECT_FALSE(window.isVisible());

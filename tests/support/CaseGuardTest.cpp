@@ -138,7 +138,7 @@ TEST(CaseGuard, DISABLED_SkipsWithAReason) {
 }
 
 TEST(CaseGuard, DISABLED_RunsLongPassesAllHeldUp) {
-    testsupport::HeldUpPasses passes;
+    testsupport::HeldUpPasses passes{5, testsupport::TimerLateness::kHeldUpMs};
     passes.run([] {
         QThread::msleep(4000);
         return true; // as the simulator says when the machine held it up

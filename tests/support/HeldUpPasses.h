@@ -3,14 +3,14 @@
 // held it up (a loaded machine): what the pass saw of the line's timing then says
 // nothing about the program.
 //
-//   testsupport::HeldUpPasses passes;
+//   testsupport::HeldUpPasses passes{5, e2e::kHeldUpWhenItMattersMs};
 //   passes.run([&] {
 //       instrument = startFreshSimulator(...);           // every pass on a fresh one
 //       const int32_t r = download(...);
 //       passes.expect(r == 0, "download: result " + ...); // depends on timing
 //       if (r == 0)
 //           EXPECT_EQ(samples, sent);                      // holds in every pass
-//       return instrument->sim.wasHeldUp();
+//       return instrument->sim.wasHeldUp(passes.heldUpMs());
 //   });
 //
 // Checks that depend on timing go through expect() and count only in a pass in
@@ -33,7 +33,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -53,10 +55,9 @@ inline bool timeForAnotherPass(TimerLateness::Clock::duration longest) {
 class HeldUpPasses {
 public:
     // `heldUpMs`: how late this process's timers may fire before a pass counts
-    // as held up; a case whose timed checks leave a wider margin than the
-    // default passes that margin (the same it gives the simulator).
-    explicit HeldUpPasses(int passes = 5, int heldUpMs = TimerLateness::kHeldUpMs)
-        : m_passes(passes), m_heldUpMs(heldUpMs) {}
+    // as held up: the margin the case's timed checks leave (the same it gives
+    // the simulator with --overdue-ms, and passes to its wasHeldUp).
+    HeldUpPasses(int passes, int heldUpMs) : m_passes(passes), m_heldUpMs(heldUpMs) {}
     int heldUpMs() const { return m_heldUpMs; }
 
     // For a case whose timing checks ask only that every step ends in time and
@@ -130,63 +131,154 @@ private:
     QStringList m_problems;
 };
 
-// Runs a whole case body against the simulator as a pass: when it fails while
-// the machine held things up (this process's timers fired late, or the
-// simulator said its own did), its failures are set aside and it runs again,
-// on fresh objects, up to `passes` times; a pass that fails with nothing held
-// up, or that passes, counts as it is. When every pass failed held up, the case
-// is skipped with that reason. For cases whose every check depends on the
-// timing (exact command sequences, a step that must end in time).
+// A region of a pass whose checks depend on when the instrument's bytes arrive
+// (an answer within its time-out, an exact command sequence that a time-out
+// would change, a step that must end in time): a failure inside it is excused
+// when the machine held the pass up. Every check outside such a region counts
+// in every pass, whatever the probes say: dialog texts, frame bytes, tables and
+// error codes that no timing can change.
+//
+//   {
+//       testsupport::TimingChecks timing;     // these depend on the answers' timing
+//       EXPECT_EQ(link.getMasterVersion(answer), 0);
+//   }
+//   TIMING_CHECK(EXPECT_EQ(shown.size(), 9u));  // the same for one check
+class TimingChecks {
+public:
+    TimingChecks() { ++depth(); }
+    ~TimingChecks() { --depth(); }
+    TimingChecks(const TimingChecks &) = delete;
+    TimingChecks &operator=(const TimingChecks &) = delete;
+    // True while a region is open on this thread.
+    static bool open() { return depth() > 0; }
+
+private:
+    static int &depth() {
+        thread_local int d = 0;
+        return d;
+    }
+};
+
+// What the probes saw while a pass ran: how late this process's timers fired at
+// worst, and whether the simulator said that its own did (past the --overdue-ms
+// the case gave it).
+struct HeldUpReading {
+    int processLateMs = 0;
+    bool simulatorOverdue = false;
+};
+using HeldUpProbe = std::function<HeldUpReading(TimerLateness::Clock::time_point from)>;
+
+// The probes that know nothing of the link: this process's timers
+// (TimerLateness) and the simulator's "overdue" lines read so far.
+inline HeldUpReading thisProcessAndTheSimulator(TimerLateness::Clock::time_point from) {
+    return {TimerLateness::worstSince(from), TimerLateness::heldUpElsewhereSince(from)};
+}
+
+namespace detail {
+struct PassResultsStore {
+    ::testing::TestPartResultArray results;
+    std::vector<bool> timing;
+};
+
+// Keeps every result of a pass, noting which came from inside a TimingChecks
+// region. The store comes first, so it exists before the reporter points at it.
+class PassResults : private PassResultsStore, public ::testing::ScopedFakeTestPartResultReporter {
+public:
+    PassResults() : ScopedFakeTestPartResultReporter(INTERCEPT_ONLY_CURRENT_THREAD, &results) {}
+    void ReportTestPartResult(const ::testing::TestPartResult &result) override {
+        timing.push_back(TimingChecks::open());
+        ScopedFakeTestPartResultReporter::ReportTestPartResult(result);
+    }
+    int size() const { return results.size(); }
+    const ::testing::TestPartResult &at(int i) const { return results.GetTestPartResult(i); }
+    bool timingCheck(int i) const { return timing[size_t(i)]; }
+};
+
+inline void reportAgain(const ::testing::TestPartResult &r) {
+    ::testing::internal::AssertHelper(r.type(), r.file_name() ? r.file_name() : "", r.line_number(),
+                                      r.message()) = ::testing::Message();
+}
+} // namespace detail
+
+// Runs a whole case body against the simulator as a pass, on fresh objects each
+// time. A pass counts as it is unless a check inside a TimingChecks region
+// failed while the machine held it up (this process's timers fired more than
+// `heldUpMs` late, or the simulator said its own did): then that pass's timing
+// failures are set aside and it runs again, up to `passes` times. A failure
+// outside the regions fails the case at once, held up or not. When every pass
+// failed a timing check held up, the case is skipped with that reason.
+// `heldUpMs` is the margin the case's timing checks leave (the one it gives the
+// simulator with --overdue-ms).
 //
 //   TEST(FormX, ProgramsTheModule) {
-//       testsupport::runUntilNotHeldUp([] {
+//       testsupport::runUntilNotHeldUp(e2e::kHeldUpWhenItMattersMs, [] {
 //           LinkBench b;                                  // fresh in every pass
 //           ASSERT_TRUE(b.startSimulator({...}));
-//           ...
+//           b.dialog.CmdSetID->click();
+//           TIMING_CHECK(ASSERT_EQ(b.dialogs.shown().size(), 9u)); // an exchange timed out
+//           EXPECT_EQ(b.dialogs.shown()[0].text, "...");  // holds in every pass
 //       });
 //   }
-inline void runUntilNotHeldUp(const std::function<void()> &pass, int passes = 5) {
+inline void runUntilNotHeldUp(int heldUpMs, const std::function<void()> &pass, int passes = 5,
+                              const HeldUpProbe &probe = thisProcessAndTheSimulator) {
     int ran = 0;
     TimerLateness::Clock::duration longest{};
     for (int n = 1; n <= passes; ++n) {
         if (n > 1 && !timeForAnotherPass(longest))
             break;
-        ::testing::TestPartResultArray results;
         const auto from = TimerLateness::now();
-        {
-            ::testing::ScopedFakeTestPartResultReporter reporter(
-                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
-            pass();
-        }
+        auto results = std::make_unique<detail::PassResults>();
+        pass();
+        // The probe's reading is taken with the pass's results still held: a
+        // failure of the probe's own is the case's.
+        const HeldUpReading reading = probe(from);
         ++ran;
         longest = std::max(longest, TimerLateness::Clock::now() - from);
-        bool failed = false;
-        for (int i = 0; i < results.size(); ++i)
-            failed = failed || results.GetTestPartResult(i).failed();
-        const int late = TimerLateness::worstSince(from);
-        const bool simulatorHeldUp = TimerLateness::heldUpElsewhereSince(from);
-        const bool heldUp = simulatorHeldUp || late > TimerLateness::kHeldUpMs;
-        if (!failed || !heldUp) {
-            for (int i = 0; i < results.size(); ++i) {
-                const ::testing::TestPartResult &r = results.GetTestPartResult(i);
-                ::testing::internal::AssertHelper(r.type(), r.file_name() ? r.file_name() : "",
-                                                  r.line_number(), r.message()) = ::testing::Message();
+        const bool heldUp = reading.simulatorOverdue || reading.processLateMs > heldUpMs;
+        bool timingFailed = false;
+        std::string firstExcused;
+        for (int i = 0; i < results->size(); ++i) {
+            if (results->at(i).failed() && results->timingCheck(i)) {
+                timingFailed = true;
+                if (firstExcused.empty())
+                    firstExcused = results->at(i).summary();
             }
+        }
+        std::vector<::testing::TestPartResult> kept;
+        for (int i = 0; i < results->size(); ++i)
+            if (!(heldUp && results->at(i).failed() && results->timingCheck(i)))
+                kept.push_back(results->at(i));
+        results.reset();
+        const bool counted = !heldUp || !timingFailed;
+        for (const ::testing::TestPartResult &r : kept)
+            if (counted || r.failed()) // a failure outside the timing checks counts in every pass
+                detail::reportAgain(r);
+        const bool otherFailed = std::any_of(kept.begin(), kept.end(),
+                                             [](const ::testing::TestPartResult &r) { return r.failed(); });
+        if (counted || otherFailed) {
+            if (!counted)
+                std::cout << "pass " << n << " failed a check outside the timing checks: it counts."
+                          << std::endl;
             return;
         }
-        std::string first;
-        for (int i = 0; i < results.size() && first.empty(); ++i)
-            if (results.GetTestPartResult(i).failed())
-                first = results.GetTestPartResult(i).summary();
-        std::cout << "pass " << n << " failed while "
-                  << (simulatorHeldUp
+        std::cout << "pass " << n << ": a check on the timing failed while "
+                  << (reading.simulatorOverdue
                           ? std::string("the simulator was held up")
-                          : "this process's timers fired up to " + std::to_string(late) + " ms late")
-                  << "; run again. Not counted: " << first << std::endl;
+                          : "this process's timers fired up to " + std::to_string(reading.processLateMs) +
+                                " ms late (" + std::to_string(heldUpMs) + " ms allowed)")
+                  << "; run again. Not counted: " << firstExcused << std::endl;
     }
-    skipCase("every one of " + std::to_string(ran) +
-             (ran < passes ? " passes (no time was left for more)" : " passes") +
-             " failed while the machine held the simulator or this process up: nothing was proven");
+    skipCase(
+        "a check on the timing failed in each of " + std::to_string(ran) +
+        (ran < passes ? " passes (no time was left for more)" : " passes") +
+        " while the machine held the simulator or this process up: the checks on the timing were not made");
 }
 
 } // namespace testsupport
+
+// One check on the timing (see TimingChecks): TIMING_CHECK(EXPECT_EQ(r, 0) << "the shot").
+#define TIMING_CHECK(...)                                                                                    \
+    do {                                                                                                     \
+        const ::testsupport::TimingChecks orvanoTimingCheck_;                                                \
+        __VA_ARGS__;                                                                                         \
+    } while (false)

@@ -183,7 +183,8 @@ protected:
     // set it; its workspace closed once the sampling has ended. `shot` is the
     // recording's file, the only one in the work folder.
     // A shot that failed while the machine held things up skips the case (the
-    // caller returns when IsSkipped()).
+    // caller returns when IsSkipped()); one that failed with nothing held up
+    // fails it.
     void recordShot(QString &shot) {
         const auto from = TimerLateness::now();
         const int line = int(sim.outputLines().size());
@@ -193,6 +194,8 @@ protected:
         })) << failedSteps.join(" | ").toStdString();
         if (failedHeldUp(from, line))
             return;
+        ASSERT_TRUE(failedSteps.isEmpty()) << "the shot failed with nothing held up: "
+                                           << failedSteps.join(QStringLiteral(" | ")).toStdString();
         ASSERT_NE(MDIFrmGraphic::instance(false), nullptr);
         MDIFrmGraphic::instance(false)->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
