@@ -126,7 +126,7 @@ TEST_F(DesktopTest, ReflectionAnalysisDeconvolutionDialogShowsItsTracesAtOnce) {
                         }},
                        {[&] { return (dialog = framedModal<FormCorrelation>()) != nullptr; }, {}},
                        {[&] {
-                            return hasInk(dialog->UserSismogram1->tracePicture()) &&
+                            return dialog && hasInk(dialog->UserSismogram1->tracePicture()) &&
                                    hasInk(dialog->UserSismogramStacked->tracePicture());
                         },
                         [&] {
