@@ -95,11 +95,17 @@ void FormCorrelation::initialize(ClassFileOrvano *fileOrvano, const ClassOrvanoG
 }
 
 void FormCorrelation::showEvent(QShowEvent *event) {
-    if (!m_loaded) {
+    const bool first = !m_loaded;
+    if (first) {
         m_loaded = true;
         Form_Load();
     }
     QDialog::showEvent(event);
+    // The size given before the first showing reached the window while it was
+    // not loaded yet, and a window manager that keeps that size sends no other:
+    // that first resize is run here, so the panels show their traces at once.
+    if (first)
+        Form_Resize();
 }
 
 void FormCorrelation::Form_Load() {
@@ -203,8 +209,12 @@ void FormCorrelation::done(int result) {
 
 void FormCorrelation::resizeEvent(QResizeEvent *event) {
     QDialog::resizeEvent(event);
-    if (!m_loaded)
-        return;
+    if (m_loaded)
+        Form_Resize();
+}
+
+void FormCorrelation::Form_Resize() {
+    ModuleError::Trace t(kObject, QStringLiteral("Form_Resize"));
     m_layout.resize2(width() * kTwips, height() * kTwips);
     UserSismogram1->draw();
     UserSismogramStacked->draw();

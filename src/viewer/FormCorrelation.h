@@ -70,6 +70,8 @@ protected:
 
 private:
     void Form_Load();
+    // Lays the controls out for the window's size and redraws both panels.
+    void Form_Resize();
     void setLanguage();
 
     ClassFileOrvano *m_file = nullptr;

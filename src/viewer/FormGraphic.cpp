@@ -259,6 +259,15 @@ void FormGraphic::buildControls() {
 
     connect(graErrori, &PictureBox::mouseDown, this, &FormGraphic::graErrori_MouseDown);
     connect(graErrori, &PictureBox::mouseMove, this, &FormGraphic::graErrori_MouseMove);
+    // Tiling and cascading the workspace resize the strip while the window's
+    // layout is still settling: it is drawn again at its new size once the
+    // layout has settled, so that the screen shows it whole.
+    connect(graErrori, &PictureBox::resized, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (m_loaded && hasRecording() && m_fileReadable)
+                redrawChannelErrors();
+        });
+    });
     canvas->installEventFilter(this);
     sbrCanale->installEventFilter(this);
     // The window sees every key before its controls, once per press.

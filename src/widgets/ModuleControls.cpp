@@ -267,6 +267,46 @@ bool wrapOntoTwoLines(QAbstractButton *button) {
     return false;
 }
 
+// A word-wrapped label shows its whole text when its longest word fits its
+// width and its lines fit its height.
+bool wrappedTextFits(QLabel *label, int height) {
+    const QFontMetrics metrics = label->fontMetrics();
+    const int width = label->contentsRect().width() - 2 * std::max(0, label->margin());
+    for (const QString &word :
+         label->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        if (metrics.horizontalAdvance(word) > width)
+            return false;
+    return label->heightForWidth(label->width()) <= height;
+}
+
+bool isWrappedPlainLabel(QWidget *control) {
+    auto *label = qobject_cast<QLabel *>(control);
+    return label && label->wordWrap() && !label->text().isEmpty() && label->textFormat() != Qt::RichText &&
+           !Qt::mightBeRichText(label->text());
+}
+
+// A word-wrapped label too small for its text takes the room below it (not
+// when a layout places it), then a smaller font, until the text fits.
+bool fitWrappedLabel(QLabel *label) {
+    if (wrappedTextFits(label, label->height()))
+        return true;
+    const int most = label->height() + (managedByLayout(label) ? 0 : roomBelow(label));
+    QFont font = label->font();
+    for (double size = font.pointSizeF() > 0 ? font.pointSizeF() : 9.0;; size -= 0.5) {
+        size = std::max(7.0, size);
+        if (size != font.pointSizeF()) {
+            font.setPointSizeF(size);
+            label->setFont(font);
+        }
+        if (wrappedTextFits(label, most)) {
+            label->resize(label->width(), std::max(label->height(), label->heightForWidth(label->width())));
+            return true;
+        }
+        if (size <= 7.0)
+            return false;
+    }
+}
+
 // A window narrower than its title: the window manager would cut the title,
 // so the window takes the width the title needs beside the bar's icon and
 // buttons.
@@ -304,6 +344,15 @@ int fitCaptionsToWidth(QWidget *window) {
     widenForTitle(window);
     const QList<QWidget *> controls = window->findChildren<QWidget *>();
     for (QWidget *control : controls) {
+        if (isWrappedPlainLabel(control) && ownedBy(control, window)) {
+            auto *label = static_cast<QLabel *>(control);
+            if (wrappedTextFits(label, label->height()))
+                continue;
+            if (!fitWrappedLabel(label) && label->toolTip().isEmpty())
+                label->setToolTip(label->text());
+            ++shrunk;
+            continue;
+        }
         if (!ownedBy(control, window) || captionWidth(control) <= control->width())
             continue;
         widenIntoRoom(control, captionWidth(control));

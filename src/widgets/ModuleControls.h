@@ -41,7 +41,9 @@ Control *placeInTwips(Control *control, int left, int top, int width, int height
 // caption does not fit its width first takes the free room beside it (not
 // for controls placed by a layout), then gets a smaller font (never under 7
 // points) instead of a cut text, and the whole caption as its tool tip when
-// even that is too wide. Returns how many captions did not fit as designed.
+// even that is too wide. A word-wrapped label too small for its text (a word
+// wider than the label, or more lines than it is high) takes the room below
+// it, then a smaller font. Returns how many captions did not fit as designed.
 int fitCaptionsToWidth(QWidget *window);
 // Opens a window at the centre of its owner's frame, or of the screen when it
 // has no owner, wholly on the screen (WindowPlacement).

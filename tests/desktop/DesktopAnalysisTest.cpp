@@ -6,19 +6,36 @@
 #include "ClassFileOrvano.h"
 #include "ClassOrvanoGraphic.h"
 #include "ClassStatusBar.h"
+#include "FormCorrelation.h"
 #include "FormGraphicDoubleOrvano2.h"
 #include "FrmGraphicDoubleOrvano.h"
+#include "ModuleControls.h"
 #include "ModuleGrafica.h"
+#include "PictureBox.h"
+#include "ReflectionAnalysisModel.h"
 #include "UserSismogram.h"
 #include "WindowChecks.h"
+#include "XInput.h"
 
 #include <QCursor>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegion>
 
 namespace desktop {
 namespace {
+
+// The picture shows something besides its white background.
+bool hasInk(const PictureBox *p) {
+    const QImage &img = p->image();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y) != QColor(Qt::white))
+                return true;
+    return false;
+}
 
 // The viewer's processing command on a small gather, given from `owner` in
 // `language`: the window that opens is a `Window`, shown with its
@@ -196,6 +213,102 @@ TEST_F(DesktopTest, ReflectionAnalysisReadoutsAndStackedCaptionAtOpeningSizeAndM
         EXPECT_TRUE(checked);
         stop(w);
     }
+}
+
+// The user clicks "Deconvolution" in the analysis window: the dialog opens
+// with the autocorrelations and their stack drawn, before anything resizes it.
+TEST_F(DesktopTest, ReflectionAnalysisDeconvolutionDialogShowsItsTracesAtOnce) {
+    ASSERT_TRUE(xinput::available());
+    // The program fits the captions of every window it shows.
+    ModuleControls::fitCaptionsOfEveryWindow();
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        ModuleOrva::State s;
+        FormMain *w = startWithWindows(s, language);
+        auto gather = smallRecording(SmallRecording::CmpGather, 12);
+        ClassOrvanoGraphic view;
+        view.initializeGlobalParameters(true, true, true, false, 1);
+        QPointer<FrmGraphicDoubleOrvano> analysis;
+        QPointer<FormCorrelation> dialog;
+        bool drawn = false;
+        Script script({{[&] { return (analysis = framedModal<FrmGraphicDoubleOrvano>()) != nullptr; },
+                        [&] {
+                            waitForFrame(analysis);
+                            EXPECT_TRUE(xinput::click(analysis->cmdSetDeconvolution));
+                        }},
+                       {[&] { return (dialog = framedModal<FormCorrelation>()) != nullptr; }, {}},
+                       {[&] {
+                            return dialog && hasInk(dialog->UserSismogram1->tracePicture()) &&
+                                   hasInk(dialog->UserSismogramStacked->tracePicture());
+                        },
+                        [&] {
+                            drawn = true;
+                            EXPECT_EQ(dialog->windowTitle(), language == 1 ? QStringLiteral("Correlazione")
+                                                                           : QStringLiteral("Waveform"));
+                            checkWindow(dialog, inLanguage(QStringLiteral("deconvolution"), language));
+                            EXPECT_TRUE(xinput::key(QStringLiteral("Escape")));
+                        }},
+                       // Back in the analysis window once the window manager has given it the focus.
+                       {[&] { return (!dialog || !dialog->isVisible()) && analysis->isActiveWindow(); },
+                        [&] { EXPECT_TRUE(xinput::key(QStringLiteral("Escape"))); }}},
+                      60000, [&] {
+                          // Ran out: the windows close so that the case ends.
+                          if (dialog)
+                              dialog->reject();
+                          if (analysis)
+                              analysis->close();
+                      });
+        ModuleGrafica::commandElaborateWaveform(false, *gather, view, 0, language, w);
+        EXPECT_TRUE(drawn) << "the dialog's panels stayed white";
+        EXPECT_TRUE(script.finished()) << "stopped at step " << script.done();
+        stop(w);
+    }
+}
+
+// A set-up frame opens with the focus in its number box: Ctrl+Z, pressed
+// there, undoes the last step of the chain and leaves the box as typed.
+TEST_F(DesktopTest, ReflectionAnalysisCtrlZInANumberBoxUndoesTheLastStep) {
+    ASSERT_TRUE(xinput::available());
+    ModuleOrva::State s;
+    FormMain *w = startWithWindows(s, 0);
+    auto gather = smallRecording(SmallRecording::CmpGather, 12);
+    ClassOrvanoGraphic view;
+    view.initializeGlobalParameters(true, true, true, false, 1);
+    QPointer<FrmGraphicDoubleOrvano> a;
+    bool undone = false;
+    Script script({{[&] { return (a = framedModal<FrmGraphicDoubleOrvano>()) != nullptr; },
+                    [&] {
+                        waitForFrame(a);
+                        EXPECT_TRUE(xinput::click(a->cmdSetIagc));
+                    }},
+                   {[&] { return a->txtTimeWindow->hasFocus(); },
+                    [&] { EXPECT_TRUE(xinput::type(QStringLiteral("150"))); }},
+                   {[&] { return a->txtTimeWindow->text() == QStringLiteral("150"); },
+                    [&] { EXPECT_TRUE(xinput::key(QStringLiteral("Return"))); }},
+                   {[&] { return a->model()->currentStep() == 1; },
+                    [&] {
+                        dialogs.clear();
+                        EXPECT_TRUE(a->txtTimeWindow->hasFocus());
+                        EXPECT_TRUE(xinput::key(QStringLiteral("z"), true));
+                    }},
+                   {[&] { return a->model()->currentStep() == 0; },
+                    [&] {
+                        undone = true;
+                        EXPECT_EQ(dialogs.messageTexts(),
+                                  QStringList{QStringLiteral("Reload original data")});
+                        EXPECT_EQ(a->txtTimeWindow->text(), QStringLiteral("150"));
+                        a->model()->newFunctionsList();
+                        a->close();
+                    }}},
+                  60000, [&] {
+                      if (a) {
+                          a->model()->newFunctionsList();
+                          a->close();
+                      }
+                  });
+    ModuleGrafica::commandElaborateWaveform(false, *gather, view, 0, 0, w);
+    EXPECT_TRUE(undone) << "Ctrl+Z in the box did not undo; stopped at step " << script.done();
+    stop(w);
 }
 
 } // namespace

@@ -221,7 +221,11 @@ TEST_F(DesktopWindowsTest, TheMainWindowAndItsDialogsFitTheirCaptions) {
                                                             {"about", w->mnuAboutAbout}};
         for (const auto &[name, menu] : menus) {
             QAction *action = menu;
-            checkModal(w, inLanguage(QString::fromLatin1(name), language), [action] { action->trigger(); });
+            const QString shown = inLanguage(QString::fromLatin1(name), language);
+            // The setup's red warnings wrap onto several lines.
+            checkModal(
+                w, shown, [action] { action->trigger(); },
+                [shown](QWidget *dialog) { expectWrappedLabelsWhole(dialog, shown); });
         }
         checkModal(w, inLanguage(QStringLiteral("system-status"), language),
                    [w] { w->cmdHealthSystem->click(); });
@@ -293,6 +297,7 @@ TEST_F(DesktopWindowsTest, HvWindowsAcquisitionMonitorAndUpdateFitTheirCaptions)
         FrmHV *hv = ModuleHV::initializeFormHv(work, 500, false);
         hv->show();
         checkWindow(hv, inLanguage(QStringLiteral("hv-window"), language));
+        expectWrappedLabelsWhole(hv, inLanguage(QStringLiteral("hv-window"), language));
         hv->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -371,6 +376,80 @@ TEST_F(DesktopWindowsTest, AViewerWithoutLabelsShowsTheFirstMillisecondsAloneAnd
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         stop(w);
     }
+}
+
+// The channel strip above the traces (light green for each channel that
+// recorded well) spans the whole row of each child again after every
+// arrangement of its Window menu.
+TEST_F(DesktopWindowsTest, TheChannelStripFollowsEveryArrangementOfTheWorkspace) {
+    ModuleOrva::State s;
+    // The channels along the horizontal axis: the strip is a row above the traces.
+    FormMain *w = startIn(s, 0, QStringLiteral("Canali su asse X=1\r\n"));
+    MDIFrmGraphic::model().workFolder = work;
+    MDIFrmGraphic *frame = MDIFrmGraphic::instance(true);
+    frame->initialize(0);
+    frame->show();
+    for (int n = 1; n <= 3; ++n) {
+        MDIFrmGraphic::environment().openChildren(
+            writeSpikeRecording(QDir(work).filePath(QStringLiteral("strip_%1.orv").arg(n))), work, 0);
+        frame->arrangeChildForms(2, false);
+        ASSERT_TRUE(waitUntil([&] { return frame->countOpenedChildren() == n; }));
+    }
+    waitForFrame(frame);
+    // Every channel's cell, one after the other along the strip, is light green.
+    // What the screen shows of the strip: light green from one end to the
+    // other, each channel's middle included.
+    const auto stripWhole = [](FormGraphic *child) {
+        PictureBox *strip = child->graErrori;
+        const QRect inside = strip->contentsRect().adjusted(1, 1, -1, -1);
+        if (inside.width() < kChannels * 4)
+            return false;
+        const QPoint at = strip->mapToGlobal(inside.topLeft());
+        const QImage shown =
+            strip->screen()->grabWindow(0, at.x(), at.y(), inside.width(), inside.height()).toImage();
+        QList<int> xs{2, shown.width() - 3};
+        for (int c = 1; c <= kChannels; ++c)
+            xs << (2 * c - 1) * shown.width() / (2 * kChannels);
+        for (int x : xs)
+            if (shown.pixelColor(x, shown.height() / 2) != QColor(0, 255, 0))
+                return false;
+        return true;
+    };
+    const struct {
+        const char *name;
+        QAction *FormGraphic::*action;
+    } arrangements[] = {{"Cascade", &FormGraphic::mnuArrangeCascade},
+                        {"Horizontal", &FormGraphic::mnuArrangeHorizontal},
+                        {"Vertical", &FormGraphic::mnuArrangeVertical},
+                        {"Cascade again", &FormGraphic::mnuArrangeCascade}};
+    for (const auto &arrangement : arrangements) {
+        SCOPED_TRACE(arrangement.name);
+        auto *active = qobject_cast<FormGraphic *>(frame->area()->subWindowList().last()->widget());
+        ASSERT_NE(active, nullptr);
+        (active->*arrangement.action)->trigger();
+        waitForLayouts(frame);
+        const QList<QMdiSubWindow *> stacked = frame->area()->subWindowList(QMdiArea::StackingOrder);
+        for (qsizetype i = 0; i < stacked.size(); ++i) {
+            auto *child = qobject_cast<FormGraphic *>(stacked[i]->widget());
+            ASSERT_NE(child, nullptr);
+            // A strip under a cascaded window in front of it does not show.
+            const QRect strip(child->graErrori->mapTo(frame->area(), QPoint(0, 0)), child->graErrori->size());
+            bool covered = false;
+            for (qsizetype k = i + 1; k < stacked.size(); ++k)
+                covered = covered || stacked[k]->geometry().intersects(strip);
+            if (covered)
+                continue;
+            EXPECT_TRUE(waitUntil([&] { return stripWhole(child); }, 10000))
+                << child->nomefile().toStdString() << ": a strip drawn " << child->graErrori->image().width()
+                << " pixels wide in a control " << child->graErrori->width() << " wide";
+        }
+        screenshot(frame, QStringLiteral("workspace-strip-%1")
+                              .arg(QString::fromLatin1(arrangement.name))
+                              .replace(QLatin1Char(' '), QLatin1Char('-')));
+    }
+    frame->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    stop(w);
 }
 
 void DesktopWindowsTest::checkSamplingWindowOfASeries(int language) {

@@ -69,6 +69,32 @@ inline void expectCaptionsFit(QWidget *window, const QString &name) {
     }
 }
 
+// Every word-wrapped label of the window paints its whole text inside itself:
+// each word on the label, no line below its bottom edge.
+inline void expectWrappedLabelsWhole(QWidget *window, const QString &name) {
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->window() != window || !label->wordWrap() ||
+            label->text().trimmed().isEmpty() || label->textFormat() == Qt::RichText ||
+            Qt::mightBeRichText(label->text()))
+            continue;
+        QString painted;
+        for (const painted::TextItem &item : painted::paintedTexts(label)) {
+            painted += item.text;
+            // Half a pixel of anti-aliasing at either end is still inside.
+            EXPECT_TRUE(item.glyphLeft >= -0.5 && item.glyphRight <= label->width() + 0.5 &&
+                        item.top >= -0.5 && item.bottom <= label->height() + 0.5)
+                << name.toStdString() << ": \"" << item.text.toStdString() << "\" of \""
+                << label->text().toStdString() << "\" painted at " << item.glyphLeft << ".."
+                << item.glyphRight << ", " << item.top << ".." << item.bottom << " in a label "
+                << label->width() << "x" << label->height();
+        }
+        const auto letters = [](QString text) {
+            return text.remove(QRegularExpression(QStringLiteral("\\s")));
+        };
+        EXPECT_EQ(letters(painted), letters(label->text())) << name.toStdString();
+    }
+}
+
 // The title, in the title bar's bold font, fits beside the bar's icon and
 // buttons: the window manager shows it whole.
 inline void expectTitleFits(QWidget *window, const QString &name) {

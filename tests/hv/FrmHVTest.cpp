@@ -213,6 +213,15 @@ TEST(FrmHV, CursorReadoutAndItsEnd) {
     EXPECT_TRUE(text.startsWith(QStringLiteral("Frequency: "))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral(" Hz - HV ratio: ")));
     EXPECT_TRUE(text.endsWith(QStringLiteral(" dB wrt 1 count")));
+    // The whole readout shows in its panel, inside the window.
+    QLabel *panel = nullptr;
+    for (QLabel *l : w->CorBar->findChildren<QLabel *>())
+        if (l->text() == text)
+            panel = l;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_LE(panel->fontMetrics().horizontalAdvance(text), panel->contentsRect().width())
+        << "a panel " << panel->width() << " pixels wide";
+    EXPECT_LE(panel->mapTo(w, QPoint(panel->width(), 0)).x(), w->width());
     EXPECT_TRUE(w->TmrMouseOut->isActive());
     QCursor::setPos(w->mapToGlobal(QPoint(2, 2)));
     w->TmrMouseOut_Timer();

@@ -123,6 +123,27 @@ TEST(FormSetupInstrument, ItalianCaptions) {
     b.dialog.done(QDialog::Rejected);
 }
 
+TEST(FormSetupInstrument, TheRedWarningsShowTheirWholeSentences) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        Bench b;
+        b.open(language);
+        for (auto [warning, button] : {std::pair{b.dialog.Label1, b.dialog.CmdSetID},
+                                       std::pair{b.dialog.Label6, b.dialog.cmdSetBoosterId}}) {
+            SCOPED_TRACE(warning->text().toStdString());
+            EXPECT_TRUE(warning->text().endsWith(language == 1 ? QStringLiteral(" alla volta")
+                                                               : QStringLiteral(" at a time")));
+            EXPECT_LE(warning->heightForWidth(warning->width()), warning->height())
+                << "more lines than the label is high";
+            for (const QString &word : warning->text().split(QLatin1Char(' ')))
+                EXPECT_LE(warning->fontMetrics().horizontalAdvance(word), warning->contentsRect().width());
+            EXPECT_LT(warning->geometry().bottom(), button->y()) << "over the button below it";
+            EXPECT_GE(warning->font().pointSizeF(), 7.0);
+        }
+        b.dialog.done(QDialog::Rejected);
+    }
+}
+
 TEST(FormSetupInstrument, OkAppliesTheLinkAndSavesTheSettings) {
     Bench b;
     b.link.setCommunicationPortType(ClassCommunication::portSerial);

@@ -18,6 +18,16 @@
 
 namespace {
 
+// The picture shows something besides its white background.
+bool hasInk(const PictureBox *p) {
+    const QImage &img = p->image();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y) != QColor(Qt::white))
+                return true;
+    return false;
+}
+
 class FormCorrelationTest : public ViewerToolsFixture {
 protected:
     void SetUp() override {
@@ -47,6 +57,22 @@ TEST_F(FormCorrelationTest, AutocorrelationsAndTheirStack) {
     const auto s = stacked.getChannelSamples(1);
     EXPECT_EQ(std::max_element(s.begin(), s.end()) - s.begin(), 0);
     EXPECT_FALSE(stacked.peak(1).trimmed().isEmpty());
+}
+
+TEST_F(FormCorrelationTest, BothPanelsAreDrawnWhenTheDialogFirstShows) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        FormCorrelation shown;
+        shown.initialize(&autocorrelation, view, &stacked, language);
+        // Shown at the size it was made with: no resize of its own follows.
+        shown.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return hasInk(shown.UserSismogram1->tracePicture()); }, 5000))
+            << "the autocorrelations";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return hasInk(shown.UserSismogramStacked->tracePicture()); }, 5000))
+            << "the stacked trace";
+        shown.close();
+    }
 }
 
 TEST_F(FormCorrelationTest, ContinueChecksInOrder) {

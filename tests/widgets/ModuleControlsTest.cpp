@@ -275,6 +275,54 @@ TEST(ModuleControlsTest, CaptionsThatDoNotFitGetASmallerFontOrTheirToolTip) {
     EXPECT_EQ(far->toolTip(), far->text());
 }
 
+// A word-wrapped label shows its whole text: it takes the room below it down
+// to the next control, then a smaller font when the room is not enough or a
+// word is wider than the label.
+TEST(ModuleControlsTest, WrappedLabelsShowTheirWholeText) {
+    QWidget window;
+    window.resize(400, 300);
+    const QString sentence =
+        QStringLiteral("WARNING! Use this function only with ONE module connected at a time");
+    auto lineHigh = [](QLabel *l) { return l->fontMetrics().lineSpacing(); };
+    auto wrapped = [&](const QString &text, QRect place) {
+        auto *l = new QLabel(text, &window);
+        l->setWordWrap(true);
+        l->setGeometry(place);
+        return l;
+    };
+    // Room below, down to a button: grows.
+    auto *roomy = wrapped(sentence, QRect(10, 10, 120, 10));
+    roomy->resize(120, lineHigh(roomy) * 2);
+    auto *button = new QPushButton(QStringLiteral("SET I.D."), &window);
+    button->setGeometry(10, 200, 120, 25);
+    // No room below (a control right under it): a smaller font.
+    auto *tight = wrapped(sentence, QRect(200, 10, 150, 10));
+    tight->resize(150, tight->heightForWidth(150) - 2);
+    auto *under = new QPushButton(QStringLiteral("Ok"), &window);
+    under->setGeometry(200, tight->geometry().bottom() + 1, 150, 25);
+    // One word wider than the label: a smaller font.
+    auto *title = wrapped(QStringLiteral("SESAME criteria"), QRect(10, 240, 10, 50));
+    title->resize(title->fontMetrics().horizontalAdvance(QStringLiteral("SESAME")) - 3, 50);
+    // A label that fits is left alone.
+    auto *fits = wrapped(QStringLiteral("Curve"), QRect(200, 240, 100, 40));
+    const QFont original = window.font();
+    const QRect tightPlace = tight->geometry(), fitsPlace = fits->geometry();
+
+    EXPECT_EQ(ModuleControls::fitCaptionsToWidth(&window), 3);
+
+    EXPECT_EQ(roomy->font(), original);
+    EXPECT_GE(roomy->height(), roomy->heightForWidth(roomy->width()));
+    EXPECT_LT(roomy->geometry().bottom(), button->y());
+    EXPECT_EQ(tight->geometry(), tightPlace);
+    EXPECT_LT(tight->font().pointSizeF(), original.pointSizeF());
+    EXPECT_GE(tight->height(), tight->heightForWidth(tight->width()));
+    EXPECT_LT(title->font().pointSizeF(), original.pointSizeF());
+    EXPECT_LE(title->fontMetrics().horizontalAdvance(QStringLiteral("SESAME")),
+              title->contentsRect().width());
+    EXPECT_EQ(fits->font(), original);
+    EXPECT_EQ(fits->geometry(), fitsPlace);
+}
+
 TEST(ModuleControlsTest, CaptionsTakeTheFreeRoomBesideThemFirst) {
     QWidget window;
     window.resize(400, 200);

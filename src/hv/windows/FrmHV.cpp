@@ -34,6 +34,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -423,6 +424,8 @@ void FrmHV::changeEvent(QEvent *event) {
 void FrmHV::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     CorBar->setGeometry(0, height() - CorBar->sizeHint().height(), width(), CorBar->sizeHint().height());
+    // The cursor readout is long: its panel takes the bar's width beside the first one.
+    CorBar->setPanelWidth(2, std::max(0.0, (CorBar->width() - 6 * 3) * 15.0 - CorBar->panelWidth(1)));
     if (!m_loaded || isMinimized())
         return;
     ModuleError::Trace trace(kObject, QStringLiteral("Form_Resize"));

@@ -4,6 +4,7 @@
 #include "ModuleControls.h"
 #include "PictureBox.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -85,6 +86,16 @@ bool ProcessingWindow::closeOnEscape(QKeyEvent *event) {
         return false;
     close();
     return true;
+}
+
+bool ProcessingWindow::runEditShortcut(QKeyEvent *event) {
+    const QKeySequence keys(event->keyCombination());
+    for (QAction *a : {mnuUndo, mnuRedo})
+        if (a && a->isEnabled() && a->shortcut() == keys) {
+            a->trigger();
+            return true;
+        }
+    return false;
 }
 
 // ---- Builders ----------------------------------------------------------------------------

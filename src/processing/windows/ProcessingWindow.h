@@ -92,6 +92,10 @@ protected:
     static bool showOnly(QGroupBox *frame, std::initializer_list<QGroupBox *> frames);
     // Escape closes the window, asking it first: true when the key was Escape.
     bool closeOnEscape(QKeyEvent *event);
+    // The Edit menu's Undo and Redo keys run their commands wherever the focus
+    // is: a number box would take Ctrl+Z for its own undo. True when the key
+    // was one of them.
+    bool runEditShortcut(QKeyEvent *event);
     // The designed client area (twips) below the menu bar.
     void resizeToDesign(int widthTwips, int heightTwips);
     // The progress bar over a running step.

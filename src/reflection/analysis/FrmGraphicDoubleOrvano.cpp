@@ -1140,6 +1140,8 @@ void FrmGraphicDoubleOrvano::updateNmoList() {
 }
 
 bool FrmGraphicDoubleOrvano::keyPressed(QKeyEvent *event) {
+    if (runEditShortcut(event))
+        return true;
     const int key = event->key();
     if (FraStaticCorrection && FraStaticCorrection->isVisible() &&
         !(event->modifiers() & Qt::ControlModifier)) {

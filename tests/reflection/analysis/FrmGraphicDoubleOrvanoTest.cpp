@@ -214,6 +214,40 @@ TEST_F(WindowFixture, EnterAppliesTheShownFrame) {
     EXPECT_EQ(w.grdHistory->rowCount(), 3) << "the undone step stays listed";
 }
 
+// Each of these frames opens with the focus in a number box, whose own undo
+// would take Ctrl+Z: the Edit menu's Undo comes first there too.
+// The number boxes of the set-up frames have their own undo, which would
+// take Ctrl+Z: the Edit menu's Undo comes first there too.
+TEST_F(WindowFixture, CtrlZUndoesWhileANumberBoxHasTheFocus) {
+    auto &w = show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const std::pair<QPushButton *, QLineEdit *> frames[] = {{w.cmdSetFilters, w.TxtLPFilter},
+                                                            {w.cmdSetDetrending, w.txtDetrendingDegree},
+                                                            {w.cmdSetIagc, w.txtTimeWindow},
+                                                            {w.cmdSetStaticCorrection, w.txtDatum}};
+    for (const auto &[frameButton, box] : frames) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        ASSERT_TRUE(w.model()->applyIagc(150));
+        ASSERT_EQ(w.model()->currentStep(), 1);
+        frameButton->click();
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_TRUE(box->hasFocus());
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("12"));
+        dialogs.clear();
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(w.model()->currentStep(), 0) << "the step is undone";
+        EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("Reload original data")});
+        EXPECT_EQ(box->text(), QStringLiteral("12")) << "the box keeps what was typed";
+        // Ctrl+Y from the same box redoes it.
+        QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(w.model()->currentStep(), 1);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(w.model()->currentStep(), 0);
+    }
+}
+
 TEST_F(WindowFixture, NmoPicksAreStoredAndRecalled) {
     auto &w = show();
     w.cmdSetNMO->click();
