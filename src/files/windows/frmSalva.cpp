@@ -7,6 +7,7 @@
 #include "ModuleError.h"
 #include "ModuleFormSave.h"
 #include "PictureBox.h"
+#include "WindowOwner.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -206,13 +208,19 @@ void frmSalva::keyPressEvent(QKeyEvent *event) {
 
 void installSaveDialog() {
     ModuleFormSave::setSaveDialog([](const ModuleFormSave::SaveDialogRequest &request) {
-        frmSalva dialog(QApplication::activeWindow());
+        // Over the window that asked, never over a status window that closes
+        // itself meanwhile; on the heap and watched, as every box is.
+        WindowOwner::Hold owner(WindowOwner::current());
+        QPointer<frmSalva> guarded = new frmSalva(owner.widget());
+        frmSalva &dialog = *guarded;
         dialog.setLingua(request.language);
         dialog.setNomefile(request.fileName);
         dialog.setFiltro(request.pattern);
         dialog.setEstensione(request.extension);
         dialog.setSelectOnlyFileName(request.selectOnlyFileName);
         dialog.exec();
-        return dialog.nomefile();
+        const QString chosen = guarded ? guarded->nomefile() : QString();
+        delete guarded.data();
+        return chosen;
     });
 }
