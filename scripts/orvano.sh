@@ -12,7 +12,7 @@ packages=(build-essential cmake ninja-build pkg-config ccache lld clang-14 libcl
           libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev libsodium-dev minisign openssl
           python3 python3-numpy python3-scipy python3-segyio
           fonts-dejavu-core xvfb xauth x11-utils openbox qt6-translations-l10n
-          fonts-liberation2 poppler-utils qpdf python3-pypdf xclip)
+          fonts-liberation2 poppler-utils qpdf python3-pypdf xclip libxtst-dev)
 
 missing=()
 for p in "${packages[@]}"; do
