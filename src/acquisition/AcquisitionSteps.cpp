@@ -55,8 +55,8 @@ void removeDcOffset(std::span<int32_t> samples) {
 int32_t sampling(ClassSystem &system, ClassConfiguration &configuration, ClassCommunication &communication,
                  ClassEvents &events, bool areBoostersEnabled) {
     ModuleError::Trace t(kObject, QStringLiteral("sampling"));
-    // A Break pressed in the window of the step ends the step at the next
-    // command, as in the other steps: the shot is not fired after it.
+    // A Break pressed in the step's window ends the step after the command
+    // under way, as in the other steps: the channels are not armed after it.
     const auto broken = [&events](int32_t r) {
         return r == ClassCommunication::resultOk && events.isBreak() ? kLinkBroken : r;
     };

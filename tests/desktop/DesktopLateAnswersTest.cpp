@@ -140,12 +140,20 @@ protected:
         qint64 buttonsChangedMs = -1; // from the click taken to Break disabled and Exit enabled
         bool downloadAfterBreak = false;
         QStringList boxes;
+        // A step that failed before the break (the machine held the line up):
+        // the user pressed Exit and the loop ended there.
+        QString failedStep;
+        bool heldUp = false;
     };
     // Break in "Sampling time left" of the third shot: the window closes with
     // the break, nothing is downloaded or asked, the loop ends with the shots
     // before it listed.
     void expectBrokenInSamplingTimeLeft(int language, const QStringList &simulator) {
         const Loop loop = runTheLoop(language, simulator, false);
+        if (loop.heldUp)
+            GTEST_SKIP() << "the machine held the line up: a step failed before the break ("
+                         << loop.failedStep.toStdString() << ")";
+        ASSERT_TRUE(loop.failedStep.isEmpty()) << loop.failedStep.toStdString();
         ASSERT_GE(loop.brokenInShot, 3);
         EXPECT_EQ(loop.listed, loop.brokenInShot - 1);
         EXPECT_EQ(loop.logged, loop.brokenInShot - 1) << "the broken shot was downloaded";
@@ -192,6 +200,26 @@ protected:
             if (QWidget *now = shotWindow(); now && now != lastShotWindow) {
                 lastShotWindow = now;
                 ++shot;
+            }
+            if (!clickTaken) {
+                auto *c = shownWindow<FormCommunication>();
+                if (c && !c->isStepRunning() && c->cmdEsci->isEnabled()) {
+                    loop.failedStep = c->LblOperation->text();
+                    c->cmdEsci->click();
+                }
+                auto *t = shownWindow<frmTimeLeft>();
+                if (t && t->isWaitingForClose()) {
+                    loop.failedStep = t->LblOperation->text();
+                    t->cmdCancel->click();
+                }
+                if (!loop.failedStep.isEmpty() && !ended && stacking && !shownWindow<FormCommunication>() &&
+                    !shownWindow<frmTimeLeft>() && stacking->cmdResumeStacking->isEnabled() &&
+                    QApplication::activeModalWidget() == stacking) {
+                    real.reset();
+                    dialogs.answerMessage(Dialogs::vbNo);
+                    stacking->reject();
+                    ended = true;
+                }
             }
             if (clickTaken && !loop.downloadAfterBreak && shownWindow<FrmBars2>())
                 loop.downloadAfterBreak = true;
@@ -261,6 +289,8 @@ protected:
                  ended = true;
              }}};
         Script script(std::move(steps), 90000, [&] {
+            if (ended)
+                return;
             ADD_FAILURE() << "the loop went on: shot " << shot << ", click sent " << clickSent << ", taken "
                           << clickTaken;
             // What is left open is ended as a user would end it, so that the case ends.
@@ -287,6 +317,7 @@ protected:
         watch.stop();
         loop.logged = static_cast<int>(recordsOf(log).size() - loggedBefore);
         loop.boxes = boxes.texts;
+        loop.heldUp = !loop.failedStep.isEmpty() && sim.wasHeldUp();
         leave(w);
         return loop;
     }
@@ -375,6 +406,10 @@ TEST_P(DesktopLateAnswers, BreakInModulesCommsEndsTheStackingLoop) {
     const int language = GetParam();
     {
         const Loop loop = runTheLoop(language, {}, true);
+        if (loop.heldUp)
+            GTEST_SKIP() << "the machine held the line up: a step failed before the break ("
+                         << loop.failedStep.toStdString() << ")";
+        ASSERT_TRUE(loop.failedStep.isEmpty()) << loop.failedStep.toStdString();
         ASSERT_GE(loop.brokenInShot, 3);
         EXPECT_GE(loop.buttonsChangedMs, 0);
         EXPECT_LT(loop.buttonsChangedMs, 1000);
