@@ -195,11 +195,19 @@ protected:
             return t && t->isStepRunning() ? t : nullptr;
         };
         Settled settled;
+        QElapsedTimer sinceStart;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
             if (QWidget *now = shotWindow(); now && now != lastShotWindow) {
                 lastShotWindow = now;
                 ++shot;
+            }
+            // A click on "Start recording" that went nowhere (the window still
+            // being placed on a busy machine) is made again, as a user would.
+            if (shot == 0 && sinceStart.isValid() && sinceStart.elapsed() > 3000 && stacking &&
+                QApplication::activeModalWidget() == stacking && xinput::isActive(stacking)) {
+                xinput::click(stacking->cmdResumeStacking);
+                sinceStart.start();
             }
             if (!clickTaken) {
                 auto *c = shownWindow<FormCommunication>();
@@ -237,7 +245,10 @@ protected:
                  stacking = framedModal<FrmStacking>();
                  return stacking && settled(stacking) && xinput::isActive(stacking);
              },
-             [&] { xinput::click(stacking->cmdResumeStacking); }},
+             [&] {
+                 xinput::click(stacking->cmdResumeStacking);
+                 sinceStart.start();
+             }},
             // From the third shot on: Break in the window, once it is the active one.
             {[&] {
                  QWidget *now = shotWindow();
