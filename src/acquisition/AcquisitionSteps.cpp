@@ -55,7 +55,12 @@ void removeDcOffset(std::span<int32_t> samples) {
 int32_t sampling(ClassSystem &system, ClassConfiguration &configuration, ClassCommunication &communication,
                  ClassEvents &events, bool areBoostersEnabled) {
     ModuleError::Trace t(kObject, QStringLiteral("sampling"));
-    int32_t r = ModuleSeriale::poweronSystem(communication, system, areBoostersEnabled);
+    // A Break pressed in the step's window ends the step after the command
+    // under way, as in the other steps: the channels are not armed after it.
+    const auto broken = [&events](int32_t r) {
+        return r == ClassCommunication::resultOk && events.isBreak() ? kLinkBroken : r;
+    };
+    int32_t r = broken(ModuleSeriale::poweronSystem(communication, system, areBoostersEnabled));
     if (r == ClassCommunication::resultOk)
         WaitLoop::mydelay(0.1f, false);
 
@@ -67,7 +72,7 @@ int32_t sampling(ClassSystem &system, ClassConfiguration &configuration, ClassCo
             if (!c->enabling() || !c->is24Bit())
                 continue;
             QString answer, voltage;
-            r = communication.getChannelHealth(c->id(), answer, voltage, series);
+            r = broken(communication.getChannelHealth(c->id(), answer, voltage, series));
             if (r != ClassCommunication::resultOk)
                 break;
         }
@@ -85,12 +90,13 @@ int32_t sampling(ClassSystem &system, ClassConfiguration &configuration, ClassCo
                 break;
             }
             const GainTableRow &row = gains.row(c->gain());
-            r = communication.setChannelGain(c->id(), row.gainCode1, row.gainCode2, series);
+            r = broken(communication.setChannelGain(c->id(), row.gainCode1, row.gainCode2, series));
             if (r != ClassCommunication::resultOk)
                 break;
         }
         // The modules need the time to settle on their new gains.
         events.delay(4, false);
+        r = broken(r);
     }
     if (r != ClassCommunication::resultOk)
         endAcquisition(communication);
@@ -124,6 +130,11 @@ int32_t triggering(ClassSystem &system, ClassCommunication &communication, Class
         if (const ChannelPtr first = configuration.getFirstEnabledChannel())
             r = waitEndOfChannelsFunction(communication, events, *first, true, 0);
     }
+    // A Break that came while the last poll was answered (the sampling ending
+    // just then), or during the waits that let no click through, still breaks:
+    // the user asked for no download.
+    if (r == ClassCommunication::resultOk && events.isBreak())
+        r = kLinkBroken;
     if (r != ClassCommunication::resultOk)
         endAcquisition(communication);
     return stepResult(r);

@@ -691,13 +691,13 @@ int32_t ClassCommunication::poweronMaster(int masterVersionValue) {
     if (exchange.refused())
         return resultBusy;
     // The head unit needs 5 s after a power-off before it can be powered on again.
-    // The pause comes between the shots of a series: the windows stay painted
-    // meanwhile, while keys and clicks wait for its end (the link is held, so
-    // nothing that would talk to the instrument runs either).
+    // The pause comes between the shots of a series, while the step's window is
+    // up: it takes its Break meanwhile, as in every other wait of the link (the
+    // link is held, so nothing that would talk to the instrument runs).
     if (m_lastMasterPoweroffTime) {
         const double start = Clock::monotonic();
         while (Clock::monotonic() - *m_lastMasterPoweroffTime < 5.0 && Clock::monotonic() - start <= 5.0)
-            WaitLoop::passHoldingInput();
+            WaitLoop::pass(true);
     }
     int32_t r = prepare();
     if (r == resultOk && masterVersionValue >= 200) {

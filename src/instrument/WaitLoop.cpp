@@ -17,12 +17,6 @@ void pass(bool dispatchEvents) {
     QThread::msleep(1);
 }
 
-void passHoldingInput() {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    QThread::msleep(1);
-}
-
 bool mydelay(float seconds, bool dispatchEvents) {
     const double start = Clock::monotonic();
     bool done = false;

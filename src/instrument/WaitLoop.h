@@ -11,11 +11,6 @@ namespace WaitLoop {
 // One pass of a wait: dispatch pending events when asked, then sleep about 1 ms.
 void pass(bool dispatchEvents);
 
-// One pass of a wait that holds the user's input off but keeps the program's
-// windows painted and its timers running: everything except keys and clicks is
-// dispatched (those wait for the next full dispatch), then about 1 ms of sleep.
-void passHoldingInput();
-
 // Waits until more than `seconds` have passed (strictly), dispatching events on
 // every pass when asked. Always returns true. A clock that shows less time than
 // asked once the wait is over is reported with the "Timer Mismatch Error" box.

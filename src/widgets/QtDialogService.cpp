@@ -27,53 +27,11 @@ QWidget *parentWidget() {
     return WindowOwner::current();
 }
 
-// The window a box belongs to, for as long as the box is up. The window and the
-// windows that hold it stay alive while the box waits: a window that closes
-// itself meanwhile (a timer's deleteLater) goes only once the box has gone, for
-// the box is its child and would be destroyed under the user's eyes (or, on the
-// stack, destroyed twice). When the box closes, its window is active and on top
-// again: the window system would otherwise pick one, perhaps a disabled one.
-class BoxOwner : public QObject {
+// The window a box belongs to, held while the box is up (a box on the stack
+// would be destroyed twice should its window go meanwhile).
+class BoxOwner : public WindowOwner::Hold {
 public:
-    BoxOwner() : m_owner(parentWidget()) {
-        for (QWidget *w = m_owner; w; w = w->parentWidget()) {
-            m_held.emplace_back(w);
-            w->installEventFilter(this);
-        }
-    }
-    ~BoxOwner() override {
-        for (const QPointer<QWidget> &w : m_held)
-            if (w)
-                w->removeEventFilter(this);
-        if (m_owner && m_owner->isVisible() && m_owner->isEnabled() && !m_deletePostponed) {
-            m_owner->raise();
-            m_owner->activateWindow();
-        }
-        for (const QPointer<QWidget> &w : m_held)
-            if (w && w->property(kPostponed).toBool()) {
-                w->setProperty(kPostponed, QVariant());
-                w->deleteLater();
-            }
-    }
-    BoxOwner(const BoxOwner &) = delete;
-    BoxOwner &operator=(const BoxOwner &) = delete;
-
-    QWidget *widget() const { return m_owner; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() != QEvent::DeferredDelete)
-            return false;
-        watched->setProperty(kPostponed, true);
-        m_deletePostponed = true;
-        return true;
-    }
-
-private:
-    static constexpr const char *kPostponed = "orvanoDeleteAfterBox";
-    QPointer<QWidget> m_owner;
-    std::vector<QPointer<QWidget>> m_held;
-    bool m_deletePostponed = false;
+    BoxOwner() : WindowOwner::Hold(parentWidget()) {}
 };
 
 // A short message under a long title: the box grows wide enough for the window

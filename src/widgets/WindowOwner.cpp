@@ -1,7 +1,9 @@
 #include "WindowOwner.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
@@ -11,6 +13,7 @@ namespace WindowOwner {
 namespace {
 
 const char *const kPassing = "orvanoPassingWindow";
+const char *const kPostponed = "orvanoDeleteAfterBox";
 
 QPointer<QWidget> &mainWindow() {
     static QPointer<QWidget> w;
@@ -94,6 +97,36 @@ QWidget *current() {
     // own: a box owned by a disabled window would be disabled with it.
     QWidget *main = mainWindow();
     return main && main->isEnabled() ? main : nullptr;
+}
+
+Hold::Hold(QWidget *owner) : m_owner(owner) {
+    for (QWidget *w = m_owner; w; w = w->parentWidget()) {
+        m_held.emplace_back(w);
+        w->installEventFilter(this);
+    }
+}
+
+Hold::~Hold() {
+    for (const QPointer<QWidget> &w : m_held)
+        if (w)
+            w->removeEventFilter(this);
+    if (m_owner && m_owner->isVisible() && m_owner->isEnabled() && !m_deletePostponed) {
+        m_owner->raise();
+        m_owner->activateWindow();
+    }
+    for (const QPointer<QWidget> &w : m_held)
+        if (w && w->property(kPostponed).toBool()) {
+            w->setProperty(kPostponed, QVariant());
+            w->deleteLater();
+        }
+}
+
+bool Hold::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::DeferredDelete)
+        return false;
+    watched->setProperty(kPostponed, true);
+    m_deletePostponed = true;
+    return true;
 }
 
 } // namespace WindowOwner

@@ -250,7 +250,7 @@ TEST_F(DesktopRuns, TheDisabledMainWindowRefusesTheWindowManagersClose) {
         }
     } seen(&requested);
     w->windowHandle()->installEventFilter(&seen);
-    ASSERT_TRUE(hands::closeRequest(w->winId()));
+    ASSERT_TRUE(xinput::closeRequest(w->winId()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return requested; }, 10000)) << "the close request never came";
     w->windowHandle()->removeEventFilter(&seen);
     QTest::qWait(0);

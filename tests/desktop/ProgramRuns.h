@@ -4,7 +4,7 @@
 // them, and which window the window manager stacks in front.
 
 #include "DesktopFixture.h"
-#include "UserHands.h"
+#include "XInput.h"
 
 #include "FormGraphic.h"
 #include "FrmHV.h"
@@ -356,7 +356,7 @@ protected:
         if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }, 2000)) {
             const QRect mainFrame = frameOnScreen(w);
             const QMargins margins = w->windowHandle()->frameMargins();
-            EXPECT_TRUE(hands::click(QPoint(mainFrame.center().x(), mainFrame.top() + margins.top() / 2)))
+            EXPECT_TRUE(xinput::clickAt(QPoint(mainFrame.center().x(), mainFrame.top() + margins.top() / 2)))
                 << "no X server to click on";
             EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         }
@@ -376,10 +376,10 @@ protected:
                         },
                         [&] {
                             screenshot(fileName, shot + QStringLiteral("-file-name"));
-                            answered = hands::pressKey("Return");
+                            answered = xinput::key(QStringLiteral("Return"));
                         }}},
                       180000);
-        EXPECT_TRUE(hands::pressKey("F1"));
+        EXPECT_TRUE(xinput::key(QStringLiteral("F1")));
         if (!QTest::qWaitFor([] { return MDIFrmGraphic::instance(false) != nullptr; }, 30000)) {
             ADD_FAILURE() << "F1 showed no workspace";
             return nullptr;
@@ -403,7 +403,7 @@ protected:
         // window manager lets it: the workspace comes back in front, active.
         if (const QPoint at = uncoveredPoint(w); !at.isNull()) {
             Clicked clicked(w);
-            EXPECT_TRUE(hands::click(at));
+            EXPECT_TRUE(xinput::clickAt(at));
             EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.happened; }, 10000))
                 << "the click at " << at.x() << "," << at.y() << " did not reach the main window";
             expectInFrontAndActive(frame);

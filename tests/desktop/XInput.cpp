@@ -1,7 +1,9 @@
 #include "XInput.h"
 
-#include <QWidget>
+#include <QWindow>
 
+// Xlib's macros (None, Bool, KeyPress ...) stay in this file.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -9,7 +11,8 @@
 namespace xinput {
 namespace {
 
-// One connection of the test's own, beside the program's.
+// One connection of the test's own, beside the program's: what it sends is
+// input for the server to route, not a message to the program.
 Display *display() {
     static Display *d = [] {
         Display *opened = XOpenDisplay(nullptr);
@@ -23,11 +26,12 @@ Display *display() {
     return d;
 }
 
-bool pressAndRelease(Display *d, KeyCode code) {
+// `holdMs`: how long the server waits before it takes the release.
+bool pressAndRelease(Display *d, KeyCode code, unsigned long holdMs) {
     if (code == 0)
         return false;
     XTestFakeKeyEvent(d, code, True, CurrentTime);
-    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, holdMs);
     return true;
 }
 
@@ -37,18 +41,39 @@ bool available() {
     return display() != nullptr;
 }
 
-bool click(QWidget *widget, QPoint at) {
+bool clickAt(const QPoint &onScreen) {
     Display *d = display();
-    if (!d || !widget)
+    if (!d)
+        return false;
+    XTestFakeMotionEvent(d, -1, onScreen.x(), onScreen.y(), CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, 30);
+    XTestFakeButtonEvent(d, 1, False, 60);
+    XSync(d, False);
+    return true;
+}
+
+bool click(QWidget *widget, QPoint at) {
+    if (!widget)
         return false;
     if (at.x() < 0 || at.y() < 0)
         at = widget->rect().center();
-    const QPoint global = widget->mapToGlobal(at);
-    XTestFakeMotionEvent(d, -1, global.x(), global.y(), CurrentTime);
-    XTestFakeButtonEvent(d, 1, True, CurrentTime);
-    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    return clickAt(widget->mapToGlobal(at));
+}
+
+bool closeRequest(WId window) {
+    Display *d = display();
+    if (!d || window == 0)
+        return false;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = static_cast<Window>(window);
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(d, static_cast<Window>(window), False, NoEventMask, &e);
     XSync(d, False);
-    return true;
+    return sent != 0;
 }
 
 bool key(const QString &keysym, bool control) {
@@ -62,9 +87,19 @@ bool key(const QString &keysym, bool control) {
         return false;
     if (control)
         XTestFakeKeyEvent(d, ctrl, True, CurrentTime);
-    pressAndRelease(d, code);
+    pressAndRelease(d, code, CurrentTime);
     if (control)
         XTestFakeKeyEvent(d, ctrl, False, CurrentTime);
+    XSync(d, False);
+    return true;
+}
+
+bool key(unsigned long keysym) {
+    Display *d = display();
+    if (!d)
+        return false;
+    if (!pressAndRelease(d, XKeysymToKeycode(d, static_cast<KeySym>(keysym)), 30))
+        return false;
     XSync(d, False);
     return true;
 }
@@ -74,6 +109,31 @@ bool type(const QString &text) {
         if (!key(QString(c)))
             return false;
     return true;
+}
+
+unsigned long activeWindow() {
+    Display *d = display();
+    if (!d)
+        return 0;
+    const Atom property = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char *data = nullptr;
+    unsigned long id = 0;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), property, 0, 1, False, XA_WINDOW, &type, &format, &items,
+                           &after, &data) == Success &&
+        data) {
+        if (items == 1 && format == 32)
+            id = *reinterpret_cast<unsigned long *>(data);
+        XFree(data);
+    }
+    return id;
+}
+
+bool isActive(const QWidget *widget) {
+    return widget && widget->isVisible() && widget->windowHandle() &&
+           activeWindow() == static_cast<unsigned long>(widget->window()->internalWinId());
 }
 
 } // namespace xinput

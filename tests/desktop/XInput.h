@@ -1,24 +1,41 @@
 #pragma once
 // The user's hands on the X server: pointer clicks and keys sent through the
-// XTest extension. They reach the program as a user's do, through the window
-// manager's focus and the toolkit's own handling of shortcuts and focus.
+// XTest extension, as if they came from the mouse and the keyboard, so that they
+// reach the program as a user's do: through the window manager's focus, to
+// whichever window is under the pointer or has the keyboard focus, and through
+// the toolkit's own handling of shortcuts. And the window the window manager
+// made the active one (_NET_ACTIVE_WINDOW).
 
 #include <QPoint>
 #include <QString>
-
-class QWidget;
+#include <QWidget>
 
 namespace xinput {
 
 // The server answers and has the XTest extension.
 bool available();
-// Moves the pointer over the widget's point (its centre when none is given)
-// and clicks the left button there.
+// Moves the pointer over the widget's point (its centre when none is given, in
+// the widget's own pixels) and clicks the left button there.
 bool click(QWidget *widget, QPoint at = QPoint(-1, -1));
+// Moves the pointer to the point of the screen and clicks its left button there.
+bool clickAt(const QPoint &onScreen);
 // Presses and releases the key named as X names it ("z", "Escape", "Return"),
 // with Control held down around it when asked.
 bool key(const QString &keysym, bool control = false);
+// Presses and releases the key of the X key symbol (e.g. 0xff0d, Return).
+bool key(unsigned long keysym);
+constexpr unsigned long kReturn = 0xff0d;
+constexpr unsigned long kEscape = 0xff1b;
 // Types the text's characters (digits and letters), one key after the other.
 bool type(const QString &text);
+
+// The close request that a window manager sends a window when its close box is
+// clicked (WM_DELETE_WINDOW), sent to the program's window `window`.
+bool closeRequest(WId window);
+
+// The client window the window manager names active, or 0.
+unsigned long activeWindow();
+// The widget's window is the active one for the window manager.
+bool isActive(const QWidget *widget);
 
 } // namespace xinput

@@ -108,18 +108,57 @@ TEST_F(Results, SilentModuleInTheSamplingStepIsACommunicationErrorWithoutMessage
     EXPECT_EQ(exit.pressed, 1);
 }
 
+// Break in the sampling window ends its step: the shot is not fired, nothing
+// is downloaded or asked, and the window waits for Exit.
 TEST_F(Results, BreakInTheSamplingWindow) {
     start();
     hook->atOnce(CommandFrames::opPoweronMaster, 1,
                  [] { e2e::clickButton(e2e::visibleWindow<FormCommunication>(), "cmdCancel"); });
-    bench.dialogs.answerMessage(Dialogs::vbNo); // do not save what came
     EXPECT_EQ(bench.acquire(1), 6);
-    ASSERT_EQ(bench.dialogs.shown().size(), 2u);
-    EXPECT_EQ(bench.dialogs.shown()[0].title, QStringLiteral("Download"));
-    EXPECT_EQ(bench.dialogs.shown()[0].text,
-              QStringLiteral("Si è verificato un errore.\r\nVuoi salvare comunque i dati?"));
+    ASSERT_EQ(bench.dialogs.shown().size(), 1u) << bench.messageTexts().join(" | ").toStdString();
     expectMessage(1, "", "Acquisizione interrotta dall'operatore");
+    bench.settleFrames(5);
+    EXPECT_EQ(bench.framesSinceStart(), QStringLiteral("ON SM RS BO OF"));
+    EXPECT_TRUE(bench.logRecords().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(bench.recording->Nome()));
+    EXPECT_EQ(exit.pressed, 1);
+}
+
+// Break in the shot-wait window, long before the modules end their sampling
+// and just as they end it (the user's click taken while the end-of-sampling
+// poll is answered): the window closes with the break, nothing is downloaded
+// or asked, the closing commands go out.
+TEST(AcquisitionBreaks, BreakInTheShotWaitWindowBeforeAndAsTheSamplingEnds) {
+    const struct {
+        const char *what;
+        QStringList simulator;
+        bool asThePollGoesOut;
+    } cases[] = {{"long before the end", {"--sample-time", "4000"}, false},
+                 {"as the sampling ends", {}, true}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        AcquisitionBench bench;
+        e2e::AutoExit exit;
+        ASSERT_TRUE(
+            bench.start(Transport::Tcp, QStringList{"--modules", "1-3:02.50"} + k.simulator, {1, 2, 3}))
+            << bench.instrument.sim.errorText().toStdString();
+        bench.configure({1, 2, 3}, 1000, 0.25);
+        e2e::CommandHook hook(bench.instrument.link);
+        const auto click = [] { e2e::clickButton(e2e::visibleWindow<frmTimeLeft>(), "cmdCancel"); };
+        if (k.asThePollGoesOut)
+            hook.atOnce(CommandFrames::opIsEndedSampling, 1, click);
+        else
+            hook.at(CommandFrames::opIsEndedSampling, 1, click);
+        EXPECT_EQ(bench.acquire(0), 6);
+        ASSERT_EQ(bench.dialogs.shown().size(), 1u) << bench.messageTexts().join(" | ").toStdString();
+        EXPECT_EQ(bench.dialogs.shown().back().text, QStringLiteral("Acquisition broken by user"));
+        bench.settleFrames(8);
+        EXPECT_EQ(bench.framesSinceStart(), QStringLiteral("ON PT SM VE SM RS BO OF"));
+        EXPECT_TRUE(bench.logRecords().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(bench.recording->Nome()));
+        EXPECT_EQ(exit.pressed, 0);
+        EXPECT_EQ(hook.count(CommandFrames::opGetChannelSamples), 0);
+    }
 }
 
 TEST_F(Results, CancelInThePreShotNoiseMonitorSendsNoClosingCommands) {

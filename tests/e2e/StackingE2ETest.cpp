@@ -85,8 +85,7 @@ protected:
     }
 
     // Notes what the window shows as shot `shot` begins (its power-on command);
-    // when `breakIt`, the user then breaks it in its first progress window and
-    // keeps nothing.
+    // when `breakIt`, the user then breaks it in its first progress window.
     void watchShot(int shot, bool breakIt = false) {
         hook->atOnce(CommandFrames::opPoweronMaster, shot, [this, breakIt] {
             Moment m;
@@ -97,10 +96,8 @@ protected:
                 m.recordingsDone = progress->lblRegistrazioniFatte->text();
             m.stack = channelsOf(window.processedRecording());
             moments.push_back(std::move(m));
-            if (breakIt) {
-                bench.dialogs.answerMessage(Dialogs::vbNo);
+            if (breakIt)
                 e2e::clickButton(progress, "cmdCancel");
-            }
         });
     }
 
@@ -128,16 +125,15 @@ TEST_F(Stacking, ShotsAreRecordedAndStackedUntilTheUserBreaks) {
     QTest::mouseClick(window.cmdResumeStacking, Qt::LeftButton);
 
     // Two shots recorded, saved in the work folder and listed in order; the
-    // broken one is only logged.
+    // broken one never reached its download.
     const QStringList shots = listed();
     ASSERT_EQ(shots.size(), 2);
     for (const QString &shot : shots) {
         EXPECT_EQ(QFileInfo(shot).absolutePath(), QFileInfo(bench.workFolder()).absoluteFilePath());
         EXPECT_TRUE(QFileInfo::exists(shot));
     }
-    const QStringList log = bench.logRecords();
-    ASSERT_EQ(log.size(), 3);
-    EXPECT_TRUE(log[2].contains(QStringLiteral("   06   "))) << log[2].toStdString();
+    EXPECT_EQ(bench.logRecords().size(), 2);
+    EXPECT_EQ(hook->count(CommandFrames::opPretrigger), 2) << "the broken shot is not armed";
 
     // As each shot began, the stack of the shots before it (sum: the default).
     ASSERT_EQ(moments.size(), 3u);

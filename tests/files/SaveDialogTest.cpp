@@ -6,18 +6,22 @@
 #include "ModuleFileOrvano.h"
 #include "SaveDialogModel.h"
 #include "WhenShown.h"
+#include "WindowOwner.h"
 #include "frmSalva.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -294,5 +298,64 @@ TEST_F(SaveDialogWindow, InstalledItIsTheDialogOfEveryAutomaticName) {
                                             QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)));
     EXPECT_EQ(shownName, QStringLiteral("2020-01-02_03-04-05_01000_00100_003_Acquis.orv"));
     EXPECT_EQ(chosen, path(QStringLiteral("mine.orv")));
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// The file-name box of a recording opens while other windows come and go: the
+// acquisition monitor that closes and deletes itself 2.5 s after its work, or
+// a window deleted meanwhile for any other reason. The box is answered late,
+// after the window went; it keeps its place and hands back the name typed.
+TEST_F(SaveDialogWindow, AWindowThatGoesWhileTheBoxIsUpLeavesTheBoxWhole) {
+    installSaveDialog();
+    RecordingSettings::setFileNameRequired(1);
+    const struct {
+        const char *what;
+        bool passing;
+        int goesAfterMs;
+    } cases[] = {{"the monitor closing itself", true, 2500}, {"a window deleted by a timer", false, 300}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        QPointer<QWidget> window = new QWidget;
+        window->setWindowTitle(QString::fromLatin1(k.what));
+        window->resize(300, 200);
+        if (k.passing)
+            WindowOwner::setPassing(window);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        bool gone = false;
+        QTimer::singleShot(k.goesAfterMs, window, [&, w = window.data()] {
+            w->hide();
+            w->deleteLater();
+            gone = true;
+        });
+        QObject owner;
+        QPointer<frmSalva> shown;
+        QTimer answer;
+        // The user answers only once the window went: its deferred delete has
+        // been dispatched (inside the box's own event loop) for a while.
+        QElapsedTimer since;
+        QObject::connect(&answer, &QTimer::timeout, &owner, [&] {
+            if (!shown)
+                shown = qobject_cast<frmSalva *>(QApplication::activeModalWidget());
+            if (!shown || !gone)
+                return;
+            if (!since.isValid())
+                since.start();
+            if (since.elapsed() < 300)
+                return;
+            answer.stop();
+            EXPECT_TRUE(shown->isVisible());
+            shown->text1->setText(QStringLiteral("late"));
+            shown->cmdOk->click();
+        });
+        answer.start(20);
+        const QString chosen = ModuleFileOrvano::getFileNameToSave(
+            3, QStringLiteral("Acquis"), 1000, 1, home.path(), true, 0, QDateTime::currentDateTime());
+        EXPECT_TRUE(gone);
+        EXPECT_EQ(chosen, path(QStringLiteral("late.orv")));
+        // The window held up under the box goes once the box has gone.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
+    }
     EXPECT_TRUE(dialogs.shown().empty());
 }

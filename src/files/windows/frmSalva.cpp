@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -206,17 +207,20 @@ void frmSalva::keyPressEvent(QKeyEvent *event) {
 
 void installSaveDialog() {
     ModuleFormSave::setSaveDialog([](const ModuleFormSave::SaveDialogRequest &request) {
-        // Over the window that asked for the name: the window system hands the
-        // focus back to it when the dialog closes (a window that asks just after
-        // it opened may not be the active one yet, and the active one may be
-        // the window it disabled).
-        frmSalva dialog(WindowOwner::current());
+        // Over the window that asked for the name, never over a status window
+        // that closes itself meanwhile: the window system hands the focus back
+        // to it when the dialog closes. On the heap and watched, as every box is.
+        WindowOwner::Hold owner(WindowOwner::current());
+        QPointer<frmSalva> guarded = new frmSalva(owner.widget());
+        frmSalva &dialog = *guarded;
         dialog.setLingua(request.language);
         dialog.setNomefile(request.fileName);
         dialog.setFiltro(request.pattern);
         dialog.setEstensione(request.extension);
         dialog.setSelectOnlyFileName(request.selectOnlyFileName);
         dialog.exec();
-        return dialog.nomefile();
+        const QString chosen = guarded ? guarded->nomefile() : QString();
+        delete guarded.data();
+        return chosen;
     });
 }
