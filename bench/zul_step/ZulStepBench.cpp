@@ -3,8 +3,10 @@
 // 5 Hz, order 4 each, so order 2 in each direction): the filter on the working
 // copy, its copy into the history, both reflected recordings refilled and the
 // three views redrawn, the window shown at 1920 x 1080 (offscreen). The peer
-// is scipy's sosfiltfilt with the same two-way orders plus numpy's reflection
-// weighting of the result, once per reflected recording, on the same samples.
+// is scipy's sosfilt with the same two-way orders, run forward and backward
+// over each channel with its mean taken off and four seconds of zeros at each
+// end as our filter does, plus numpy's reflection weighting of the result, once
+// per reflected recording, on the same samples.
 // Each side runs once to warm up, then its best of five runs. What each side times differs: ours is the step
 // as the user gets it (the filter, its copy into the history, the reflected
 // recordings and the three redraws); the peer's is the arithmetic alone (the
@@ -136,7 +138,7 @@ int main(int argc, char **argv) {
     BenchRatio::agree("reflected samples (share of the peer's peak)",
                       BenchRatio::largestDifference(ourSamples, theirSamples) / peak, kTolerance);
     std::printf("ours (filter, history, reflected recordings, three redraws): %.4f s\n", ours);
-    std::printf("scipy sosfiltfilt + numpy reflection (the arithmetic alone): %.4f s\n", theirs);
+    std::printf("scipy sosfilt both ways + numpy reflection (the arithmetic alone): %.4f s\n", theirs);
     BenchRatio::print(BenchRatio::of(ours, theirs));
     // Nothing to ask on closing.
     window.analysis()->newFunctionsList();

@@ -1,7 +1,14 @@
 """Peer of bench_zul_step: the same step with scipy and numpy on the same
-samples. A zero-phase Butterworth band-pass (scipy.signal.sosfiltfilt, the
-two-way orders of the program's step), rounded to integers, then both
-reflection weightings of the result: each sample's magnitude times the
+samples. A zero-phase Butterworth band-pass with the two-way orders of the
+program's step, on each channel as the program's trace filter takes it: a first
+sample of exactly 0 takes the second's value, the channel's mean comes off (and
+stays off), four seconds of zeros go on each side, and scipy.signal.sosfilt
+runs the high-pass and low-pass sections forward over all of it and then
+backward, from rest both times. (Not sosfiltfilt: its default edge handling, an
+odd extension of a few samples about each end value with the filter started at
+that value, is another computation, and it differs from the program's by a
+tenth of the peak near the ends.) Rounded to integers (halves to even), then
+both reflection weightings of the result: each sample's magnitude times the
 channel's running energy (single-precision running sums) scaled to 500 at the
 channel's end, negative at even positions; once for the channel, once for the
 negated channel. Runs once to warm up; prints the seconds of the best of RUNS
@@ -37,7 +44,14 @@ def reflected(y):
 def step():
     sos = np.vstack([signal.butter(high_order, high_hz, btype="high", fs=rate, output="sos"),
                      signal.butter(low_order, low_hz, btype="low", fs=rate, output="sos")])
-    y = np.rint(signal.sosfiltfilt(sos, x, axis=-1))
+    u = x.copy()
+    u[:, 0] = np.where(u[:, 0] == 0, u[:, 1], u[:, 0])
+    u -= u.mean(axis=1, keepdims=True)
+    pad = int(np.rint(rate * 4.0))
+    padded = np.pad(u, ((0, 0), (pad, pad)))
+    forward = signal.sosfilt(sos, padded, axis=-1)
+    both = signal.sosfilt(sos, forward[:, ::-1], axis=-1)[:, ::-1]
+    y = np.rint(both[:, pad:pad + count])
     return reflected(y), reflected(-y)
 
 
