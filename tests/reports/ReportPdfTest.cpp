@@ -549,7 +549,8 @@ TEST_F(ReportPdf, TheDepthPagesVelocityLabelsStandABlankApart) {
         size_t page;
         std::vector<std::pair<double, double>> picks; // time, velocity
     };
-X
+    // PLOV draws interval velocities (to 985 m/s here), ZUL the picks' own: both
+    // velocity scales end at 1100 m/s.
     for (const Case &c : {Case{"plov slow.pdf", true, 4, {{0.10, 400}, {0.20, 500}, {0.30, 700}}},
                           Case{"zul slow.pdf", false, 1, {{0.10, 450}, {0.20, 650}, {0.30, 950}}}}) {
         SCOPED_TRACE(c.name);
