@@ -247,11 +247,13 @@ public:
         place(cx, cy, cw, 10);
     }
 
-    // Velocity labels every 250 m/s (none at 0) over a chart's velocities.
+    // Velocity labels every 250 m/s (none at 0) over a chart's velocities; a
+    // blank at least between those kept.
     void velocityLabels(const ClassGraphic &chart, double width, double x, double y) {
         setPictureDimensions(width, 10, m_canvas);
         ClassLabels labels;
         labels.initialize(m_canvas, true);
+        labels.setBlankBetweenLabels(true);
         labels.setGraphicScale(0, m_canvas->scaleWidth());
         const double end = chart.getValueRangeX2();
         for (double v = 250; v <= end && v < 1.0e7; v += 250)

@@ -273,6 +273,16 @@ void ClassLabels::drawOnPicturebox(bool isOriginMirrored) {
     // the values allow (0, 100, 200 m rather than 0, 130, 260 m). Elsewhere, and
     // as the last guard, a label that touches one already printed is left out.
     // The first label stays too when it touches none of those kept.
+    // With a blank between labels, two texts closer than a blank's width also
+    // collide, as the printed seismogram's labels do: kept texts never run
+    // together ("250m/s500m/s").
+    const double gap = m_blankBetweenLabels ? m_picture->textWidth(QStringLiteral(" ")) : 0.0;
+    auto collide = [gap](const ClassLabel &a, const ClassLabel &b) {
+        if (!(gap > 0))
+            return a.intersects(b);
+        return a.positionX1() < b.positionX2() + gap && b.positionX1() < a.positionX2() + gap &&
+               a.positionY1() < b.positionY2() + gap && b.positionY1() < a.positionY2() + gap;
+    };
     const double step = evenStep(m_entries);
     auto onStride = [&](size_t i, size_t stride) {
         if (stride <= 1)
@@ -289,7 +299,7 @@ void ClassLabels::drawOnPicturebox(bool isOriginMirrored) {
         for (size_t i = 0; i < m_entries.size(); ++i) {
             if (!placed[i] || !onStride(i, stride))
                 continue;
-            if (last < m_entries.size() && m_entries[i].intersects(m_entries[last]))
+            if (last < m_entries.size() && collide(m_entries[i], m_entries[last]))
                 return false;
             last = i;
         }
@@ -310,7 +320,7 @@ void ClassLabels::drawOnPicturebox(bool isOriginMirrored) {
             continue;
         bool clear = true;
         for (size_t p : printed)
-            if (m_entries[i].intersects(m_entries[p])) {
+            if (collide(m_entries[i], m_entries[p])) {
                 clear = false;
                 break;
             }
@@ -322,7 +332,7 @@ void ClassLabels::drawOnPicturebox(bool isOriginMirrored) {
     if (stride > 1 && first != placed.end()) {
         const auto i = static_cast<size_t>(first - placed.begin());
         const bool clear = std::none_of(printed.begin(), printed.end(), [&](size_t p) {
-            return p == i || m_entries[i].intersects(m_entries[p]);
+            return p == i || collide(m_entries[i], m_entries[p]);
         });
         if (clear)
             printed.push_back(i);

@@ -49,6 +49,9 @@ public:
     // would run past the picture's edge, are moved just inside it instead of
     // being left out (off by default).
     void setEndLabelsInside(bool on) { m_endLabelsInside = on; }
+    // Picture mode: a label closer to one kept than a blank's width of the
+    // picture's font is left out too, so kept texts never touch (off by default).
+    void setBlankBetweenLabels(bool on) { m_blankBetweenLabels = on; }
 
     // State, for hosts and tests.
     const std::vector<ClassLabel> &entries() const { return m_entries; }
@@ -87,4 +90,5 @@ private:
     int m_lastCursor = 0;
     QPointer<PictureBox> m_picture;
     bool m_endLabelsInside = false;
+    bool m_blankBetweenLabels = false;
 };

@@ -513,3 +513,82 @@ TEST_F(ReportPdf, TheNoteOfThePlovReportIsWrappedInsideThePage) {
     EXPECT_EQ(inkedCount(inkedLines(survey, 257, 256.5, 115, 7)), 0) << "ink at the right edge";
     EXPECT_GE(inkedCount(inkedLines(survey, 257, 140, 115, 7)), 3);
 }
+
+namespace {
+
+// The texts of a row of labels: runs of inked columns, split where at least
+// `split` columns are blank. Left and right ink edges, in pixels.
+std::vector<std::pair<int, int>> inkTexts(const QImage &row, int split) {
+    std::vector<std::pair<int, int>> texts;
+    int blank = split;
+    for (int x = 0; x < row.width(); ++x) {
+        bool ink = false;
+        for (int y = 0; y < row.height() && !ink; ++y)
+            ink = qGray(row.pixel(x, y)) < 160;
+        if (!ink) {
+            ++blank;
+            continue;
+        }
+        if (blank >= split || texts.empty())
+            texts.push_back({x, x});
+        texts.back().second = x;
+        blank = 0;
+    }
+    return texts;
+}
+
+} // namespace
+
+// Slow layers put the velocity labels 11 mm apart, about the width of
+// "250m/s": those kept on the depth page (PLOV page 5, ZUL page 2) stand a
+// blank apart at least, and none runs into the next ("250m/s500m/s750m/s").
+TEST_F(ReportPdf, TheDepthPagesVelocityLabelsStandABlankApart) {
+    struct Case {
+        const char *name;
+        bool plov;
+        size_t page;
+        std::vector<std::pair<double, double>> picks; // time, velocity
+    };
+    // PLOV draws interval velocities (to 985 m/s here), ZUL the picks' own: both
+    // velocity scales end at 1100 m/s.
+    for (const Case &c : {Case{"plov slow.pdf", true, 4, {{0.10, 400}, {0.20, 500}, {0.30, 700}}},
+                          Case{"zul slow.pdf", false, 1, {{0.10, 450}, {0.20, 650}, {0.30, 950}}}}) {
+        SCOPED_TRACE(c.name);
+        Analysis a;
+        a.plov = c.plov;
+        auto report = makeReport(a);
+        NmoList picks(c.picks.size());
+        for (size_t k = 0; k < picks.size(); ++k)
+            picks[k].initialize(c.picks[k].first, c.picks[k].second);
+        const DepthCharts charts = makeDepthCharts(picks, report->fileOrvanoStacked()->getTimeLen(), c.plov);
+        report->initializeDepth(report->fileOrvanoStacked(), report->graphicOrvanoStacked(),
+                                charts.layerByTime, charts.depth, charts.layer, charts.table, QString());
+        const QString file = pdf(QString::fromUtf8(c.name));
+        ASSERT_TRUE(c.plov ? ModulePdf::createPLOVReport(file, canvas.get(), holder.get(), 0)
+                           : ModulePdf::createZULReport(file, canvas.get(), holder.get(), 0));
+        ASSERT_GT(placed.pages.size(), c.page);
+        // A blank and the widest label in the labels' pixels.
+        ModulePdf::setPictureDimensions(48, 10, canvas.get());
+        const double perMm = canvas->toPixelX(1) - canvas->toPixelX(0);
+        const double blank = canvas->textWidth(QStringLiteral(" ")) * perMm;
+        const double widest = canvas->textWidth(QStringLiteral("1000m/s")) * perMm;
+        ASSERT_GT(blank, 2);
+        int rows = 0;
+        for (const PdfWriter::Placement &p : placed.pages[c.page]) {
+            if (p.box.y() != 30 || p.box.height() != 10)
+                continue;
+            ++rows;
+            const QImage &row = placed.images.at(static_cast<size_t>(p.handle - 1));
+            const auto texts = inkTexts(row, static_cast<int>(blank / 2));
+            ASSERT_FALSE(texts.empty()) << "row at " << p.box.x();
+            for (size_t k = 0; k < texts.size(); ++k) {
+                EXPECT_LE(texts[k].second - texts[k].first + 1, widest + 1)
+                    << "labels run together at " << texts[k].first << " px, row at " << p.box.x();
+                if (k > 0)
+                    EXPECT_GE(texts[k].first - texts[k - 1].second - 1, blank - 0.5)
+                        << "labels closer than a blank at " << texts[k].first << " px, row at " << p.box.x();
+            }
+        }
+        EXPECT_EQ(rows, 2);
+    }
+}

@@ -505,3 +505,29 @@ TEST_F(FormReflectionTest, ItalianCaptions) {
 }
 
 } // namespace
+
+// The demo's geometry (shot at -1, receivers at 0, 2 and 4): the shot at the
+// scale's first end keeps its whole star clear of the streamer box's edge, its
+// coordinate and its scale number, as the last receiver does at the other end.
+TEST_F(FormReflectionTest, TheDemoShotAtTheScalesFirstEndKeepsItsStarAndNumbers) {
+    open(nullptr, 0, spread(3, 0, 2, -1));
+    const QImage image = window->pctMap->image();
+    const double half = FormReflection::kObjectSize / 2;
+    const double shot = window->coordinateXToGraphicX(-1);
+    EXPECT_GT(shot - half, FormReflection::kStreamerLeft);
+    const int centre = static_cast<int>((FormReflection::kObjectMiddleTop + half) / 15);
+    EXPECT_LT(qGray(image.pixel(static_cast<int>(std::lround(shot / 15)), centre)), 64);
+    const auto shownAt = [this](const QString &text, int top) {
+        for (QLabel *l : window->pctMap->findChildren<QLabel *>())
+            if (l->text() == text && l->y() == top && l->isVisible())
+                return l->x() >= 0 && l->x() + l->width() <= window->pctMap->width();
+        return false;
+    };
+    const int coordinateTop = static_cast<int>(FormReflection::kCoordinateMiddleTop / 15);
+    const int scaleTop = static_cast<int>(FormReflection::kScaleLabelTop / 15);
+    for (const char *x : {"-1", "0", "2", "4"})
+        EXPECT_TRUE(shownAt(QString::fromLatin1(x), coordinateTop)) << x;
+    EXPECT_TRUE(shownAt(QStringLiteral("-1"), scaleTop));
+    const double last = window->coordinateXToGraphicX(4);
+    EXPECT_LE((last + half) / 15, window->pctMap->width() - 1);
+}
