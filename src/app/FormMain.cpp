@@ -1584,6 +1584,15 @@ void FormMain::CmdAuto_Click() {
 
 void FormMain::CmdAutostacking_Click() {
     ModuleError::Trace t(kObject, QStringLiteral("CmdAutostacking_Click"));
+    // F2 pressed while an exchange with the instrument waits for its answer (the
+    // poll this window starts when it is activated) would open the stacking
+    // window inside that wait: the exchange could not end while the window is
+    // up, and every shot would find the link busy. The window opens once the
+    // exchange is over.
+    if (lCommunication && lCommunication->isBusy()) {
+        QTimer::singleShot(50, this, &FormMain::CmdAutostacking_Click);
+        return;
+    }
     // The window builds its view model from the display settings itself.
     if (ModuleOrva::windows().showStacking)
         ModuleOrva::windows().showStacking(this, workFolder(), *lConfiguration, lSystem, lCommunication,

@@ -339,17 +339,6 @@ protected:
 // The H/V measurement asks for the file name while the recognition monitor is
 // still up; it closes itself 2.5 s later. The user answers the box after 5 s:
 // the box is still there, takes the name, and the measurement runs through.
-// Open fault: in about half the runs of the whole program the first shot of
-// F2's loop does not start after "Start recording" is clicked, so the Break
-// these cases are about is never reached. Until it is mended they are listed as
-// skipped with this reason rather than counted.
-void skipWhileTheLoopDoesNotStart() {
-    if (qEnvironmentVariableIsSet("ORVANO_RUN_OPEN_FAULTS"))
-        return;
-    GTEST_SKIP() << "the first shot of F2's loop does not always start (open fault): set "
-                    "ORVANO_RUN_OPEN_FAULTS=1 to run the case";
-}
-
 TEST_P(DesktopLateAnswers, TheHVFileNameBoxAnsweredAfterFiveSeconds) {
     const int language = GetParam();
     {
@@ -425,9 +414,6 @@ TEST_P(DesktopLateAnswers, TheHVFileNameBoxAnsweredAfterFiveSeconds) {
 // after the second: it disables itself and enables Exit at once, the shot is
 // neither fired nor downloaded, and Exit ends the loop with two shots listed.
 TEST_P(DesktopLateAnswers, BreakInModulesCommsEndsTheStackingLoop) {
-    skipWhileTheLoopDoesNotStart();
-    if (IsSkipped())
-        return;
     const int language = GetParam();
     {
         const Loop loop = runTheLoop(language, {}, true);
@@ -450,16 +436,10 @@ TEST_P(DesktopLateAnswers, BreakInModulesCommsEndsTheStackingLoop) {
 // lets events through again, when the modules have their samples). Either
 // way the window closes with the break: no download, no question.
 TEST_P(DesktopLateAnswers, BreakInSamplingTimeLeftLongBeforeTheEndEndsTheStackingLoop) {
-    skipWhileTheLoopDoesNotStart();
-    if (IsSkipped())
-        return;
     expectBrokenInSamplingTimeLeft(GetParam(), {QStringLiteral("--sample-time"), QStringLiteral("3000")});
 }
 
 TEST_P(DesktopLateAnswers, BreakInSamplingTimeLeftAsTheSamplingEndsEndsTheStackingLoop) {
-    skipWhileTheLoopDoesNotStart();
-    if (IsSkipped())
-        return;
     expectBrokenInSamplingTimeLeft(GetParam(), {});
 }
 
