@@ -2,6 +2,7 @@
 
 #include "DialogService.h"
 #include "WindowOwner.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -107,6 +108,11 @@ public:
         if (def < map.size())
             box.setDefaultButton(map[def].first);
         roomForTitle(box);
+        // Placed by the program, not left to the window manager: a box whose
+        // wrapped text is sized anew as it shows would otherwise be framed
+        // wherever the window manager was when the new size reached it (the
+        // screen's corner, its title bar above the screen).
+        WindowPlacement::centreOnOwner(&box, owner.widget());
         const int pressed = box.exec();
         delete guarded.data();
         for (const auto &m : map)

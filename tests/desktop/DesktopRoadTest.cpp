@@ -137,20 +137,7 @@ protected:
     // screen, its buttons' captions whole; a screenshot.
     void inspectBox(QMessageBox *box) {
         expectInFront(box);
-        // Open fault: on the wide screen the report's "Create PDF" boxes, asked
-        // just after the file-name window closed, are now and then placed in the
-        // screen's corner with their title bar above it. Until it is mended
-        // their placement is reported here, not counted.
-        const bool pdfBox = box->windowTitle() == QStringLiteral("Create PDF") ||
-                            box->windowTitle() == QStringLiteral("Creazione PDF");
-        if (pdfBox) {
-            const QRect f = frameOnScreen(box);
-            if (!box->screen()->availableGeometry().contains(f))
-                std::fprintf(stderr, "open fault: \"%s\" framed at %d,%d\n",
-                             box->windowTitle().toUtf8().constData(), f.x(), f.y());
-        } else {
-            expectWhollyOnScreen(box);
-        }
+        expectWhollyOnScreen(box);
         expectCaptionsFit(box, box->windowTitle());
         screenshot(box, step("box"));
     }

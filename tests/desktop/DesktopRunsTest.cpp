@@ -13,8 +13,10 @@
 #include "FormSetupPrinter.h"
 #include "FrmHV.h"
 #include "MDIFrmGraphic.h"
+#include "ModuleControls.h"
 #include "ModuleConversion.h"
 #include "ModuleHVWindows.h"
+#include "ReportHeader.h"
 #include "frmConfiguration.h"
 #include "frmDatiAcquisizione.h"
 
@@ -23,10 +25,12 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
 #include <cmath>
 
 using namespace desktop;
@@ -266,4 +270,75 @@ TEST_F(DesktopRuns, TheDisabledMainWindowRefusesTheWindowManagersClose) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->isEnabled(); }, 30000));
     leave(w);
+}
+
+// A box whose text wraps anew once it is shown (a long path in a few lines)
+// changes its size while the window manager is still framing it: each one
+// still opens over its window and wholly on the screen, its title bar too.
+TEST_F(DesktopRuns, BoxesThatChangeSizeAsTheyShowOpenOverTheirWindowWhollyOnTheScreen) {
+    ASSERT_TRUE(xinput::available());
+    // As the program starts: every window's captions are fitted once shown,
+    // which sizes a box's wrapped text anew.
+    ModuleControls::fitCaptionsOfEveryWindow();
+    RealBoxes real(&dialogs);
+    QDialog owner;
+    owner.setWindowTitle(QStringLiteral("Rapporto"));
+    owner.resize(642, 399);
+    owner.show();
+    waitForFrame(&owner);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return xinput::isActive(&owner); }, 10000));
+    // A window manager slow to frame each box: the server serves only the
+    // program from the moment the box shows until its captions have been
+    // fitted (or a quarter of a second), so the box's last change of size
+    // reaches the window manager before the box has a frame.
+    struct SlowWindowManager : QObject {
+        bool held = false;
+        bool eventFilter(QObject *o, QEvent *e) override {
+            if (!qobject_cast<QMessageBox *>(o))
+                return false;
+            if (e->type() == QEvent::Show && !held) {
+                held = xinput::holdServer(true);
+                QTimer::singleShot(250, this, [this] { release(); });
+            } else if (e->type() == QEvent::Resize && held && static_cast<QWidget *>(o)->isVisible()) {
+                QTimer::singleShot(0, this, [this] { release(); });
+            }
+            return false;
+        }
+        void release() {
+            if (held)
+                xinput::holdServer(false);
+            held = false;
+        }
+    } slow;
+    qApp->installEventFilter(&slow);
+    int shown = 0;
+    for (int i = 0; i < 16; ++i) {
+        const QString pdf = home.file(
+            QStringLiteral("recordings/2026-12-15_07-22-44%1.pdf").arg(QString(i * 3, QLatin1Char('x'))));
+        const QString title = i % 2 ? QStringLiteral("Creazione PDF") : QStringLiteral("Create PDF");
+        QPointer<QMessageBox> box;
+        Script answer({{[&] {
+                            box = framedModal<QMessageBox>();
+                            return box != nullptr;
+                        },
+                        [&] {
+                            ++shown;
+                            expectWhollyOnScreen(box);
+                            expectOver(box, &owner);
+                            // Return goes where the keyboard is: the box, once active.
+                            ASSERT_TRUE(QTest::qWaitFor([&] { return box && xinput::isActive(box); }, 10000))
+                                << "box " << shown << " never became the active window";
+                            ASSERT_TRUE(xinput::key(xinput::kReturn));
+                        }}},
+                      20000, [] {
+                          if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                              modal->reject();
+                      });
+        Dialogs::msgBox(ReportHeader::notOpenedText(pdf, static_cast<int16_t>(i % 2)), Dialogs::vbExclamation,
+                        title);
+        ASSERT_TRUE(answer.finished()) << "box " << i << " was not answered";
+    }
+    qApp->removeEventFilter(&slow);
+    slow.release();
+    EXPECT_EQ(shown, 16);
 }

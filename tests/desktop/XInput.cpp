@@ -1,5 +1,6 @@
 #include "XInput.h"
 
+#include <QGuiApplication>
 #include <QWindow>
 
 // Xlib's macros (None, Bool, KeyPress ...) stay in this file.
@@ -58,6 +59,19 @@ bool click(QWidget *widget, QPoint at) {
     if (at.x() < 0 || at.y() < 0)
         at = widget->rect().center();
     return clickAt(widget->mapToGlobal(at));
+}
+
+bool holdServer(bool hold) {
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display *program = x11 ? x11->display() : nullptr;
+    if (!program)
+        return false;
+    if (hold)
+        XGrabServer(program);
+    else
+        XUngrabServer(program);
+    XFlush(program);
+    return true;
 }
 
 bool closeRequest(WId window) {

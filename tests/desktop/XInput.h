@@ -33,6 +33,11 @@ bool type(const QString &text);
 // clicked (WM_DELETE_WINDOW), sent to the program's window `window`.
 bool closeRequest(WId window);
 
+// Holds the X server for the program alone (a grab on the program's own
+// connection): the window manager, like every other client, waits until it is
+// let go. It stands for a window manager slow to take the program's requests.
+bool holdServer(bool hold);
+
 // The client window the window manager names active, or 0.
 unsigned long activeWindow();
 // The widget's window is the active one for the window manager.
