@@ -235,15 +235,29 @@ INSTANTIATE_TEST_SUITE_P(TransportsAndCodings, Download,
 
 // ---------------------------------------------------------------------------
 
+// Each case runs in passes, each on a fresh simulator: an answer that should
+// come in time may time out while the machine holds the simulator or this
+// process up (a timing check: such a pass runs again); every other result, the
+// injected faults' codes among them, and every answer read count in every pass.
 class Faults : public ::testing::TestWithParam<Transport> {
 protected:
-    void start(QStringList extra) { startOn(instrument, extra); }
     void startOn(e2e::SimulatedInstrument &on, QStringList extra) {
         QStringList args{"--modules", "1:03.10", "--sample-time", "0"};
         args << extra;
         ASSERT_TRUE(on.start(GetParam(), args)) << on.sim.errorText().toStdString();
     }
-    e2e::SimulatedInstrument instrument;
+    void runPasses(const QStringList &extra, const std::function<void(e2e::SimulatedInstrument &)> &pass) {
+        testsupport::runUntilNotHeldUp(e2e::kHeldUpWhenItMattersMs, [&] {
+            e2e::SimulatedInstrument fresh;
+            startOn(fresh, extra + e2e::heldUpWhenItMatters());
+            if (::testing::Test::HasFatalFailure())
+                return;
+            pass(fresh);
+            // The simulator's output is read before the pass is judged: an
+            // "overdue" line in it marks the pass held up.
+            (void)fresh.sim.wasHeldUp(e2e::kHeldUpWhenItMattersMs);
+        });
+    }
 };
 
 TEST_P(Faults, SilenceLateAnswerDroppedAndCorruptedBytes) {
@@ -283,35 +297,37 @@ TEST_P(Faults, SilenceLateAnswerDroppedAndCorruptedBytes) {
 }
 
 TEST_P(Faults, AVersionAnswerThatArrivesLateDoesNotSpoilTheNextAnswer) {
-    start({"--fault", "delay=400@MV#1"});
-    ClassCommunication &link = instrument.link;
-    QString answer;
-    EXPECT_EQ(link.getMasterVersion(answer), 5);
-    ASSERT_TRUE(instrument.sim.control(QStringLiteral("drain")));
-    QCoreApplication::processEvents();
-    bool series = false;
-    EXPECT_EQ(link.getChannelVersion(1, answer, series), 0);
-    EXPECT_EQ(answer, QStringLiteral("03.10"));
+    runPasses({"--fault", "delay=400@MV#1"}, [](e2e::SimulatedInstrument &instrument) {
+        ClassCommunication &link = instrument.link;
+        QString answer;
+        EXPECT_EQ(link.getMasterVersion(answer), 5);
+        ASSERT_TRUE(instrument.sim.control(QStringLiteral("drain")));
+        QCoreApplication::processEvents();
+        bool series = false;
+        if (e2e::expectResult(link.getChannelVersion(1, answer, series), 0, "the next version"))
+            EXPECT_EQ(answer, QStringLiteral("03.10"));
+    });
 }
 
 TEST_P(Faults, ADisconnectOnAShortAnswerIsReportedAndRecovered) {
-    start({"--fault", "disconnect=3@MV#1"});
-    ClassCommunication &link = instrument.link;
-    QSignalSpy lost(&link, &ClassCommunication::connectionLost);
-    QString answer;
-    EXPECT_EQ(link.getMasterVersion(answer), 5);
-    // The hang-up may reach the program only after its time-out ended the
-    // question (a loaded machine): the loss is waited for, not sampled.
-    if (lost.count() == 0)
-        lost.wait(10000);
-    EXPECT_EQ(lost.count(), 1);
-    int32_t r = -1;
-    for (int i = 0; i < 20 && r != 0; ++i) {
-        r = link.getMasterVersion(answer);
-        if (r != 0)
-            QThread::msleep(100);
-    }
-    EXPECT_EQ(r, 0);
+    runPasses({"--fault", "disconnect=3@MV#1"}, [](e2e::SimulatedInstrument &instrument) {
+        ClassCommunication &link = instrument.link;
+        QSignalSpy lost(&link, &ClassCommunication::connectionLost);
+        QString answer;
+        EXPECT_EQ(link.getMasterVersion(answer), 5);
+        // The hang-up may reach the program only after its time-out ended the
+        // question (a loaded machine): the loss is waited for, not sampled.
+        if (lost.count() == 0)
+            lost.wait(10000);
+        EXPECT_EQ(lost.count(), 1);
+        int32_t r = -1;
+        for (int i = 0; i < 20 && r != 0; ++i) {
+            r = link.getMasterVersion(answer);
+            if (r != 0)
+                QThread::msleep(100);
+        }
+        e2e::expectResult(r, 0, "the version asked again after the loss");
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, Faults, ::testing::Values(Transport::Tcp, Transport::Serial),

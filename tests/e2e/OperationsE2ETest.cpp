@@ -201,47 +201,61 @@ TEST_P(Operations, DiagnosticsPortTestOpensTheConfiguredPort) {
 INSTANTIATE_TEST_SUITE_P(Transports, Operations, ::testing::Values(Transport::Tcp, Transport::Serial),
                          [](const auto &info) { return std::string(e2e::transportName(info.param)); });
 
+// The ports' errors come before any byte goes out: they count in every pass;
+// the answer once the port is free is a timing check.
 TEST(SerialPortErrors, MissingBusyAndVanishedPorts) {
-    e2e::SimulatedInstrument instrument;
-    ASSERT_TRUE(instrument.start(Transport::Serial, {}));
-    ClassCommunication &link = instrument.link;
-    QString answer;
-    link.setSerialPortNumber(2); // beyond the configured list
-    EXPECT_EQ(link.getMasterVersion(answer), 2);
-    qputenv("ORVANO_SERIAL_PORTS", "/dev/orvano-no-such-port");
-    link.setSerialPortNumber(1);
-    EXPECT_EQ(link.getMasterVersion(answer), 2);
-    qputenv("ORVANO_SERIAL_PORTS", instrument.ptyLink().toLocal8Bit());
-    QSerialPort holder;
-    holder.setPortName(instrument.ptyLink());
-    ASSERT_TRUE(holder.open(QIODevice::ReadWrite));
-    EXPECT_EQ(link.getMasterVersion(answer), 3);
-    holder.close();
-    EXPECT_EQ(link.getMasterVersion(answer), 0);
+    testsupport::runUntilNotHeldUp(e2e::kHeldUpWhenItMattersMs, [] {
+        e2e::SimulatedInstrument instrument;
+        ASSERT_TRUE(instrument.start(Transport::Serial, e2e::heldUpWhenItMatters()))
+            << instrument.sim.errorText().toStdString();
+        ClassCommunication &link = instrument.link;
+        QString answer;
+        link.setSerialPortNumber(2); // beyond the configured list
+        EXPECT_EQ(link.getMasterVersion(answer), 2);
+        qputenv("ORVANO_SERIAL_PORTS", "/dev/orvano-no-such-port");
+        link.setSerialPortNumber(1);
+        EXPECT_EQ(link.getMasterVersion(answer), 2);
+        qputenv("ORVANO_SERIAL_PORTS", instrument.ptyLink().toLocal8Bit());
+        QSerialPort holder;
+        holder.setPortName(instrument.ptyLink());
+        ASSERT_TRUE(holder.open(QIODevice::ReadWrite));
+        EXPECT_EQ(link.getMasterVersion(answer), 3);
+        holder.close();
+        expectResult(link.getMasterVersion(answer), 0, "the version once the port is free");
+        (void)instrument.sim.wasHeldUp(e2e::kHeldUpWhenItMattersMs);
+    });
 }
 
-} // namespace
-
-namespace {
-
+// The port is opened again once, on the change of rate, whatever the answers'
+// timing; each answer coming in time is a timing check.
 TEST(SerialBaudRate, ChangingTheRateReopensThePortOnceAndOnlyThen) {
-    // Counted until the instrument is gone: its port closes once more then.
-    int closes = 0;
-    e2e::SimulatedInstrument instrument;
-    ASSERT_TRUE(instrument.start(Transport::Serial, {}));
-    ClassCommunication &link = instrument.link;
-    QObject::connect(&instrument.serial, &QSerialPort::aboutToClose, [&] { ++closes; });
-    QString answer;
-    ASSERT_EQ(link.getMasterVersion(answer), 0);
-    EXPECT_EQ(instrument.serial.baudRate(), 115200);
-    ASSERT_EQ(link.getMasterVersion(answer), 0);
-    EXPECT_EQ(closes, 0);
-    link.setSerialBaudrate(1);
-    ASSERT_EQ(link.getMasterVersion(answer), 0);
-    EXPECT_EQ(instrument.serial.baudRate(), 230400);
-    EXPECT_EQ(closes, 1);
-    ASSERT_EQ(link.getMasterVersion(answer), 0);
-    EXPECT_EQ(closes, 1);
+    testsupport::runUntilNotHeldUp(e2e::kHeldUpWhenItMattersMs, [] {
+        // Counted until the instrument is gone: its port closes once more then.
+        int closes = 0;
+        e2e::SimulatedInstrument instrument;
+        ASSERT_TRUE(instrument.start(Transport::Serial, e2e::heldUpWhenItMatters()))
+            << instrument.sim.errorText().toStdString();
+        ClassCommunication &link = instrument.link;
+        QObject::connect(&instrument.serial, &QSerialPort::aboutToClose, [&] { ++closes; });
+        QString answer;
+        [&] {
+            if (!expectResult(link.getMasterVersion(answer), 0, "first version"))
+                return;
+            EXPECT_EQ(instrument.serial.baudRate(), 115200);
+            if (!expectResult(link.getMasterVersion(answer), 0, "second version"))
+                return;
+            EXPECT_EQ(closes, 0);
+            link.setSerialBaudrate(1);
+            if (!expectResult(link.getMasterVersion(answer), 0, "version at the fast rate"))
+                return;
+            EXPECT_EQ(instrument.serial.baudRate(), 230400);
+            EXPECT_EQ(closes, 1);
+            if (!expectResult(link.getMasterVersion(answer), 0, "second version at the fast rate"))
+                return;
+            EXPECT_EQ(closes, 1);
+        }();
+        (void)instrument.sim.wasHeldUp(e2e::kHeldUpWhenItMattersMs);
+    });
 }
 
 } // namespace

@@ -25,25 +25,30 @@ QStringList repeated(const QString &s, int n) {
     return out;
 }
 
+// What is found and which commands go out depend on each answer coming within
+// its time-out (timing checks): a pass that failed one while the machine held
+// the simulator or this process up runs again, on a fresh simulator. Held up,
+// the simulator leaves the line silent rather than send an answer late (a
+// straggler could pass for the next answer), so what was found is found right
+// in every pass: each unit's version, its ID.
+void runPasses(Transport transport, const QStringList &extra,
+               const std::function<void(e2e::SimulatedInstrument &)> &pass) {
+    testsupport::runUntilNotHeldUp(e2e::kHeldUpWhenItMattersMs, [&] {
+        e2e::SimulatedInstrument instrument;
+        QStringList args = extra;
+        args << e2e::heldUpWhenItMatters();
+        ASSERT_TRUE(instrument.start(transport, args)) << instrument.sim.errorText().toStdString();
+        pass(instrument);
+        // The simulator's output is read before the pass is judged: an
+        // "overdue" line in it marks the pass held up.
+        (void)instrument.sim.wasHeldUp(e2e::kHeldUpWhenItMattersMs);
+    });
+}
+
 class Recognition : public ::testing::TestWithParam<Transport> {
 protected:
-    // What is found and which commands go out depend on each answer coming
-    // within its time-out (timing checks): a pass that failed one while the
-    // machine held the simulator or this process up runs again, on a fresh
-    // simulator. Held up, the simulator leaves the line silent rather than send
-    // an answer late (a straggler could pass for the next answer), so what was
-    // found is found right in every pass: each unit's version, its ID.
     void runPasses(const QStringList &extra, const std::function<void(e2e::SimulatedInstrument &)> &pass) {
-        testsupport::runUntilNotHeldUp(e2e::kHeldUpWhenItMattersMs, [&] {
-            e2e::SimulatedInstrument instrument;
-            QStringList args = extra;
-            args << e2e::heldUpWhenItMatters();
-            ASSERT_TRUE(instrument.start(GetParam(), args)) << instrument.sim.errorText().toStdString();
-            pass(instrument);
-            // The simulator's output is read before the pass is judged: an
-            // "overdue" line in it marks the pass held up.
-            (void)instrument.sim.wasHeldUp(e2e::kHeldUpWhenItMattersMs);
-        });
+        ::runPasses(GetParam(), extra, pass);
     }
 };
 
@@ -237,22 +242,26 @@ private:
 };
 
 TEST(AutomaticPortSearch, FindsTheSimulatorAmongSeveralPorts) {
-    e2e::SimulatedInstrument instrument;
-    ASSERT_TRUE(instrument.start(Transport::Serial, {"--head-version", "02.20", "--modules", "1:03.10"}));
-    DeadPty a, b;
-    ASSERT_FALSE(a.path().isEmpty());
-    const QString ports =
-        QStringLiteral("/dev/orvano-no-such-port:%1:%2:%3").arg(a.path(), b.path(), instrument.ptyLink());
-    qputenv("ORVANO_SERIAL_PORTS", ports.toLocal8Bit());
-    instrument.link.setSerialPortNumber(1);
-    EXPECT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, true, false,
-                                             ChannelIdList{1}),
-              0);
-    EXPECT_EQ(instrument.link.serialPortNumber(), 4);
-    EXPECT_EQ(instrument.link.communicationPortType(), ClassCommunication::portSerial);
-    EXPECT_EQ(instrument.system.channels().size(), 1u);
-    // The version was asked once on the found port, then once more by the search's caller.
-    EXPECT_EQ(instrument.commands().mid(0, 2), (QStringList{"MV", "MV"}));
+    runPasses(Transport::Serial, {"--head-version", "02.20", "--modules", "1:03.10"},
+              [](e2e::SimulatedInstrument &instrument) {
+                  DeadPty a, b;
+                  ASSERT_FALSE(a.path().isEmpty());
+                  const QString ports = QStringLiteral("/dev/orvano-no-such-port:%1:%2:%3")
+                                            .arg(a.path(), b.path(), instrument.ptyLink());
+                  qputenv("ORVANO_SERIAL_PORTS", ports.toLocal8Bit());
+                  instrument.link.setSerialPortNumber(1);
+                  const int32_t result = ModuleSeriale::recognizeSystem(
+                      instrument.link, instrument.system, nullptr, true, false, ChannelIdList{1});
+                  {
+                      testsupport::TimingChecks timing; // the simulator's port answered in time
+                      EXPECT_EQ(instrument.system.channels().size(), 1u);
+                      ASSERT_EQ(result, 0);
+                  }
+                  EXPECT_EQ(instrument.link.serialPortNumber(), 4);
+                  EXPECT_EQ(instrument.link.communicationPortType(), ClassCommunication::portSerial);
+                  // The version was asked once on the found port, then once more by the search's caller.
+                  EXPECT_EQ(instrument.commands().mid(0, 2), (QStringList{"MV", "MV"}));
+              });
 }
 
 TEST(AutomaticPortSearch, NoPortAnswersGivesZeroAndKeepsThePortSetting) {
@@ -327,46 +336,63 @@ private:
 };
 
 TEST(RecognitionWindowRun, ShowsWhatAnsweredAndHandsBackTheResult) {
-    e2e::SimulatedInstrument instrument;
-    ASSERT_TRUE(instrument.start(Transport::Tcp, {"--boosters", "2", "--modules", "1:03.10,3:02.50"}));
-    HeadlessRecognitionWindow *window = nullptr;
-    const int32_t result = ModuleSeriale::callRecognizeSystem(
-        instrument.link, instrument.system, 1, false, ChannelIdList{1, 2, 3}, [&window] {
-            auto w = std::make_unique<HeadlessRecognitionWindow>();
-            window = w.get();
-            return std::unique_ptr<RecognitionWindow>(std::move(w));
-        });
-    EXPECT_EQ(result, 0);
-    ASSERT_NE(window, nullptr);
-    // The window is released once the call returns; its cells were checked through the link meanwhile.
-    EXPECT_EQ(instrument.system.channels().size(), 2u);
-    EXPECT_EQ(instrument.system.boosters().size(), 1u);
+    runPasses(Transport::Tcp, {"--boosters", "2", "--modules", "1:03.10,3:02.50"},
+              [](e2e::SimulatedInstrument &instrument) {
+                  HeadlessRecognitionWindow *window = nullptr;
+                  const int32_t result = ModuleSeriale::callRecognizeSystem(
+                      instrument.link, instrument.system, 1, false, ChannelIdList{1, 2, 3}, [&window] {
+                          auto w = std::make_unique<HeadlessRecognitionWindow>();
+                          window = w.get();
+                          return std::unique_ptr<RecognitionWindow>(std::move(w));
+                      });
+                  ASSERT_NE(window, nullptr);
+                  // The window is released once the call returns; its cells were checked through the link
+                  // meanwhile.
+                  testsupport::TimingChecks timing; // what answered, answered in time
+                  EXPECT_EQ(result, 0);
+                  EXPECT_EQ(instrument.system.channels().size(), 2u);
+                  EXPECT_EQ(instrument.system.boosters().size(), 1u);
+              });
 }
 
+// A cell of a unit that answered shows its version, or "-" when the answer
+// missed its time-out (a timing check); the units that are not there show "-".
 TEST(RecognitionWindowRun, CellsFollowTheLinkEvents) {
-    e2e::SimulatedInstrument instrument;
-    ASSERT_TRUE(instrument.start(Transport::Tcp, {"--boosters", "2", "--modules", "1:03.10,3:02.50"}));
-    HeadlessRecognitionWindow window;
-    ClassEvents events;
-    window.initializeForRecognize(&instrument.system, &instrument.link, &events, 0, false,
-                                  ChannelIdList{1, 2, 3});
-    window.showModal();
-    EXPECT_EQ(window.resultAcquisition(), 0);
-    EXPECT_EQ(window.cells.value("head"), QStringLiteral("02.20"));
-    EXPECT_EQ(window.cells.value("booster 1"), QStringLiteral("1: -"));
-    EXPECT_EQ(window.cells.value("booster 2"), QStringLiteral("2: 01.00"));
-    EXPECT_EQ(window.cells.value("channel 1"), QStringLiteral("1: 03.10"));
-    EXPECT_EQ(window.cells.value("channel 2"), QStringLiteral("2: -"));
-    EXPECT_EQ(window.cells.value("channel 3"), QStringLiteral("3: 02.50"));
+    runPasses(Transport::Tcp, {"--boosters", "2", "--modules", "1:03.10,3:02.50"},
+              [](e2e::SimulatedInstrument &instrument) {
+                  HeadlessRecognitionWindow window;
+                  ClassEvents events;
+                  window.initializeForRecognize(&instrument.system, &instrument.link, &events, 0, false,
+                                                ChannelIdList{1, 2, 3});
+                  window.showModal();
+                  TIMING_CHECK(EXPECT_EQ(window.resultAcquisition(), 0));
+                  const struct {
+                      const char *cell;
+                      QString answered;
+                      QString timedOut;
+                  } cells[] = {{"head", "02.20", "-"},
+                               {"booster 2", "2: 01.00", "2: -"},
+                               {"channel 1", "1: 03.10", "1: -"},
+                               {"channel 3", "3: 02.50", "3: -"}};
+                  for (const auto &c : cells) {
+                      const QString shown = window.cells.value(QString::fromLatin1(c.cell));
+                      EXPECT_TRUE(shown == c.answered || shown == c.timedOut)
+                          << c.cell << ": " << shown.toStdString();
+                      TIMING_CHECK(EXPECT_EQ(shown, c.answered) << c.cell);
+                  }
+                  EXPECT_EQ(window.cells.value("booster 1"), QStringLiteral("1: -"));
+                  EXPECT_EQ(window.cells.value("channel 2"), QStringLiteral("2: -"));
+              });
 }
 
 TEST(RecognitionWindowRun, WithoutAWindowTheRecognitionRunsHeadless) {
-    e2e::SimulatedInstrument instrument;
-    ASSERT_TRUE(instrument.start(Transport::Tcp, {"--modules", "1:03.10"}));
-    EXPECT_EQ(
-        ModuleSeriale::callRecognizeSystem(instrument.link, instrument.system, 0, false, ChannelIdList{1}),
-        0);
-    EXPECT_EQ(instrument.system.channels().size(), 1u);
+    runPasses(Transport::Tcp, {"--modules", "1:03.10"}, [](e2e::SimulatedInstrument &instrument) {
+        testsupport::TimingChecks timing; // the head unit and the module answered in time
+        EXPECT_EQ(ModuleSeriale::callRecognizeSystem(instrument.link, instrument.system, 0, false,
+                                                     ChannelIdList{1}),
+                  0);
+        EXPECT_EQ(instrument.system.channels().size(), 1u);
+    });
 }
 
 } // namespace
