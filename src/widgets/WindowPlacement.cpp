@@ -85,6 +85,13 @@ private:
     // The window is framed: it is placed again with its real frame, until it
     // lies where it belongs (a few tries: a window manager may refuse).
     void finish() {
+        // A maximised or full-screen window lies where its state puts it: a
+        // place given now would take it out of that state at its full size
+        // (its bottom off the screen).
+        if (fillsTheScreen()) {
+            m_pending = false;
+            return;
+        }
         const QRect target = targetFrame();
         if (outerFrame(m_window).topLeft() == target.topLeft() || ++m_corrections > 3) {
             m_pending = false;
@@ -111,7 +118,12 @@ private:
         }
         return insideScreen(QRect(outerFrame(m_window).topLeft(), outer), screen);
     }
+    bool fillsTheScreen() const {
+        return m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    }
     void place() {
+        if (fillsTheScreen())
+            return;
         // Before it is framed a window left where the window system puts it
         // has no place yet: it is only checked once framed.
         if (m_anchor == Anchor::WhereItIs && frameMargins(m_window).isNull())

@@ -287,30 +287,9 @@ TEST_F(DesktopRuns, BoxesThatChangeSizeAsTheyShowOpenOverTheirWindowWhollyOnTheS
     owner.show();
     waitForFrame(&owner);
     ASSERT_TRUE(QTest::qWaitFor([&] { return xinput::isActive(&owner); }, 10000));
-    // A window manager slow to frame each box: the server serves only the
-    // program from the moment the box shows until its captions have been
-    // fitted (or a quarter of a second), so the box's last change of size
-    // reaches the window manager before the box has a frame.
-    struct SlowWindowManager : QObject {
-        bool held = false;
-        bool eventFilter(QObject *o, QEvent *e) override {
-            if (!qobject_cast<QMessageBox *>(o))
-                return false;
-            if (e->type() == QEvent::Show && !held) {
-                held = xinput::holdServer(true);
-                QTimer::singleShot(250, this, [this] { release(); });
-            } else if (e->type() == QEvent::Resize && held && static_cast<QWidget *>(o)->isVisible()) {
-                QTimer::singleShot(0, this, [this] { release(); });
-            }
-            return false;
-        }
-        void release() {
-            if (held)
-                xinput::holdServer(false);
-            held = false;
-        }
-    } slow;
-    qApp->installEventFilter(&slow);
+    // A window manager slow to frame each box: the box's last change of size
+    // reaches it before the box has a frame.
+    xinput::SlowWindowManager slow([](QObject *o) { return qobject_cast<QMessageBox *>(o) != nullptr; });
     int shown = 0;
     for (int i = 0; i < 16; ++i) {
         const QString pdf = home.file(
@@ -338,7 +317,6 @@ TEST_F(DesktopRuns, BoxesThatChangeSizeAsTheyShowOpenOverTheirWindowWhollyOnTheS
                         title);
         ASSERT_TRUE(answer.finished()) << "box " << i << " was not answered";
     }
-    qApp->removeEventFilter(&slow);
-    slow.release();
     EXPECT_EQ(shown, 16);
+    EXPECT_EQ(slow.held(), 16);
 }

@@ -4,6 +4,7 @@
 // The viewer with its labels hidden and channels along the vertical axis shows
 // the first milliseconds of its traces, alone and tiled in the workspace.
 #include "WindowChecks.h"
+#include "XInput.h"
 
 #include "ClassEvents.h"
 #include "FormFileManagement.h"
@@ -525,4 +526,34 @@ TEST_F(DesktopWindowsTest, TheSamplingWindowOfASeriesFitsItsCaptionsInEnglish) {
 
 TEST_F(DesktopWindowsTest, TheSamplingWindowOfASeriesFitsItsCaptionsInItalian) {
     checkSamplingWindowOfASeries(1);
+}
+
+// The seismogram workspace opened maximised fills the screen, also when the
+// window manager takes the window only after the program has maximised it.
+TEST_F(DesktopWindowsTest, TheMaximisedWorkspaceFillsTheScreenWhenTheWindowManagerIsSlow) {
+    ModuleOrva::State s;
+    FormMain *w = startIn(s, 0, QStringLiteral("Window=1\r\n"));
+    ASSERT_EQ(s.settingWindow, 1);
+    MDIFrmGraphic::model().workFolder = work;
+    xinput::SlowWindowManager slow([](QObject *o) { return qobject_cast<MDIFrmGraphic *>(o) != nullptr; });
+    for (int round = 1; round <= 6; ++round) {
+        MDIFrmGraphic *frame = MDIFrmGraphic::instance(true);
+        frame->initialize(0);
+        frame->show();
+        // With a recording in it, as after a shot (an empty one asks for files).
+        MDIFrmGraphic::environment().openChildren(
+            writeSpikeRecording(QDir(work).filePath(QStringLiteral("maximised_%1.orv").arg(round))), work, 0);
+        ASSERT_TRUE(waitUntil([&] { return frame->countOpenedChildren() == 1; }));
+        waitForFrame(frame);
+        const QRect screen = frame->screen()->availableGeometry();
+        QRect framed;
+        EXPECT_TRUE(waitUntil([&] { return (framed = frameOnScreen(frame)) == screen; }, 10000))
+            << "round " << round << ": framed at " << framed.x() << "," << framed.y() << " " << framed.width()
+            << "x" << framed.height() << " on a screen " << screen.width() << "x" << screen.height()
+            << (frame->isMaximized() ? " (maximised)" : " (not maximised)");
+        frame->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(slow.held(), 6);
+    stop(w);
 }

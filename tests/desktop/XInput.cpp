@@ -1,6 +1,9 @@
 #include "XInput.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWindow>
 
 // Xlib's macros (None, Bool, KeyPress ...) stay in this file.
@@ -72,6 +75,34 @@ bool holdServer(bool hold) {
         XUngrabServer(program);
     XFlush(program);
     return true;
+}
+
+SlowWindowManager::SlowWindowManager(std::function<bool(QObject *)> which, int holdMs)
+    : m_which(std::move(which)), m_holdMs(holdMs) {
+    qApp->installEventFilter(this);
+}
+
+SlowWindowManager::~SlowWindowManager() {
+    qApp->removeEventFilter(this);
+    release();
+}
+
+bool SlowWindowManager::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Show && !m_holding && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->isWindow() && m_which(watched)) {
+        m_holding = holdServer(true);
+        if (m_holding) {
+            ++m_held;
+            QTimer::singleShot(m_holdMs, this, [this] { release(); });
+        }
+    }
+    return false;
+}
+
+void SlowWindowManager::release() {
+    if (m_holding)
+        holdServer(false);
+    m_holding = false;
 }
 
 bool closeRequest(WId window) {

@@ -6,9 +6,11 @@
 // the toolkit's own handling of shortcuts. And the window the window manager
 // made the active one (_NET_ACTIVE_WINDOW).
 
+#include <QObject>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 namespace xinput {
 
@@ -37,6 +39,28 @@ bool closeRequest(WId window);
 // connection): the window manager, like every other client, waits until it is
 // let go. It stands for a window manager slow to take the program's requests.
 bool holdServer(bool hold);
+
+// A window manager slow to take a window: from the moment a window that
+// `which` picks is shown, the server serves the program alone for `holdMs`, so
+// that what the program does to the window meanwhile (a new size, a new state)
+// reaches the window manager before it has framed the window.
+class SlowWindowManager : public QObject {
+public:
+    explicit SlowWindowManager(std::function<bool(QObject *)> which, int holdMs = 250);
+    ~SlowWindowManager() override;
+    // How many shows were held.
+    int held() const { return m_held; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void release();
+    std::function<bool(QObject *)> m_which;
+    int m_holdMs;
+    bool m_holding = false;
+    int m_held = 0;
+};
 
 // The client window the window manager names active, or 0.
 unsigned long activeWindow();
