@@ -3,7 +3,6 @@
 #include "ModuleError.h"
 
 #include <QChar>
-#include <QRegularExpression>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -289,7 +288,17 @@ QString format(double v, const QString &pattern) {
         return pat;
 
     QString mantPat = body, expPat;
-    const qsizetype ePos = body.indexOf(QRegularExpression(QStringLiteral("[eE][+-]")));
+    // Called for every number a grid or a file shows: a plain scan, no pattern
+    // compiled on each call.
+    qsizetype ePos = -1;
+    for (qsizetype i = 0; i + 1 < body.size(); ++i) {
+        const QChar c = body.at(i), next = body.at(i + 1);
+        if ((c == QLatin1Char('E') || c == QLatin1Char('e')) &&
+            (next == QLatin1Char('+') || next == QLatin1Char('-'))) {
+            ePos = i;
+            break;
+        }
+    }
     if (ePos >= 0) {
         mantPat = body.left(ePos);
         expPat = body.mid(ePos);

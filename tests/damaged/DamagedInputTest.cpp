@@ -10,6 +10,7 @@
 #include "AppWindows.h"
 #include "ArrangeCommands.h"
 #include "BatteryLog.h"
+#include "CaseGuard.h"
 #include "ClassCommunication.h"
 #include "ClassConfiguration.h"
 #include "ClassFileOrvano.h"
@@ -179,6 +180,11 @@ TEST_F(DamagedInput, TheGeneratorMadeEveryKind) {
 }
 
 TEST_F(DamagedInput, RecordingsThroughTheViewerPreviewConversionsArrangementsAndStacking) {
+    testsupport::extendCaseWatchdog(
+        600,
+        "some sixty damaged recordings, each through six arrangements, the stacking list, the viewer, the "
+        "preview and four conversions; two state 30000 and 32767 channels, which every header read lays out, "
+        "and names made a second apart wait for the clock");
     for (const Entry &e : of("orv")) {
         const QString folder = freshFolder(e, true);
         const QString path = folder + QLatin1Char('/') + e.name;

@@ -150,6 +150,8 @@ protected:
     // before it listed.
     void expectBrokenInSamplingTimeLeft(int language, const QStringList &simulator) {
         const Loop loop = runTheLoop(language, simulator, false);
+        if (IsSkipped())
+            return;
         if (loop.heldUp)
             GTEST_SKIP() << "the machine held the line up: a step failed before the break ("
                          << loop.failedStep.toStdString() << ")";
@@ -166,6 +168,8 @@ protected:
         ModuleOrva::State s;
         FormMain *w = startOnTheSimulator(s, simulator,
                                           QStringLiteral("Window=0\r\nFile name required=0\r\n"), language);
+        if (::testing::Test::IsSkipped())
+            return loop;
         if (!w || !s.globalSystem->connected()) {
             ADD_FAILURE() << "not connected";
             return loop;
@@ -174,6 +178,8 @@ protected:
         w->configuration().setSamplingLen(0.25);
         const QString log = home.file(QStringLiteral("system.log"));
         const qsizetype loggedBefore = recordsOf(log).size();
+        const auto from = testsupport::TimerLateness::now();
+        const int line = int(sim.outputLines().size());
         std::optional<RealBoxes> real(std::in_place, &dialogs);
         EnterOnBoxes boxes;
 
@@ -328,7 +334,7 @@ protected:
         watch.stop();
         loop.logged = static_cast<int>(recordsOf(log).size() - loggedBefore);
         loop.boxes = boxes.texts;
-        loop.heldUp = !loop.failedStep.isEmpty() && sim.wasHeldUp();
+        loop.heldUp = !loop.failedStep.isEmpty() && sim.heldUpSince(from, line);
         leave(w);
         return loop;
     }
@@ -345,12 +351,17 @@ TEST_P(DesktopLateAnswers, TheHVFileNameBoxAnsweredAfterFiveSeconds) {
         ModuleOrva::State s;
         FormMain *w = startOnTheSimulator(s, {QStringLiteral("--sample-time"), QStringLiteral("0")},
                                           QStringLiteral("Window=0\r\nFile name required=1\r\n"), language);
+        if (IsSkipped())
+            return;
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(s.globalSystem->connected());
         installSaveDialog();
         std::optional<RealBoxes> real(std::in_place, &dialogs);
         EnterOnBoxes boxes;
 
+        const auto from = testsupport::TimerLateness::now();
+        const int line = int(sim.outputLines().size());
+        FailedSteps failed;
         w->mnuHvNew->trigger();
         frmConfiguration *configuration = shownWindow<frmConfiguration>();
         ASSERT_NE(configuration, nullptr);
@@ -390,15 +401,22 @@ TEST_P(DesktopLateAnswers, TheHVFileNameBoxAnsweredAfterFiveSeconds) {
                             answered = true;
                         }}},
                       120000);
+        // The run ends recorded, or on a step that failed against the simulator.
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return answered && configuration->isEnabled() &&
-                       !configuration->lastRun().recordings.isEmpty();
+                const HvAcquisitionRun::Result &run = configuration->lastRun();
+                return configuration->isEnabled() &&
+                       ((answered && !run.recordings.isEmpty()) || run.lastCode != 0 ||
+                        (!failed.texts.isEmpty() && failed.allClosed()));
             },
             180000))
             << "steps done: " << script.done() << "; boxes: " << boxes.texts.join(" | ").toStdString();
-        EXPECT_TRUE(monitorWentUnderTheBox);
         const HvAcquisitionRun::Result &run = configuration->lastRun();
+        if (run.lastCode != 0 && failed.texts.isEmpty())
+            failed.texts << QStringLiteral("the run ended with code %1").arg(run.lastCode);
+        if (!noStepFailed(failed, from, line))
+            return;
+        EXPECT_TRUE(monitorWentUnderTheBox);
         EXPECT_EQ(run.lastCode, 0);
         ASSERT_EQ(run.recordings.size(), 1);
         EXPECT_TRUE(QFileInfo::exists(run.recordings[0])) << run.recordings[0].toStdString();
@@ -417,6 +435,8 @@ TEST_P(DesktopLateAnswers, BreakInModulesCommsEndsTheStackingLoop) {
     const int language = GetParam();
     {
         const Loop loop = runTheLoop(language, {}, true);
+        if (IsSkipped())
+            return;
         if (loop.heldUp)
             GTEST_SKIP() << "the machine held the line up: a step failed before the break ("
                          << loop.failedStep.toStdString() << ")";

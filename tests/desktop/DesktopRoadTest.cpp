@@ -219,6 +219,8 @@ void DesktopRoad::walk(int language) {
     // A name asked for each shot, as a new program has it.
     FormMain *w = startOnTheSimulator(s, {}, QStringLiteral("Window=1\r\nFile name required=1\r\n"), language,
                                       kChannels);
+    if (IsSkipped())
+        return;
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(s.globalSystem->connected());
     // The receivers every 2 m from 0, the shot 1 m before the first.
@@ -235,6 +237,8 @@ void DesktopRoad::walk(int language) {
 
     // A shot with F1 in the workspace, which is then closed.
     MDIFrmGraphic *frame = recordWithF1(w, s, step("f1-seismograms"));
+    if (IsSkipped())
+        return;
     ASSERT_NE(frame, nullptr) << boxTexts();
     frame->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -266,7 +270,12 @@ void DesktopRoad::walk(int language) {
                             viewer->close();
                         }}},
                       120000, [&] { abandon(); });
+        const auto from = testsupport::TimerLateness::now();
+        const int line = int(sim.outputLines().size());
+        FailedSteps failed;
         r->cmdShot->click(); // returns when the viewer has closed
+        if (!noStepFailed(failed, from, line))
+            return;
         ASSERT_TRUE(waitUntil([&] { return script.finished(); }, 10000)) << boxTexts();
         ASSERT_TRUE(QTest::qWaitFor([&] { return r->lstFile->count() == k + 1; }, 10000))
             << r->lstFile->count() << " " << boxTexts();
@@ -433,6 +442,8 @@ void DesktopRoad::walk(int language) {
 
     // Another shot with F1; its single-recording analysis, then Print without a printer.
     frame = recordWithF1(w, s, step("f1-seismograms-again"));
+    if (IsSkipped())
+        return;
     ASSERT_NE(frame, nullptr) << boxTexts();
     QMdiSubWindow *sub = frame->area()->activeSubWindow();
     if (!sub && !frame->area()->subWindowList().isEmpty())
@@ -498,7 +509,7 @@ TEST_F(DesktopRoad, FromShotsToReportsZulAndPrintInBothLanguages) {
     for (int language : {0, 1}) {
         SCOPED_TRACE(language);
         walk(language);
-        if (HasFatalFailure())
+        if (HasFatalFailure() || IsSkipped())
             return;
     }
 }

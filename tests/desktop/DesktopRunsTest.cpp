@@ -40,6 +40,8 @@ using namespace desktop;
 TEST_F(DesktopRuns, AfterASeriesAndAfterAnExportTheWorkspaceIsTheActiveWindow) {
     ModuleOrva::State s;
     FormMain *w = startOnTheSimulator(s);
+    if (IsSkipped())
+        return;
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(s.globalSystem->connected());
     w->configuration().setSamplingNumber(3);
@@ -84,6 +86,8 @@ TEST_F(DesktopRuns, TheWholeHVRunCompletesWithTheHVWindowOpen) {
     ModuleOrva::State s;
     // The modules take a recording at once: the run's time goes to its steps.
     FormMain *w = startOnTheSimulator(s, {QStringLiteral("--sample-time"), QStringLiteral("0")});
+    if (IsSkipped())
+        return;
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(s.globalSystem->connected());
 
@@ -139,6 +143,8 @@ TEST_F(DesktopRuns, TheWholeHVRunCompletesWithTheHVWindowOpen) {
 TEST_F(DesktopRuns, AShotFromTheSimulatorIsPrintedFromTheWorkspace) {
     ModuleOrva::State s;
     FormMain *w = startOnTheSimulator(s);
+    if (IsSkipped())
+        return;
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(s.globalSystem->connected());
     w->configuration().setSamplingNumber(1);
@@ -200,6 +206,8 @@ TEST_F(DesktopRuns, AfterF1TheSeismogramsLieInFrontOfTheDisabledMainWindow) {
         ModuleOrva::State s;
         FormMain *w = startOnTheSimulator(
             s, {}, QStringLiteral("Window=%1\r\nFile name required=1\r\n").arg(run.window), run.language);
+        if (IsSkipped())
+            return;
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(s.globalSystem->connected());
         m_mainWindowCovered = false;
@@ -210,12 +218,12 @@ TEST_F(DesktopRuns, AfterF1TheSeismogramsLieInFrontOfTheDisabledMainWindow) {
         {
             RealBoxes real(&dialogs);
             BoxAnswerer boxes(100);
-            ASSERT_NE(
-                recordWithF1(w, s,
-                             inLanguage(QStringLiteral("f1-seismograms-in-front-window%1").arg(run.window),
-                                        run.language)),
-                nullptr)
-                << titlesOf(boxes.seen).join(" | ").toStdString();
+            MDIFrmGraphic *frame = recordWithF1(
+                w, s,
+                inLanguage(QStringLiteral("f1-seismograms-in-front-window%1").arg(run.window), run.language));
+            if (IsSkipped())
+                return;
+            ASSERT_NE(frame, nullptr) << titlesOf(boxes.seen).join(" | ").toStdString();
         }
         // At its designed size the workspace leaves part of the main window to click.
         if (run.window == 0)
@@ -233,11 +241,15 @@ TEST_F(DesktopRuns, AfterF1TheSeismogramsLieInFrontOfTheDisabledMainWindow) {
 TEST_F(DesktopRuns, TheDisabledMainWindowRefusesTheWindowManagersClose) {
     ModuleOrva::State s;
     FormMain *w = startOnTheSimulator(s, {}, QStringLiteral("Window=0\r\nFile name required=1\r\n"));
+    if (IsSkipped())
+        return;
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(s.globalSystem->connected());
     RealBoxes real(&dialogs);
     BoxAnswerer boxes(100);
     QPointer<MDIFrmGraphic> frame = recordWithF1(w, s, QStringLiteral("f1-before-close-request"));
+    if (IsSkipped())
+        return;
     ASSERT_NE(frame, nullptr) << titlesOf(boxes.seen).join(" | ").toStdString();
     ASSERT_EQ(frame->countOpenedChildren(), 1);
     ASSERT_FALSE(w->isEnabled());

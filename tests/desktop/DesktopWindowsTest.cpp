@@ -3,6 +3,7 @@
 // whole in the title bar, and a screenshot of each for the build's artefacts.
 // The viewer with its labels hidden and channels along the vertical axis shows
 // the first milliseconds of its traces, alone and tiled in the workspace.
+#include "FailedSteps.h"
 #include "WindowChecks.h"
 #include "XInput.h"
 
@@ -477,7 +478,14 @@ void DesktopWindowsTest::checkSamplingWindowOfASeries(int language) {
                             [&] { framedModal<FormSystem>()->cmdExit->click(); }}},
                           60000);
             dialogs.answerMessage(Dialogs::vbYes); // the channels' versions from the modules
-            w->cmdConnect->click();                // returns when the window has closed
+            const auto from = testsupport::TimerLateness::now();
+            const int line = int(sim.outputLines().size());
+            w->cmdConnect->click(); // returns when the window has closed
+            if (!s.globalSystem->connected() && sim.heldUpSince(from, line)) {
+                testsupport::skipCase("the recognition failed while the machine held the simulator or this "
+                                      "process up: nothing was proven");
+                return;
+            }
             ASSERT_TRUE(s.globalSystem->connected());
         }
         w->configuration().setStartFromPc(true);
@@ -485,6 +493,8 @@ void DesktopWindowsTest::checkSamplingWindowOfASeries(int language) {
 
         QPointer<QWidget> sampling;
         bool checked = false;
+        // A step before the sampling that failed against the simulator.
+        FailedSteps failed;
         Script script(
             {{[&] {
                   auto *form = framedModal<QWidget>();
@@ -498,6 +508,7 @@ void DesktopWindowsTest::checkSamplingWindowOfASeries(int language) {
                   return true;
               },
               [&] {
+                  failed.stop(); // the break that follows is the test's
                   checkWindow(sampling, inLanguage(QStringLiteral("sampling"), language));
                   checked = true;
                   // Break the run: Esc where the focus is.
@@ -505,8 +516,13 @@ void DesktopWindowsTest::checkSamplingWindowOfASeries(int language) {
                                   Qt::Key_Escape);
               }}},
             120000);
+        const auto from = testsupport::TimerLateness::now();
+        const int line = int(sim.outputLines().size());
         w->CmdAuto->click();
-        EXPECT_TRUE(waitUntil([&] { return script.finished(); }, 120000));
+        EXPECT_TRUE(waitUntil(
+            [&] { return script.finished() || (!failed.texts.isEmpty() && failed.allClosed()); }, 120000));
+        if (!noStepFailed(failed, sim, from, line))
+            return;
         EXPECT_TRUE(checked);
         // The series ends broken; the workspace goes once nothing samples.
         EXPECT_TRUE(waitUntil([&] { return !MDIFrmGraphic::model().samplingInProgress(); }, 60000));

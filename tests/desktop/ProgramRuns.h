@@ -4,6 +4,8 @@
 // them, and which window the window manager stacks in front.
 
 #include "DesktopFixture.h"
+#include "FailedSteps.h"
+#include "HeldUpPasses.h"
 #include "XInput.h"
 
 #include "FormGraphic.h"
@@ -261,6 +263,12 @@ inline void expectWhollyOnScreen(QWidget *window) {
 
 class DesktopRuns : public DesktopTest {
 protected:
+    // After steps against the simulator begun at `from` (see noStepFailed).
+    bool noStepFailed(const FailedSteps &failed, testsupport::TimerLateness::Clock::time_point from,
+                      int line) {
+        return desktop::noStepFailed(failed, sim, from, line);
+    }
+
     void TearDown() override {
         if (MDIFrmGraphic *frame = MDIFrmGraphic::instance(false)) {
             frame->close();
@@ -277,6 +285,9 @@ protected:
 
     // The program started in `language` on the simulator, its `modules`
     // modules in the configuration and recognised through the recognition window.
+    // When every recognition failed while the machine held the simulator or this
+    // process up, the case is skipped with that reason and this gives nullptr:
+    // the caller returns on IsSkipped() first.
     FormMain *
     startOnTheSimulator(ModuleOrva::State &s, const QStringList &extra = {},
                         const QString &display = QStringLiteral("Window=0\r\nFile name required=0\r\n"),
@@ -300,9 +311,12 @@ protected:
             w->CmdAggiungi->click();
         // The recognition window closed once its run has ended. On a machine
         // busy enough to hold the instrument's answers up the run can fail as
-        // it would for a user, who then connects again.
+        // it would for a user, who then connects again; only a run that failed
+        // with nothing held up is the program's.
         bool answerQueued = false;
         for (int attempt = 1;; ++attempt) {
+            const auto from = testsupport::TimerLateness::now();
+            const int line = int(sim.outputLines().size());
             const qsizetype shownBefore = dialogs.messageTexts().size();
             if (!answerQueued) {
                 dialogs.answerMessage(Dialogs::vbYes); // the channels' versions from the modules
@@ -327,10 +341,16 @@ protected:
                 answerQueued = false;
             if (s.globalSystem->connected())
                 break;
-            if (attempt == 3 || !sim.wasHeldUp()) {
+            if (!sim.heldUpSince(from, line)) {
                 ADD_FAILURE() << "the instrument was not recognised: "
                               << dialogs.messageTexts().join(QStringLiteral(" | ")).toStdString();
                 break;
+            }
+            if (attempt == 3) {
+                testsupport::skipCase(
+                    "the recognition failed in each of 3 attempts while the machine held the "
+                    "simulator or this process up: nothing was proven");
+                return nullptr;
             }
         }
         w->configuration().setStartFromPc(true);
@@ -343,7 +363,11 @@ protected:
     // front of the main window it disabled and is the active window, even after
     // a click on the main window, and both lie wholly on the screen. Keys and
     // clicks go through the X server. Gives the workspace, its screenshot kept
-    // as `shot`.
+    // as `shot`. A step of the shot that failed (its window waits for Exit) is
+    // ended with Exit as the user ends it; when the machine held the simulator or
+    // this process up meanwhile, the case is skipped with that reason, otherwise
+    // it fails. Either way this gives nullptr (the caller returns on IsSkipped()
+    // first).
     MDIFrmGraphic *recordWithF1(FormMain *w, ModuleOrva::State &s, const QString &shot) {
         // Each start of a series counts its recordings from 0.
         w->configuration().setSamplingNumber(1);
@@ -379,17 +403,26 @@ protected:
                             answered = xinput::key(QStringLiteral("Return"));
                         }}},
                       180000);
+        const auto from = testsupport::TimerLateness::now();
+        const int line = int(sim.outputLines().size());
         EXPECT_TRUE(xinput::key(QStringLiteral("F1")));
         if (!QTest::qWaitFor([] { return MDIFrmGraphic::instance(false) != nullptr; }, 30000)) {
             ADD_FAILURE() << "F1 showed no workspace";
             return nullptr;
         }
+        FailedSteps failed;
         if (!QTest::qWaitFor(
-                [&] { return s.acquisitionCounter == 1 && !MDIFrmGraphic::model().samplingInProgress(); },
+                [&] {
+                    if (!failed.texts.isEmpty())
+                        return failed.allClosed();
+                    return s.acquisitionCounter == 1 && !MDIFrmGraphic::model().samplingInProgress();
+                },
                 180000)) {
-            ADD_FAILURE() << "F1 recorded no shot";
+            ADD_FAILURE() << "F1 recorded no shot " << failed.texts.join(QStringLiteral(" | ")).toStdString();
             return nullptr;
         }
+        if (!noStepFailed(failed, from, line))
+            return nullptr;
         EXPECT_TRUE(answered) << "the file-name window was not shown";
         MDIFrmGraphic *frame = MDIFrmGraphic::instance(false);
         if (!frame) {

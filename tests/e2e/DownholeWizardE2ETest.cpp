@@ -112,8 +112,10 @@ protected:
     // Presses "Start new recording" once and again while the press recorded
     // nothing: only when the machine held the simulator or this process up during
     // it (their own timers say so, not what the link answered), at most three
-    // presses in all. A press that recorded nothing on time fails the case. The
-    // shots to do first at each press are added to `pressed`.
+    // presses in all. A press that recorded nothing on time fails the case; when
+    // every press was held up the case is skipped with that reason (the caller
+    // leaves the wizard and returns on IsSkipped()). The shots to do first at
+    // each press are added to `pressed`.
     bool shootOne(frmDownholeWizardShot *w, QStringList &pressed) {
         for (int press = 1; press <= 3; ++press) {
             const int recorded = w->grdFiles->rows();
@@ -132,8 +134,9 @@ protected:
             std::cout << "press " << press << " recorded nothing while the machine held the simulator or "
                       << "this process up: pressed again" << std::endl;
         }
-        ADD_FAILURE() << "three presses on " << pressed.last().toStdString()
-                      << " recorded nothing, each held up by the machine";
+        testsupport::skipCase("three presses on " + pressed.last().toStdString() +
+                              " recorded nothing, each while the machine held the simulator or this process "
+                              "up: nothing was proven");
         return false;
     }
     // Presses "Start new recording" until no shot is left (see shootOne); the
@@ -188,6 +191,10 @@ TEST_F(DownholeWizardE2E, ASurveyIsShotSelectedProcessedShownAndReopened) {
         EXPECT_EQ(w->grdMissingShots->rows(), 7);
         EXPECT_FALSE(w->cmdForward->isEnabled());
         pressed = shootAll(w, 6);
+        if (IsSkipped()) {
+            w->cmdExit->click();
+            return;
+        }
         nextWasOffered = w->cmdForward->isEnabled();
         w->cmdForward->click();
     });
@@ -231,6 +238,8 @@ TEST_F(DownholeWizardE2E, ASurveyIsShotSelectedProcessedShownAndReopened) {
     closeResultsWhenShown();
 
     open(survey);
+    if (IsSkipped())
+        return;
 
     // Every shot once, in shooting order, each told before it was made.
     // A shot that failed on its own (a loaded machine) was offered again, so
@@ -375,6 +384,10 @@ TEST_F(DownholeWizardE2E, ABrokenShotKeepsTheSameShotFirstAndTheSurveySaved) {
         // The next press records that very shot.
         QStringList pressedAfterBreak;
         shootOne(w, pressedAfterBreak);
+        if (IsSkipped()) {
+            w->cmdExit->click();
+            return;
+        }
         if (w->grdFiles->rows() >= 2)
             recordedFirst << w->grdFiles->textMatrix(1, 0) << w->grdFiles->textMatrix(1, 1);
         afterShot = firstShotToDo(w);
@@ -382,6 +395,8 @@ TEST_F(DownholeWizardE2E, ABrokenShotKeepsTheSameShotFirstAndTheSurveySaved) {
         w->cmdExit->click();
     });
     open(survey);
+    if (IsSkipped())
+        return;
 
     ASSERT_TRUE(broken) << "the sampling window was there to break";
     EXPECT_EQ(before, QStringLiteral(" 00.0|P"));

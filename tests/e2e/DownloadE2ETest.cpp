@@ -358,7 +358,10 @@ TEST(LargeCompressedDownload, MoreThanThirtyThousandSamplesEachAtTheirIndex) {
                 instrument->link.getChannelSamples(1, 1, 3, 1, true, n, 0, samples, 2000, series);
             passes.expect(r == 0, QStringLiteral("download: result %1").arg(r));
             const auto sent = e2e::SimulatedInstrument::sentSamples(folder, 3);
-            EXPECT_EQ(sent.size(), static_cast<size_t>(n) + 1);
+            // Asked for the block, the simulator wrote what it sends; a pass held up
+            // before the program asked for it leaves nothing to compare.
+            if (r == 0 || instrument->sim.loggedCommands().contains(QStringLiteral("DL")))
+                EXPECT_EQ(sent.size(), static_cast<size_t>(n) + 1);
             if (r == 0) {
                 EXPECT_EQ(samples, sent);
                 EXPECT_NE(samples[30001], samples[30000]);

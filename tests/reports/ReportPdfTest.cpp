@@ -4,7 +4,9 @@
 // was asked to place.
 #include "ReportFixture.h"
 
+#include "CaseGuard.h"
 #include "PictureBox.h"
+#include "ProcessProgress.h"
 #include "TextFile.h"
 
 #include <QDir>
@@ -118,7 +120,23 @@ void checkFromOutside(const QString &pdf, const Boxes &boxes, const QJsonObject 
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(REPORTS_PDF_CHECK), pdf, layoutFile});
-    ASSERT_TRUE(p.waitForFinished(180000));
+    ASSERT_TRUE(p.waitForStarted(60000)) << p.errorString().toStdString();
+    // The script renders every page several times with the tools it runs: on a
+    // loaded machine it is waited for while it makes progress, not for a fixed
+    // time on the wall clock (a quiet machine checks a report in a few seconds
+    // of processor time).
+    testsupport::ProcessProgress progress(p.processId());
+    while (!p.waitForFinished(100) && p.state() != QProcess::NotRunning) {
+        const bool exhausted = progress.exhausted(120000, 120000);
+        if (progress.advanced())
+            testsupport::caseMadeProgress();
+        if (exhausted) {
+            p.kill();
+            p.waitForFinished(5000);
+            FAIL() << "the outside check of " << pdf.toStdString() << ": " << progress.why().toStdString();
+        }
+    }
+    ASSERT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
     // The reports to look at, when asked for.
     const QString artefacts = qEnvironmentVariable("ORVANO_REPORT_ARTEFACTS");

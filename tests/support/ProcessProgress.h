@@ -26,8 +26,9 @@ public:
         m_lastCpuMs = cpuMs();
     }
 
-    // The processor time the process has used so far, in milliseconds (-1 when
-    // the system does not say).
+    // The processor time the process and the children it has waited for have
+    // used so far, in milliseconds (-1 when the system does not say): a script
+    // whose work is done by the tools it runs makes progress with them.
     qint64 cpuMs() const {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(m_pid));
         if (!stat.open(QIODevice::ReadOnly))
@@ -38,10 +39,12 @@ public:
         if (close < 0)
             return -1;
         const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-        if (fields.size() < 13)
+        if (fields.size() < 15)
             return -1;
-        // Fields 14 and 15 of the file (user and system time), 12 and 13 after the name.
-        const qint64 ticks = fields[11].toLongLong() + fields[12].toLongLong();
+        // Fields 14 to 17 of the file (user and system time, its own and its
+        // ended children's), 12 to 15 after the name.
+        const qint64 ticks = fields[11].toLongLong() + fields[12].toLongLong() + fields[13].toLongLong() +
+                             fields[14].toLongLong();
         static const long perSecond = sysconf(_SC_CLK_TCK);
         return ticks * 1000 / (perSecond > 0 ? perSecond : 100);
     }

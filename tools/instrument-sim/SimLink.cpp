@@ -47,8 +47,9 @@ void SimLink::deliver(const QByteArray &bytes) {
     m_requestReadMs = nowMs();
     m_requestReadWorkMs = workMs();
     m_requestArrivedMs = std::min(m_lastSeenEmptyMs, m_requestReadMs);
+    m_answeringRequest = true;
     emit received(bytes);
-    m_requestArrivedMs = -1;
+    m_answeringRequest = false;
 }
 
 void SimLink::send(const QByteArray &bytes, int delayMs, int baudRate, bool disconnectAfter, bool onTheEdge) {
@@ -66,10 +67,10 @@ void SimLink::send(const QByteArray &bytes, int delayMs, int baudRate, bool disc
     // wait would leave after the program gave up on it, a straggler. An answer on
     // the edge of the program's time-out is timed from the request alone: the
     // program's clock does not wait for the simulator's work.
-    const qint64 work = m_requestArrivedMs >= 0 && !onTheEdge
+    const qint64 work = m_answeringRequest && !onTheEdge
                             ? std::clamp(workMs() - m_requestReadWorkMs, qint64(0), now - m_requestReadMs)
                             : 0;
-    c.dueAtMs = (m_requestArrivedMs >= 0 ? m_requestArrivedMs : now) + work + std::max(delayMs, 0);
+    c.dueAtMs = (m_answeringRequest ? m_requestArrivedMs : now) + work + std::max(delayMs, 0);
     c.bytesPerMs = baudRate / 10.0 / 1000.0; // 8 data bits, start and stop bit
     c.disconnect = disconnectAfter;
     c.overdueLimitMs = onTheEdge ? std::min(edgeOverdueMs, m_overdueLimitMs) : m_overdueLimitMs;

@@ -8,7 +8,9 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <algorithm>
 #include <deque>
+#include <limits>
 
 class SimLink : public QObject {
     Q_OBJECT
@@ -41,6 +43,11 @@ public:
     // Looks at the line now, as its timer does: a hold-up that has just ended is
     // reported before whatever the caller says next.
     void lookNow() { watchLine(); }
+
+    // The connection may have waited up to `ms` before the simulator took it (it
+    // was held up meanwhile): a request sent at once reached the line as early as
+    // that, and its answer is due from then.
+    void waitedToBeTaken(qint64 ms) { m_lastSeenEmptyMs = nowMs() - std::max<qint64>(ms, 0); }
 
     // True while an answer is queued or bytes written are still held by the link.
     bool busy() const { return !m_queue.empty() || holdsUnwritten(); }
@@ -119,10 +126,16 @@ private:
     qint64 m_lastLookMs = -1;
     bool m_answerGoingOut = false;     // at the last look
     int m_goingOutLimitMs = overdueMs; // how long the answer going out then may pause
-    qint64 m_requestArrivedMs = -1;    // while the bytes read last are being answered
-    qint64 m_requestReadMs = 0;        // when they were read
-    qint64 m_requestReadWorkMs = 0;    // the processor time used by then
-    double m_lineFreeAtMs = 0;
-    double m_previousDoneAtMs = 0;     // when the answer before went out (unpaced)
-    int m_lastDoneLimitMs = overdueMs; // the overdue limit of that answer
+    // While the bytes read last are being answered: when they reached the line (before
+    // the link was made, for a connection taken late).
+    bool m_answeringRequest = false;
+    qint64 m_requestArrivedMs = 0;
+    qint64 m_requestReadMs = 0;     // when they were read
+    qint64 m_requestReadWorkMs = 0; // the processor time used by then
+    // No answer before the first: it is late from when its request came, even
+    // when that was before the link was made.
+    double m_lineFreeAtMs = std::numeric_limits<double>::lowest();
+    double m_previousDoneAtMs =
+        std::numeric_limits<double>::lowest(); // when the answer before went out (unpaced)
+    int m_lastDoneLimitMs = overdueMs;         // the overdue limit of that answer
 };

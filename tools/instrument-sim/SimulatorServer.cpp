@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <poll.h>
 
 namespace {
 // The longest "drain" waits for the queued answers (the longest delay a test gives is far less).
@@ -40,10 +41,21 @@ bool SimulatorServer::start(QString &error) {
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = m_server.nextPendingConnection()) {
                 auto *link = new TcpLink(socket, m_options.pace, this);
+                // Held up before it took the connection, the simulator answers the
+                // program's first request late all the same.
+                link->waitedToBeTaken(m_clock.elapsed() - m_lastSeenNoConnectionMs);
                 attach(link);
                 connect(link, &SimLink::closed, link, &QObject::deleteLater);
             }
         });
+        m_watch.setTimerType(Qt::PreciseTimer);
+        m_watch.setInterval(1);
+        connect(&m_watch, &QTimer::timeout, this, [this] {
+            if (!connectionWaiting())
+                m_lastSeenNoConnectionMs = m_clock.elapsed();
+        });
+        m_lastSeenNoConnectionMs = m_clock.elapsed();
+        m_watch.start();
         if (announce)
             announce(QString("tcp-port %1").arg(m_server.serverPort()));
     }
@@ -135,6 +147,11 @@ void SimulatorServer::writeSamples(int id, const std::vector<int32_t> &values) {
         file.close();
         ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData());
     }
+}
+
+bool SimulatorServer::connectionWaiting() const {
+    pollfd listener{int(m_server.socketDescriptor()), POLLIN, 0};
+    return ::poll(&listener, 1, 0) > 0 && (listener.revents & POLLIN);
 }
 
 bool SimulatorServer::answersPending() const {

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTcpServer>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -44,11 +45,17 @@ private:
     void onReceived(SimLink *link, const QByteArray &bytes);
     void sendReply(SimLink *link, const Reply &reply, int baud);
     void writeSamples(int id, const std::vector<int32_t> &values);
+    // True while a connection waits to be taken.
+    bool connectionWaiting() const;
 
     SimOptions m_options;
     InstrumentCore m_core;
     FrameLog m_log;
     QElapsedTimer m_clock;
     QTcpServer m_server;
+    // Every millisecond the listener looks whether a connection waits: the last
+    // time none did bounds from below when the next one came.
+    QTimer m_watch;
+    qint64 m_lastSeenNoConnectionMs = 0;
     std::unique_ptr<PtyLink> m_pty;
 };

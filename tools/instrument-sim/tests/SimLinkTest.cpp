@@ -175,6 +175,28 @@ TEST(SimLink, AnAnswerIsLateFromWhenItsRequestReachedTheLine) {
     }
 }
 
+// A connection the simulator took late, held up: the request the program sent
+// at once waited as long, and its answer is late from then.
+TEST(SimLink, AConnectionTakenLateHasItsFirstAnswerDueFromWhenItCame) {
+    for (const qint64 waited : {0, 40}) {
+        RecordingLink link(false);
+        std::vector<int> overdue;
+        QObject::connect(&link, &SimLink::overdue, [&](int ms) { overdue.push_back(ms); });
+        QObject::connect(&link, &SimLink::received,
+                         [&](const QByteArray &) { link.send("ok", 10, 115200, false); });
+        link.waitedToBeTaken(waited);
+        link.request("a", 0, 0, false);
+        link.at(10);
+        EXPECT_EQ(link.written, QByteArray("ok")) << waited;
+        if (waited == 0) {
+            EXPECT_TRUE(overdue.empty());
+        } else {
+            ASSERT_EQ(overdue.size(), 1u);
+            EXPECT_EQ(overdue[0], 40);
+        }
+    }
+}
+
 // Held up, a strict link leaves the line silent rather than send a straggler
 // that could pass for the answer to the next request.
 TEST(SimLink, AStrictLinkDropsALateAnswerAndWhatFollowsIt) {

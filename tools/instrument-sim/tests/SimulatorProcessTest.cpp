@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -85,6 +86,23 @@ private:
 };
 
 const QStringList modules = {"--modules", "1:01.50,2:02.10,3:03.10", "--sample-time", "0"};
+
+// The simulator this test process started: its child running the simulator's executable.
+pid_t simulatorPid() {
+    const QString executable = QFileInfo(testsupport::SimulatorLauncher::executable()).canonicalFilePath();
+    for (const QString &task :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(QStringLiteral("/proc/self/task/%1/children").arg(task));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &pid : children.readAll().split(' '))
+            if (!pid.trimmed().isEmpty() &&
+                QFileInfo(QStringLiteral("/proc/%1/exe").arg(QString::fromLatin1(pid.trimmed())))
+                        .canonicalFilePath() == executable)
+                return pid_t(pid.trimmed().toInt());
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -330,4 +348,26 @@ TEST(SimulatorProcess, DrainRepliesOnceALateAnswerHasGoneOut) {
     ASSERT_TRUE(socket.bytesAvailable() > 0 || socket.waitForReadyRead(1000));
     EXPECT_EQ(readSocket(socket, 8), QByteArray("02.20   "));
     EXPECT_TRUE(sim.control("drain")); // nothing queued: at once
+}
+
+// Held up before it took the program's connection, the simulator answers the
+// request that came with it late, and says so: the program waited all along.
+TEST(SimulatorProcess, AConnectionTakenLateAfterAHoldUpReportsItsAnswerOverdue) {
+    testsupport::SimulatorLauncher sim;
+    ASSERT_TRUE(sim.start()) << sim.errorText().toStdString();
+    const pid_t pid = simulatorPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    QTcpSocket socket;
+    socket.connectToHost("127.0.0.1", sim.tcpPort());
+    const bool connected = socket.waitForConnected(5000); // the system takes it into the backlog
+    socket.write(simFrame("MV", "----"));
+    socket.waitForBytesWritten(5000);
+    QThread::msleep(200);
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    ASSERT_TRUE(connected);
+    EXPECT_EQ(readSocket(socket, 8), QByteArray("02.20   "));
+    ASSERT_TRUE(sim.control("drain"));
+    EXPECT_FALSE(sim.outputLines().filter(QStringLiteral("overdue")).isEmpty())
+        << sim.outputLines().join(QStringLiteral(" | ")).toStdString();
 }
