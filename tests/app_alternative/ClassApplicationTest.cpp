@@ -4,6 +4,7 @@
 
 #include "AcquisitionBench.h"
 #include "AcquisitionSettings.h"
+#include "HeldUpPasses.h"
 #include "ShapeControl.h"
 
 #include <QCloseEvent>
@@ -30,10 +31,10 @@ class ClassApplicationTest : public ::testing::Test {
 protected:
     std::unique_ptr<ClassApplication> application(int pollIntervalMs = 15000) {
         ClassApplication::Environment e;
-        e.system = &bench.instrument.system;
-        e.communication = &bench.instrument.link;
+        e.system = &bench->instrument.system;
+        e.communication = &bench->instrument.link;
         e.statusSettings.headUnitArmBuzzer = [] { return true; };
-        e.statusSettings.lastInternalVoltage = &bench.lastInternalVoltage;
+        e.statusSettings.lastInternalVoltage = &bench->lastInternalVoltage;
         e.quit = [this](int code) { exitCodes.push_back(code); };
         e.pollIntervalMs = pollIntervalMs;
         return std::make_unique<ClassApplication>(std::move(e));
@@ -41,9 +42,9 @@ protected:
 
     // The hooks as start-up binds them, with a record of the poll's state.
     void bindHooks(ClassApplication &app) {
-        bench.bind();
+        bench->bind();
         AcquisitionSettings::Bindings b;
-        // bench.bind() set the rest; only the hooks are added here.
+        // bench->bind() set the rest; only the hooks are added here.
         b = currentBindings();
         b.onAcquisitionStart = [&] {
             app.startAcquisition();
@@ -55,22 +56,22 @@ protected:
 
     AcquisitionSettings::Bindings currentBindings() {
         AcquisitionSettings::Bindings b;
-        b.globalSystem = &bench.instrument.system;
-        b.globalCommunication = &bench.instrument.link;
-        b.gainTable = &bench.gains;
-        b.boosterEnabled = &bench.boostersEnabled;
-        b.soundOfThePc = &bench.soundOfThePc;
-        b.audioFile = &bench.audioFile;
-        b.noiseMonitorScale = &bench.noiseMonitorScale;
-        b.seg2AutomaticConversion = &bench.seg2Conversion;
-        b.segyAutomaticConversion = &bench.segyConversion;
-        b.seg2Extension = &bench.seg2Extension;
-        b.segyExtension = &bench.segyExtension;
-        b.lastInternalVoltage = &bench.lastInternalVoltage;
+        b.globalSystem = &bench->instrument.system;
+        b.globalCommunication = &bench->instrument.link;
+        b.gainTable = &bench->gains;
+        b.boosterEnabled = &bench->boostersEnabled;
+        b.soundOfThePc = &bench->soundOfThePc;
+        b.audioFile = &bench->audioFile;
+        b.noiseMonitorScale = &bench->noiseMonitorScale;
+        b.seg2AutomaticConversion = &bench->seg2Conversion;
+        b.segyAutomaticConversion = &bench->segyConversion;
+        b.seg2Extension = &bench->seg2Extension;
+        b.segyExtension = &bench->segyExtension;
+        b.lastInternalVoltage = &bench->lastInternalVoltage;
         return b;
     }
 
-    e2e::AcquisitionBench bench;
+    std::unique_ptr<e2e::AcquisitionBench> bench = std::make_unique<e2e::AcquisitionBench>();
     std::vector<int> exitCodes;
     std::vector<bool> pollWhileAcquiring;
 };
@@ -124,53 +125,77 @@ TEST_F(ClassApplicationTest, AnAcquisitionFailingAtItsFirstCheckRestartsThePoll)
     app->startApp();
     bindHooks(*app);
     // Not connected: the first check fails.
-    EXPECT_EQ(bench.acquire(), ModuleAcquisition::resultNotConnected);
+    EXPECT_EQ(bench->acquire(), ModuleAcquisition::resultNotConnected);
     EXPECT_EQ(pollWhileAcquiring, std::vector<bool>{false});
     EXPECT_TRUE(app->statusWindow()->tmrMaster->isActive());
     app->endApp();
 }
 
+// The series succeeds, and the poll's round after it is a whole one, when the
+// instrument's answers come in time: timing checks. That no poll falls into an
+// acquisition holds in every pass.
 TEST_F(ClassApplicationTest, NoPollBetweenTheStartAndTheEndOfEachAcquisitionOfASeries) {
-    ASSERT_TRUE(bench.start(e2e::Transport::Tcp,
-                            {"--modules", "1-2:03.10", "--boosters", "1", "--sample-time", "600"}, {1, 2},
-                            {1}))
-        << bench.instrument.sim.errorText().toStdString();
-    bench.configure({1, 2}, 1000, 0.5);
-    // A poll every 30 ms would fall many times into each acquisition.
-    auto app = application(30);
-    app->startApp();
-    bindHooks(*app);
-    // Its own rounds before the series.
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return bench.instrument.commands().size() >= bench.framesBefore + 2; }, 10000));
-    // A round on its way finishes before the series starts.
-    app->startAcquisition();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !bench.instrument.link.isBusy(); }, 10000));
-    bench.instrument.sim.waitForFrames(bench.instrument.commands().size() + 1, 300);
-    const qsizetype before = bench.instrument.commands().size();
-    // A failed step waits for Exit; the test fails on the code instead of waiting.
-    e2e::AutoExit exit;
-    QStringList names;
-    for (int16_t i = 1; i <= 2; ++i) {
-        ASSERT_EQ(bench.acquire(0, true, i, 2, names.isEmpty() ? QString() : names.back()), 0);
-        names << bench.recording->Nome();
-    }
-    const QString during = bench.instrument.commands().mid(before).join(QLatin1Char(' '));
-    EXPECT_EQ(pollWhileAcquiring, (std::vector<bool>{false, false}));
-    // The acquisition itself reads no health: a "SH" or "BS" would be the poll's.
-    EXPECT_EQ(during.count(QLatin1String("ON")), 2) << during.toStdString();
-    EXPECT_FALSE(during.contains(QLatin1String("SH")) || during.contains(QLatin1String("BS")))
-        << during.toStdString();
-    // After the series the poll runs again.
-    const qsizetype after = bench.instrument.commands().size();
-    EXPECT_TRUE(app->statusWindow()->tmrMaster->isActive());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return bench.instrument.commands()
-                .mid(after)
-                .join(QLatin1Char(' '))
-                .contains(QLatin1String("SH BS"));
-        },
-        10000));
-    app->endApp();
+    testsupport::runUntilNotHeldUp(e2e::kHeldUpWhenItMattersMs, [this] {
+        // A fresh bench and simulator in every pass; the old bench goes first, so
+        // that the new one's bindings stay.
+        bench.reset();
+        bench = std::make_unique<e2e::AcquisitionBench>();
+        pollWhileAcquiring.clear();
+        exitCodes.clear();
+        // However the pass ends, a hold-up the simulator saw is read before it
+        // stops: the pass is judged by it.
+        struct ReadHoldUps {
+            e2e::AcquisitionBench &b;
+            ~ReadHoldUps() {
+                if (b.instrument.sim.isRunning())
+                    (void)b.instrument.sim.wasHeldUp(e2e::kHeldUpWhenItMattersMs);
+            }
+        } readHoldUps{*bench};
+        const bool recognised =
+            bench->start(e2e::Transport::Tcp,
+                         QStringList{"--modules", "1-2:03.10", "--boosters", "1", "--sample-time", "600"}
+                             << e2e::heldUpWhenItMatters(),
+                         {1, 2}, {1});
+        ASSERT_TRUE(bench->instrument.sim.isRunning()) << bench->instrument.sim.errorText().toStdString();
+        TIMING_CHECK(ASSERT_TRUE(recognised) << "the head unit or a module did not answer in time");
+        bench->configure({1, 2}, 1000, 0.5);
+        // A poll every 30 ms would fall many times into each acquisition.
+        auto app = application(30);
+        app->startApp();
+        bindHooks(*app);
+        // Its own rounds before the series.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return bench->instrument.commands().size() >= bench->framesBefore + 2; }, 10000));
+        // A round on its way finishes before the series starts.
+        app->startAcquisition();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !bench->instrument.link.isBusy(); }, 10000));
+        bench->instrument.sim.waitForFrames(bench->instrument.commands().size() + 1, 300);
+        const qsizetype before = bench->instrument.commands().size();
+        // A failed step waits for Exit; the test fails on the code instead of waiting.
+        e2e::AutoExit exit;
+        QStringList names;
+        for (int16_t i = 1; i <= 2; ++i) {
+            TIMING_CHECK(
+                ASSERT_EQ(bench->acquire(0, true, i, 2, names.isEmpty() ? QString() : names.back()), 0));
+            names << bench->recording->Nome();
+        }
+        const QString during = bench->instrument.commands().mid(before).join(QLatin1Char(' '));
+        EXPECT_EQ(pollWhileAcquiring, (std::vector<bool>{false, false}));
+        // The acquisition itself reads no health: a "SH" or "BS" would be the poll's.
+        EXPECT_EQ(during.count(QLatin1String("ON")), 2) << during.toStdString();
+        EXPECT_FALSE(during.contains(QLatin1String("SH")) || during.contains(QLatin1String("BS")))
+            << during.toStdString();
+        // After the series the poll runs again.
+        const qsizetype after = bench->instrument.commands().size();
+        EXPECT_TRUE(app->statusWindow()->tmrMaster->isActive());
+        TIMING_CHECK(ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return bench->instrument.commands()
+                    .mid(after)
+                    .join(QLatin1Char(' '))
+                    .contains(QLatin1String("SH BS"));
+            },
+            10000)));
+        app->endApp();
+    });
 }

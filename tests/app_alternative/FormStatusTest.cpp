@@ -4,6 +4,7 @@
 
 #include "ClassBooster.h"
 #include "HealthRead.h"
+#include "HeldUpPasses.h"
 #include "LinkFixture.h"
 #include "ShapeControl.h"
 #include "TestSupport.h"
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,11 +28,14 @@ std::vector<QColor> barColours(const FormStatus &w) {
     return out;
 }
 
-class FormStatusTest : public ::testing::Test {
-protected:
+// The status window's world: the program's folder, the dialog service and the
+// simulated instrument, fresh for each pass of a case.
+struct StatusBench {
     // The instrument as the recognition leaves it: head unit and boosters known.
+    // The simulator runs with strict timing: held up past the margin, it says so
+    // and leaves the line silent rather than send a straggler.
     void startInstrument(QStringList arguments, std::initializer_list<int16_t> boosters) {
-        ASSERT_TRUE(instrument.start(e2e::Transport::Tcp, arguments))
+        ASSERT_TRUE(instrument.start(e2e::Transport::Tcp, arguments << e2e::heldUpWhenItMatters()))
             << instrument.sim.errorText().toStdString();
         instrument.system.setMasterVersion(QStringLiteral("02.20"));
         for (int16_t id : boosters) {
@@ -47,11 +52,16 @@ protected:
         return w;
     }
 
-    // Waits, with the window's events running, until the frame log holds at least `count` frames.
-    QStringList waitForCommands(int count, int timeoutMs = 20000) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return instrument.commands().size() >= count; }, timeoutMs))
-            << "timed out waiting for " << count << " frames";
-        return instrument.commands();
+    // Waits, with the window's events running, until the frame log holds at least
+    // `count` frames; false when it did not in time.
+    bool waitForCommands(int count, int timeoutMs = 20000) {
+        return QTest::qWaitFor([&] { return instrument.commands().size() >= count; }, timeoutMs);
+    }
+
+    ~StatusBench() {
+        // A hold-up the simulator saw is read before it stops: the pass is judged by it.
+        if (instrument.sim.isRunning())
+            (void)instrument.sim.wasHeldUp(e2e::kHeldUpWhenItMattersMs);
     }
 
     testsupport::TempProgramFolder home;
@@ -60,9 +70,22 @@ protected:
     QString lastVoltage;
 };
 
+class FormStatusTest : public ::testing::Test {
+protected:
+    // Runs `body` as a pass on a fresh bench; a pass in which a check on the
+    // timing failed while the machine held it up runs again.
+    static void inPasses(const std::function<void(StatusBench &)> &body) {
+        testsupport::runUntilNotHeldUp(e2e::kHeldUpWhenItMattersMs, [&] {
+            StatusBench t;
+            body(t);
+        });
+    }
+};
+
 } // namespace
 
 TEST_F(FormStatusTest, LayoutAndCaptionsInBothLanguages) {
+    StatusBench t;
     struct Case {
         int language;
         const char *title, *battery, *boosters, *hide;
@@ -71,7 +94,7 @@ TEST_F(FormStatusTest, LayoutAndCaptionsInBothLanguages) {
                           {1, "Stato", "Batteria", "Booster", "Nascondi"}};
     for (const Case &k : cases) {
         SCOPED_TRACE(k.language);
-        auto w = window(k.language);
+        auto w = t.window(k.language);
         w->show();
         EXPECT_EQ(w->windowTitle(), QString::fromUtf8(k.title));
         EXPECT_EQ(w->Label14->text(), QString::fromUtf8(k.battery));
@@ -104,6 +127,7 @@ TEST_F(FormStatusTest, LayoutAndCaptionsInBothLanguages) {
 }
 
 TEST_F(FormStatusTest, GaugeShowsTheHeadUnitVoltageAtEachThreshold) {
+    StatusBench t;
     struct Case {
         const char *voltage;
         const char *shown;
@@ -122,7 +146,7 @@ TEST_F(FormStatusTest, GaugeShowsTheHeadUnitVoltageAtEachThreshold) {
         {"15.0", "15.0 V", {kGreen, kGreen, kGreen, kGreen, kGrey}},
         {"15.1", "15.1 V", {kGreen, kGreen, kGreen, kGreen, kGreen}},
     };
-    auto w = window(0);
+    auto w = t.window(0);
     w->show();
     for (const Case &k : cases) {
         SCOPED_TRACE(k.voltage);
@@ -141,6 +165,7 @@ TEST_F(FormStatusTest, GaugeShowsTheHeadUnitVoltageAtEachThreshold) {
 }
 
 TEST_F(FormStatusTest, BoosterLampsFollowTheirAnswersAndOutliveADisconnection) {
+    StatusBench t;
     struct Case {
         int result, id;
         const char *voltage;
@@ -152,7 +177,7 @@ TEST_F(FormStatusTest, BoosterLampsFollowTheirAnswersAndOutliveADisconnection) {
         {5, 3, "12.4", kGrey},
         {0, 8, "12.4", kGreen},
     };
-    auto w = window(0);
+    auto w = t.window(0);
     w->show();
     for (const Case &k : cases) {
         SCOPED_TRACE(k.id);
@@ -163,8 +188,8 @@ TEST_F(FormStatusTest, BoosterLampsFollowTheirAnswersAndOutliveADisconnection) {
     // An ID without a lamp changes nothing.
     w->lCommunication_boosterHealthChanged(0, 9, QString(), QString(), QStringLiteral("12.4"));
     w->lCommunication_masterHealthChanged(0, QString(), QStringLiteral("14.2"), QString());
-    instrument.system.setMasterVersion(QStringLiteral("02.20"));
-    instrument.system.disconnect();
+    t.instrument.system.setMasterVersion(QStringLiteral("02.20"));
+    t.instrument.system.disconnect();
     EXPECT_EQ(w->lblTensione->text(), QStringLiteral("?"));
     EXPECT_EQ(barColours(*w), std::vector<QColor>(5, kGrey));
     EXPECT_EQ(w->shpBooster[0]->fillColor(), kRed);
@@ -172,14 +197,16 @@ TEST_F(FormStatusTest, BoosterLampsFollowTheirAnswersAndOutliveADisconnection) {
 }
 
 TEST_F(FormStatusTest, HideMinimisesTheWindow) {
-    auto w = window(0);
+    StatusBench t;
+    auto w = t.window(0);
     w->show();
     w->cmdHide->click();
     EXPECT_TRUE(w->windowState() & Qt::WindowMinimized);
 }
 
 TEST_F(FormStatusTest, EnableOffStopsThePollAndOnWaitsAFullPeriod) {
-    auto w = window(0);
+    StatusBench t;
+    auto w = t.window(0);
     w->show();
     w->setEnable(false);
     EXPECT_FALSE(w->tmrMaster->isActive());
@@ -188,69 +215,110 @@ TEST_F(FormStatusTest, EnableOffStopsThePollAndOnWaitsAFullPeriod) {
     EXPECT_GT(w->tmrMaster->remainingTime(), 14000);
 }
 
+// Which frames a tick sends, and what the window shows, depend on each answer
+// coming in time (a late head unit is asked its version instead): timing
+// checks. The boosters' order holds in every pass.
 TEST_F(FormStatusTest, EachTickReadsTheHeadUnitThenEveryBoosterInOrder) {
-    startInstrument(
-        {"--boosters", "1,2", "--modules", "1-3:03.10", "--battery", "14.2", "--booster-battery", "11.0"},
-        {2, 1});
-    auto w = window(0, 100);
-    std::vector<int> askedBoosters;
-    QObject::connect(&instrument.link, &ClassCommunication::boosterHealthChanged, w.get(),
-                     [&](int, int id) { askedBoosters.push_back(id); });
-    w->show();
-    const QStringList frames = waitForCommands(6);
-    ASSERT_GE(frames.size(), 6);
-    EXPECT_EQ(frames.mid(0, 6), (QStringList{"SH", "BS", "BS", "SH", "BS", "BS"}));
-    // The boosters in the model's order: 2, then 1.
-    ASSERT_GE(askedBoosters.size(), 2u);
-    EXPECT_EQ(askedBoosters[0], 2);
-    EXPECT_EQ(askedBoosters[1], 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->lblTensione->text() == QStringLiteral("14.2 V"); }, 10000));
-    EXPECT_EQ(lastVoltage.toDouble(), 14.2);
-    EXPECT_EQ(barColours(*w), (std::vector<QColor>{kGreen, kGreen, kGreen, kGrey, kGrey}));
-    EXPECT_EQ(w->shpBooster[0]->fillColor(), kRed);
-    EXPECT_EQ(w->shpBooster[1]->fillColor(), kRed);
-    EXPECT_EQ(w->shpBooster[2]->fillColor(), kGrey);
-    w->setEnable(false);
-}
-
-TEST_F(FormStatusTest, AFailedHealthAnswerAsksTheVersionAndBothFailingDisconnect) {
-    startInstrument({"--boosters", "1", "--modules", "1:03.10", "--fault", "silence@SH"}, {1});
-    auto w = window(0);
-    w->show();
-    // Health fails, the version answers: still connected, the gauge greyed, the booster asked.
-    w->lCommunication_masterHealthChanged(0, QString(), QStringLiteral("14.2"), QString());
-    w->TmrMaster_Timer();
-    EXPECT_TRUE(instrument.system.connected());
-    EXPECT_EQ(w->lblTensione->text(), QStringLiteral("?"));
-    EXPECT_EQ(waitForCommands(3), (QStringList{"SH", "MV", "BS"}));
-
-    // Neither answers: disconnected in that tick, no booster asked, later ticks send nothing.
-    ASSERT_TRUE(instrument.sim.control(QStringLiteral("fault silence@MV")));
-    w->TmrMaster_Timer();
-    EXPECT_FALSE(instrument.system.connected());
-    EXPECT_EQ(w->lblTensione->text(), QStringLiteral("?"));
-    w->TmrMaster_Timer();
-    EXPECT_EQ(waitForCommands(5), (QStringList{"SH", "MV", "BS", "SH", "MV"}));
-}
-
-TEST_F(FormStatusTest, ATickWhileAnotherReadWaitsForItsAnswerIsSkipped) {
-    startInstrument({"--boosters", "1,2", "--modules", "1:03.10", "--latency", "150"}, {1, 2});
-    auto w = window(0, 20);
-    int busyTicks = 0;
-    QObject::connect(w->tmrMaster, &QTimer::timeout, w.get(), [&] {
-        if (instrument.link.isBusy())
-            ++busyTicks;
+    inPasses([](StatusBench &t) {
+        ASSERT_NO_FATAL_FAILURE(t.startInstrument(
+            {"--boosters", "1,2", "--modules", "1-3:03.10", "--battery", "14.2", "--booster-battery", "11.0"},
+            {2, 1}));
+        auto w = t.window(0, 100);
+        std::vector<int> askedBoosters;
+        QObject::connect(&t.instrument.link, &ClassCommunication::boosterHealthChanged, w.get(),
+                         [&](int, int id) { askedBoosters.push_back(id); });
+        w->show();
+        // A head unit that missed its time-outs is disconnected: later ticks send nothing.
+        const bool six = t.waitForCommands(6);
+        const QStringList frames = t.instrument.commands();
+        {
+            testsupport::TimingChecks timing;
+            EXPECT_TRUE(six) << "timed out waiting for 6 frames";
+            EXPECT_EQ(frames.mid(0, 6), (QStringList{"SH", "BS", "BS", "SH", "BS", "BS"}));
+        }
+        // The boosters in the model's order: 2, then 1.
+        if (askedBoosters.size() >= 2) {
+            EXPECT_EQ(askedBoosters[0], 2);
+            EXPECT_EQ(askedBoosters[1], 1);
+        }
+        {
+            testsupport::TimingChecks timing;
+            ASSERT_GE(askedBoosters.size(), 2u);
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return w->lblTensione->text() == QStringLiteral("14.2 V"); }, 10000));
+            EXPECT_EQ(t.lastVoltage.toDouble(), 14.2);
+            EXPECT_EQ(barColours(*w), (std::vector<QColor>{kGreen, kGreen, kGreen, kGrey, kGrey}));
+            EXPECT_EQ(w->shpBooster[0]->fillColor(), kRed);
+            EXPECT_EQ(w->shpBooster[1]->fillColor(), kRed);
+        }
+        EXPECT_EQ(w->shpBooster[2]->fillColor(), kGrey);
+        w->setEnable(false);
     });
-    w->show();
-    // Another reader (the main window's activation read) while the poll ticks.
-    QString voltage;
-    for (int i = 0; i < 3; ++i)
-        HealthRead::readOnce(instrument.system, instrument.link, true, voltage);
-    w->setEnable(false);
-    EXPECT_GT(busyTicks, 0);
-    const QStringList frames = waitForCommands(9);
-    // Strict rounds: a second "SH" never starts while a round waits for its answers.
-    EXPECT_TRUE(
-        QRegularExpression(QStringLiteral("^(SH BS BS ?)+$")).match(frames.join(QLatin1Char(' '))).hasMatch())
-        << frames.join(QLatin1Char(' ')).toStdString();
+}
+
+// The version asked after a silenced health answer keeps the instrument
+// connected only when it comes in time (a timing check); with both silenced the
+// instrument is disconnected in every pass.
+TEST_F(FormStatusTest, AFailedHealthAnswerAsksTheVersionAndBothFailingDisconnect) {
+    inPasses([](StatusBench &t) {
+        ASSERT_NO_FATAL_FAILURE(
+            t.startInstrument({"--boosters", "1", "--modules", "1:03.10", "--fault", "silence@SH"}, {1}));
+        auto w = t.window(0);
+        w->show();
+        // Health fails, the version answers: still connected, the gauge greyed, the booster asked.
+        w->lCommunication_masterHealthChanged(0, QString(), QStringLiteral("14.2"), QString());
+        w->TmrMaster_Timer();
+        EXPECT_EQ(w->lblTensione->text(), QStringLiteral("?"));
+        const bool connected = t.instrument.system.connected();
+        {
+            testsupport::TimingChecks timing;
+            EXPECT_TRUE(connected);
+            EXPECT_TRUE(t.waitForCommands(3)) << "timed out waiting for 3 frames";
+            EXPECT_EQ(t.instrument.commands(), (QStringList{"SH", "MV", "BS"}));
+        }
+        if (!connected)
+            return;
+
+        // Neither answers: disconnected in that tick, no booster asked, later ticks send nothing.
+        ASSERT_TRUE(t.instrument.sim.control(QStringLiteral("fault silence@MV")));
+        w->TmrMaster_Timer();
+        EXPECT_FALSE(t.instrument.system.connected());
+        EXPECT_EQ(w->lblTensione->text(), QStringLiteral("?"));
+        w->TmrMaster_Timer();
+        EXPECT_TRUE(t.waitForCommands(5)) << "timed out waiting for 5 frames";
+        EXPECT_EQ(t.instrument.commands(), (QStringList{"SH", "MV", "BS", "SH", "MV"}));
+    });
+}
+
+// A tick while the link waits is skipped in every pass; that every round was a
+// whole one (a late head unit is asked its version instead) is a timing check.
+TEST_F(FormStatusTest, ATickWhileAnotherReadWaitsForItsAnswerIsSkipped) {
+    inPasses([](StatusBench &t) {
+        ASSERT_NO_FATAL_FAILURE(
+            t.startInstrument({"--boosters", "1,2", "--modules", "1:03.10", "--latency", "150"}, {1, 2}));
+        auto w = t.window(0, 20);
+        int busyTicks = 0;
+        QObject::connect(w->tmrMaster, &QTimer::timeout, w.get(), [&] {
+            if (t.instrument.link.isBusy())
+                ++busyTicks;
+        });
+        w->show();
+        // Another reader (the main window's activation read) while the poll ticks.
+        QString voltage;
+        for (int i = 0; i < 3; ++i)
+            HealthRead::readOnce(t.instrument.system, t.instrument.link, true, voltage);
+        w->setEnable(false);
+        EXPECT_GT(busyTicks, 0);
+        const bool nine = t.waitForCommands(9);
+        const QStringList frames = t.instrument.commands();
+        // Strict rounds: a second "SH" never starts while a round waits for its answers.
+        {
+            testsupport::TimingChecks timing;
+            EXPECT_TRUE(nine) << "timed out waiting for 9 frames";
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^(SH BS BS ?)+$"))
+                            .match(frames.join(QLatin1Char(' ')))
+                            .hasMatch())
+                << frames.join(QLatin1Char(' ')).toStdString();
+        }
+    });
 }

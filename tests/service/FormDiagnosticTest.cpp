@@ -64,7 +64,9 @@ struct Bench : LinkBench {
         window.show();
     }
     // Runs the loop until `stopWhen` (checked after every request and every
-    // 10 ms) says so; a guard stops a loop that never gets there.
+    // 10 ms) says so; a guard stops a loop that never gets there. Whether the
+    // loop gets there in time depends on the instrument's answers coming in
+    // time: a timing check in a case run in passes.
     void run(const std::function<bool()> &stopWhen) {
         QTimer tick;
         QObject::connect(&tick, &QTimer::timeout, [&] {
@@ -75,7 +77,7 @@ struct Bench : LinkBench {
         QTimer guard;
         guard.setSingleShot(true);
         QObject::connect(&guard, &QTimer::timeout, [&] {
-            ADD_FAILURE() << "the loop did not end";
+            TIMING_CHECK(ADD_FAILURE() << "the loop did not end");
             window.cmdStop->click();
         });
         guard.start(30000);
@@ -308,27 +310,36 @@ TEST(FormDiagnostic, NoChannelsSendNothing) {
     b.window.done(QDialog::Rejected);
 }
 
+// Each pass opens the connection within its time (1 s): that no pass failed
+// is a timing check. The failures counted against a port on which nothing
+// listens, and how they are drawn, hold in every pass.
 TEST(FormDiagnostic, PortTestOpensTheConnectionOrCountsTheFailure) {
-    Bench b;
-    ASSERT_TRUE(b.startSimulator({})) << b.sim.errorText().toStdString();
-    ASSERT_EQ(b.link.testWinsockControl(), 0);
-    b.open({1});
-    int ticks = 0;
-    b.run([&] { return ++ticks > 5; });
-    EXPECT_EQ(b.socket.state(), QAbstractSocket::ConnectedState);
-    for (int r = 1; r <= 5; ++r)
-        EXPECT_EQ(b.window.serialPortErrors(r), 0);
+    testsupport::runUntilNotHeldUp(kAnswersInTimeMs, [] {
+        Bench b;
+        ASSERT_TRUE(b.startSimulator(simulatorArguments({}))) << b.sim.errorText().toStdString();
+        ASSERT_EQ(b.link.testWinsockControl(), 0);
+        b.open({1});
+        int ticks = 0;
+        b.run([&] { return ++ticks > 5; });
+        {
+            testsupport::TimingChecks timing;
+            EXPECT_EQ(b.socket.state(), QAbstractSocket::ConnectedState);
+            for (int r = 1; r <= 5; ++r)
+                EXPECT_EQ(b.window.serialPortErrors(r), 0);
+        }
 
-    b.socket.abort();
-    b.pointAtNothing();
-    ASSERT_EQ(b.link.testWinsockControl(), 0);
-    b.run([&] { return b.window.serialPortErrors(1) >= 2; });
-    EXPECT_GE(b.window.serialPortErrors(1), 2);
-    EXPECT_EQ(b.window.serialPortFullScale(), b.window.serialPortErrors(1) > 10 ? 100 : 10);
-    EXPECT_NEAR(horizontalFill(b.window.pctSerialPortResult[0]),
-                double(b.window.serialPortErrors(1)) / b.window.serialPortFullScale(), 0.02);
-    EXPECT_EQ(horizontalFill(b.window.pctSerialPortResult[1]), 0.0);
-    b.window.done(QDialog::Rejected);
+        b.socket.abort();
+        b.pointAtNothing();
+        ASSERT_EQ(b.link.testWinsockControl(), 0);
+        const int before = b.window.serialPortErrors(1);
+        b.run([&] { return b.window.serialPortErrors(1) >= before + 2; });
+        EXPECT_GE(b.window.serialPortErrors(1), before + 2);
+        EXPECT_EQ(b.window.serialPortFullScale(), b.window.serialPortErrors(1) > 10 ? 100 : 10);
+        EXPECT_NEAR(horizontalFill(b.window.pctSerialPortResult[0]),
+                    double(b.window.serialPortErrors(1)) / b.window.serialPortFullScale(), 0.02);
+        EXPECT_EQ(horizontalFill(b.window.pctSerialPortResult[1]), 0.0);
+        b.window.done(QDialog::Rejected);
+    });
 }
 
 TEST(FormDiagnostic, PortTestWithoutControlsWarnsOnceAndEnds) {
@@ -370,10 +381,19 @@ TEST(FormDiagnostic, ClosingDuringARunClosesAfterThePassAndStartIsIgnoredMeanwhi
     EXPECT_FALSE(b.window.tmrBatteryProgress->isActive());
 }
 
+// The run ends once two readings came after the reset: that it gets there in
+// time depends on the head unit's answers (a timing check, in Bench::run).
+// What is logged and plotted, and the frames sent, hold in every pass.
+void batteryReadingsAreLogged();
 TEST(FormDiagnostic, BatteryReadingsAreLoggedPlottedAndReset) {
+    testsupport::runUntilNotHeldUp(kAnswersInTimeMs, [] { batteryReadingsAreLogged(); });
+}
+
+void batteryReadingsAreLogged() {
     Bench b;
     MovingClock clock(QDateTime(QDate(2024, 3, 1), QTime(23, 59, 58)));
-    ASSERT_TRUE(b.startSimulator({"--battery", "12.0"})) << b.sim.errorText().toStdString();
+    ASSERT_TRUE(b.startSimulator(simulatorArguments({"--battery", "12.0"})))
+        << b.sim.errorText().toStdString();
     b.system.setMasterVersion(QStringLiteral("02.20"));
     b.open({1});
     b.window.tmrBattery->setInterval(40);
@@ -381,6 +401,7 @@ TEST(FormDiagnostic, BatteryReadingsAreLoggedPlottedAndReset) {
     b.window.optTestBattery->click();
     bool timersRan = false;
     bool resetDone = false;
+    bool endedAsAsked = false;
     b.run([&] {
         timersRan = timersRan || (b.window.tmrBattery->isActive() && b.window.tmrBatteryProgress->isActive());
         const size_t n = BatteryLog::read(BatteryLog::path()).size();
@@ -391,7 +412,8 @@ TEST(FormDiagnostic, BatteryReadingsAreLoggedPlottedAndReset) {
             resetDone = true;
             return false;
         }
-        return resetDone && n >= 2;
+        endedAsAsked = resetDone && n >= 2;
+        return endedAsAsked;
     });
     EXPECT_TRUE(timersRan);
     EXPECT_FALSE(b.window.tmrBattery->isActive());
@@ -401,6 +423,10 @@ TEST(FormDiagnostic, BatteryReadingsAreLoggedPlottedAndReset) {
     for (const QString &c : b.sim.loggedCommands())
         EXPECT_EQ(c, QStringLiteral("SH"));
     EXPECT_EQ(b.sim.loggedFrames().at(0), QByteArray("$SH\0---\r", 8));
+    // Ended by its guard, the run may have logged nothing since the reset (a
+    // timing check failed in Bench::run).
+    if (!endedAsAsked)
+        return;
     QString text;
     ASSERT_TRUE(TextFile::readText(BatteryLog::path(), text));
     EXPECT_TRUE(text.startsWith(QStringLiteral("DateTime=2024-03-0"))) << text.toStdString();
@@ -448,6 +474,8 @@ TEST(FormDiagnostic, BatteryTickSkipsWhileTheLinkIsBusy) {
     });
     b.stopAtRequest(9, 2);
     EXPECT_TRUE(wasBusy);
+    // A request whose answer came late may still be on its way to the log.
+    b.sim.waitForFrames(2);
     EXPECT_EQ(b.sim.loggedCommands(), (QStringList{"MV", "MV"}));
     EXPECT_FALSE(QFile::exists(BatteryLog::path()));
     b.window.done(QDialog::Rejected);

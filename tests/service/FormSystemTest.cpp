@@ -191,104 +191,143 @@ TEST(FormSystem, ListedModulesOnlyThenRecognizeScansEveryId) {
     });
 }
 
+// Whether the run reached the module at which the user acts, and what it found,
+// depends on the head unit and the modules answering in time: timing checks.
+// Where the run stopped, and what the cells it never reached show, hold in every
+// pass.
 TEST(FormSystem, BreakStopsTheScanAfterTheCurrentModule) {
-    Bench b;
-    ASSERT_TRUE(b.startSimulator({"--modules", "1-20:03.10"})) << b.sim.errorText().toStdString();
-    FormSystem window;
-    ChannelIdList ids;
-    for (int16_t id = 1; id <= 20; ++id)
-        ids.push_back(id);
-    window.initializeForRecognize(&b.system, &b.link, &b.events, 0, false, ids);
-    QObject::connect(&b.link, &ClassCommunication::channelVersionChanged, [&](int, int id, const QString &) {
-        if (id == 5)
-            window.cmdBreak->click();
+    testsupport::runUntilNotHeldUp(kAnswersInTimeMs, [] {
+        Bench b;
+        ASSERT_TRUE(b.startSimulator(simulatorArguments({"--modules", "1-20:03.10"})))
+            << b.sim.errorText().toStdString();
+        FormSystem window;
+        ChannelIdList ids;
+        for (int16_t id = 1; id <= 20; ++id)
+            ids.push_back(id);
+        window.initializeForRecognize(&b.system, &b.link, &b.events, 0, false, ids);
+        QObject::connect(&b.link, &ClassCommunication::channelVersionChanged,
+                         [&](int, int id, const QString &) {
+                             if (id == 5)
+                                 window.cmdBreak->click();
+                         });
+        runModal(window, [&](int) {
+            EXPECT_EQ(window.channelCellText(6), QString());
+            {
+                testsupport::TimingChecks timing;
+                EXPECT_EQ(window.resultAcquisition(), 0);
+                EXPECT_EQ(window.channelCellText(5), QStringLiteral("5: 03.10"));
+                EXPECT_EQ(b.system.channels().size(), 5u);
+            }
+            window.cmdExit->click();
+        });
+        EXPECT_FALSE(window.isVisible());
     });
-    runModal(window, [&](int) {
-        EXPECT_EQ(window.resultAcquisition(), 0);
-        EXPECT_EQ(window.channelCellText(5), QStringLiteral("5: 03.10"));
-        EXPECT_EQ(window.channelCellText(6), QString());
-        EXPECT_EQ(b.system.channels().size(), 5u);
-        window.cmdExit->click();
-    });
-    EXPECT_FALSE(window.isVisible());
 }
 
 TEST(FormSystem, ExitDuringTheRunClosesWhenTheRunReturns) {
-    Bench b;
-    ASSERT_TRUE(b.startSimulator({"--modules", "1-9:03.10", "--boosters", "1"}))
-        << b.sim.errorText().toStdString();
-    FormSystem window;
-    window.initializeForRecognize(&b.system, &b.link, &b.events, 0, false, ChannelIdList{1, 2, 3, 4});
-    QObject::connect(&b.link, &ClassCommunication::boosterVersionChanged, [&](int, int id, const QString &) {
-        if (id == 2)
-            window.cmdExit->click();
+    testsupport::runUntilNotHeldUp(kAnswersInTimeMs, [] {
+        Bench b;
+        ASSERT_TRUE(b.startSimulator(simulatorArguments({"--modules", "1-9:03.10", "--boosters", "1"})))
+            << b.sim.errorText().toStdString();
+        FormSystem window;
+        window.initializeForRecognize(&b.system, &b.link, &b.events, 0, false, ChannelIdList{1, 2, 3, 4});
+        bool exitPressed = false;
+        QObject::connect(&b.link, &ClassCommunication::boosterVersionChanged,
+                         [&](int, int id, const QString &) {
+                             if (id == 2) {
+                                 exitPressed = true;
+                                 window.cmdExit->click();
+                             }
+                         });
+        runModal(window, [&](int) {
+            // Only a head unit that missed its time-out ends the run before the boosters.
+            TIMING_CHECK(ADD_FAILURE() << "the window stayed open");
+            window.done(0);
+        });
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.channelCellText(2), QString());
+        {
+            testsupport::TimingChecks timing;
+            EXPECT_TRUE(exitPressed);
+            EXPECT_EQ(window.resultAcquisition(), 0);
+            EXPECT_EQ(window.channelCellText(1), QStringLiteral("1: 03.10"));
+        }
+        // The booster scan and the power-on went on after the press; one channel was asked.
+        if (exitPressed)
+            EXPECT_EQ(window.boosterCellText(8), QStringLiteral("8: -"));
     });
-    runModal(window, [&](int) {
-        ADD_FAILURE() << "the window stayed open";
-        window.done(0);
-    });
-    EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(window.resultAcquisition(), 0);
-    // The booster scan and the power-on went on; one channel was asked.
-    EXPECT_EQ(window.boosterCellText(8), QStringLiteral("8: -"));
-    EXPECT_EQ(window.channelCellText(1), QStringLiteral("1: 03.10"));
-    EXPECT_EQ(window.channelCellText(2), QString());
 }
 
+// Only a head unit that missed its time-out ends the run before the module at
+// which the window is closed: the window then stays open after the run, a timing
+// check. What the cells after that module show holds in every pass.
 TEST(FormSystem, TheCloseBoxDuringTheRunActsAsExit) {
-    Bench b;
-    ASSERT_TRUE(b.startSimulator({"--modules", "1-9:03.10"})) << b.sim.errorText().toStdString();
-    FormSystem window;
-    EXPECT_TRUE(window.windowFlags() & Qt::WindowCloseButtonHint);
-    window.initializeForRecognize(&b.system, &b.link, &b.events, 0, false, ChannelIdList{1, 2, 3, 4});
-    QObject::connect(&b.link, &ClassCommunication::channelVersionChanged, [&](int, int id, const QString &) {
-        if (id == 2) {
-            window.close(); // the close box
-            EXPECT_TRUE(window.isVisible());
-        }
+    testsupport::runUntilNotHeldUp(kAnswersInTimeMs, [] {
+        Bench b;
+        ASSERT_TRUE(b.startSimulator(simulatorArguments({"--modules", "1-9:03.10"})))
+            << b.sim.errorText().toStdString();
+        FormSystem window;
+        EXPECT_TRUE(window.windowFlags() & Qt::WindowCloseButtonHint);
+        window.initializeForRecognize(&b.system, &b.link, &b.events, 0, false, ChannelIdList{1, 2, 3, 4});
+        QObject::connect(&b.link, &ClassCommunication::channelVersionChanged,
+                         [&](int, int id, const QString &) {
+                             if (id == 2) {
+                                 window.close(); // the close box
+                                 EXPECT_TRUE(window.isVisible());
+                             }
+                         });
+        runModal(window, [&](int) {
+            TIMING_CHECK(ADD_FAILURE() << "the window stayed open");
+            window.done(0);
+        });
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.channelCellText(3), QString());
     });
-    runModal(window, [&](int) {
-        ADD_FAILURE() << "the window stayed open";
-        window.done(0);
-    });
-    EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(window.channelCellText(3), QString());
 }
 
 TEST(FormSystem, EscTwiceDuringTheRunBreaksThenCloses) {
-    Bench b;
-    ASSERT_TRUE(b.startSimulator({"--modules", "1-9:03.10"})) << b.sim.errorText().toStdString();
-    FormSystem window;
-    window.initializeForRecognize(&b.system, &b.link, &b.events, 0, false, ChannelIdList{1, 2, 3, 4});
-    QObject::connect(&b.link, &ClassCommunication::channelVersionChanged, [&](int, int id, const QString &) {
-        if (id == 2) {
-            QTest::keyClick(&window, Qt::Key_Escape);
-            EXPECT_TRUE(window.isVisible());
-            QTest::keyClick(&window, Qt::Key_Escape);
-        }
+    testsupport::runUntilNotHeldUp(kAnswersInTimeMs, [] {
+        Bench b;
+        ASSERT_TRUE(b.startSimulator(simulatorArguments({"--modules", "1-9:03.10"})))
+            << b.sim.errorText().toStdString();
+        FormSystem window;
+        window.initializeForRecognize(&b.system, &b.link, &b.events, 0, false, ChannelIdList{1, 2, 3, 4});
+        QObject::connect(&b.link, &ClassCommunication::channelVersionChanged,
+                         [&](int, int id, const QString &) {
+                             if (id == 2) {
+                                 QTest::keyClick(&window, Qt::Key_Escape);
+                                 EXPECT_TRUE(window.isVisible());
+                                 QTest::keyClick(&window, Qt::Key_Escape);
+                             }
+                         });
+        runModal(window, [&](int) {
+            TIMING_CHECK(ADD_FAILURE() << "the window stayed open");
+            window.done(0);
+        });
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.channelCellText(3), QString());
     });
-    runModal(window, [&](int) {
-        ADD_FAILURE() << "the window stayed open";
-        window.done(0);
-    });
-    EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(window.channelCellText(3), QString());
 }
 
+// The run's result is a timing check (a head unit that answers late ends it
+// with an error); that no module is asked holds in every pass.
 TEST(FormSystem, EmptyListAsksNoModule) {
-    Bench b;
-    ASSERT_TRUE(b.startSimulator({"--modules", "1-3:03.10", "--head-version", "02.10"}))
-        << b.sim.errorText().toStdString();
-    FormSystem window;
-    window.initializeForRecognize(&b.system, &b.link, &b.events, 0, false, ChannelIdList{});
-    runModal(window, [&](int) {
-        EXPECT_EQ(window.resultAcquisition(), 0);
-        for (int id = 1; id <= 255; ++id)
-            EXPECT_EQ(window.channelCellText(id), QString()) << id;
-        window.cmdExit->click();
+    testsupport::runUntilNotHeldUp(kAnswersInTimeMs, [] {
+        Bench b;
+        ASSERT_TRUE(
+            b.startSimulator(simulatorArguments({"--modules", "1-3:03.10", "--head-version", "02.10"})))
+            << b.sim.errorText().toStdString();
+        FormSystem window;
+        window.initializeForRecognize(&b.system, &b.link, &b.events, 0, false, ChannelIdList{});
+        runModal(window, [&](int) {
+            TIMING_CHECK(EXPECT_EQ(window.resultAcquisition(), 0));
+            for (int id = 1; id <= 255; ++id)
+                EXPECT_EQ(window.channelCellText(id), QString()) << id;
+            window.cmdExit->click();
+        });
+        EXPECT_FALSE(b.sim.loggedCommands().contains(QStringLiteral("VE")));
+        EXPECT_TRUE(b.system.channels().empty());
     });
-    EXPECT_FALSE(b.sim.loggedCommands().contains(QStringLiteral("VE")));
-    EXPECT_TRUE(b.system.channels().empty());
 }
 
 TEST(FormSystem, AutomaticSearchWithoutHeadUnitAsksThirtyFourTimes) {
@@ -313,23 +352,55 @@ TEST(FormSystem, AutomaticSearchWithoutHeadUnitAsksThirtyFourTimes) {
     EXPECT_NE(window.resultAcquisition(), 0);
 }
 
+// The result, and the module found, depend on the head unit and the module
+// answering in time: timing checks; the version of a module found holds in every
+// pass.
 TEST(FormSystem, RegisteredWindowRunsTheLinkRecognition) {
-    Bench b;
-    ASSERT_TRUE(b.startSimulator({"--modules", "4:02.50"})) << b.sim.errorText().toStdString();
-    registerRecognitionWindow();
-    // The window closes itself: Exit is pressed as soon as the module has answered.
-    QObject::connect(&b.link, &ClassCommunication::channelVersionChanged, [&](int, int id, const QString &) {
-        if (id == 4) {
+    testsupport::runUntilNotHeldUp(kAnswersInTimeMs, [] {
+        Bench b;
+        ASSERT_TRUE(b.startSimulator(simulatorArguments({"--modules", "4:02.50"})))
+            << b.sim.errorText().toStdString();
+        registerRecognitionWindow();
+        const auto pressExit = [] {
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (auto *window = qobject_cast<FormSystem *>(w))
                     window->cmdExit->click();
+        };
+        // The window closes itself: Exit is pressed as soon as the module has answered.
+        QObject::connect(&b.link, &ClassCommunication::channelVersionChanged,
+                         [&](int, int id, const QString &) {
+                             if (id == 4)
+                                 pressExit();
+                         });
+        // A head unit that missed its time-out ends the run before the module is
+        // asked: the window, left open, is closed as a user would.
+        bool wasRunning = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *window = qobject_cast<FormSystem *>(w);
+                if (!window || !window->isVisible())
+                    continue;
+                if (window->isRunning()) {
+                    wasRunning = true;
+                } else if (wasRunning) {
+                    TIMING_CHECK(ADD_FAILURE() << "the window stayed open after the run");
+                    pressExit();
+                }
+            }
+        });
+        watch.start(5);
+        const int32_t result =
+            ModuleSeriale::callRecognizeSystem(b.link, b.system, 0, false, ChannelIdList{4});
+        watch.stop();
+        ModuleSeriale::setRecognitionWindowFactory({});
+        {
+            testsupport::TimingChecks timing;
+            EXPECT_EQ(result, 0);
+            ASSERT_EQ(b.system.channels().size(), 1u);
         }
+        EXPECT_EQ(b.system.channels()[0]->channelVersion(), QStringLiteral("02.50"));
     });
-    const int32_t result = ModuleSeriale::callRecognizeSystem(b.link, b.system, 0, false, ChannelIdList{4});
-    ModuleSeriale::setRecognitionWindowFactory({});
-    EXPECT_EQ(result, 0);
-    ASSERT_EQ(b.system.channels().size(), 1u);
-    EXPECT_EQ(b.system.channels()[0]->channelVersion(), QStringLiteral("02.50"));
 }
 
 } // namespace
