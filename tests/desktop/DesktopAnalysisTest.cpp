@@ -12,6 +12,7 @@
 #include "ModuleControls.h"
 #include "ModuleGrafica.h"
 #include "PictureBox.h"
+#include "PictureInk.h"
 #include "ReflectionAnalysisModel.h"
 #include "UserSismogram.h"
 #include "WindowChecks.h"
@@ -27,15 +28,7 @@
 namespace desktop {
 namespace {
 
-// The picture shows something besides its white background.
-bool hasInk(const PictureBox *p) {
-    const QImage &img = p->image();
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (img.pixelColor(x, y) != QColor(Qt::white))
-                return true;
-    return false;
-}
+using testsupport::hasInk;
 
 // The viewer's processing command on a small gather, given from `owner` in
 // `language`: the window that opens is a `Window`, shown with its

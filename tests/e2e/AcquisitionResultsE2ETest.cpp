@@ -340,14 +340,19 @@ TEST_F(Results, NoDownloadAnywayMeansNoDownloadAndNoLog) {
         bench.dialogs.answerMessage(Dialogs::vbNo);
         const int32_t result = bench.acquire(1);
         {
+            // Which step asks depends on the timing too: a corrupted answer that
+            // comes late is asked again, the shot wait then succeeds, and on a
+            // loaded machine the download may be the step that fails and asks
+            // (its own title, and its shot logged).
             testsupport::TimingChecks timing;
             EXPECT_EQ(result, 5);
             ASSERT_EQ(bench.dialogs.shown().size(), 1u);
+            EXPECT_EQ(bench.dialogs.shown()[0].title, QStringLiteral("Acquisizione"));
+            EXPECT_TRUE(bench.logRecords().isEmpty());
         }
-        EXPECT_EQ(bench.dialogs.shown()[0].title, QStringLiteral("Acquisizione"));
+        // Whichever step asks, it asks this, and No leaves nothing on disk.
         EXPECT_EQ(bench.dialogs.shown()[0].text,
                   QStringLiteral("Si è verificato un errore.\r\nVuoi scaricare comunque i dati?"));
-        EXPECT_TRUE(bench.logRecords().isEmpty());
         EXPECT_FALSE(QFileInfo::exists(bench.recording->Nome()));
     });
 }

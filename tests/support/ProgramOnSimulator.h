@@ -31,6 +31,7 @@
 #include "MDIFrmGraphic.h"
 #include "ModuleOrva.h"
 #include "PictureBox.h"
+#include "PictureInk.h"
 #include "SimulatorLauncher.h"
 #include "StartUp.h"
 #include "TestSupport.h"
@@ -65,16 +66,6 @@ template <class F> bool waitFor(F condition) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
-}
-
-// The picture shows something besides its white background: it has been drawn.
-inline bool hasInk(const PictureBox *p) {
-    const QImage &img = p->image();
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (img.pixelColor(x, y) != QColor(Qt::white))
-                return true;
-    return false;
 }
 
 // The instrument is connected and answered for every channel the

@@ -5,6 +5,7 @@
 #include "DeconvolutionCommand.h"
 #include "ModuleElaborazioniFormeDOnda.h"
 #include "PictureBox.h"
+#include "PictureInk.h"
 #include "UserSismogram.h"
 #include "Vb.h"
 #include "ViewerToolsFixture.h"
@@ -18,15 +19,7 @@
 
 namespace {
 
-// The picture shows something besides its white background.
-bool hasInk(const PictureBox *p) {
-    const QImage &img = p->image();
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (img.pixelColor(x, y) != QColor(Qt::white))
-                return true;
-    return false;
-}
+using testsupport::hasInk;
 
 class FormCorrelationTest : public ViewerToolsFixture {
 protected:
