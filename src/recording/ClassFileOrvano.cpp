@@ -21,6 +21,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -1723,18 +1724,28 @@ namespace {
 // sum gives the same tenth whenever it lies farther from a tenth's boundary
 // than the rounding of that running sum can reach; only otherwise is the
 // running sum itself computed.
-double channelMeanInTenths(std::span<const int32_t> samples, int64_t n) {
+// The channel's lowest and highest sample come with it (both 0 for no samples):
+// the display references need them, and one pass over a long recording reads
+// its samples once.
+double channelMeanInTenths(std::span<const int32_t> samples, int64_t n, int32_t &lowest, int32_t &highest) {
+    // Fewer than 2^31 samples of at most 2^31 each: the sum fits 64 bits, and
+    // the loop over plain 64-bit sums and 32-bit extremes runs in vector steps
+    // (indexed over the plain array and into locals: the compiler then vectorizes
+    // it twice as well as a loop over the span into the references).
+    const int32_t *p = samples.data();
+    const size_t count = samples.size();
+    int32_t low = count ? p[0] : 0, high = low;
+    int64_t sum = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t v = p[i];
+        sum += v;
+        low = v < low ? v : low;
+        high = v > high ? v : high;
+    }
+    lowest = low;
+    highest = high;
     if (n <= 0)
         return 0.0;
-    // Fewer than 2^31 samples of at most 2^31 each: the sum fits 64 bits, and
-    // the loop over plain 64-bit sums and 32-bit extremes runs in vector steps.
-    int64_t sum = 0;
-    int32_t lowest = 0, highest = 0;
-    for (int32_t v : samples) {
-        sum += v;
-        lowest = v < lowest ? v : lowest;
-        highest = v > highest ? v : highest;
-    }
     const int64_t largest = std::max<int64_t>({1, highest, -static_cast<int64_t>(lowest)});
     const __int128 tenfold = static_cast<__int128>(sum) * 10;
     __int128 k = tenfold / n;
@@ -1759,15 +1770,24 @@ double channelMeanInTenths(std::span<const int32_t> samples, int64_t n) {
 void ClassFileOrvano::calcola_riferimenti() {
     guarded("calcola_riferimenti", [&] {
         const int32_t n = heldSampleCount();
-        for (int c = 1; c <= m_numerocanali; ++c)
-            m_channels.at(static_cast<size_t>(c)).channelMean = channelMeanInTenths(m_samples.channel(c), n);
-        const std::vector<double> band = CalcolaRiferimenti(0, n - 1);
+        std::vector<std::pair<int32_t, int32_t>> extremes(static_cast<size_t>(m_numerocanali) + 1);
+        for (int c = 1; c <= m_numerocanali; ++c) {
+            auto &[lowest, highest] = extremes[static_cast<size_t>(c)];
+            m_channels.at(static_cast<size_t>(c)).channelMean =
+                channelMeanInTenths(m_samples.channel(c), n, lowest, highest);
+        }
+        const std::vector<double> band = references(0, n - 1, &extremes);
         for (int c = 1; c <= m_numerocanali; ++c)
             m_channels.at(static_cast<size_t>(c)).banda = band[static_cast<size_t>(c)];
     });
 }
 
 std::vector<double> ClassFileOrvano::CalcolaRiferimenti(int32_t first, int32_t last) {
+    return references(first, last, nullptr);
+}
+
+std::vector<double> ClassFileOrvano::references(int32_t first, int32_t last,
+                                                const std::vector<std::pair<int32_t, int32_t>> *extremes) {
     std::vector<double> result(static_cast<size_t>(m_numerocanali) + 1, 0.0);
     const bool whole = first == 0 && last == heldSampleCount() - 1;
     for (int c = 1; c <= m_numerocanali; ++c) {
@@ -1777,11 +1797,16 @@ std::vector<double> ClassFileOrvano::CalcolaRiferimenti(int32_t first, int32_t l
             // Subtracting the zero line keeps the order of the samples, so the
             // extremes of the differences are the differences of the extremes.
             std::span<const int32_t> s = m_samples.channel(c);
-            int32_t hi = s[static_cast<size_t>(first)], lo = hi;
-            for (int32_t j = first + 1; j <= last; ++j) {
-                const int32_t v = s[static_cast<size_t>(j)];
-                hi = v > hi ? v : hi;
-                lo = v < lo ? v : lo;
+            int32_t hi = 0, lo = 0;
+            if (extremes && whole && s.size() == static_cast<size_t>(last) + 1) {
+                std::tie(lo, hi) = (*extremes)[static_cast<size_t>(c)];
+            } else {
+                hi = lo = s[static_cast<size_t>(first)];
+                for (int32_t j = first + 1; j <= last; ++j) {
+                    const int32_t v = s[static_cast<size_t>(j)];
+                    hi = v > hi ? v : hi;
+                    lo = v < lo ? v : lo;
+                }
             }
             highest = std::max(highest, hi - z);
             lowest = std::min(lowest, lo - z);

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <map>
 #include <span>
+#include <utility>
 #include <vector>
 
 class QFile;
@@ -374,6 +375,10 @@ private:
     void resetSample0(int16_t channel, int trace);
     void setChannelsErrorForQv(const std::vector<bool> &channelSelected);
     std::vector<double> CalcolaRiferimenti(int32_t first, int32_t last);
+    // The same, given each channel's lowest and highest sample over the whole
+    // recording when they are known already.
+    std::vector<double> references(int32_t first, int32_t last,
+                                   const std::vector<std::pair<int32_t, int32_t>> *extremes);
     double getDistance(int16_t canale) const;
     bool hasCodes(int16_t indexOfChannel, const char *letters) const;
 
