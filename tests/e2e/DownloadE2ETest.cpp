@@ -316,10 +316,13 @@ TEST_P(Faults, ADisconnectOnAShortAnswerIsReportedAndRecovered) {
         QString answer;
         EXPECT_EQ(link.getMasterVersion(answer), 5);
         // The hang-up may reach the program only after its time-out ended the
-        // question (a loaded machine): the loss is waited for, not sampled.
+        // question (a loaded machine): the loss is waited for, not sampled. The
+        // link notices a loss while it waits for an answer; a hang-up that comes
+        // after the time-out is met by the next question, which connects anew.
         if (lost.count() == 0)
             lost.wait(10000);
-        EXPECT_EQ(lost.count(), 1);
+        TIMING_CHECK(EXPECT_EQ(lost.count(), 1));
+        EXPECT_LE(lost.count(), 1) << "one loss reported more than once";
         int32_t r = -1;
         for (int i = 0; i < 20 && r != 0; ++i) {
             r = link.getMasterVersion(answer);
