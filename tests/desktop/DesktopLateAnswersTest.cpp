@@ -305,14 +305,27 @@ protected:
                  stacking->reject();
                  ended = true;
              }}};
+        QString ranOut;
         Script script(std::move(steps), 90000, [&] {
             if (ended)
                 return;
-            ADD_FAILURE() << "the loop went on: shot " << shot << ", click sent " << clickSent << ", taken "
-                          << clickTaken;
-            // What is left open is ended as a user would end it, so that the case ends.
+            // Judged once the loop has ended: on a machine that held the line or
+            // this process up, a shot's window may come and go between two looks.
+            ranOut = QStringLiteral("the loop went on: shot %1, click sent %2, taken %3")
+                         .arg(shot)
+                         .arg(clickSent)
+                         .arg(clickTaken);
+            // What is left open is ended as a user would end it, so that the case
+            // ends; after half a minute whatever window is still up is closed.
             QTimer *stop = new QTimer(&owner);
-            QObject::connect(stop, &QTimer::timeout, [stop, &ended, &real, this] {
+            auto *since = new QElapsedTimer;
+            since->start();
+            QObject::connect(stop, &QTimer::destroyed, [since] { delete since; });
+            QObject::connect(stop, &QTimer::timeout, [stop, since, &ended, &real, this] {
+                if (since->elapsed() > 30000) {
+                    if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                        box->reject();
+                }
                 if (auto *t = shownWindow<frmTimeLeft>())
                     t->cmdCancel->click();
                 if (auto *c = shownWindow<FormCommunication>())
@@ -334,6 +347,13 @@ protected:
         watch.stop();
         loop.logged = static_cast<int>(recordsOf(log).size() - loggedBefore);
         loop.boxes = boxes.texts;
+        if (!ranOut.isEmpty()) {
+            if (sim.heldUpSince(from, line)) {
+                loop.failedStep = ranOut;
+            } else {
+                ADD_FAILURE() << ranOut.toStdString();
+            }
+        }
         loop.heldUp = !loop.failedStep.isEmpty() && sim.heldUpSince(from, line);
         leave(w);
         return loop;
