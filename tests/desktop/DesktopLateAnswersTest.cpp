@@ -7,6 +7,7 @@
 // pause after the previous shot, in "Sampling time left" long before the
 // modules end their sampling and just as they end it.
 #include "ProgramRuns.h"
+#include "SystemLog.h"
 #include "WindowChecks.h"
 #include "XInput.h"
 
@@ -99,16 +100,6 @@ private:
     qint64 m_pressed = 0;
 };
 
-QStringList recordsOf(const QString &log) {
-    QFile f(log);
-    QStringList out;
-    if (f.open(QIODevice::ReadOnly))
-        for (const QString &line : QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n")))
-            if (line.startsWith(QLatin1String("Rec=")))
-                out << line;
-    return out;
-}
-
 const char *brokenText(int language) {
     return language == 0 ? "Acquisition broken by user" : "Acquisizione interrotta dall'operatore";
 }
@@ -145,11 +136,12 @@ protected:
         QString failedStep;
         bool heldUp = false;
     };
-    // Break in "Sampling time left" of the third shot: the window closes with
-    // the break, nothing is downloaded or asked, the loop ends with the shots
-    // before it listed.
-    void expectBrokenInSamplingTimeLeft(int language, const QStringList &simulator) {
-        const Loop loop = runTheLoop(language, simulator, false);
+    // Break clicked in the third shot (or a later one) of F2's loop, in
+    // "Modules Comms" or in "Sampling time left": the shot is neither downloaded
+    // nor asked about, and the loop ends with the shots before it listed. In
+    // "Modules Comms" Break disables itself and enables Exit at once.
+    void expectBroken(int language, const QStringList &simulator, bool inModulesComms) {
+        const Loop loop = runTheLoop(language, simulator, inModulesComms);
         if (IsSkipped())
             return;
         if (loop.heldUp)
@@ -157,6 +149,10 @@ protected:
                          << loop.failedStep.toStdString() << ")";
         ASSERT_TRUE(loop.failedStep.isEmpty()) << loop.failedStep.toStdString();
         ASSERT_GE(loop.brokenInShot, 3);
+        if (inModulesComms) {
+            EXPECT_GE(loop.buttonsChangedMs, 0);
+            EXPECT_LT(loop.buttonsChangedMs, 1000);
+        }
         EXPECT_EQ(loop.listed, loop.brokenInShot - 1);
         EXPECT_EQ(loop.logged, loop.brokenInShot - 1) << "the broken shot was downloaded";
         EXPECT_FALSE(loop.downloadAfterBreak);
@@ -177,7 +173,7 @@ protected:
         w->configuration().setSps(1000);
         w->configuration().setSamplingLen(0.25);
         const QString log = home.file(QStringLiteral("system.log"));
-        const qsizetype loggedBefore = recordsOf(log).size();
+        const qsizetype loggedBefore = testsupport::logRecords(log).size();
         const auto from = testsupport::TimerLateness::now();
         const int line = int(sim.outputLines().size());
         std::optional<RealBoxes> real(std::in_place, &dialogs);
@@ -345,7 +341,7 @@ protected:
         xinput::click(w->CmdAutostacking);
         EXPECT_TRUE(QTest::qWaitFor([&] { return ended && !framedModal<FrmStacking>(); }, 300000));
         watch.stop();
-        loop.logged = static_cast<int>(recordsOf(log).size() - loggedBefore);
+        loop.logged = static_cast<int>(testsupport::logRecords(log).size() - loggedBefore);
         loop.boxes = boxes.texts;
         if (!ranOut.isEmpty()) {
             if (sim.heldUpSince(from, line)) {
@@ -452,23 +448,7 @@ TEST_P(DesktopLateAnswers, TheHVFileNameBoxAnsweredAfterFiveSeconds) {
 // after the second: it disables itself and enables Exit at once, the shot is
 // neither fired nor downloaded, and Exit ends the loop with two shots listed.
 TEST_P(DesktopLateAnswers, BreakInModulesCommsEndsTheStackingLoop) {
-    const int language = GetParam();
-    {
-        const Loop loop = runTheLoop(language, {}, true);
-        if (IsSkipped())
-            return;
-        if (loop.heldUp)
-            GTEST_SKIP() << "the machine held the line up: a step failed before the break ("
-                         << loop.failedStep.toStdString() << ")";
-        ASSERT_TRUE(loop.failedStep.isEmpty()) << loop.failedStep.toStdString();
-        ASSERT_GE(loop.brokenInShot, 3);
-        EXPECT_GE(loop.buttonsChangedMs, 0);
-        EXPECT_LT(loop.buttonsChangedMs, 1000);
-        EXPECT_EQ(loop.listed, loop.brokenInShot - 1);
-        EXPECT_EQ(loop.logged, loop.brokenInShot - 1) << "the broken shot was downloaded";
-        EXPECT_FALSE(loop.downloadAfterBreak);
-        EXPECT_EQ(loop.boxes, QStringList{QString::fromUtf8(brokenText(language))});
-    }
+    expectBroken(GetParam(), {}, true);
 }
 
 // Break in "Sampling time left" in the third shot: long before the modules end
@@ -476,11 +456,11 @@ TEST_P(DesktopLateAnswers, BreakInModulesCommsEndsTheStackingLoop) {
 // lets events through again, when the modules have their samples). Either
 // way the window closes with the break: no download, no question.
 TEST_P(DesktopLateAnswers, BreakInSamplingTimeLeftLongBeforeTheEndEndsTheStackingLoop) {
-    expectBrokenInSamplingTimeLeft(GetParam(), {QStringLiteral("--sample-time"), QStringLiteral("3000")});
+    expectBroken(GetParam(), {QStringLiteral("--sample-time"), QStringLiteral("3000")}, false);
 }
 
 TEST_P(DesktopLateAnswers, BreakInSamplingTimeLeftAsTheSamplingEndsEndsTheStackingLoop) {
-    expectBrokenInSamplingTimeLeft(GetParam(), {});
+    expectBroken(GetParam(), {}, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DesktopLateAnswers, ::testing::Values(0, 1),

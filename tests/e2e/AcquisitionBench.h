@@ -20,6 +20,7 @@
 #include "ModuleError.h"
 #include "ModuleSeriale.h"
 #include "RecordingSettings.h"
+#include "SystemLog.h"
 #include "TestSupport.h"
 #include "frmTimeLeft.h"
 
@@ -230,13 +231,7 @@ public:
     void settleFrames(int atLeast) const { instrument.sim.waitForFrames(framesBefore + atLeast, 2000); }
 
     QStringList logRecords() const {
-        QFile f(home.file(QStringLiteral("system.log")));
-        QStringList out;
-        if (f.open(QIODevice::ReadOnly))
-            for (const QString &line : QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n")))
-                if (line.startsWith(QLatin1String("Rec=")))
-                    out << line;
-        return out;
+        return testsupport::logRecords(home.file(QStringLiteral("system.log")));
     }
     QStringList messageTexts() const { return dialogs.messageTexts(); }
 
