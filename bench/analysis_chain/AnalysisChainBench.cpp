@@ -18,6 +18,7 @@
 #include "ClassOrvanoGraphic.h"
 #include "FrmGraphicDoubleOrvano.h"
 #include "OffscreenApplication.h"
+#include "PeerSamples.h"
 #include "ReflectionAnalysisModel.h"
 
 #include <QApplication>
@@ -115,12 +116,11 @@ int main(int argc, char **argv) {
         return 1;
     }
     const double theirs = peer.readAllStandardOutput().trimmed().toDouble();
-    QFile theirFile(theirPath);
-    if (!theirFile.open(QIODevice::ReadOnly))
+    const std::optional<std::vector<int32_t>> peerRead = BenchRatio::peerSamples(theirPath);
+    if (!peerRead)
         return 1;
-    const QByteArray theirBytes = theirFile.readAll();
-    std::vector<int32_t> ourSamples, theirSamples(static_cast<size_t>(theirBytes.size()) / 4);
-    std::memcpy(theirSamples.data(), theirBytes.constData(), theirSamples.size() * 4);
+    const std::vector<int32_t> &theirSamples = *peerRead;
+    std::vector<int32_t> ourSamples;
     for (int16_t c = 1; c <= channels; ++c) {
         const auto s = model.processedFile().channelSamples(c);
         ourSamples.insert(ourSamples.end(), s.begin(), s.end());

@@ -9,6 +9,7 @@
 
 #include "BenchRatio.h"
 #include "ModuleFiltri.h"
+#include "PeerSamples.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -70,12 +71,11 @@ int main(int argc, char **argv) {
         return 1;
     }
     const double theirs = peer.readAllStandardOutput().trimmed().toDouble();
-    QFile theirFile(theirPath);
-    if (!theirFile.open(QIODevice::ReadOnly))
+    const std::optional<std::vector<int32_t>> peerRead = BenchRatio::peerSamples(theirPath);
+    if (!peerRead)
         return 1;
-    const QByteArray theirBytes = theirFile.readAll();
-    std::vector<int32_t> ourSamples, theirSamples(static_cast<size_t>(theirBytes.size()) / 4);
-    std::memcpy(theirSamples.data(), theirBytes.constData(), theirSamples.size() * 4);
+    const std::vector<int32_t> &theirSamples = *peerRead;
+    std::vector<int32_t> ourSamples;
     for (const auto &ch : filtered)
         ourSamples.insert(ourSamples.end(), ch.begin(), ch.end());
     std::printf(

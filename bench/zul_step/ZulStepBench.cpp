@@ -21,6 +21,7 @@
 #include "ClassOrvanoGraphic.h"
 #include "FormZUL.h"
 #include "OffscreenApplication.h"
+#include "PeerSamples.h"
 
 #include <QFile>
 #include <QProcess>
@@ -118,12 +119,11 @@ int main(int argc, char **argv) {
         return 1;
     }
     const double theirs = peer.readAllStandardOutput().trimmed().toDouble();
-    QFile theirFile(theirPath);
-    if (!theirFile.open(QIODevice::ReadOnly))
+    const std::optional<std::vector<int32_t>> peerRead = BenchRatio::peerSamples(theirPath);
+    if (!peerRead)
         return 1;
-    const QByteArray theirBytes = theirFile.readAll();
-    std::vector<int32_t> ourSamples, theirSamples(static_cast<size_t>(theirBytes.size()) / 4);
-    std::memcpy(theirSamples.data(), theirBytes.constData(), theirSamples.size() * 4);
+    const std::vector<int32_t> &theirSamples = *peerRead;
+    std::vector<int32_t> ourSamples;
     for (const ClassFileOrvano *r : {&window.analysis()->positiveFile(), &window.analysis()->negativeFile()})
         for (int16_t c = 1; c <= channels; ++c) {
             const auto s = r->channelSamples(c);
