@@ -151,10 +151,13 @@ ClassicProcessing::Results ClassicProcessing::process(Combination combination) {
             return {};
         r.channel = QString::number(chosen);
     }
+    // What the builders could not do and have not said in a box of their own:
+    // named together once every result that can be built is written.
+    QStringList faults;
     const auto build = [&](const QString &shot, const QString &prefix, int typeCode) {
         return DownholeResults::elaborazione_DownHole(
             ClassicSurveyCommands::itemsOf(records, shot, m_surveyFile), date, prefix, typeCode, baseName,
-            m_language);
+            m_language, &faults);
     };
     Results results;
     t.step(9, [&] {
@@ -169,19 +172,24 @@ ClassicProcessing::Results ClassicProcessing::process(Combination combination) {
     if (!results.right.isEmpty() && !results.left.isEmpty())
         t.step(11, [&] {
             if (combination == Combination::overlap) {
-                results.combined = DownholeResults::ElaborazioneSovrappone(results.right, results.left,
-                                                                           baseName, date, m_language);
+                results.combined = DownholeResults::ElaborazioneSovrappone(
+                    results.right, results.left, baseName, date, m_language, &faults);
             } else {
-                results.combined = DownholeResults::ElaborazioneInverteSomma(results.right, results.left,
-                                                                             baseName, date, m_language);
+                results.combined = DownholeResults::ElaborazioneInverteSomma(
+                    results.right, results.left, baseName, date, m_language, &faults);
                 if (!results.combined.isEmpty())
                     ModuleSeriale::conversioneAutomatica(results.combined,
                                                          AcquisitionSettings::automaticConversion());
             }
         });
-    if (results.isEmpty())
-        return results;
-    Dialogs::msgBox(ModuleStrings::getString3(QStringLiteral("Done."), QStringLiteral("Fatto."), m_language),
-                    Dialogs::vbInformation, kTitle);
+    else
+        faults << DownholeResults::faultLeftOrRightHasAFault(
+            DownholeResults::creaNomeNuovoFileDownhole(baseName, combination == Combination::overlap
+                                                                     ? DownholeResults::kPrefixOverlap
+                                                                     : DownholeResults::kPrefixInvertAndSum),
+            m_language);
+    const bool done = !results.p.isEmpty() && !results.right.isEmpty() && !results.left.isEmpty() &&
+                      !results.combined.isEmpty();
+    DownholeResults::showOutcome(done, faults, m_language);
     return results;
 }

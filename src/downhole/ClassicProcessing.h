@@ -67,10 +67,14 @@ public:
     // "Process", once the survey check has passed: the base name asked, the
     // repeated shots summed, the horizontal channel of every enabled shear shot
     // chosen in the viewer (stored when changed), the three trace recordings and
-    // their combination built, and "Done." said when any was written. Ends
-    // early, with no results, when the base name is cancelled, a stacking is
-    // refused or a shear shot is left without a channel; what was stored in the
-    // survey file by then stays.
+    // their combination built. Every result that can be built is written;
+    // "Done." is said only when all four were. Otherwise one box names the
+    // faults the builders have not said in boxes of their own: a combination not
+    // built because a difference of right and left is beyond 32 bits or because
+    // the right or left recording was not built, a file that cannot be written.
+    // Ends early, with no results, when the base name is cancelled, a stacking
+    // is refused or a shear shot is left without a channel; what was stored in
+    // the survey file by then stays.
     Results process(Combination combination);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "ClassConfiguration.h"
 #include "ClassFileOrvano.h"
+#include "Combinations.h"
 #include "DialogService.h"
 #include "DownholeResults.h"
 #include "DownholeWizard.h"
@@ -13,7 +14,6 @@
 #include "WaitCursor.h"
 
 #include <QDir>
-#include <limits>
 #include <memory>
 #include <optional>
 
@@ -126,9 +126,7 @@ bool write(ClassFileOrvano &result, const QString &path, int language, QStringLi
     result.setNome(path);
     if (result.crea() && result.Scrivi())
         return true;
-    faults << ModuleStrings::getString3("%1: the file cannot be written.",
-                                        "%1: il file non può essere scritto.", language)
-                  .arg(shown(path));
+    faults << DownholeResults::faultCannotBeWritten(path, language);
     return false;
 }
 
@@ -164,19 +162,14 @@ std::unique_ptr<ClassFileOrvano> horizontal(const ClassFileOrvano &left, const C
         h.setOffset(c, QString());
         const auto a = left.channelSamples(c);
         const auto b = right.channelSamples(c);
-        std::vector<int32_t> out(invertAndSum ? a.size() : a.size() * 2);
-        for (size_t k = 0; k < a.size(); ++k) {
-            if (invertAndSum) {
-                const int64_t d = int64_t(a[k]) - int64_t(b[k]);
-                if (d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max())
-                    return nullptr;
-                out[k] = static_cast<int32_t>(d);
-            } else {
-                out[2 * k] = a[k];
-                out[2 * k + 1] = b[k];
-            }
+        if (invertAndSum) {
+            std::vector<int32_t> out(a.size());
+            if (!ModuleElaborazioniFormeDOnda::subtractTraces(a, b, out))
+                return nullptr;
+            h.setChannelSamples(c, out);
+        } else {
+            h.setChannelSamples(c, ModuleElaborazioniFormeDOnda::interleaveTraces(a, b, a.size()));
         }
-        h.setChannelSamples(c, out);
     }
     return made;
 }
@@ -276,11 +269,7 @@ Outcome createFiles(DownholeSurvey &survey, int language) {
         ok = ok && left && right;
         const QString hPath = folder + survey.fileNameH;
         if (!left || !right) {
-            outcome.faults << ModuleStrings::getString3(
-                                  "%1: not built, the left or right recording has a fault.",
-                                  "%1: non creato, la registrazione sinistra o destra ha un errore.",
-                                  language)
-                                  .arg(shown(hPath));
+            outcome.faults << DownholeResults::faultLeftOrRightHasAFault(hPath, language);
             ok = false;
         } else if (left->numerocanali() != right->numerocanali() ||
                    left->NumeroCampioni() != right->NumeroCampioni()) {
@@ -295,23 +284,13 @@ Outcome createFiles(DownholeSurvey &survey, int language) {
         } else if (auto h = horizontal(*left, *right, survey.elaborationInvertAndSum)) {
             ok = write(*h, hPath, language, outcome.faults) && ok;
         } else {
-            outcome.faults << ModuleStrings::getString3(
-                                  "%1: not built, a difference of left and right is beyond 32 bits.",
-                                  "%1: non creato, una differenza tra sinistra e destra supera i 32 bit.",
-                                  language)
-                                  .arg(shown(hPath));
+            outcome.faults << DownholeResults::faultDifferenceBeyond32Bits(hPath, language);
             ok = false;
         }
         outcome.done = ok;
     }
     survey.elaborationDone = outcome.done;
-    if (outcome.done)
-        Dialogs::msgBox(ModuleStrings::getString3("Done.", "Fatto.", language), Dialogs::vbInformation,
-                        kTitle);
-    else
-        Dialogs::msgBox(ModuleStrings::getString3("Fault.", "Errore.", language) + QStringLiteral("\r\n") +
-                            outcome.faults.join(QStringLiteral("\r\n")),
-                        Dialogs::vbCritical, kTitle);
+    DownholeResults::showOutcome(outcome.done, outcome.faults, language);
     DownholeSurvey saved = onDisk;
     saved.elaborationInvertAndSum = survey.elaborationInvertAndSum;
     saved.elaborationDone = survey.elaborationDone;

@@ -11,6 +11,7 @@
 #include "Vb.h"
 #include "WaitCursor.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
@@ -51,9 +52,20 @@ bool wholeOnDisk(const Source &s) {
     return s.file.size() >= ClassFileOrvano::kHeaderSize + qint64(4) * r.numerocanali() * held;
 }
 
-bool write(ClassFileOrvano &result, const QString &name) {
+// A fault goes to the caller's list, or is said at once without one.
+void addFault(QStringList *faults, const QString &line, int language) {
+    if (faults)
+        *faults << line;
+    else
+        showOutcome(false, {line}, language);
+}
+
+bool write(ClassFileOrvano &result, const QString &name, int language, QStringList *faults) {
     result.setNome(name);
-    return result.crea() && result.Scrivi();
+    if (result.crea() && result.Scrivi())
+        return true;
+    addFault(faults, faultCannotBeWritten(name, language), language);
+    return false;
 }
 
 } // namespace
@@ -61,6 +73,37 @@ bool write(ClassFileOrvano &result, const QString &name) {
 QString creaNomeNuovoFileDownhole(const QString &baseName, const QString &prefix) {
     return ClassFile().getFileNameWithoutExtension(baseName) + QStringLiteral("_") + prefix +
            QStringLiteral(".orv");
+}
+
+QString faultCannotBeWritten(const QString &path, int language) {
+    return ModuleStrings::getString3("%1: the file cannot be written.", "%1: il file non può essere scritto.",
+                                     language)
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString faultDifferenceBeyond32Bits(const QString &path, int language) {
+    return ModuleStrings::getString3("%1: not built, a difference of left and right is beyond 32 bits.",
+                                     "%1: non creato, una differenza tra sinistra e destra supera i 32 bit.",
+                                     language)
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString faultLeftOrRightHasAFault(const QString &path, int language) {
+    return ModuleStrings::getString3("%1: not built, the left or right recording has a fault.",
+                                     "%1: non creato, la registrazione sinistra o destra ha un errore.",
+                                     language)
+        .arg(QDir::toNativeSeparators(path));
+}
+
+void showOutcome(bool done, const QStringList &faults, int language) {
+    const QString title = QStringLiteral("DownHole");
+    if (done)
+        Dialogs::msgBox(ModuleStrings::getString3("Done.", "Fatto.", language), Dialogs::vbInformation,
+                        title);
+    else if (!faults.isEmpty())
+        Dialogs::msgBox(ModuleStrings::getString3("Fault.", "Errore.", language) + QStringLiteral("\r\n") +
+                            faults.join(QStringLiteral("\r\n")),
+                        Dialogs::vbCritical, title);
 }
 
 void showReadError(int language) {
@@ -121,7 +164,7 @@ GatherOutcome gatherTraces(const std::vector<ProcessingItem> &items, ClassFileOr
 }
 
 QString elaborazione_DownHole(std::vector<ProcessingItem> items, const QDateTime &date, const QString &prefix,
-                              int typeCode, const QString &baseName, int language) {
+                              int typeCode, const QString &baseName, int language, QStringList *faults) {
     ModuleError::Trace trace(kObject, QStringLiteral("elaborazione_DownHole"));
     WaitCursor busy;
     ClassicSurvey::sortItems(items);
@@ -169,7 +212,7 @@ QString elaborazione_DownHole(std::vector<ProcessingItem> items, const QDateTime
         ModuleFileOrvano::showTooManyTraces({name}, language, QStringLiteral("DownHole"));
         return QString();
     }
-    return write(result, name) ? name : QString();
+    return write(result, name, language, faults) ? name : QString();
 }
 
 namespace {
@@ -177,7 +220,7 @@ namespace {
 enum class Combination { invertAndSum, overlap };
 
 QString combine(Combination how, const QString &firstName, const QString &secondName, const QString &baseName,
-                const QDateTime &date, int language) {
+                const QDateTime &date, int language, QStringList *faults) {
     WaitCursor busy;
     const auto firstSource = openSource(firstName);
     const auto secondSource = openSource(secondName);
@@ -234,27 +277,30 @@ QString combine(Combination how, const QString &firstName, const QString &second
             showReadError(language);
             return QString();
         }
-        const std::vector<int32_t> v = how == Combination::overlap
-                                           ? ModuleElaborazioniFormeDOnda::interleaveTraces(a, b, n)
-                                           : ModuleElaborazioniFormeDOnda::differenceOfTraces(a, b, n);
-        std::copy(v.begin(), v.end(), table.channel(c).begin());
+        if (how == Combination::overlap) {
+            const std::vector<int32_t> v = ModuleElaborazioniFormeDOnda::interleaveTraces(a, b, n);
+            std::copy(v.begin(), v.end(), table.channel(c).begin());
+        } else if (!ModuleElaborazioniFormeDOnda::subtractTraces(a, b, table.channel(c).first(n))) {
+            addFault(faults, faultDifferenceBeyond32Bits(name, language), language);
+            return QString();
+        }
     }
     result.adoptSamples(std::move(table));
-    return write(result, name) ? name : QString();
+    return write(result, name, language, faults) ? name : QString();
 }
 
 } // namespace
 
 QString ElaborazioneInverteSomma(const QString &first, const QString &second, const QString &baseName,
-                                 const QDateTime &date, int language) {
+                                 const QDateTime &date, int language, QStringList *faults) {
     ModuleError::Trace trace(kObject, QStringLiteral("ElaborazioneInverteSomma"));
-    return combine(Combination::invertAndSum, first, second, baseName, date, language);
+    return combine(Combination::invertAndSum, first, second, baseName, date, language, faults);
 }
 
 QString ElaborazioneSovrappone(const QString &first, const QString &second, const QString &baseName,
-                               const QDateTime &date, int language) {
+                               const QDateTime &date, int language, QStringList *faults) {
     ModuleError::Trace trace(kObject, QStringLiteral("ElaborazioneSovrappone"));
-    return combine(Combination::overlap, first, second, baseName, date, language);
+    return combine(Combination::overlap, first, second, baseName, date, language, faults);
 }
 
 } // namespace DownholeResults

@@ -13,12 +13,16 @@
 class ClassConfiguration;
 
 // Lines of the survey file that hold recording entries the reader could not
-// take apart (a damaged section line ran them into the block before it), as
+// take apart (a damaged section line ran them into the block before it, or the
+// file ends inside its last entry before the entry names its recording), as
 // the file held them.
 struct UnreadSurveyLines {
     // The first of them, counted from 1.
     int line = 0;
     QStringList lines;
+    // False when the file ended inside the last of them (a file cut short):
+    // they are written back without a line break after it, as they were.
+    bool endsWithLineBreak = true;
 };
 
 struct DownholeSurvey {

@@ -71,16 +71,21 @@ void downholeWizard(int16_t startStep, int language, DownholeSurvey &survey,
 void showMessageUnreadLines(const DownholeSurvey &survey, int language) {
     QStringList where;
     for (const UnreadSurveyLines &unread : survey.unreadLines) {
-        // The recordings the lines name; else their first line, cut short (a
-        // damaged line can be as long as the file).
-        QStringList names;
-        for (const QString &line : unread.lines)
+        // The recordings the lines name; else the values they hold (an entry cut
+        // short before its name: its depth and shot type), else their first
+        // line; these cut short, as a damaged line can be as long as the file.
+        QStringList names, values;
+        for (const QString &line : unread.lines) {
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
             if (line.startsWith(QLatin1String("File name=")))
                 names << line.mid(10);
-        const QString first = unread.lines.value(0);
+            else if (eq > 0 && QStringView(line).left(eq) != u"Version")
+                values << line;
+        }
+        const QString other = values.isEmpty() ? unread.lines.value(0) : values.join(QStringLiteral(", "));
         const QString shown = !names.isEmpty()    ? names.join(QStringLiteral(", "))
-                              : first.size() > 40 ? first.left(40) + QStringLiteral("...")
-                                                  : first;
+                              : other.size() > 40 ? other.left(40) + QStringLiteral("...")
+                                                  : other;
         where
             << ModuleStrings::getString3("line %1: %2", "riga %1: %2", language).arg(unread.line).arg(shown);
     }

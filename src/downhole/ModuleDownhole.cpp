@@ -204,6 +204,10 @@ bool saveDownholeList(const DownholeSurvey &survey, const QString &fullFileName,
     for (const UnreadSurveyLines &unread : survey.unreadLines)
         for (const QString &line : unread.lines)
             text += line + crlf;
+    // Lines the file ended inside of are the last it held.
+    if (!survey.unreadLines.empty() && !survey.unreadLines.back().endsWithLineBreak &&
+        !survey.unreadLines.back().lines.isEmpty())
+        text.chop(crlf.size());
     const QByteArray bytes = TextFile::encode(text);
     QString why;
     const bool written = TextFile::writeAtomically(
@@ -238,18 +242,25 @@ public:
     // The value of the first line in [from, to) whose key is `key`; empty text
     // when there is none.
     QString value(const QString &key, qsizetype from = 0, qsizetype to = -1) const {
+        const qsizetype at = find(key, from, to);
+        return at >= 0 ? m_lines[at].mid(m_lines[at].indexOf(QLatin1Char('=')) + 1) : QString();
+    }
+    bool has(const QString &key, qsizetype from, qsizetype to) const { return find(key, from, to) >= 0; }
+
+private:
+    // The first line in [from, to) whose key is `key`, or -1.
+    qsizetype find(const QString &key, qsizetype from, qsizetype to) const {
         if (to < 0 || to > m_lines.size())
             to = m_lines.size();
         for (qsizetype i = from; i < to; ++i) {
             const QString &line = m_lines[i];
             const qsizetype eq = line.indexOf(QLatin1Char('='));
             if (eq >= 0 && QStringView(line).left(eq) == key)
-                return line.mid(eq + 1);
+                return i;
         }
-        return {};
+        return -1;
     }
 
-private:
     QStringList m_lines;
 };
 
@@ -303,11 +314,21 @@ qsizetype unreadStart(const SurveyText &file, qsizetype shown, qsizetype floor) 
     return start;
 }
 
-// The lines [from, to) as the file held them, without the empty lines at their end.
+// The lines [from, to) as the file held them, without the empty lines at their
+// end. Lines that run to the end of the file keep every line break they had,
+// and none after a last line that the end of the file cut short.
 UnreadSurveyLines unreadLines(const SurveyText &file, qsizetype from, qsizetype to) {
-    while (to > from && file.line(to - 1).isEmpty())
-        --to;
     UnreadSurveyLines unread;
+    if (to == file.size()) {
+        // The text after the file's last line break is its last line: empty
+        // when the file ends with a line break.
+        unread.endsWithLineBreak = file.line(to - 1).isEmpty();
+        if (unread.endsWithLineBreak)
+            --to;
+    } else {
+        while (to > from && file.line(to - 1).isEmpty())
+            --to;
+    }
     unread.line = static_cast<int>(from + 1);
     for (qsizetype i = from; i < to; ++i)
         unread.lines << file.line(i);
@@ -403,6 +424,18 @@ SurveyLoad loadDownholeList(const QString &fullFileName, DownholeSurvey &out, QS
             if (ownKey)
                 seen << key.toString();
         }
+        // The file ends inside its last entry, before the entry names its
+        // recording: no shot of it was recorded, and the lines stay as they are.
+        const bool cutShort = n + 1 == records.size() && to == file.size() &&
+                              !file.has(QStringLiteral("File name"), from, to) &&
+                              !file.has(QStringLiteral("Selected channel"), from, to);
+        if (cutShort) {
+            out.unreadLines.push_back(unreadLines(file, records[n], to));
+            // A number too large for its field still marks the file damaged.
+            readWhole<int16_t>(file.value(QStringLiteral("Shot type"), from, to), QStringLiteral("Shot type"),
+                               0, damaged);
+            continue;
+        }
         auto entry = std::make_shared<ClassFileDownhole>();
         entry->depth = Vb::val(file.value(QStringLiteral("Depth"), from, to));
         entry->fileName = file.value(QStringLiteral("File name"), from, to);
@@ -413,6 +446,12 @@ SurveyLoad loadDownholeList(const QString &fullFileName, DownholeSurvey &out, QS
                                              QStringLiteral("Shot type"), 0, damaged);
         out.listFiles.push_back(std::move(entry));
     }
+    // The file ends inside the section line of a new entry.
+    const QString &last = file.line(file.size() - 1);
+    const bool lastTaken = !out.unreadLines.empty() && !out.unreadLines.back().endsWithLineBreak;
+    if (!lastTaken && !last.isEmpty() && last.size() < kRecordSection.size() &&
+        kRecordSection.startsWith(last))
+        out.unreadLines.push_back(unreadLines(file, file.size() - 1, file.size()));
     if (problem)
         *problem = damaged;
     return damaged.isEmpty() ? SurveyLoad::Ok : SurveyLoad::Damaged;

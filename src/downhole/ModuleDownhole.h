@@ -56,7 +56,9 @@ bool saveDownholeList(const DownholeSurvey &survey, const QString &fullFileName,
 // "Shot type", "Gain", "Id", "Sps"): such a value reads as a new entry's or
 // channel's, and `problem` names the key. Lines of recording entries that
 // cannot be taken apart (a damaged "FileDownHoleClass" line ran them into
-// another block) go to out.unreadLines, which a save writes back unchanged.
+// another block), and the last entry when the file ends inside it before its
+// "File name=" line, go to out.unreadLines, which a save writes back
+// unchanged: they are no entries, so their shots count as not recorded.
 SurveyLoad loadDownholeList(const QString &fullFileName, DownholeSurvey &out, QString *problem = nullptr);
 
 // The full name of an entry's recording in the survey's folder; empty text

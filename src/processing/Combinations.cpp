@@ -34,13 +34,21 @@ std::vector<int32_t> differenceOfTraces(std::span<const int32_t> first, std::spa
     requireCount(first, count);
     requireCount(second, count);
     std::vector<int32_t> out(count);
-    for (size_t k = 0; k < count; ++k) {
+    if (!subtractTraces(first, second, out))
+        throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
+    return out;
+}
+
+bool subtractTraces(std::span<const int32_t> first, std::span<const int32_t> second, std::span<int32_t> out) {
+    requireCount(first, out.size());
+    requireCount(second, out.size());
+    for (size_t k = 0; k < out.size(); ++k) {
         const int64_t d = static_cast<int64_t>(first[k]) - static_cast<int64_t>(second[k]);
         if (d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max())
-            throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
+            return false;
         out[k] = static_cast<int32_t>(d);
     }
-    return out;
+    return true;
 }
 
 void scaleToAmplitude(std::span<int32_t> samples, double zeroLine, double amplitude) {

@@ -175,12 +175,13 @@ TEST_F(DownholeProcessingTest, ASurveyCutInsideABlockNamesItsFileInTheFault) {
     };
     for (const auto &c : cases) {
         SetUp();
-        // The file ends inside its last block (d0t2), before the recording's name.
+        // The file ends inside its last block (d0t2), just after "File name=": an
+        // entry without a recording name (one cut before that line is no entry).
         QString text;
         ASSERT_TRUE(TextFile::readText(surveyFile(), text));
         const qsizetype cut = text.lastIndexOf(QStringLiteral("File name=d0t2.orv"));
         ASSERT_GT(cut, 0);
-        ASSERT_TRUE(TextFile::writeText(surveyFile(), text.left(cut + 5)));
+        ASSERT_TRUE(TextFile::writeText(surveyFile(), text.left(cut + 10)));
         dialogs.clear();
         dialogs.answerMessage(Dialogs::vbOK);
         const DownholeProcessing::Outcome o = DownholeProcessing::createFiles(s, c.language);

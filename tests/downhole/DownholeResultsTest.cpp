@@ -7,6 +7,7 @@
 #include "DownholeResults.h"
 
 #include <QFile>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -192,12 +193,44 @@ TEST_F(DownholeResultsTest, PairsThatDoNotMatchOrCannotBeReadWriteNothing) {
     EXPECT_FALSE(QFile::exists(in("survey_DH_El .orv")));
 }
 
-TEST_F(DownholeResultsTest, ADifferenceBeyond32BitsIsAnErrorAndNothingIsWritten) {
-    write(in("right.orv"), {.value = [](int, int) { return std::numeric_limits<int32_t>::max(); }});
-    write(in("left.orv"), {.value = [](int, int) { return -1; }});
-    EXPECT_THROW(ElaborazioneInverteSomma(in("right.orv"), in("left.orv"), base(), when, 0),
-                 ModuleError::RuntimeError);
-    EXPECT_FALSE(QFile::exists(in("survey_DH_El .orv")));
+TEST_F(DownholeResultsTest, ADifferenceBeyond32BitsIsNamedAndNothingIsWritten) {
+    const QString name = in("survey_DH_El .orv");
+    const struct {
+        const char *where;
+        std::function<int32_t(int, int)> right, left;
+    } pairs[] = {
+        {"above, everywhere", [](int, int) { return std::numeric_limits<int32_t>::max(); },
+         [](int, int) { return -1; }},
+        {"below, the last sample of the last channel",
+         [](int c, int k) { return c == 3 && k == 3 ? std::numeric_limits<int32_t>::min() : 1000 * c + k; },
+         [](int c, int k) { return c == 3 && k == 3 ? 1 : 0; }},
+    };
+    const struct {
+        int language;
+        QString fault, box;
+    } languages[] = {
+        {0, name + ": not built, a difference of left and right is beyond 32 bits.", "Fault."},
+        {1, name + ": non creato, una differenza tra sinistra e destra supera i 32 bit.", "Errore."},
+    };
+    for (const auto &pair : pairs) {
+        write(in("right.orv"), {.value = pair.right});
+        write(in("left.orv"), {.value = pair.left});
+        for (const auto &l : languages) {
+            SCOPED_TRACE(testing::Message() << pair.where << ", language " << l.language);
+            dialogs.clear();
+            QStringList faults;
+            EXPECT_TRUE(
+                ElaborazioneInverteSomma(in("right.orv"), in("left.orv"), base(), when, l.language, &faults)
+                    .isEmpty());
+            EXPECT_EQ(faults, QStringList{l.fault});
+            EXPECT_TRUE(dialogs.shown().empty());
+            // Without a list of faults the builder says it at once, in the closing box's words.
+            EXPECT_TRUE(ElaborazioneInverteSomma(in("right.orv"), in("left.orv"), base(), when, l.language)
+                            .isEmpty());
+            EXPECT_EQ(dialogs.messageTexts(), QStringList{l.box + "\r\n" + l.fault});
+            EXPECT_FALSE(QFile::exists(name));
+        }
+    }
 }
 
 } // namespace

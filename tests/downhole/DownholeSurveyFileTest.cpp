@@ -312,6 +312,54 @@ TEST_F(DownholeSurveyFileTest, EntriesWhoseBlockCannotBeReadAreWrittenBackAsThey
     }
 }
 
+TEST_F(DownholeSurveyFileTest, ASurveyCutInsideItsLastEntryKeepsThatEntryAsItWas) {
+    // The golden survey's last entry is c.orv, a right S shot at 12.25 m.
+    ASSERT_TRUE(saveDownholeList(goldenSurvey(), surveyFile()));
+    QByteArray whole;
+    ASSERT_TRUE(TextFile::readBytes(surveyFile(), whole));
+    const qsizetype block = whole.lastIndexOf("FileDownHoleClass\r\n");
+    const qsizetype name = whole.lastIndexOf("\r\nFile name=c.orv\r\n") + 2;
+    ASSERT_GT(block, 0);
+    ASSERT_GT(name, block);
+    const struct {
+        const char *name;
+        QByteArray text;
+    } cases[] = {
+        {"inside its section line", whole.left(block + 10)},
+        {"after its section line, before the line break", whole.left(block + 17)},
+        {"after its section line", whole.left(block + 19)},
+        {"inside its version line", whole.left(block + 23)},
+        {"after its depth", whole.left(whole.indexOf("Shot type=", block))},
+        {"after its shot type, before the line break", whole.left(name - 2)},
+        {"inside the line break after its shot type", whole.left(name - 1)},
+        {"after its shot type", whole.left(name)},
+        {"after its shot type and an empty line", whole.left(name) + "\r\n"},
+        {"inside its name's key", whole.left(name + 5)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TextFile::writeBytes(surveyFile(), c.text));
+        // The cut entry names no recording: it is no entry, the others are read as they were.
+        DownholeSurvey back = load();
+        QStringList read;
+        for (const DownholeEntry &e : back.listFiles)
+            read << e->fileName;
+        EXPECT_EQ(read, (QStringList{"a.orv", "b è.orv"}));
+        EXPECT_EQ(back.unreadLines.size(), 1u);
+        if (!back.unreadLines.empty())
+            EXPECT_EQ(back.unreadLines[0].line, whole.left(block).count("\r\n") + 1);
+        // Written back (twice), the file is the one that was read, byte for byte.
+        for (int save = 0; save < 2; ++save) {
+            ASSERT_TRUE(saveDownholeList(back, surveyFile()));
+            QByteArray after;
+            ASSERT_TRUE(TextFile::readBytes(surveyFile(), after));
+            // Compared as Latin-1 text, one character a byte: a difference shows as text.
+            EXPECT_EQ(QString::fromLatin1(after), QString::fromLatin1(c.text));
+            back = load();
+        }
+    }
+}
+
 TEST_F(DownholeSurveyFileTest, AFailedWriteLeavesTheOldFileAndNamesThePath) {
     ASSERT_TRUE(saveDownholeList(goldenSurvey(), surveyFile()));
     const QString before = surveyText();

@@ -327,4 +327,55 @@ TEST_F(DownholeWizardTest, AnEntryThatCannotBeReadIsNamedAtOpeningAndStaysInTheF
     }
 }
 
+TEST_F(DownholeWizardTest, AnEntryCutShortAtTheEndIsNamedAtOpeningAndCountsAsNotRecorded) {
+    const struct {
+        int language;
+        const char *line;
+    } languages[] = {{0, "line"}, {1, "riga"}};
+    for (const auto &l : languages)
+        for (const char *end : {"\r\n", ""}) {
+            SCOPED_TRACE(testing::Message() << "language " << l.language << (*end ? "" : ", no line break"));
+            dialogs.clear();
+            visits.clear();
+            // The file ends inside its last entry, a right S shot at 2 m, before its name.
+            ASSERT_TRUE(saveDownholeList(surveyWith(allShots(2, 1, 2)), surveyFile()));
+            QByteArray text;
+            ASSERT_TRUE(TextFile::readBytes(surveyFile(), text));
+            const qsizetype name = text.lastIndexOf("File name=2-2.orv");
+            ASSERT_GT(name, 0);
+            text = text.left(name - 2) + end;
+            ASSERT_TRUE(TextFile::writeBytes(surveyFile(), text));
+            const int cutLine =
+                static_cast<int>(text.left(text.lastIndexOf("FileDownHoleClass")).count("\r\n")) + 1;
+            // The shot step saves what it has, as it does after every attempt.
+            DownholeWizardSteps &steps = downholeWizardSteps();
+            DownholeList missing;
+            steps.shot = [&](DownholeSurvey &survey, int) -> int16_t {
+                visits.push_back(kStepShot);
+                missing =
+                    getMissingShots(survey.maximumDepth, survey.step, survey.orderDownTop, survey.listFiles);
+                EXPECT_TRUE(saveDownholeList(survey, survey.fullFileName()));
+                return 0;
+            };
+            downholeOpen(surveyFile(), l.language, true, false, false, 0);
+            EXPECT_EQ(visits, std::vector<int>{kStepShot});
+            EXPECT_EQ(missing.size(), 1u);
+            if (!missing.empty()) {
+                EXPECT_EQ(missing[0]->depth, 2.0);
+                EXPECT_EQ(missing[0]->shotType, ClassFileDownhole::kShotRight);
+            }
+            EXPECT_EQ(dialogs.shown().size(), 1u);
+            const QString message = dialogs.messageTexts().value(0);
+            EXPECT_TRUE(message.contains(QDir::toNativeSeparators(surveyFile()))) << message.toStdString();
+            EXPECT_TRUE(message.contains(
+                QStringLiteral("%1 %2: Depth=2, Shot type=2\r\n").arg(QLatin1String(l.line)).arg(cutLine)))
+                << message.toStdString();
+            EXPECT_EQ(message.contains(QStringLiteral("cannot be read")), l.language == 0)
+                << message.toStdString();
+            QByteArray after;
+            ASSERT_TRUE(TextFile::readBytes(surveyFile(), after));
+            EXPECT_EQ(QString::fromLatin1(after), QString::fromLatin1(text)); // byte for byte
+        }
+}
+
 } // namespace

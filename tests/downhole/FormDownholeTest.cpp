@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -308,6 +310,77 @@ TEST_F(FormDownholeTest, ProcessingEndsWhenNoChannelIsChosen) {
     EXPECT_TRUE(surveyText().contains("File=d.orv\r\nAbilitato=Si\r\nCanale=0"));
     EXPECT_TRUE(QDir(survey()).entryList({"survey_*"}).isEmpty());
     EXPECT_TRUE(window.isVisible());
+}
+
+// A result that cannot be built is named in one box in place of "Done.", with
+// no run-time error box; the other results are written and the workspace shows
+// those it can.
+TEST_F(FormDownholeTest, AResultNotBuiltIsNamedInsteadOfDoneAndTheOthersAreWritten) {
+    const QString base = in("survey");
+    const QString p = base + "_DH P  .orv", right = base + "_DH D  .orv", left = base + "_DH S  .orv",
+                  combined = base + "_DH_El .orv";
+    const struct {
+        const char *name;
+        std::function<int32_t(int, int)> right, left;
+        bool pLocked; // an older P result that may not be replaced
+        QString notBuilt;
+        const char *english, *italian;
+    } cases[] = {
+        {"a difference beyond 32 bits", [](int, int) { return std::numeric_limits<int32_t>::max(); },
+         [](int, int) { return -1; }, false, combined,
+         ": not built, a difference of left and right is beyond 32 bits.",
+         ": non creato, una differenza tra sinistra e destra supera i 32 bit."},
+        {"a read-only P result",
+         {},
+         {},
+         true,
+         p,
+         ": the file cannot be written.",
+         ": il file non può essere scritto."},
+    };
+    for (const auto &c : cases)
+        for (int language : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", language " << language);
+            for (const QString &name : {p, right, left, combined}) {
+                QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner);
+                QFile::remove(name);
+            }
+            write(in("p.orv"));
+            write(in("d.orv"), {.value = c.right});
+            write(in("s.orv"), {.value = c.left});
+            if (c.pLocked) {
+                ASSERT_TRUE(TextFile::writeText(p, QStringLiteral("older")));
+                ASSERT_TRUE(QFile::setPermissions(p, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup |
+                                                         QFile::ReadOther));
+            }
+            writeSurvey({rec("5", "P", "p.orv"), rec("5", "D", "d.orv"), rec("5", "S", "s.orv")});
+            open(language);
+            viewerAnswer = 2;
+            dialogs.clear();
+            results.clear();
+            window.CommandElabora->click();
+            const QString fault =
+                language == 0 ? QStringLiteral("Fault.\r\n") + c.notBuilt + QString::fromUtf8(c.english)
+                              : QStringLiteral("Errore.\r\n") + c.notBuilt + QString::fromUtf8(c.italian);
+            EXPECT_EQ(dialogs.messageTexts(), (QStringList{language == 0 ? "Select the orizontal channels"
+                                                                         : "Seleziona i canali orizzontali",
+                                                           fault}));
+            for (const auto &box : dialogs.shown())
+                EXPECT_NE(box.title, ModuleError::runtimeErrorTitle()) << box.text.toStdString();
+            // Every other result is written; the workspace shows those of P and the combination written.
+            for (const QString &name : {p, right, left, combined}) {
+                ClassFileOrvano written;
+                written.setNome(name);
+                EXPECT_EQ(written.LeggiHeader(), name != c.notBuilt) << name.toStdString();
+            }
+            EXPECT_EQ(results, QStringList{c.notBuilt == p ? combined : p});
+            ASSERT_FALSE(window.isVisible());
+            delete workspace;
+            workspace = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT(window.isVisible(), 20000);
+            window.CommandInterrompi->click();
+        }
+    QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 // A written overlap unloads the window, and hiding it for the results loads it
