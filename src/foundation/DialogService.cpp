@@ -2,6 +2,8 @@
 
 #include <QTextStream>
 
+#include <utility>
+
 namespace Dialogs {
 
 namespace {
@@ -45,6 +47,7 @@ HeadlessDialogService &headlessService() {
 
 DialogService *g_default = nullptr;
 DialogService *g_service = nullptr;
+CollectedMessages *g_collected = nullptr;
 
 } // namespace
 
@@ -66,7 +69,23 @@ void setDefaultService(DialogService *windowed) {
     g_default = windowed;
 }
 
+CollectedMessages::CollectedMessages() : m_outer(g_collected) {
+    g_collected = this;
+}
+
+CollectedMessages::~CollectedMessages() {
+    g_collected = m_outer;
+}
+
+QStringList CollectedMessages::take() {
+    return std::exchange(m_texts, QStringList());
+}
+
 int msgBox(const QString &text, int buttons, const QString &title) {
+    if (g_collected && (buttons & 0x0F) == vbOKOnly) {
+        g_collected->m_texts << text;
+        return vbOK;
+    }
     return service().message(text, buttons, title.isEmpty() ? applicationTitle() : title);
 }
 

@@ -61,6 +61,25 @@ DialogService &service();
 void setService(DialogService *replacement);
 void setDefaultService(DialogService *windowed);
 
+// While alive, a box with the OK button alone is not shown: its text is kept,
+// and the box answers OK, so that a long run of one operation (the replay of a
+// list of functions) can report what it met in one box of its own. Questions
+// still go to the service. Scopes nest: the innermost one keeps the texts.
+class CollectedMessages {
+public:
+    CollectedMessages();
+    ~CollectedMessages();
+    CollectedMessages(const CollectedMessages &) = delete;
+    CollectedMessages &operator=(const CollectedMessages &) = delete;
+    // The texts kept since the last take, in order; none are kept after it.
+    QStringList take();
+
+private:
+    friend int msgBox(const QString &, int, const QString &);
+    QStringList m_texts;
+    CollectedMessages *m_outer = nullptr;
+};
+
 // MsgBox(prompt, buttons, title): an empty title means the application title.
 int msgBox(const QString &text, int buttons = vbOKOnly, const QString &title = QString());
 // InputBox(prompt, title, default): nullopt on Cancel.

@@ -280,52 +280,124 @@ QStringList ProcessingChain::replayList(const QString &listText, const LineJudge
     return refused;
 }
 
-void ProcessingChain::showRefusedLines(const QStringList &lines) const {
+void ProcessingChain::LineGroup::add(const QString &line) {
+    // One line more than the box names is kept: a single line left over is
+    // named rather than counted.
+    if (named.size() <= kNamed)
+        named << line;
+    ++count;
+}
+
+QString ProcessingChain::notAppliedText(const NotApplied &lines, int language) {
+    QStringList paragraphs;
+    auto paragraph = [&](const LineGroup &group, const QString &heading) {
+        if (group.count == 0)
+            return;
+        QStringList text{heading};
+        if (group.count <= LineGroup::kNamed + 1) {
+            text << group.named;
+        } else {
+            text << group.named.mid(0, LineGroup::kNamed);
+            text << ModuleStrings::getString3("... and %1 more lines.", "... e altre %1 righe.", language)
+                        .arg(group.count - LineGroup::kNamed);
+        }
+        paragraphs << text.join(kCrLf);
+    };
+    paragraph(lines.refused,
+              ModuleStrings::getString3(
+                  "These lines of the functions list lie outside the limits of their functions and were "
+                  "not applied:",
+                  "Queste righe della lista funzioni sono fuori dai limiti delle loro funzioni e non sono "
+                  "state applicate:",
+                  language));
+    paragraph(lines.failed,
+              ModuleStrings::getString3("These lines of the functions list could not be applied:",
+                                        "Queste righe della lista funzioni non si sono potute "
+                                        "applicare:",
+                                        language));
+    paragraph(lines.beyond,
+              ModuleStrings::getString3("These lines of the functions list go beyond the %1 functions that "
+                                        "can be applied and were not applied:",
+                                        "Queste righe della lista funzioni vanno oltre le %1 funzioni "
+                                        "applicabili e non sono state applicate:",
+                                        language)
+                  .arg(lines.room));
+    return paragraphs.join(kCrLf + kCrLf);
+}
+
+void ProcessingChain::showNotApplied(const NotApplied &lines) const {
     if (lines.isEmpty())
         return;
-    Dialogs::msgBox(
-        ModuleStrings::getString3(
-            "These lines of the functions list lie outside the limits of their functions and were "
-            "not applied:",
-            "Queste righe della lista funzioni sono fuori dai limiti delle loro funzioni e non sono "
-            "state applicate:",
-            m_language) +
-            kCrLf + lines.join(kCrLf),
-        Dialogs::vbOKOnly | Dialogs::vbExclamation,
-        ModuleStrings::getString3("Functions list", "Lista funzioni", m_language));
+    Dialogs::msgBox(notAppliedText(lines, m_language), Dialogs::vbOKOnly | Dialogs::vbExclamation,
+                    ModuleStrings::getString3("Functions list", "Lista funzioni", m_language));
+}
+
+void ProcessingChain::showRefusedLines(const QStringList &lines) const {
+    NotApplied notApplied;
+    for (const QString &line : lines)
+        notApplied.refused.add(line);
+    showNotApplied(notApplied);
 }
 
 bool ProcessingChain::applyList(const QString &listText, const LineJudge &judge,
-                                const std::function<void()> &clear,
-                                const std::function<void(const ListLine &)> &run) {
+                                const std::function<void()> &clear, const LineRun &run) {
     const std::vector<ListLine> lines = listLines(listText);
     std::vector<bool> usable;
     usable.reserve(lines.size());
-    QStringList refused;
+    NotApplied notApplied;
     bool any = false;
     for (const ListLine &l : lines) {
         const std::optional<bool> u = judge(l);
         usable.push_back(u.value_or(false));
         any = any || u.value_or(false);
         if (u && !*u)
-            refused << l.text;
+            notApplied.refused.add(l.text);
     }
     // What the user had is worth more than a list of which nothing can run.
-    if (!any && !refused.isEmpty()) {
-        showRefusedLines(refused);
+    if (!any && notApplied.refused.count > 0) {
+        showNotApplied(notApplied);
         return false;
     }
     if (clear)
         clear();
-    for (size_t k = 0; k < lines.size(); ++k)
-        if (usable[k])
-            run(lines[k]);
-    showRefusedLines(refused);
+    // The chain takes so many functions and no more. The lines after them are
+    // named, not run: a list of thousands of lines would otherwise run, and
+    // redraw, a function that can only be refused, or that replaces its own
+    // step, thousands of times.
+    notApplied.room = ClassHistoryOfFunctions::kMaxSteps - currentStep();
+    int applied = 0;
+    {
+        // A line refused or failing as it runs is named in the one box below,
+        // with what its function said, instead of in a box of its own.
+        Dialogs::CollectedMessages said;
+        for (size_t k = 0; k < lines.size(); ++k) {
+            if (!usable[k])
+                continue;
+            const ListLine &line = lines[k];
+            if (applied >= notApplied.room || !m_history->canAddFunction()) {
+                notApplied.beyond.add(line.text);
+                continue;
+            }
+            if (run(line)) {
+                ++applied;
+                said.take();
+                continue;
+            }
+            // Named on one line of the box, whatever breaks the messages held.
+            QString why = said.take().join(QLatin1Char(' '));
+            why.replace(kCrLf, QStringLiteral(" "));
+            why.replace(QLatin1Char('\r'), QLatin1Char(' '));
+            why.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            notApplied.failed.add(why.isEmpty() ? line.text
+                                                : line.text + QStringLiteral(" (") + why + QLatin1Char(')'));
+        }
+    }
+    showNotApplied(notApplied);
     return true;
 }
 
 bool ProcessingChain::openList(const LineJudge &judge, const std::function<void()> &clear,
-                               const std::function<void(const ListLine &)> &run) {
+                               const LineRun &run) {
     QString chosen;
     const std::optional<QString> list = chooseList(chosen);
     if (!list || !applyList(*list, judge, clear, run))

@@ -150,21 +150,45 @@ public:
     // in order. The refused lines, for the owner to name or pass over.
     static QStringList replayList(const QString &listText, const LineJudge &judge,
                                   const std::function<void(const ListLine &)> &run);
-    // One box naming every refused line; none without any.
+    // Runs a usable line through the owner's own function; false when that
+    // function refused it or failed (its message said, nothing recorded).
+    using LineRun = std::function<bool(const ListLine &)>;
+
+    // The lines of a list that a replay did not apply, by why: outside their
+    // function's limits when read, refused or failed as they ran (each with
+    // what its function said), or after the functions the chain had room for.
+    struct LineGroup {
+        // A box names this many lines of a group, then how many more there are.
+        static constexpr int kNamed = 10;
+        QStringList named; // the group's first lines, as the box names them
+        int count = 0;     // every line of the group
+        void add(const QString &line);
+    };
+    struct NotApplied {
+        LineGroup refused, failed, beyond;
+        int room = 0; // the functions the chain could take when the replay began
+        bool isEmpty() const { return refused.count == 0 && failed.count == 0 && beyond.count == 0; }
+    };
+    // The box's text: a paragraph for each group that has lines.
+    static QString notAppliedText(const NotApplied &lines, int language);
+    // One box naming every line not applied; none without any.
+    void showNotApplied(const NotApplied &lines) const;
+    // One box naming the lines outside their functions' limits; none without any.
     void showRefusedLines(const QStringList &lines) const;
     // The one road of a list's lines for every window. Every line is judged
     // before anything changes; a list whose only known lines are refused is
     // named in one box and leaves the chain and the owner's state (`clear`
     // not called) as they were: false. Otherwise `clear` (when given) empties
-    // the owner's state and the chain, the usable lines run in order and one
-    // box names the refused ones: true.
+    // the owner's state and the chain, and the usable lines run in order until
+    // the chain has taken the functions it had room for; no box of a function
+    // is shown while they run. One box then names every line not applied:
+    // true.
     bool applyList(const QString &listText, const LineJudge &judge, const std::function<void()> &clear,
-                   const std::function<void(const ListLine &)> &run);
+                   const LineRun &run);
     // "Open": the open dialog from the recording's folder, then applyList; the
     // chosen file becomes the current list when it was replayed. False when
     // cancelled, unreadable (told) or when nothing of it could run.
-    bool openList(const LineJudge &judge, const std::function<void()> &clear,
-                  const std::function<void(const ListLine &)> &run);
+    bool openList(const LineJudge &judge, const std::function<void()> &clear, const LineRun &run);
 
     // ---- Value checks -------------------------------------------------------------------
     // Why the filters cannot run at the working copy's rate, empty when usable.

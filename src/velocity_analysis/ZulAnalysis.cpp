@@ -196,7 +196,7 @@ bool ZulAnalysis::openFunctionsList() {
     ModuleError::Trace t(kObject, QStringLiteral("openFunctionsList"));
     return m_chain->openList([this](const ProcessingChain::ListLine &l) { return isUsableLine(l); },
                              [this] { initializeAppliedFunctions(); },
-                             [this](const ProcessingChain::ListLine &l) { runLine(l); });
+                             [this](const ProcessingChain::ListLine &l) { return runLine(l); });
 }
 
 std::optional<bool> ZulAnalysis::isUsableLine(const ProcessingChain::ListLine &line) const {
@@ -218,14 +218,15 @@ std::optional<bool> ZulAnalysis::isUsableLine(const ProcessingChain::ListLine &l
     return std::nullopt;
 }
 
-void ZulAnalysis::runLine(const ProcessingChain::ListLine &line) {
+bool ZulAnalysis::runLine(const ProcessingChain::ListLine &line) {
     const std::vector<double> &v = line.values;
-    if (line.name == kFilters) {
-        applyFilters(isSwitchOn(v[0]), isSwitchOn(v[1]), isSwitchOn(v[2]), v[3],
-                     *ProcessingChain::replayedInt16(v[4]), v[5], *ProcessingChain::replayedInt16(v[6]));
-    } else if (line.name == kIagc) {
-        applyIagc(v[0]);
-    } else if (line.name == kPicks) {
+    if (line.name == kFilters)
+        return applyFilters(isSwitchOn(v[0]), isSwitchOn(v[1]), isSwitchOn(v[2]), v[3],
+                            *ProcessingChain::replayedInt16(v[4]), v[5],
+                            *ProcessingChain::replayedInt16(v[6]));
+    if (line.name == kIagc)
+        return applyIagc(v[0]);
+    if (line.name == kPicks) {
         double time = 0;
         QString velocity;
         for (size_t i = 0; i < v.size(); ++i) {
@@ -237,8 +238,9 @@ void ZulAnalysis::runLine(const ProcessingChain::ListLine &line) {
                 addNewPick(time, velocity, v[i] != 0, recordingLength());
             }
         }
-        applyPicks();
-    } else if (line.name == kVelocity) {
+        return applyPicks();
+    }
+    if (line.name == kVelocity) {
         const int type = *ProcessingChain::replayedInt16(v[0]);
         // Only a law's own type selects an option; 0 selects none, so the
         // selection stays.
@@ -250,16 +252,19 @@ void ZulAnalysis::runLine(const ProcessingChain::ListLine &line) {
         law.maximum = Vb::cstr(v[3]);
         m_law = law;
         emit velocityLawChanged();
+        // Without a type of its own the line fills the boxes and records nothing.
         if (type >= 1 && type <= 3)
-            applyVelocity(type, v[1], v[2], v[3]);
+            return applyVelocity(type, v[1], v[2], v[3]);
+        return true;
     }
+    return false;
 }
 
 void ZulAnalysis::applyFunctions(const QString &listText) {
     ModuleError::Trace t(kObject, QStringLiteral("applyFunctions"));
     m_chain->applyList(
         listText, [this](const ProcessingChain::ListLine &l) { return isUsableLine(l); }, nullptr,
-        [this](const ProcessingChain::ListLine &l) { runLine(l); });
+        [this](const ProcessingChain::ListLine &l) { return runLine(l); });
 }
 
 bool ZulAnalysis::saveFunctionsListFile() {

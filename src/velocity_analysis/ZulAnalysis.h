@@ -156,7 +156,8 @@ public:
     bool openFunctionsList();
     // Replays a list text: "Filters", "IAGC", "Picks" and "Velocity" lines split
     // at CR LF; unknown names and short lines are skipped, lines with values
-    // outside their function's limits too, and one box names those.
+    // outside their function's limits too. The replay ends when the chain is
+    // full; one box names every line not applied, and no other box is shown.
     void applyFunctions(const QString &listText);
     // "Save": the save dialog (the current list, else a date-time name in the
     // recording's folder). False when cancelled or when the write failed: the
@@ -262,7 +263,8 @@ signals:
 private:
     // Whether a list line can run (nothing: not a line of a known function).
     std::optional<bool> isUsableLine(const ProcessingChain::ListLine &line) const;
-    void runLine(const ProcessingChain::ListLine &line);
+    // Runs a usable line; false when its function refused it.
+    bool runLine(const ProcessingChain::ListLine &line);
     void warn(const QString &text, const QString &title) const;
 
     ClassFileOrvano &m_original;

@@ -278,6 +278,116 @@ TEST_F(ProcessingChainTest, LinesOutsideTheirLimitsAreSkippedAndNamed) {
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+// The lines of a list that a replay did not apply, named in the one box.
+QString notApplied(const QStringList &refused, const QStringList &failed, const QStringList &beyond,
+                   int language = 0) {
+    QStringList paragraphs;
+    const bool it = language == 1;
+    if (!refused.isEmpty())
+        paragraphs << (QStringList{
+                           it ? QStringLiteral("Queste righe della lista funzioni sono fuori dai "
+                                               "limiti delle loro funzioni e non sono state applicate:")
+                              : QStringLiteral("These lines of the functions list lie outside the "
+                                               "limits of their functions and were not applied:")} +
+                       refused)
+                          .join(QStringLiteral("\r\n"));
+    if (!failed.isEmpty())
+        paragraphs << (QStringList{it ? QStringLiteral("Queste righe della lista funzioni non si sono potute "
+                                                       "applicare:")
+                                      : QStringLiteral("These lines of the functions list could not be "
+                                                       "applied:")} +
+                       failed)
+                          .join(QStringLiteral("\r\n"));
+    if (!beyond.isEmpty())
+        paragraphs << (QStringList{
+                           it ? QStringLiteral("Queste righe della lista funzioni vanno oltre le 20 "
+                                               "funzioni applicabili e non sono state applicate:")
+                              : QStringLiteral("These lines of the functions list go beyond the 20 "
+                                               "functions that can be applied and were not applied:")} +
+                       beyond)
+                          .join(QStringLiteral("\r\n"));
+    return paragraphs.join(QStringLiteral("\r\n\r\n"));
+}
+
+QString times(int n, const char *line) {
+    QString text;
+    for (int k = 0; k < n; ++k)
+        text += QLatin1String(line) + QStringLiteral("\r\n");
+    return text;
+}
+
+TEST_F(ProcessingChainTest, AReplayEndsWhenTheChainIsFullAndNamesEveryLineNotAppliedInOneBox) {
+    // "Add;n" adds n; "Fail;n" is refused by its function, which says so in two boxes.
+    const auto judgeOrFail = [](const ProcessingChain::ListLine &l) -> std::optional<bool> {
+        if (l.name == QLatin1String("Fail"))
+            return true;
+        return judge(l);
+    };
+    QStringList ran;
+    const auto run = [&](const ProcessingChain::ListLine &l) {
+        ran << l.text;
+        if (l.name == QLatin1String("Fail")) {
+            Dialogs::msgBox(QStringLiteral("Step %1 failed.\r\nNothing changed.").arg(l.values[0]),
+                            Dialogs::vbOKOnly | Dialogs::vbExclamation, QStringLiteral("Fail"));
+            Dialogs::msgBox(QStringLiteral("Really."));
+            return false;
+        }
+        return add(static_cast<int>(l.values[0]));
+    };
+    const QStringList tenAdds(10, QStringLiteral("Add;1"));
+    struct Case {
+        const char *name;
+        QString list;
+        int ran;     // lines given to their function
+        QString box; // empty: no box
+    } cases[] = {
+        {"a list the chain holds shows nothing", times(20, "Add;1"), 20, {}},
+        {"refused when read, refused as it ran, beyond the chain: a paragraph each",
+         QStringLiteral("Add;500\r\nFail;1\r\n") + times(21, "Add;1") + QStringLiteral("Fail;2\r\n"), 21,
+         notApplied({QStringLiteral("Add;500")},
+                    {QStringLiteral("Fail;1 (Step 1 failed. Nothing changed. Really.)")},
+                    {QStringLiteral("Add;1"), QStringLiteral("Fail;2")})},
+        {"one line more than the box names is named, not counted", times(31, "Add;1"), 20,
+         notApplied({}, {}, QStringList(11, QStringLiteral("Add;1")))},
+        {"of thousands the first ten are named and the others counted", times(3000, "Add;1"), 20,
+         notApplied({}, {}, tenAdds + QStringList{QStringLiteral("... and 2970 more lines.")})},
+        {"thousands refused as they ran: the chain never fills", times(2000, "Fail;3") + times(3, "Add;1"),
+         2003,
+         notApplied({},
+                    QStringList(10, QStringLiteral("Fail;3 (Step 3 failed. Nothing changed. Really.)")) +
+                        QStringList{QStringLiteral("... and 1990 more lines.")},
+                    {})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        chain->reset();
+        ran.clear();
+        dialogs.clear();
+        ASSERT_TRUE(chain->applyList(c.list, judgeOrFail, nullptr, run));
+        EXPECT_EQ(ran.size(), c.ran);
+        const QStringList shown = dialogs.messageTexts();
+        ASSERT_EQ(shown.size(), c.box.isEmpty() ? 0 : 1)
+            << shown.mid(0, 3).join(QStringLiteral(" | ")).toStdString();
+        if (!c.box.isEmpty()) {
+            EXPECT_EQ(shown[0], c.box);
+            EXPECT_EQ(dialogs.shown().back().title, QStringLiteral("Functions list"));
+            EXPECT_EQ(dialogs.shown().back().buttons, Dialogs::vbOKOnly | Dialogs::vbExclamation);
+        }
+    }
+    EXPECT_EQ(chain->currentStep(), 3);
+
+    // The same box in Italian.
+    ProcessingChain::NotApplied lines;
+    lines.room = 20;
+    lines.refused.add(QStringLiteral("Add;500"));
+    lines.failed.add(QStringLiteral("Fail;1 (Passo 1 fallito.)"));
+    for (int k = 0; k < 12; ++k)
+        lines.beyond.add(QStringLiteral("Add;1"));
+    EXPECT_EQ(ProcessingChain::notAppliedText(lines, 1),
+              notApplied({QStringLiteral("Add;500")}, {QStringLiteral("Fail;1 (Passo 1 fallito.)")},
+                         tenAdds + QStringList{QStringLiteral("... e altre 2 righe.")}, 1));
+}
+
 TEST_F(ProcessingChainTest, ListLinesKeepTheirFieldsAndTheirNumbers) {
     const std::vector<ProcessingChain::ListLine> lines =
         ProcessingChain::listLines(QStringLiteral("Picks; .25;1800 m/s; 1\r\nIAGC\r\n"));

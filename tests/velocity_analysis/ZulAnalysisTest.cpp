@@ -472,11 +472,14 @@ TEST_F(ZulAnalysisTest, ReplayRunsGoodLinesAndSkipsMalformedOnes) {
          {refused({"Filters; 1; 0; 1; 50; 0; 0; 0", "Filters; 1; 0; 1; 500; 4; 0; 0",
                    "Filters; 0; 1; 0; 0; 0; 10; 99999", "Filters; 1; 0; 0; 50; 1e9; 0; 0"})},
          Law{}},
-        {"an IAGC of 0 warns; one too long is skipped and named; a bare IAGC is short",
+        {"an IAGC of 0 is refused as it runs, one too long when read: one box names both; a bare IAGC "
+         "is short",
          QStringLiteral("IAGC; 0\r\nIAGC; 1e12\r\nIAGC\r\nIAGC; 120\r\n"),
          QStringLiteral("IAGC; 120\r\n"),
          0,
-         {QStringLiteral("The value of Time window must be greater than 0"), refused({"IAGC; 1e12"})},
+         {refused({"IAGC; 1e12"}) +
+          QStringLiteral("\r\n\r\nThese lines of the functions list could not be applied:\r\n"
+                         "IAGC; 0 (The value of Time window must be greater than 0)")},
          Law{}},
         {"picks in threes; an incomplete triple adds nothing",
          QStringLiteral("Picks; .25;1800; 1; .4;2100\r\n"),
@@ -774,6 +777,68 @@ TEST_F(ZulAnalysisTest, AListWithSomeRefusedLinesRunsTheOthersAndNamesTheRefused
     EXPECT_EQ(m.appliedFunctions(), QStringLiteral("IAGC; 120\r\n"));
     EXPECT_TRUE(m.picks().empty()); // the open starts from the original data
     EXPECT_EQ(m.functionsListFileName(), list);
+}
+
+TEST_F(ZulAnalysisTest, AListLongerThanTheChainOpensWithOneBoxNamingTheLinesNotApplied) {
+    // The box that names the lines after the twenty functions the chain takes.
+    const auto beyond = [](const char *line, int lines, int language) {
+        QStringList text{language == 1
+                             ? QStringLiteral("Queste righe della lista funzioni vanno oltre le 20 "
+                                              "funzioni applicabili e non sono state applicate:")
+                             : QStringLiteral("These lines of the functions list go beyond the 20 "
+                                              "functions that can be applied and were not applied:")};
+        text << QStringList(10, QLatin1String(line));
+        text << (language == 1 ? QStringLiteral("... e altre %1 righe.")
+                               : QStringLiteral("... and %1 more lines."))
+                    .arg(lines - 20 - 10);
+        return text.join(QStringLiteral("\r\n"));
+    };
+    struct Case {
+        const char *line;
+        int lines;
+        QString applied; // the chain's text afterwards
+        int redraws;     // the views are redrawn once for the open and once per change of a step
+    } cases[] = {
+        {"IAGC;0.1", 300, QStringLiteral("IAGC; .1\r\n").repeated(20), 1 + 20},
+        {"IAGC;0.1", 3000, QStringLiteral("IAGC; .1\r\n").repeated(20), 1 + 20},
+        // Each "Picks" line replaces the step of the one before (its removal and
+        // its new step each a change): the chain never fills, yet twenty
+        // functions are all a list applies.
+        {"Picks; .25;1800; 1", 300, QStringLiteral("Picks; .25;1800; 1\r\n"), 1 + 1 + 19 * 2},
+    };
+    for (const Case &c : cases)
+        for (int language : {0, 1}) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 x %2, language %3").arg(c.lines).arg(c.line).arg(language).toStdString());
+            auto &m = open(language);
+            const QString list = home.file(QStringLiteral("long.ZULfun"));
+            writeAll(list, (QByteArray(c.line) + "\r\n").repeated(c.lines));
+            QSignalSpy redraws(&m, &ZulAnalysis::samplesChanged);
+            dialogs.clear();
+            dialogs.answerFile(list);
+            ASSERT_TRUE(m.openFunctionsList());
+            const QStringList shown = dialogs.messageTexts();
+            ASSERT_EQ(shown.size(), 1)
+                << shown.size() << " boxes, the first: " << shown.value(0).left(200).toStdString();
+            EXPECT_EQ(shown[0], beyond(c.line, c.lines, language));
+            EXPECT_EQ(dialogs.shown().back().title,
+                      language == 1 ? QStringLiteral("Lista funzioni") : QStringLiteral("Functions list"));
+            EXPECT_EQ(m.appliedFunctions(), c.applied);
+            EXPECT_EQ(redraws.count(), c.redraws);
+            EXPECT_EQ(m.functionsListFileName(), list);
+        }
+    // A full chain undoes step by step as one applied by hand.
+    auto &m = open();
+    const QString list = home.file(QStringLiteral("long.ZULfun"));
+    writeAll(list, QByteArray("IAGC;0.1\r\n").repeated(25));
+    dialogs.answerFile(list);
+    ASSERT_TRUE(m.openFunctionsList());
+    ASSERT_EQ(m.currentStep(), 20);
+    dialogs.clear();
+    EXPECT_EQ(m.undo(), 19);
+    EXPECT_TRUE(m.applyIagc(0.1));
+    EXPECT_EQ(m.currentStep(), 20);
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 // ---- Closing --------------------------------------------------------------------------------

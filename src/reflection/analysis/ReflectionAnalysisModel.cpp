@@ -406,7 +406,7 @@ bool ReflectionAnalysisModel::openFunctionsList() {
     ModuleError::Trace t(kObject, QStringLiteral("openFunctionsList"));
     return m_chain->openList([this](const ProcessingChain::ListLine &l) { return isUsableLine(l); },
                              [this] { initializeAppliedFunctions(); },
-                             [this](const ProcessingChain::ListLine &l) { runLine(l); });
+                             [this](const ProcessingChain::ListLine &l) { return runLine(l); });
 }
 
 namespace {
@@ -483,35 +483,41 @@ void ReflectionAnalysisModel::applyFunctions(const QString &listText) {
     ModuleError::Trace t(kObject, QStringLiteral("applyFunctions"));
     m_chain->applyList(
         listText, [this](const ProcessingChain::ListLine &l) { return isUsableLine(l); }, nullptr,
-        [this](const ProcessingChain::ListLine &l) { runLine(l); });
+        [this](const ProcessingChain::ListLine &l) { return runLine(l); });
 }
 
-void ReflectionAnalysisModel::runLine(const ProcessingChain::ListLine &l) {
+bool ReflectionAnalysisModel::runLine(const ProcessingChain::ListLine &l) {
     const QString &name = l.name;
     const std::vector<double> &v = l.values;
     const size_t count = v.size();
-    if (name == kDeconvolution) {
-        applyDeconvolution(v[0], v[1], v[2], static_cast<int32_t>(Vb::round(v[3])));
-    } else if (name == kDetrending) {
-        applyDetrending(v[0]);
-    } else if (name == kFilters) {
-        applyFilters(isSwitchOn(v[0]), isSwitchOn(v[1]), isSwitchOn(v[2]), v[3], *replayedOrder(v[4]), v[5],
-                     *replayedOrder(v[6]));
-    } else if (name == kIagc) {
-        applyIagc(v[0]);
-    } else if (name == kMuting) {
+    if (name == kDeconvolution)
+        return applyDeconvolution(v[0], v[1], v[2], static_cast<int32_t>(Vb::round(v[3])));
+    if (name == kDetrending)
+        return applyDetrending(v[0]);
+    if (name == kFilters)
+        return applyFilters(isSwitchOn(v[0]), isSwitchOn(v[1]), isSwitchOn(v[2]), v[3], *replayedOrder(v[4]),
+                            v[5], *replayedOrder(v[6]));
+    if (name == kIagc)
+        return applyIagc(v[0]);
+    if (name == kMuting) {
         std::vector<int32_t> mutes = m_mutingSamples;
         for (size_t i = 0; i < count && i < static_cast<size_t>(m_numberOfChannels); ++i)
             mutes[i + 1] = static_cast<int32_t>(Vb::round(v[i]));
         m_mutingSamples = mutes;
-        applyMuting();
-    } else if (name == kNmos) {
+        return applyMuting();
+    }
+    if (name == kNmos) {
+        // A correction already applied refuses the line before its picks are
+        // added: a line that is not applied leaves the pick list as it was.
+        if (m_nmoApplied)
+            return applyNmoCorrection();
         for (size_t i = 0; i + 1 < count; i += 2)
             addNewNmo(v[i], v[i + 1]);
-        applyNmoCorrection();
-    } else if (name == kStaticCorrection) {
-        applyStaticCorrection(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+        return applyNmoCorrection();
     }
+    if (name == kStaticCorrection)
+        return applyStaticCorrection(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]) == 0;
+    return false;
 }
 
 bool ReflectionAnalysisModel::saveFunctionsListFile() {

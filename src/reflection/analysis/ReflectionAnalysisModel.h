@@ -132,8 +132,8 @@ public:
     bool openFunctionsList();
     // Replays a list text (see the file format in the window's documentation).
     // Each line is checked first against the limits its function's set-up
-    // enforces; a line outside them is skipped, and one box names every such
-    // line.
+    // enforces; a line outside them is skipped. The replay ends when the chain
+    // is full; one box names every line not applied, and no other box is shown.
     void applyFunctions(const QString &listText);
     // "Save": asks for a name (the current list, else a date-time name in the
     // section's folder); false when cancelled or when the write failed (the
@@ -286,7 +286,8 @@ private:
     // Whether a list line of a known function can run (nullopt: the name is
     // not a function, or the line lacks values, and it is passed over).
     std::optional<bool> isUsableLine(const ProcessingChain::ListLine &line) const;
-    void runLine(const ProcessingChain::ListLine &line);
+    // Runs a usable line; false when its function refused it or failed.
+    bool runLine(const ProcessingChain::ListLine &line);
     // The largest source-receiver distance of the section's traces, where a
     // pick's moveout is largest; isNmoPickable against it.
     double farthestOffset() const;

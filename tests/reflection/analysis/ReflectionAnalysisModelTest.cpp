@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 
 namespace {
 
@@ -471,7 +472,7 @@ TEST_F(AnalysisFixture, ReplayedMutingCompletesTheOtherChannels) {
     EXPECT_TRUE(m.isChangedFunctionsListFile());
 }
 
-TEST_F(AnalysisFixture, ALongListAppliesTwentyAndWarnsForEachFurtherLine) {
+TEST_F(AnalysisFixture, ALongListAppliesTwentyAndNamesTheFurtherLinesInOneBox) {
     auto &m = open(Gather{.channels = 4, .samples = 200});
     QByteArray text;
     for (int i = 1; i <= 22; ++i)
@@ -481,7 +482,93 @@ TEST_F(AnalysisFixture, ALongListAppliesTwentyAndWarnsForEachFurtherLine) {
     dialogs.answerFile(list);
     ASSERT_TRUE(m.openFunctionsList());
     EXPECT_EQ(m.currentStep(), 20);
-    EXPECT_EQ(dialogs.messageTexts(), QStringList(2, QStringLiteral("I can't apply new functions.")));
+    EXPECT_EQ(
+        dialogs.messageTexts(),
+        QStringList{QStringLiteral("These lines of the functions list go beyond the 20 functions that can "
+                                   "be applied and were not applied:\r\nIAGC; 31\r\nIAGC; 32")});
+}
+
+TEST_F(AnalysisFixture, AListOfRepeatedFunctionsOpensWithOneBoxNamingTheLinesNotApplied) {
+    const QString crlf = QStringLiteral("\r\n");
+    // A paragraph of the box: its heading, the first ten lines, how many more.
+    const auto paragraph = [&](const QString &heading, const QString &line, int lines, int language) {
+        QStringList text{heading};
+        text << QStringList(std::min(lines, 10), line);
+        if (lines > 10)
+            text << (language == 1 ? QStringLiteral("... e altre %1 righe.")
+                                   : QStringLiteral("... and %1 more lines."))
+                        .arg(lines - 10);
+        return text.join(crlf);
+    };
+    const QString heads[2][3] = {
+        {QStringLiteral("These lines of the functions list lie outside the limits of their functions and "
+                        "were not applied:"),
+         QStringLiteral("These lines of the functions list could not be applied:"),
+         QStringLiteral("These lines of the functions list go beyond the 20 functions that can be applied "
+                        "and were not applied:")},
+        {QStringLiteral("Queste righe della lista funzioni sono fuori dai limiti delle loro funzioni e non "
+                        "sono state applicate:"),
+         QStringLiteral("Queste righe della lista funzioni non si sono potute applicare:"),
+         QStringLiteral("Queste righe della lista funzioni vanno oltre le 20 funzioni applicabili e non sono "
+                        "state applicate:")},
+    };
+    const QString staticLine = QStringLiteral("StaticCorrection;0;1000;2000;0;0;1000;2000;0");
+    const QString staticStep = QStringLiteral("StaticCorrection; 0; 1000; 2000; 0; 0; 1000; 2000; 0\r\n");
+    const QString already[2][2] = {
+        {QStringLiteral(" (Static correction already applied.)"),
+         QStringLiteral(" (NMO correction already applied.)")},
+        {QStringLiteral(" (Correzione statica già applicata.)"),
+         QStringLiteral(" (Correzione NMO già applicata.)")},
+    };
+    for (int language : {0, 1}) {
+        const auto &head = heads[language];
+        struct Case {
+            const char *name;
+            QString list;
+            QString applied; // the chain's text afterwards
+            QString box;
+            size_t nmos;
+        } cases[] = {
+            {"a correction applied once, then refused three hundred times; a line outside its limits",
+             (staticLine + crlf).repeated(300) + QStringLiteral("IAGC;1e300\r\n"), staticStep,
+             paragraph(head[0], QStringLiteral("IAGC;1e300"), 1, language) + crlf + crlf +
+                 paragraph(head[1], staticLine + already[language][0], 299, language),
+             0},
+            {"thousands of lines after a full chain", QStringLiteral("IAGC; 10\r\n").repeated(3000),
+             QStringLiteral("IAGC; 10\r\n").repeated(20),
+             paragraph(head[2], QStringLiteral("IAGC; 10"), 2980, language), 0},
+            {"an NMO correction refused adds no picks", QStringLiteral("NMOs; .1; 1500\r\n").repeated(300),
+             QStringLiteral("NMOs; .1; 1500\r\n"),
+             paragraph(head[1], QStringLiteral("NMOs; .1; 1500") + already[language][1], 299, language), 1},
+            {"refused lines do not take the chain's room",
+             (staticLine + crlf).repeated(3) + QStringLiteral("IAGC; 10\r\n").repeated(25),
+             staticStep + QStringLiteral("IAGC; 10\r\n").repeated(19),
+             paragraph(head[1], staticLine + already[language][0], 2, language) + crlf + crlf +
+                 paragraph(head[2], QStringLiteral("IAGC; 10"), 6, language),
+             0},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (language == 1 ? " (Italian)" : " (English)"));
+            auto &m = open(Gather(), language);
+            const QString list = home.file(QStringLiteral("repeated.PLOVfun"));
+            writeAll(list, c.list.toLatin1());
+            QSignalSpy nmoRedraws(&m, &ReflectionAnalysisModel::nmosChanged);
+            dialogs.clear();
+            dialogs.answerFile(list);
+            ASSERT_TRUE(m.openFunctionsList());
+            const QStringList shown = dialogs.messageTexts();
+            ASSERT_EQ(shown.size(), 1)
+                << shown.size() << " boxes, the first: " << shown.value(0).left(200).toStdString();
+            EXPECT_EQ(shown[0], c.box);
+            EXPECT_EQ(dialogs.shown().back().title,
+                      language == 1 ? QStringLiteral("Lista funzioni") : QStringLiteral("Functions list"));
+            EXPECT_EQ(m.appliedFunctions(), c.applied);
+            EXPECT_EQ(m.nmoCollection().size(), c.nmos);
+            // The pick list is drawn for the open and once per pick added.
+            EXPECT_EQ(nmoRedraws.count(), 1 + static_cast<int>(c.nmos));
+            EXPECT_EQ(m.functionsListFileName(), list);
+        }
+    }
 }
 
 TEST_F(AnalysisFixture, SaveProposalsAndTheChangedTest) {
