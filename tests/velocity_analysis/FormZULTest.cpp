@@ -571,7 +571,9 @@ TEST_F(FormZULTest, IagcAppliedAgainScalesEachChannelAsTheFirstDid) {
                 QStringLiteral("Class - QPushButton"));
             for (const auto &box : dialogs.shown())
                 EXPECT_NE(box.title, ModuleError::runtimeErrorTitle()) << box.text.toStdString();
-            ASSERT_EQ(a.currentStep(), n);
+            EXPECT_EQ(a.currentStep(), n);
+            if (a.currentStep() != n)
+                break; // the next case starts from a window of its own
             EXPECT_EQ(a.workingFile().campioni(), single.campioni());
             for (int16_t ch = 1; ch <= 3; ++ch) {
                 const std::vector<int32_t> s = a.workingFile().getChannelSamples(ch);

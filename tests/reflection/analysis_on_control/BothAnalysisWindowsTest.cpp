@@ -164,7 +164,9 @@ TYPED_TEST(BothWindows, IagcAppliedAgainScalesEachChannelAsTheFirstDid) {
                 QStringLiteral("Class - QPushButton"));
             for (const auto &box : this->dialogs.shown())
                 EXPECT_NE(box.title, ModuleError::runtimeErrorTitle()) << box.text.toStdString();
-            ASSERT_EQ(m.currentStep(), n);
+            EXPECT_EQ(m.currentStep(), n);
+            if (m.currentStep() != n)
+                break; // the next case starts from a window of its own
             EXPECT_EQ(m.processedFile().campioni(), single.campioni());
             for (int ch = 1; ch <= channels; ++ch) {
                 double peak = 0;
