@@ -1,8 +1,8 @@
 // The ZUL window offscreen on a small shot record: what it shows when it
 // opens, the captions in both languages, the three views kept in step, "Add
 // pick" on both reflected views with its marks, the keys, the lazy spectrum
-// tab, the layout on resize, the closing question, Depth, and the viewer's
-// recording left as it was.
+// tab, the layout on resize, the closing question, Depth, the viewer's
+// recording left as it was, and IAGC applied again and again.
 
 #include "ZulFixture.h"
 

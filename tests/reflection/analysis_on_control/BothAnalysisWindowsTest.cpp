@@ -1,8 +1,9 @@
 // The processing window's cases run on both of its forms, the one with its own
 // pictures and the one on seismogram panels: the chain and its history, the
-// step lines, the replay of a list, the NMO picks, the mute line and the
-// static-correction picks, IAGC applied again and again. Both forms drive one model; these cases check that
-// the panels' form hands its clicks, keys and buttons to it in the same way.
+// step lines, the replay of a list, the NMO picks, the mute line, the
+// static-correction picks and IAGC applied again and again. Both forms drive
+// one model; these cases check that the panels' form hands its clicks, keys
+// and buttons to it in the same way.
 
 #include "ShownFormFixture.h"
 
