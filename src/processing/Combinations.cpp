@@ -3,6 +3,7 @@
 #include "ModuleError.h"
 #include "Vb.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -65,10 +66,18 @@ void scaleToAmplitude(std::span<int32_t> samples, double zeroLine, double amplit
         g = hi == 0.0 ? 1.0 : amplitude / std::abs(hi) / 2.0;
     else
         g = lo == 0.0 ? 1.0 : amplitude / std::abs(lo) / 2.0;
-    std::vector<int32_t> out(samples.size());
-    for (size_t j = 0; j < samples.size(); ++j)
-        out[j] = Vb::clng(samples[j] * g);
-    std::copy(out.begin(), out.end(), samples.begin());
+    // The zero line is scaled with the trace, so the largest sample can pass
+    // half the amplitude: a channel that would leave 32 bits is brought to a
+    // largest magnitude of 2147483647 instead, as a stacked or deconvolved
+    // trace is.
+    double peak = 0;
+    for (int32_t s : samples)
+        peak = std::max(peak, std::abs(static_cast<double>(s)));
+    constexpr double kLargest = std::numeric_limits<int32_t>::max();
+    if (peak * std::abs(g) > kLargest)
+        g = std::copysign(kLargest / peak, g);
+    for (int32_t &s : samples)
+        s = Vb::clng(s * g);
 }
 
 } // namespace ModuleElaborazioniFormeDOnda

@@ -23,8 +23,9 @@ bool subtractTraces(std::span<const int32_t> first, std::span<const int32_t> sec
 
 // The sample rescaling that follows IAGC: every sample times g, where g makes the
 // channel's largest deviation from its zero line half the given amplitude (1 when
-// the channel does not deviate). Whole samples, ties to even; a result beyond
-// 32 bits is a run-time error (6 "Overflow") that leaves the channel unchanged.
+// the channel does not deviate). Whole samples, ties to even. When that would
+// take a sample beyond 32 bits, g is lowered so that the largest magnitude is
+// 2147483647: the channel keeps its shape and is as large as 32 bits allow.
 void scaleToAmplitude(std::span<int32_t> samples, double zeroLine, double amplitude);
 
 } // namespace ModuleElaborazioniFormeDOnda

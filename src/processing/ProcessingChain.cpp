@@ -136,23 +136,10 @@ bool ProcessingChain::runFilters(bool lowPassOn, bool highPassOn, bool zeroPhase
         });
 }
 
-bool ProcessingChain::runIagc(double timeWindow, const std::function<double(int)> &range,
-                              const std::function<void()> &rangeAll) {
-    const int channels = m_working.numerocanali();
-    auto ranges = [&] {
-        std::vector<double> r(static_cast<size_t>(channels) + 1, 0.0);
-        for (int c = 1; c <= channels; ++c)
-            r[static_cast<size_t>(c)] = range(c);
-        return r;
-    };
-    std::vector<double> r = ranges();
-    if (std::all_of(r.begin(), r.end(), [](double v) { return v == 0; })) {
-        rangeAll();
-        r = ranges();
-    }
+bool ProcessingChain::runIagc(double timeWindow, const std::vector<double> &ranges) {
     return applyStep(
         [&](ClassElaborationProgress *p) {
-            ModuleElaborazioniFormeDOnda::iagc2(m_working, timeWindow, r, p);
+            ModuleElaborazioniFormeDOnda::iagc2(m_working, timeWindow, ranges, p);
             return true;
         },
         [&] { return FunctionSteps::iagcLine(timeWindow); });

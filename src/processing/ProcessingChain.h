@@ -96,11 +96,12 @@ public:
     // with their line; false when the history is full (its box shown).
     bool runFilters(bool lowPassOn, bool highPassOn, bool zeroPhase, double lowPassFrequency,
                     int lowPassOrder, double highPassFrequency, int highPassOrder);
-    // The gain scales each channel to the amplitude range it is shown with,
-    // `range(channel)`; when no channel has one yet (before the first drawing)
-    // `rangeAll` first ranges them as the drawing would.
-    bool runIagc(double timeWindow, const std::function<double(int)> &range,
-                 const std::function<void()> &rangeAll);
+    // The gain scales each channel to its entry of `ranges` (1 to the channel
+    // count): the amplitude range the view gives the unprocessed recording's
+    // channel. No step changes those, so an IAGC of an IAGC'd recording comes
+    // out as large as the first; a range taken from the working copy would
+    // grow with every IAGC until the samples left 32 bits.
+    bool runIagc(double timeWindow, const std::vector<double> &ranges);
     // The IAGC box's warning for a time window of 0 or less; true when shown.
     bool refuseNonPositiveIagc(double timeWindow) const;
 

@@ -161,11 +161,10 @@ bool ZulAnalysis::applyIagc(double timeWindow) {
         warn(refusal, ModuleStrings::getString3("IAGC parameter", "Parametro IAGC", m_language));
         return false;
     }
-    // A view not yet sized for every channel has no ranges for them.
-    return m_chain->runIagc(
-        timeWindow,
-        [&](int c) { return m_view->getNumberOfChannels() >= m_numberOfChannels ? m_view->range(c) : 0.0; },
-        [&] { ModuleGraphic2::setRange(&m_original, m_view.get(), m_working.get()); });
+    // The ranges the Original view gives the recording. The shared view's own
+    // ranges are those of the reflected view drawn last, hundreds of times the
+    // working samples: each IAGC would scale the trace up by as much again.
+    return m_chain->runIagc(timeWindow, ModuleGraphic2::calcChannelsRange(&m_original, m_view.get()));
 }
 
 int ZulAnalysis::undo() {

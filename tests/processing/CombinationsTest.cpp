@@ -33,8 +33,17 @@ TEST(Combinations, ScaleToAmplitude) {
     std::vector<int32_t> neg{-500, 100};
     scaleToAmplitude(neg, 0, 100);
     EXPECT_EQ(neg, (std::vector<int32_t>{-50, 10}));
+    // A gain that would take a sample beyond 32 bits (here 1.25, with the zero
+    // line scaled too) is lowered until the largest magnitude is 2147483647,
+    // on either side: the channel keeps its shape.
     std::vector<int32_t> huge{2000000000, 1};
-    const auto before = huge;
-    EXPECT_THROW(scaleToAmplitude(huge, -2000000000, 1e10), ModuleError::RuntimeError);
-    EXPECT_EQ(huge, before);
+    scaleToAmplitude(huge, -2000000000, 1e10);
+    EXPECT_EQ(huge, (std::vector<int32_t>{2147483647, 1}));
+    std::vector<int32_t> deep{-2000000000, 5, -3};
+    scaleToAmplitude(deep, 2000000000, 1e10);
+    EXPECT_EQ(deep, (std::vector<int32_t>{-2147483647, 5, -3}));
+    // At the edge the largest sample is 2147483647 itself.
+    std::vector<int32_t> edge{-1000, 1000, 0};
+    scaleToAmplitude(edge, 0, 2.0 * 2147483647);
+    EXPECT_EQ(edge, (std::vector<int32_t>{-2147483647, 2147483647, 0}));
 }

@@ -1,8 +1,8 @@
 // The ZUL window offscreen on a small shot record: what it shows when it
 // opens, the captions in both languages, the three views kept in step, "Add
 // pick" on both reflected views with its marks, the keys, the lazy spectrum
-// tab, the layout on resize, the closing question, Depth, and the viewer's
-// recording left as it was.
+// tab, the layout on resize, the closing question, Depth, the viewer's
+// recording left as it was, and IAGC applied again and again.
 
 #include "ZulFixture.h"
 
@@ -10,6 +10,7 @@
 #include "FlexGrid.h"
 #include "FormDepth.h"
 #include "FormZUL.h"
+#include "ModuleElaborazioniFormeDOnda.h"
 #include "ModuleZUL.h"
 #include "OverlayLine.h"
 #include "PictureBox.h"
@@ -524,4 +525,68 @@ TEST_F(FormZULTest, EachChangeOfTheWorkingCopyDrawsEveryViewOnce) {
             EXPECT_EQ(w.viewDraws(v) - before[static_cast<size_t>(v)], 1) << v;
     }
     EXPECT_EQ(w.grdHistory->rows(), 1);
+}
+
+TEST_F(FormZULTest, IagcAppliedAgainScalesEachChannelAsTheFirstDid) {
+    // An IAGC of an IAGC'd recording, as a user refines the gain: every one
+    // brings each channel to the range the Original view gives it, whatever
+    // the steps before did, and none ends in the run-time error box. Lowered
+    // amplitude levels widen that range; beyond 32 bits a channel peaks at
+    // the largest sample.
+    const struct Case {
+        double window;
+        int times;
+        int lowered; // amplitude levels taken down on the views
+    } cases[] = {{0.1, 2, 0}, {0.4, 2, 0}, {0.6, 2, 0}, {1, 2, 0},  {5, 2, 0},
+                 {80, 3, 0},  {200, 3, 0}, {1, 3, 4},   {80, 3, 4}, {200, 3, 18}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window << " ms, " << c.times << " times, amplitude lowered "
+                                        << c.lowered << " levels");
+        FormZUL &w = show();
+        ZulAnalysis &a = *w.analysis();
+        QAction *lower =
+            w.UserSismogramOriginal->viewMenu()->findChild<QAction *>(QStringLiteral("mnuDecreaseZoom"));
+        ASSERT_NE(lower, nullptr);
+        for (int level = 0; level < c.lowered; ++level)
+            lower->trigger();
+        std::vector<double> ranges(4, 0.0);
+        for (int16_t ch = 1; ch <= 3; ++ch)
+            ranges[static_cast<size_t>(ch)] = shot->Banda(ch) * std::pow(2.0, c.lowered);
+        w.cmdIagc->click();
+        w.txtTimeWindow->setText(QString::number(c.window));
+        for (int n = 1; n <= c.times; ++n) {
+            SCOPED_TRACE(testing::Message() << "IAGC number " << n);
+            ClassFileOrvano single;
+            single.copy(a.workingFile());
+            single.calcola_riferimenti();
+            ModuleElaborazioniFormeDOnda::iagc2(single, c.window, ranges);
+            dialogs.clear();
+            // Delivered as the program delivers every event: an error that
+            // leaves the click goes to the run-time error box.
+            ModuleError::dispatchGuarded(
+                [&] {
+                    w.cmdApplyIagc->click();
+                    return true;
+                },
+                QStringLiteral("Class - QPushButton"));
+            for (const auto &box : dialogs.shown())
+                EXPECT_NE(box.title, ModuleError::runtimeErrorTitle()) << box.text.toStdString();
+            EXPECT_EQ(a.currentStep(), n);
+            if (a.currentStep() != n)
+                break; // the next case starts from a window of its own
+            EXPECT_EQ(a.workingFile().campioni(), single.campioni());
+            for (int16_t ch = 1; ch <= 3; ++ch) {
+                const std::vector<int32_t> s = a.workingFile().getChannelSamples(ch);
+                double peak = 0;
+                for (int32_t v : s)
+                    peak = std::max(peak, std::abs(static_cast<double>(v)));
+                const double expected = std::min(ranges[static_cast<size_t>(ch)] / 2, 2147483647.0);
+                // The zero line is scaled with the trace: it moves the peak by a little.
+                EXPECT_NEAR(peak, expected, 1 + 1e-3 * expected) << "channel " << ch;
+            }
+        }
+        window->analysis()->newFunctionsList();
+        window->close();
+        window.reset();
+    }
 }

@@ -199,14 +199,12 @@ bool ReflectionAnalysisModel::applyIagc(double timeWindow) {
         return false;
     if (m_chain->refuseNonPositiveIagc(timeWindow))
         return false;
-    // The gain scales each channel to the amplitude range the sections show it
-    // with; before the first drawing the view has none yet, so it takes the
-    // ranges the drawing would give. The ranges are read whether or not the
-    // view has sized its amplitude-zoom levels: a view handed over by the
-    // survey has none until the user zooms, yet the drawing has ranged it.
-    return m_chain->runIagc(
-        timeWindow, [&](int c) { return m_view.range(c); },
-        [&] { ModuleGraphic2::setRange(&m_original, &m_view, m_processed.get()); });
+    // The gain scales each channel to the amplitude range the view gives the
+    // unprocessed gather, at the view's amplitude levels. The sections' shared
+    // range also follows the processed copy: taken, it would make each IAGC
+    // larger than the last (twice as large for each level the amplitude was
+    // lowered by) until the samples left 32 bits.
+    return m_chain->runIagc(timeWindow, ModuleGraphic2::calcChannelsRange(&m_original, &m_view));
 }
 
 bool ReflectionAnalysisModel::applyDetrending(double degree) {

@@ -10,6 +10,7 @@
 
 #include "ClassHistoryOfFunctions.h"
 #include "DialogService.h"
+#include "ModuleGraphic2.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -78,9 +79,11 @@ int main(int argc, char **argv) {
     ok = ok && writeSamples(folder + QStringLiteral("/step1.bin"), model.processedFile());
     ok = ok && model.applyIagc(100);
     std::printf("iagc 100\n");
+    // The ranges the view gives the unprocessed gather: those the IAGC scales to.
+    const std::vector<double> ranges = ModuleGraphic2::calcChannelsRange(gather.get(), &view);
     std::printf("ranges");
     for (int c = 1; c <= g.channels; ++c)
-        std::printf(" %.17g", view.range(c));
+        std::printf(" %.17g", ranges[static_cast<size_t>(c)]);
     std::printf("\n");
     ok = ok && writeSamples(folder + QStringLiteral("/step2.bin"), model.processedFile());
     model.setMutingSample(2, 50);

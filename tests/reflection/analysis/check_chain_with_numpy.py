@@ -8,7 +8,8 @@ before it:
     and orders over the trace less its mean, with four seconds of zeros after
     it for the backward pass; within half a sample plus 1e-9 of the peak;
   - IAGC: the running RMS gain over the window, the whole section scaled to the
-    32-bit range, each trace scaled to half its shown range; exact;
+    32-bit range, each trace scaled to half the range the view gives the original
+    gather's trace; exact;
   - Muting: samples 0 .. mute index set to the trace's mean; exact;
   - StaticCorrection: the two-layer shot and receiver terms, each trace moved
     by its rounded shift with the mean filled in; exact.
@@ -220,9 +221,9 @@ def main():
         check_filters(original, steps[0], [int(f[0]), int(f[1]), int(f[2]), float(f[3]), int(f[4]),
                                            float(f[5]), int(f[6])], rate)
 
-        # The shown ranges: each channel's band over the original and the
-        # filtered section, the larger of the two.
-        ranges = [max(band(original[c]), band(steps[0][c])) for c in range(channels)]
+        # The ranges the view gives the unprocessed gather at its opening
+        # levels: each channel's band in the original.
+        ranges = [band(original[c]) for c in range(channels)]
         told = [float(v) for v in params["ranges"]]
         check(np.allclose(ranges, told, rtol=0, atol=0), "ranges %s, expected %s" % (told, ranges))
         want = iagc(steps[0], float(params["iagc"][0]), rate, ranges)

@@ -1,16 +1,20 @@
 // The processing window's cases run on both of its forms, the one with its own
 // pictures and the one on seismogram panels: the chain and its history, the
-// step lines, the replay of a list, the NMO picks, the mute line and the
-// static-correction picks. Both forms drive one model; these cases check that
-// the panels' form hands its clicks, keys and buttons to it in the same way.
+// step lines, the replay of a list, the NMO picks, the mute line, the
+// static-correction picks and IAGC applied again and again. Both forms drive
+// one model; these cases check that the panels' form hands its clicks, keys
+// and buttons to it in the same way.
 
 #include "ShownFormFixture.h"
+
+#include "ModuleElaborazioniFormeDOnda.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -25,6 +29,8 @@ struct PictureForm {
         w->initialize(gather, view, 0, language);
         return w;
     }
+    // "Amplitude zoom -" of the window's view menu.
+    static void lowerAmplitude(Window &w) { w.mnuCutZoomMinus->trigger(); }
 };
 
 struct PanelForm {
@@ -33,6 +39,12 @@ struct PanelForm {
         auto w = std::make_unique<Window>();
         w->initialize(gather, view, language, nullptr);
         return w;
+    }
+    // "Amplitude zoom -" of the processed panel's view menu.
+    static void lowerAmplitude(Window &w) {
+        w.UserSismogramProcessed->viewMenu()
+            ->findChild<QAction *>(QStringLiteral("mnuDecreaseZoom"))
+            ->trigger();
     }
 };
 
@@ -111,6 +123,65 @@ TYPED_TEST(BothWindows, ChainHistoryUndoRedoAndRevert) {
     EXPECT_EQ(w.model()->currentStep(), 0);
     EXPECT_EQ(w.grdHistory->rowCount(), 1);
     EXPECT_EQ(w.model()->processedFile().campioni(), this->gather->campioni());
+}
+
+TYPED_TEST(BothWindows, IagcAppliedAgainScalesEachChannelAsTheFirstDid) {
+    // An IAGC of an IAGC'd gather: every one brings each channel to the range
+    // the view gives the unprocessed gather, not the one the processed section
+    // has grown to, so no run of them ends in the run-time error box. Lowered
+    // amplitude levels widen that range; beyond 32 bits a channel peaks at the
+    // largest sample.
+    const struct Case {
+        double window;
+        int lowered; // amplitude levels taken down
+    } cases[] = {{0.1, 0}, {1, 0}, {80, 0}, {200, 0}, {0.1, 6}, {200, 6}, {200, 18}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window << " ms, amplitude lowered " << c.lowered << " levels");
+        auto &w = this->show();
+        ReflectionAnalysisModel &m = *w.model();
+        for (int level = 0; level < c.lowered; ++level)
+            TypeParam::lowerAmplitude(w);
+        const int channels = this->gather->numerocanali();
+        std::vector<double> ranges(static_cast<size_t>(channels) + 1, 0.0);
+        for (int ch = 1; ch <= channels; ++ch)
+            ranges[static_cast<size_t>(ch)] =
+                this->gather->Banda(static_cast<int16_t>(ch)) * std::pow(2.0, c.lowered);
+        w.cmdSetIagc->click();
+        w.txtTimeWindow->setText(QString::number(c.window));
+        for (int n = 1; n <= 3; ++n) {
+            SCOPED_TRACE(testing::Message() << "IAGC number " << n);
+            ClassFileOrvano single;
+            single.copy(m.processedFile());
+            single.calcola_riferimenti();
+            ModuleElaborazioniFormeDOnda::iagc2(single, c.window, ranges);
+            this->dialogs.clear();
+            // Delivered as the program delivers every event: an error that
+            // leaves the click goes to the run-time error box.
+            ModuleError::dispatchGuarded(
+                [&] {
+                    w.cmdApplyIagc->click();
+                    return true;
+                },
+                QStringLiteral("Class - QPushButton"));
+            for (const auto &box : this->dialogs.shown())
+                EXPECT_NE(box.title, ModuleError::runtimeErrorTitle()) << box.text.toStdString();
+            EXPECT_EQ(m.currentStep(), n);
+            if (m.currentStep() != n)
+                break; // the next case starts from a window of its own
+            EXPECT_EQ(m.processedFile().campioni(), single.campioni());
+            for (int ch = 1; ch <= channels; ++ch) {
+                double peak = 0;
+                for (int32_t v : m.processedFile().getChannelSamples(static_cast<int16_t>(ch)))
+                    peak = std::max(peak, std::abs(static_cast<double>(v)));
+                const double expected = std::min(ranges[static_cast<size_t>(ch)] / 2, 2147483647.0);
+                // The zero line is scaled with the trace: it moves the peak by a little.
+                EXPECT_NEAR(peak, expected, 1 + 1e-3 * expected) << "channel " << ch;
+            }
+        }
+        this->window->model()->newFunctionsList();
+        this->window->close();
+        this->window.reset();
+    }
 }
 
 TYPED_TEST(BothWindows, AListIsSavedAndReplayedToTheSameLinesAndSamples) {
