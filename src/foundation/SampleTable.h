@@ -34,6 +34,11 @@ public:
     std::span<int32_t> channel(int channel);
     std::span<const int32_t> channel(int channel) const;
 
+    // Every value, channel after channel: the order of the samples in a recording
+    // file, so that a whole table is read or written in one step.
+    std::span<int32_t> values() { return {m_values.data(), m_values.size()}; }
+    std::span<const int32_t> values() const { return {m_values.data(), m_values.size()}; }
+
     // Every value set to 0, shape kept.
     void clear();
 

@@ -946,9 +946,9 @@ bool ClassFileOrvano::readChannelSamples(int16_t channel, std::span<int32_t> val
 }
 
 bool ClassFileOrvano::readSamplesFromFile() {
-    // One bulk read per channel straight into its array; a file that ends early
-    // leaves the rest at 0. The sample block is written channel after channel, so
-    // channel c starts at 50000 + 4 * M * (c - 1).
+    // The sample block is written channel after channel (channel c starts at
+    // 50000 + 4 * M * (c - 1)), as the table holds it: one bulk read fills every
+    // channel the file holds; a file that ends early leaves the rest at 0.
     m_samplesWhole = false;
     QFile f(m_file.nome());
     if (m_file.nome().isEmpty() || !f.open(QIODevice::ReadOnly)) {
@@ -957,36 +957,29 @@ bool ClassFileOrvano::readSamplesFromFile() {
     }
     if (m_samples.isEmpty())
         subscriptError();
-    bool whole = m_samples.channelCount() >= m_numerocanali;
-    const qint64 size = f.size();
-    const int32_t m = m_samples.sampleCount();
     const int channels = std::min<int>(m_numerocanali, m_samples.channelCount());
-    for (int c = 1; c <= channels; ++c) {
-        std::span<int32_t> dest = m_samples.channel(c);
-        const qint64 start = kHeaderSize + qint64(4) * m * (c - 1);
-        if (start >= size) {
-            std::fill(dest.begin(), dest.end(), 0);
-            whole = whole && m == 0;
-            continue;
-        }
-        const qint64 wanted = std::min<qint64>(qint64(4) * m, size - start);
-        if (!f.seek(start))
+    const std::span<int32_t> dest = m_samples.values().first(static_cast<size_t>(channels) *
+                                                             static_cast<size_t>(m_samples.sampleCount()));
+    const qint64 wanted = qint64(4) * static_cast<qint64>(dest.size());
+    // A partial value at the very end of the file is not a sample.
+    const qint64 present = std::min(wanted, std::max<qint64>(0, f.size() - kHeaderSize)) & ~qint64(3);
+    qint64 got = 0;
+    if (present > 0) {
+        if (!f.seek(kHeaderSize))
             throw ModuleError::RuntimeError(
                 75, QStringLiteral("Path/File access error: %1").arg(f.errorString()));
-        const qint64 got = f.read(reinterpret_cast<char *>(dest.data()), wanted & ~qint64(3));
+        got = f.read(reinterpret_cast<char *>(dest.data()), present);
         if (got < 0)
             throw ModuleError::RuntimeError(
                 75, QStringLiteral("Path/File access error: %1").arg(f.errorString()));
-        if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
-            for (qint64 i = 0; i < got / 4; ++i)
-                dest[static_cast<size_t>(i)] = qFromLittleEndian(dest[static_cast<size_t>(i)]);
-        }
-        // A partial value at the very end of the file is not a sample.
-        std::fill(dest.begin() + got / 4, dest.end(), 0);
-        whole = whole && got == qint64(4) * m;
     }
+    if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
+        for (qint64 i = 0; i < got / 4; ++i)
+            dest[static_cast<size_t>(i)] = qFromLittleEndian(dest[static_cast<size_t>(i)]);
+    }
+    std::fill(dest.begin() + got / 4, dest.end(), 0);
     takeOriginal();
-    m_samplesWhole = whole;
+    m_samplesWhole = m_samples.channelCount() >= m_numerocanali && got == wanted;
     return true;
 }
 
@@ -1058,20 +1051,20 @@ bool ClassFileOrvano::writeFile(bool withSamples) {
             return false;
         if (!withSamples)
             return rest.isEmpty() || out.write(rest) == rest.size();
-        for (int c = 1; c <= channels; ++c) {
-            std::span<const int32_t> data = m_samples.channel(c);
-            const qint64 bytes = qint64(data.size()) * 4;
-            if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
-                std::vector<int32_t> le(data.begin(), data.end());
-                for (auto &v : le)
-                    v = qToLittleEndian(v);
-                if (out.write(reinterpret_cast<const char *>(le.data()), bytes) != bytes)
-                    return false;
-            } else if (out.write(reinterpret_cast<const char *>(data.data()), bytes) != bytes) {
-                return false;
-            }
+        if (channels <= 0)
+            return true;
+        // The table holds the channels one after the other, as the file does:
+        // the first `channels` of them go out in one write.
+        const std::span<const int32_t> data = std::as_const(m_samples).values().first(
+            static_cast<size_t>(channels) * static_cast<size_t>(m_samples.sampleCount()));
+        const qint64 bytes = qint64(data.size()) * 4;
+        if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
+            std::vector<int32_t> le(data.begin(), data.end());
+            for (auto &v : le)
+                v = qToLittleEndian(v);
+            return out.write(reinterpret_cast<const char *>(le.data()), bytes) == bytes;
         }
-        return true;
+        return out.write(reinterpret_cast<const char *>(data.data()), bytes) == bytes;
     };
     QString why;
     if (!TextFile::writeAtomically(m_nome, body, m_flushOnWrite, &why))

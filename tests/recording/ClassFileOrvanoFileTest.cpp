@@ -481,6 +481,34 @@ TEST_F(ClassFileOrvanoFile, ChannelBlocksAreNamedByTheirRoundedNumber) {
     EXPECT_EQ(r.shotX(), QStringLiteral("7"));
 }
 
+TEST_F(ClassFileOrvanoFile, ASampleBlockCutShortReadsWhatItHolds) {
+    // Three channels of four samples; the file cut at each byte of its sample
+    // block: every whole value before the cut is read where it belongs, the rest
+    // is 0.
+    ClassFileOrvano w;
+    fillRecording(w, 3, 4);
+    for (int16_t c = 1; c <= 3; ++c)
+        for (int32_t j = 0; j < 4; ++j)
+            w.setCampione(c, j, (c * 100 + j) * (j % 2 ? -1 : 1) - 70000 * c);
+    w.setNome(path(QStringLiteral("cut.orv")));
+    ASSERT_TRUE(w.crea() && w.Scrivi());
+    const qint64 block = 3 * 4 * 4;
+    for (qint64 held = block; held >= 0; --held) {
+        QFile::resize(w.Nome(), ClassFileOrvano::kHeaderSize + held);
+        ClassFileOrvano r;
+        r.setNome(w.Nome());
+        ASSERT_TRUE(r.LeggiHeader());
+        r.inizializzaCampioni();
+        ASSERT_TRUE(r.LeggiCampioni()) << held;
+        EXPECT_EQ(r.samplesWhole(), held == block) << held;
+        for (int16_t c = 1; c <= 3; ++c)
+            for (int32_t j = 0; j < 4; ++j) {
+                const bool present = 4 * (4 * (c - 1) + j) + 4 <= held;
+                EXPECT_EQ(r.campione(c, j), present ? w.campione(c, j) : 0) << held << " " << c << " " << j;
+            }
+    }
+}
+
 TEST_F(ClassFileOrvanoFile, EnabledDecoding) {
     const struct {
         const char *text;
