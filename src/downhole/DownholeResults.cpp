@@ -234,10 +234,12 @@ QString combine(Combination how, const QString &firstName, const QString &second
             showReadError(language);
             return QString();
         }
-        const std::vector<int32_t> v = how == Combination::overlap
-                                           ? ModuleElaborazioniFormeDOnda::interleaveTraces(a, b, n)
-                                           : ModuleElaborazioniFormeDOnda::differenceOfTraces(a, b, n);
-        std::copy(v.begin(), v.end(), table.channel(c).begin());
+        if (how == Combination::overlap) {
+            const std::vector<int32_t> v = ModuleElaborazioniFormeDOnda::interleaveTraces(a, b, n);
+            std::copy(v.begin(), v.end(), table.channel(c).begin());
+        } else {
+            ModuleElaborazioniFormeDOnda::subtractTraces(a, b, table.channel(c));
+        }
     }
     result.adoptSamples(std::move(table));
     return write(result, name) ? name : QString();

@@ -4,7 +4,6 @@
 #include "Vb.h"
 
 #include <cmath>
-#include <limits>
 
 namespace ModuleElaborazioniFormeDOnda {
 
@@ -34,13 +33,26 @@ std::vector<int32_t> differenceOfTraces(std::span<const int32_t> first, std::spa
     requireCount(first, count);
     requireCount(second, count);
     std::vector<int32_t> out(count);
-    for (size_t k = 0; k < count; ++k) {
-        const int64_t d = static_cast<int64_t>(first[k]) - static_cast<int64_t>(second[k]);
-        if (d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max())
-            throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
+    subtractTraces(first.first(count), second.first(count), out);
+    return out;
+}
+
+void subtractTraces(std::span<const int32_t> first, std::span<const int32_t> second, std::span<int32_t> out) {
+    requireCount(first, out.size());
+    requireCount(second, out.size());
+    // In 32 bits, which the compiler runs in vector steps: a difference that does
+    // not fit is one whose operands differ in sign and whose result's sign is not
+    // the first operand's. Any such sample makes the whole channel an error.
+    uint32_t wrapped = 0;
+    for (size_t k = 0; k < out.size(); ++k) {
+        const auto a = static_cast<uint32_t>(first[k]);
+        const auto b = static_cast<uint32_t>(second[k]);
+        const uint32_t d = a - b;
+        wrapped |= (a ^ b) & (a ^ d);
         out[k] = static_cast<int32_t>(d);
     }
-    return out;
+    if (wrapped & 0x80000000u)
+        throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
 }
 
 void scaleToAmplitude(std::span<int32_t> samples, double zeroLine, double amplitude) {

@@ -15,6 +15,9 @@ std::vector<int32_t> interleaveTraces(std::span<const int32_t> first, std::span<
 // not fit 32 bits is a run-time error (6 "Overflow"); nothing is wrapped.
 std::vector<int32_t> differenceOfTraces(std::span<const int32_t> first, std::span<const int32_t> second,
                                         size_t count);
+// The same into `out`, for its size: first(k) - second(k). On the overflow error
+// `out` holds no usable values.
+void subtractTraces(std::span<const int32_t> first, std::span<const int32_t> second, std::span<int32_t> out);
 
 // The sample rescaling that follows IAGC: every sample times g, where g makes the
 // channel's largest deviation from its zero line half the given amplitude (1 when
