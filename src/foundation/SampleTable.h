@@ -1,8 +1,9 @@
 #pragma once
 // The samples of a recording: 32-bit values by channel and position, channels
-// numbered from 1, positions from 0; each channel's values are contiguous.
-// Callers reach a value by (channel, position) or a whole channel as a span for
-// heavy loops; the storage behind it is not part of the interface.
+// numbered from 1, positions from 0; each channel's values are contiguous, and
+// the channels follow one another as in a recording file. Callers reach a value
+// by (channel, position), a whole channel as a span for heavy loops, or every
+// value at once for a file's one read or write.
 
 #include <cstdint>
 #include <memory>
