@@ -1,8 +1,9 @@
 #pragma once
 // The samples of a recording: 32-bit values by channel and position, channels
-// numbered from 1, positions from 0; each channel's values are contiguous.
-// Callers reach a value by (channel, position) or a whole channel as a span for
-// heavy loops; the storage behind it is not part of the interface.
+// numbered from 1, positions from 0; each channel's values are contiguous, and
+// the channels follow one another as in a recording file. Callers reach a value
+// by (channel, position), a whole channel as a span for heavy loops, or every
+// value at once for a file's one read or write.
 
 #include <cstdint>
 #include <memory>
@@ -33,6 +34,11 @@ public:
     // The whole channel (1 .. channelCount); a bad channel throws RuntimeError 9.
     std::span<int32_t> channel(int channel);
     std::span<const int32_t> channel(int channel) const;
+
+    // Every value, channel after channel: the order of the samples in a recording
+    // file, so that a whole table is read or written in one step.
+    std::span<int32_t> values() { return {m_values.data(), m_values.size()}; }
+    std::span<const int32_t> values() const { return {m_values.data(), m_values.size()}; }
 
     // Every value set to 0, shape kept.
     void clear();

@@ -75,6 +75,9 @@ bool isUtf8WithMultiByte(const QByteArray &bytes) {
 } // namespace
 
 QByteArray encode(const QString &text) {
+    // Plain ASCII is the same bytes in Windows-1252 and reads back as written.
+    if (QtPrivate::isAscii(QStringView(text)))
+        return text.toLatin1();
     QByteArray single = Vb::toCp1252(text);
     // A character without a place in the code page comes back as something else.
     // Nor may the single bytes read back as UTF-8 ("Ã¨" would come back as "è"):
@@ -85,6 +88,9 @@ QByteArray encode(const QString &text) {
 }
 
 QString decode(const QByteArray &bytes) {
+    // Bytes below 128 stand for the same characters in both encodings.
+    if (QtPrivate::isAscii(QLatin1StringView(bytes)))
+        return QString::fromLatin1(bytes);
     return isUtf8WithMultiByte(bytes) ? QString::fromUtf8(bytes) : Vb::fromCp1252(bytes);
 }
 

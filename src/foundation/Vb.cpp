@@ -147,6 +147,20 @@ double fix(double v) {
 }
 
 double val(const QString &text) {
+    return val(QStringView(text));
+}
+
+double val(QStringView text) {
+    // A plain count ("24", "16384"), as most of the numbers of the program's
+    // files are, is its own value; anything else is read in full below.
+    if (text.size() <= 15) {
+        int64_t whole = 0;
+        qsizetype digits = 0;
+        for (; digits < text.size() && text[digits] >= u'0' && text[digits] <= u'9'; ++digits)
+            whole = 10 * whole + (text[digits].unicode() - u'0');
+        if (digits == text.size())
+            return static_cast<double>(whole);
+    }
     // Collect the characters of the number, skipping blanks, tabs and line feeds.
     std::string num;
     bool digits = false, point = false, exp = false, expDigits = false;

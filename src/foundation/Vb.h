@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 
 namespace Vb {
@@ -22,6 +23,7 @@ double fix(double v);
 // Leading-number reading: blanks, tabs and line feeds skipped (also between
 // digits), optional sign, digits, one ".", optional exponent; stops at the first
 // character that cannot continue the number; no number gives 0.
+double val(QStringView text);
 double val(const QString &text);
 
 // Plain number text: a blank before non-negative numbers, "-" before negative,

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace ModuleElaborazioniFormeDOnda {
 
@@ -35,7 +34,7 @@ std::vector<int32_t> differenceOfTraces(std::span<const int32_t> first, std::spa
     requireCount(first, count);
     requireCount(second, count);
     std::vector<int32_t> out(count);
-    if (!subtractTraces(first, second, out))
+    if (!subtractTraces(first.first(count), second.first(count), out))
         throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
     return out;
 }
@@ -43,13 +42,18 @@ std::vector<int32_t> differenceOfTraces(std::span<const int32_t> first, std::spa
 bool subtractTraces(std::span<const int32_t> first, std::span<const int32_t> second, std::span<int32_t> out) {
     requireCount(first, out.size());
     requireCount(second, out.size());
+    // In 32 bits, which the compiler runs in vector steps: a difference that does
+    // not fit is one whose operands differ in sign and whose result's sign is not
+    // the first operand's. Any such sample makes the whole channel unusable.
+    uint32_t wrapped = 0;
     for (size_t k = 0; k < out.size(); ++k) {
-        const int64_t d = static_cast<int64_t>(first[k]) - static_cast<int64_t>(second[k]);
-        if (d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max())
-            return false;
+        const auto a = static_cast<uint32_t>(first[k]);
+        const auto b = static_cast<uint32_t>(second[k]);
+        const uint32_t d = a - b;
+        wrapped |= (a ^ b) & (a ^ d);
         out[k] = static_cast<int32_t>(d);
     }
-    return true;
+    return (wrapped & 0x80000000u) == 0;
 }
 
 void scaleToAmplitude(std::span<int32_t> samples, double zeroLine, double amplitude) {

@@ -15,10 +15,11 @@ std::vector<int32_t> interleaveTraces(std::span<const int32_t> first, std::span<
 // not fit 32 bits is a run-time error (6 "Overflow"); nothing is wrapped.
 std::vector<int32_t> differenceOfTraces(std::span<const int32_t> first, std::span<const int32_t> second,
                                         size_t count);
-// out(k) = first(k) - second(k) for k < out.size(), formed in 64 bits: for the
-// callers that name a difference beyond 32 bits themselves. False at the first
-// difference that does not fit (out is then partly written); nothing is wrapped.
-// Both traces hold at least out.size() samples, else the run-time error 9.
+// The same into `out`, for its size: first(k) - second(k), for the callers that
+// name a difference beyond 32 bits themselves. False when any difference does
+// not fit; `out` then holds no usable values (nothing is wrapped for a caller
+// that goes on). Both traces hold at least out.size() samples, else the
+// run-time error 9.
 bool subtractTraces(std::span<const int32_t> first, std::span<const int32_t> second, std::span<int32_t> out);
 
 // The sample rescaling that follows IAGC: every sample times g, where g makes the

@@ -10,16 +10,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHash>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <map>
 #include <optional>
 #include <tuple>
 
@@ -40,7 +39,7 @@ constexpr qint64 kMaxHeldValues = qint64(1) << 28;
 constexpr double kLargestValue = 1e9;
 constexpr double kHighestRate = 1e6;
 
-bool usable(const QString &text) {
+bool usable(QStringView text) {
     return std::abs(Vb::val(text)) <= kLargestValue;
 }
 
@@ -61,8 +60,8 @@ bool guarded(const char *procedure, const std::function<void()> &body) {
 }
 
 // Numeric test of the enabled text: the whole text (blanks around allowed) is a number.
-bool isNumericText(const QString &text, double &value) {
-    const QString t = text.trimmed();
+bool isNumericText(QStringView text, double &value) {
+    const QStringView t = text.trimmed();
     if (t.isEmpty())
         return false;
     bool ok = false;
@@ -70,15 +69,16 @@ bool isNumericText(const QString &text, double &value) {
     return ok;
 }
 
-bool decodeEnabled(const QString &text) {
-    double v = 0;
-    if (isNumericText(text, v))
-        return v != 0.0;
+bool decodeEnabled(QStringView text) {
+    // The two words every recording writes, neither of them a number.
     if (text == QLatin1String("Vero"))
         return true;
     if (text == QLatin1String("Falso"))
         return false;
-    const QString t = text.trimmed();
+    double v = 0;
+    if (isNumericText(text, v))
+        return v != 0.0;
+    const QStringView t = text.trimmed();
     if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         return true;
     if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
@@ -234,58 +234,82 @@ QString ClassFileOrvano::header() const {
     return composeHeader(false);
 }
 
-QString ClassFileOrvano::composeHeader(bool compact) const {
-    QString h;
-    h.reserve(512 + 400 * m_numerocanali);
-    const auto line = [&h](const QString &key, const QString &value) {
-        h += key;
-        h += QLatin1Char('=');
-        h += value;
-        h += kCrLf;
-    };
-    line(QStringLiteral("tipo"), m_tipo);
-    line(QStringLiteral("data"), m_data);
-    line(QStringLiteral("ora"), m_ora);
-    line(QStringLiteral("sps"), m_sps);
-    line(QStringLiteral("numero campioni"), m_numeroCampioni);
-    line(QStringLiteral("etichetta"), m_label);
-    line(QStringLiteral("Shot X"), m_shotX);
-    line(QStringLiteral("Shot Y"), m_shotY);
-    line(QStringLiteral("Shot Z"), m_shotZ);
-    line(QStringLiteral("Advanced Mode"), m_mode24Bit);
-    line(QStringLiteral("QVOffset"), m_qvOffset);
-    line(QStringLiteral("Pretrigger"), m_pretrigger);
-    line(QStringLiteral("numero canali"), m_numeroCanaliText);
-    QString note = m_note;
-    note.replace(kCrLf, QStringLiteral("\r\nnote="));
-    line(QStringLiteral("note"), note);
+template <class Line> void ClassFileOrvano::forEachHeaderLine(bool compact, Line &&line) const {
+    line(u"tipo", m_tipo);
+    line(u"data", m_data);
+    line(u"ora", m_ora);
+    line(u"sps", m_sps);
+    line(u"numero campioni", m_numeroCampioni);
+    line(u"etichetta", m_label);
+    line(u"Shot X", m_shotX);
+    line(u"Shot Y", m_shotY);
+    line(u"Shot Z", m_shotZ);
+    line(u"Advanced Mode", m_mode24Bit);
+    line(u"QVOffset", m_qvOffset);
+    line(u"Pretrigger", m_pretrigger);
+    line(u"numero canali", m_numeroCanaliText);
+    if (m_note.contains(kCrLf)) {
+        QString note = m_note;
+        note.replace(kCrLf, QStringLiteral("\r\nnote="));
+        line(u"note", note);
+    } else {
+        line(u"note", m_note);
+    }
 
     // In the compact form a channel line with an empty value is left out: a missing
     // key reads as empty text, so the header reads back the same.
-    const auto channelLine = [&](const QString &key, const QString &value) {
+    const auto channelLine = [&](QStringView key, const QString &value) {
         if (!compact || !value.isEmpty())
             line(key, value);
     };
     const int count = std::min<int>(m_numerocanali, static_cast<int>(m_channels.size()) - 1);
     for (int n = 1; n <= count; ++n) {
         const Channel &c = m_channels[static_cast<size_t>(n)];
-        line(QStringLiteral("canale"), QString::number(n));
-        channelLine(QStringLiteral("coordinata x"), c.coordinataX);
-        channelLine(QStringLiteral("coordinata y"), c.coordinataY);
-        channelLine(QStringLiteral("coordinata z"), c.coordinataZ);
-        channelLine(QStringLiteral("ritardo"), c.ritardo);
-        channelLine(QStringLiteral("descrizione"), c.descrizione);
-        channelLine(QStringLiteral("guadagno"), c.guadagno);
-        channelLine(QStringLiteral("intervallo"), c.intervallo);
-        channelLine(QStringLiteral("pick"), c.peak);
-        line(QStringLiteral("abilitato"), c.abilitato ? QStringLiteral("Vero") : QStringLiteral("Falso"));
-        channelLine(QStringLiteral("invertito"), c.invertito);
+        // The channel number's digits, without a text of its own for each channel.
+        char16_t digits[12];
+        char16_t *first = std::end(digits);
+        for (unsigned v = static_cast<unsigned>(n); first == std::end(digits) || v != 0; v /= 10)
+            *--first = static_cast<char16_t>(u'0' + v % 10);
+        line(u"canale", QStringView(first, std::end(digits)));
+        channelLine(u"coordinata x", c.coordinataX);
+        channelLine(u"coordinata y", c.coordinataY);
+        channelLine(u"coordinata z", c.coordinataZ);
+        channelLine(u"ritardo", c.ritardo);
+        channelLine(u"descrizione", c.descrizione);
+        channelLine(u"guadagno", c.guadagno);
+        channelLine(u"intervallo", c.intervallo);
+        channelLine(u"pick", c.peak);
+        line(u"abilitato", c.abilitato ? QStringView(u"Vero") : QStringView(u"Falso"));
+        channelLine(u"invertito", c.invertito);
         if (!c.offset.isEmpty())
-            line(QStringLiteral("offset x"), c.offset);
-        channelLine(QStringLiteral("Channel shot X"), c.channelShotX);
-        channelLine(QStringLiteral("Channel shot Y"), c.channelShotY);
-        channelLine(QStringLiteral("Channel shot Z"), c.channelShotZ);
+            line(u"offset x", c.offset);
+        channelLine(u"Channel shot X", c.channelShotX);
+        channelLine(u"Channel shot Y", c.channelShotY);
+        channelLine(u"Channel shot Z", c.channelShotZ);
     }
+}
+
+QString ClassFileOrvano::composeHeader(bool compact) const {
+    // Measured first, then written in place: one allocation for the whole text.
+    qsizetype size = 0;
+    forEachHeaderLine(compact, [&size](QStringView key, QStringView value) {
+        size += key.size() + value.size() + 3; // "=" and CR LF
+    });
+    QString h(size, Qt::Uninitialized);
+    QChar *out = h.data();
+    const auto put = [&out](QStringView text) {
+        if (!text.isEmpty())
+            std::memcpy(static_cast<void *>(out), text.data(),
+                        static_cast<size_t>(text.size()) * sizeof(QChar));
+        out += text.size();
+    };
+    forEachHeaderLine(compact, [&](QStringView key, QStringView value) {
+        put(key);
+        *out++ = QLatin1Char('=');
+        put(value);
+        *out++ = QLatin1Char('\r');
+        *out++ = QLatin1Char('\n');
+    });
     return h;
 }
 
@@ -314,64 +338,225 @@ void ClassFileOrvano::setHeader(const QString &text) {
     guarded("header", [&] { parseHeaderText(text); });
 }
 
+// The keys a header is read for: those of the recording, and those of each
+// channel block (a block starts at each "canale" line and holds the channel
+// its value names). Other keys are passed over.
+enum TopKey {
+    kTipo,
+    kData,
+    kOra,
+    kSps,
+    kNumeroCampioni,
+    kEtichetta,
+    kShotX,
+    kShotY,
+    kShotZ,
+    kAdvancedMode,
+    kQvOffset,
+    kPretrigger,
+    kNumeroCanali,
+    kTopKeys
+};
+enum ChannelKey {
+    kCoordinataX,
+    kCoordinataY,
+    kCoordinataZ,
+    kRitardo,
+    kDescrizione,
+    kGuadagno,
+    kIntervallo,
+    kPick,
+    kPeak,
+    kAbilitato,
+    kInvertito,
+    kOffsetX,
+    kChannelShotX,
+    kChannelShotY,
+    kChannelShotZ,
+    kChannelKeys
+};
+
+// The lines of a header text as read: for each key, where the first line with it
+// holds its value (views into the text, which outlives them).
+struct ClassFileOrvano::HeaderLines {
+    struct Values {
+        uint32_t found = 0;
+        QStringView value[kChannelKeys];
+        bool has(int key) const { return found & (1u << key); }
+        // Empty text for a key not found, as a look-up of a missing key gives.
+        QString text(int key) const { return has(key) ? value[key].toString() : QString(); }
+        void offer(int key, QStringView v) {
+            if (!has(key)) {
+                found |= 1u << key;
+                value[key] = v;
+            }
+        }
+    };
+    // The recording's keys are kept in the same store as a channel's.
+    static_assert(int(kTopKeys) <= int(kChannelKeys));
+    Values top;
+    std::vector<QStringView> notes;
+    // The blocks of the channels a recording can have (1 .. 32767), in the order
+    // they first appear, and for each channel number the position of its block
+    // plus 1 (0: none). Blocks of other numbers are never read.
+    std::vector<Values> blocks;
+    std::vector<int32_t> blockOf;
+    const Values *block(int channel) const {
+        if (channel < 1 || channel >= static_cast<int>(blockOf.size()) || blockOf[channel] == 0)
+            return nullptr;
+        return &blocks[static_cast<size_t>(blockOf[channel] - 1)];
+    }
+};
+
+namespace {
+
+enum class KeyKind { other, top, channel, note, channelMarker };
+struct KnownKey {
+    QStringView name;
+    KeyKind kind;
+    int index;
+};
+
+constexpr KnownKey kKnownKeys[] = {
+    {u"canale", KeyKind::channelMarker, 0},
+    {u"coordinata x", KeyKind::channel, kCoordinataX},
+    {u"coordinata y", KeyKind::channel, kCoordinataY},
+    {u"coordinata z", KeyKind::channel, kCoordinataZ},
+    {u"ritardo", KeyKind::channel, kRitardo},
+    {u"descrizione", KeyKind::channel, kDescrizione},
+    {u"guadagno", KeyKind::channel, kGuadagno},
+    {u"intervallo", KeyKind::channel, kIntervallo},
+    {u"pick", KeyKind::channel, kPick},
+    {u"abilitato", KeyKind::channel, kAbilitato},
+    {u"invertito", KeyKind::channel, kInvertito},
+    {u"offset x", KeyKind::channel, kOffsetX},
+    {u"Channel shot X", KeyKind::channel, kChannelShotX},
+    {u"Channel shot Y", KeyKind::channel, kChannelShotY},
+    {u"Channel shot Z", KeyKind::channel, kChannelShotZ},
+    {u"peak", KeyKind::channel, kPeak},
+    {u"tipo", KeyKind::top, kTipo},
+    {u"data", KeyKind::top, kData},
+    {u"ora", KeyKind::top, kOra},
+    {u"sps", KeyKind::top, kSps},
+    {u"numero campioni", KeyKind::top, kNumeroCampioni},
+    {u"etichetta", KeyKind::top, kEtichetta},
+    {u"Shot X", KeyKind::top, kShotX},
+    {u"Shot Y", KeyKind::top, kShotY},
+    {u"Shot Z", KeyKind::top, kShotZ},
+    {u"Advanced Mode", KeyKind::top, kAdvancedMode},
+    {u"QVOffset", KeyKind::top, kQvOffset},
+    {u"Pretrigger", KeyKind::top, kPretrigger},
+    {u"numero canali", KeyKind::top, kNumeroCanali},
+    {u"note", KeyKind::note, 0},
+};
+
+const KnownKey *knownKey(QStringView key) {
+    // The keys by length, so that a line is compared with a few of them at most.
+    constexpr qsizetype kLongest = [] {
+        qsizetype n = 0;
+        for (const KnownKey &k : kKnownKeys)
+            n = std::max(n, k.name.size());
+        return n;
+    }();
+    static const auto byLength = [] {
+        std::array<std::vector<const KnownKey *>, kLongest + 1> table;
+        for (const KnownKey &k : kKnownKeys)
+            table[static_cast<size_t>(k.name.size())].push_back(&k);
+        return table;
+    }();
+    if (key.size() > kLongest)
+        return nullptr;
+    // Keys of one length mostly differ in their last letter ("coordinata x", "y").
+    for (const KnownKey *k : byLength[static_cast<size_t>(key.size())])
+        if (key.back() == k->name.back() &&
+            std::memcmp(key.data(), k->name.data(), static_cast<size_t>(key.size()) * sizeof(QChar)) == 0)
+            return k;
+    return nullptr;
+}
+
+} // namespace
+
 bool ClassFileOrvano::parseHeaderText(const QString &text) {
     // Top-level keys: the first line with the key anywhere. Channel keys: the
-    // first line with the key in any block of that channel number.
-    QHash<QString, QString> top;
-    std::map<long long, QHash<QString, QString>> blocks;
-    QStringList notes;
-    bool haveNote = false;
-    QHash<QString, QString> *group = nullptr;
-
-    const QStringList lines = text.split(kCrLf);
-    for (const QString &l : lines) {
-        const qsizetype eq = l.indexOf(QLatin1Char('='));
-        if (eq < 0)
+    // first line with the key in any block of that channel number. Lines end
+    // at CR LF; a line without "=" is passed over.
+    HeaderLines lines;
+    HeaderLines::Values *group = nullptr;
+    const char16_t *p = QStringView(text).utf16();
+    const char16_t *const end = p + text.size();
+    const auto lineEnd = [end](const char16_t *q) { return *q == u'\r' && q + 1 < end && q[1] == u'\n'; };
+    for (bool more = true; more; p += 2) {
+        // The line up to the next CR LF (or the end), and its first "=".
+        const char16_t *const start = p;
+        while (p < end && *p != u'=' && !lineEnd(p))
+            ++p;
+        const char16_t *const eq = p < end && *p == u'=' ? p : nullptr;
+        while (p < end && !lineEnd(p))
+            ++p;
+        more = p < end;
+        if (!eq)
             continue;
-        const QString key = l.left(eq);
-        const QString value = l.mid(eq + 1);
-        if (!top.contains(key))
-            top.insert(key, value);
-        if (key == QLatin1String("note")) {
-            notes << value;
-            haveNote = true;
-        }
-        if (key == QLatin1String("canale")) {
+        const QStringView key(start, eq);
+        const QStringView value(eq + 1, p);
+        const KnownKey *known = knownKey(key);
+        const KeyKind kind = known ? known->kind : KeyKind::other;
+        if (kind == KeyKind::top)
+            lines.top.offer(known->index, value);
+        else if (kind == KeyKind::note)
+            lines.notes.push_back(value);
+        if (kind == KeyKind::channelMarker) {
+            // A block of a number no recording's channel has is never read:
+            // what follows it up to the next block goes nowhere.
             const double v = roundEven(Vb::val(value));
-            if (v >= -1e15 && v <= 1e15)
-                group = &blocks[static_cast<long long>(v)];
-            else
-                group = nullptr;
+            group = nullptr;
+            if (v >= 1 && v <= std::numeric_limits<int16_t>::max()) {
+                const auto n = static_cast<size_t>(v);
+                if (lines.blockOf.size() <= n)
+                    lines.blockOf.resize(n + 1, 0);
+                if (lines.blockOf[n] == 0) {
+                    lines.blocks.emplace_back();
+                    lines.blockOf[n] = static_cast<int32_t>(lines.blocks.size());
+                }
+                group = &lines.blocks[static_cast<size_t>(lines.blockOf[n] - 1)];
+            }
             continue;
         }
-        if (group && !group->contains(key))
-            group->insert(key, value);
+        if (group && kind == KeyKind::channel)
+            group->offer(known->index, value);
     }
 
-    m_tipo = top.value(QStringLiteral("tipo"));
-    m_data = top.value(QStringLiteral("data"));
-    m_ora = top.value(QStringLiteral("ora"));
-    m_sps = top.value(QStringLiteral("sps"));
-    m_numeroCampioni = top.value(QStringLiteral("numero campioni"));
-    m_label = top.value(QStringLiteral("etichetta"));
-    m_shotX = top.value(QStringLiteral("Shot X"));
-    m_shotY = top.value(QStringLiteral("Shot Y"));
-    m_shotZ = top.value(QStringLiteral("Shot Z"));
-    m_mode24Bit = top.contains(QStringLiteral("Advanced Mode")) ? top.value(QStringLiteral("Advanced Mode"))
-                                                                : QStringLiteral("0");
-    m_qvOffset = top.value(QStringLiteral("QVOffset"));
-    m_pretrigger = top.value(QStringLiteral("Pretrigger"));
-    m_note = haveNote ? notes.join(kCrLf) : QString();
+    const HeaderLines::Values &top = lines.top;
+    m_tipo = top.text(kTipo);
+    m_data = top.text(kData);
+    m_ora = top.text(kOra);
+    m_sps = top.text(kSps);
+    m_numeroCampioni = top.text(kNumeroCampioni);
+    m_label = top.text(kEtichetta);
+    m_shotX = top.text(kShotX);
+    m_shotY = top.text(kShotY);
+    m_shotZ = top.text(kShotZ);
+    m_mode24Bit = top.has(kAdvancedMode) ? top.text(kAdvancedMode) : QStringLiteral("0");
+    m_qvOffset = top.text(kQvOffset);
+    m_pretrigger = top.text(kPretrigger);
+    if (lines.notes.empty()) {
+        m_note = QString();
+    } else {
+        m_note = lines.notes.front().toString();
+        for (size_t i = 1; i < lines.notes.size(); ++i) {
+            m_note += kCrLf;
+            m_note += lines.notes[i];
+        }
+    }
 
     const bool valid = !m_tipo.isEmpty() && !m_data.isEmpty() && !m_ora.isEmpty() && !m_sps.isEmpty() &&
-                       !m_numeroCampioni.isEmpty() && !top.value(QStringLiteral("numero canali")).isEmpty();
+                       !m_numeroCampioni.isEmpty() && !top.value[kNumeroCanali].isEmpty();
 
     // A count that is not a 16-bit number, or a negative one, cannot describe a
     // recording: the header is refused and the channels stay empty.
     m_headerProblem.clear();
     int16_t count = 0;
-    if (top.contains(QStringLiteral("numero canali"))) {
-        const QString stated = top.value(QStringLiteral("numero canali"));
+    if (top.has(kNumeroCanali)) {
+        const QString stated = top.text(kNumeroCanali);
         const double v = Vb::val(stated);
         if (!(v > -32768.5 && v < 32767.5))
             m_headerProblem =
@@ -385,43 +570,42 @@ bool ClassFileOrvano::parseHeaderText(const QString &text) {
     // Checked before anything is announced: the listeners of a header that will be
     // refused never see its values.
     if (m_headerProblem.isEmpty())
-        m_headerProblem = unusableValue(count, blocks);
+        m_headerProblem = unusableValue(count, lines);
     std::optional<QSignalBlocker> quiet;
     if (!m_headerProblem.isEmpty())
         quiet.emplace(this);
     applyChannelCount(count);
 
-    static const QHash<QString, QString> empty;
+    static const HeaderLines::Values none;
     for (int n = 1; n <= count; ++n) {
-        const auto it = blocks.find(n);
-        const QHash<QString, QString> &b = it == blocks.end() ? empty : it->second;
+        const HeaderLines::Values *found = lines.block(n);
+        const HeaderLines::Values &b = found ? *found : none;
         Channel &c = m_channels[static_cast<size_t>(n)];
-        c.coordinataX = b.value(QStringLiteral("coordinata x"));
-        c.coordinataY = b.value(QStringLiteral("coordinata y"));
-        c.coordinataZ = b.value(QStringLiteral("coordinata z"));
-        c.ritardo = b.value(QStringLiteral("ritardo"));
-        c.descrizione = b.value(QStringLiteral("descrizione"));
-        c.guadagno = b.value(QStringLiteral("guadagno"));
-        c.intervallo = b.value(QStringLiteral("intervallo"));
-        QString pick = b.value(QStringLiteral("pick"));
+        c.coordinataX = b.text(kCoordinataX);
+        c.coordinataY = b.text(kCoordinataY);
+        c.coordinataZ = b.text(kCoordinataZ);
+        c.ritardo = b.text(kRitardo);
+        c.descrizione = b.text(kDescrizione);
+        c.guadagno = b.text(kGuadagno);
+        c.intervallo = b.text(kIntervallo);
+        QString pick = b.text(kPick);
         if (pick.isEmpty())
-            pick = b.value(QStringLiteral("peak"));
+            pick = b.text(kPeak);
         // A pick no recording can hold reads as no pick.
         if (!usablePick(pick))
             pick.clear();
         setPeak(static_cast<int16_t>(n), pick);
-        c.abilitato = decodeEnabled(b.value(QStringLiteral("abilitato")));
-        c.invertito = b.value(QStringLiteral("invertito"));
-        c.offset = b.value(QStringLiteral("offset x"));
-        c.channelShotX = b.value(QStringLiteral("Channel shot X"));
-        c.channelShotY = b.value(QStringLiteral("Channel shot Y"));
-        c.channelShotZ = b.value(QStringLiteral("Channel shot Z"));
+        c.abilitato = decodeEnabled(b.value[kAbilitato]); // a missing key reads as empty text
+        c.invertito = b.text(kInvertito);
+        c.offset = b.text(kOffsetX);
+        c.channelShotX = b.text(kChannelShotX);
+        c.channelShotY = b.text(kChannelShotY);
+        c.channelShotZ = b.text(kChannelShotZ);
     }
     return valid;
 }
 
-QString ClassFileOrvano::unusableValue(int16_t count,
-                                       const std::map<long long, QHash<QString, QString>> &blocks) {
+QString ClassFileOrvano::unusableValue(int16_t count, const HeaderLines &lines) {
     const double samples = Vb::val(m_numeroCampioni);
     if (samples < -0.5)
         return QStringLiteral("The recording states a negative number of samples (%1).")
@@ -439,9 +623,9 @@ QString ClassFileOrvano::unusableValue(int16_t count,
     // anything is made for each of them. A header read alone, of a file whose
     // samples are cut or not yet written, still reads.
     if (m_sizeBeingRead >= 0 && held > 0) {
-        const qint64 described = std::count_if(blocks.begin(), blocks.end(), [count](const auto &b) {
-            return b.first >= 1 && b.first <= count;
-        });
+        qint64 described = 0;
+        for (int n = 1; n <= count; ++n)
+            described += lines.block(n) != nullptr;
         const qint64 sampleBytes = std::max<qint64>(0, m_sizeBeingRead - kHeaderSize);
         const qint64 channelBytes = 4 * held;
         const qint64 present = (sampleBytes + channelBytes - 1) / channelBytes;
@@ -454,22 +638,24 @@ QString ClassFileOrvano::unusableValue(int16_t count,
     for (const QString *field : {&m_shotX, &m_shotY, &m_shotZ, &m_pretrigger, &m_qvOffset})
         if (!usable(*field))
             return QStringLiteral("The recording states a value of %1.").arg(field->trimmed());
-    static const char *const channelKeys[] = {
-        "coordinata x",   "coordinata y",   "coordinata z",   "ritardo",  "offset x",
-        "Channel shot X", "Channel shot Y", "Channel shot Z", "guadagno", "intervallo"};
+    static constexpr ChannelKey channelKeys[] = {kCoordinataX, kCoordinataY,  kCoordinataZ,  kRitardo,
+                                                 kOffsetX,     kChannelShotX, kChannelShotY, kChannelShotZ,
+                                                 kGuadagno,    kIntervallo};
     for (int n = 1; n <= count; ++n) {
-        const auto it = blocks.find(n);
-        if (it == blocks.end())
+        const HeaderLines::Values *b = lines.block(n);
+        if (!b)
             continue;
-        for (const char *key : channelKeys) {
-            const QString value = it->second.value(QString::fromLatin1(key));
-            if (!usable(value))
-                return QStringLiteral("Channel %1 states a value of %2.").arg(n).arg(value.trimmed());
+        for (const ChannelKey key : channelKeys) {
+            // A key the block lacks reads as empty text, 0.
+            if (b->has(key) && !usable(b->value[key]))
+                return QStringLiteral("Channel %1 states a value of %2.")
+                    .arg(n)
+                    .arg(b->value[key].trimmed().toString());
         }
         // The delay is also counted in samples, a 32-bit number.
-        const QString delay = it->second.value(QStringLiteral("ritardo"));
+        const QStringView delay = b->has(kRitardo) ? b->value[kRitardo] : QStringView();
         if (!(std::abs(Vb::val(delay) * rate) < 2147483647.0))
-            return QStringLiteral("Channel %1 states a delay of %2.").arg(n).arg(delay.trimmed());
+            return QStringLiteral("Channel %1 states a delay of %2.").arg(n).arg(delay.trimmed().toString());
     }
     return {};
 }
@@ -760,9 +946,9 @@ bool ClassFileOrvano::readChannelSamples(int16_t channel, std::span<int32_t> val
 }
 
 bool ClassFileOrvano::readSamplesFromFile() {
-    // One bulk read per channel straight into its array; a file that ends early
-    // leaves the rest at 0. The sample block is written channel after channel, so
-    // channel c starts at 50000 + 4 * M * (c - 1).
+    // The sample block is written channel after channel (channel c starts at
+    // 50000 + 4 * M * (c - 1)), as the table holds it: one bulk read fills every
+    // channel the file holds; a file that ends early leaves the rest at 0.
     m_samplesWhole = false;
     QFile f(m_file.nome());
     if (m_file.nome().isEmpty() || !f.open(QIODevice::ReadOnly)) {
@@ -771,36 +957,29 @@ bool ClassFileOrvano::readSamplesFromFile() {
     }
     if (m_samples.isEmpty())
         subscriptError();
-    bool whole = m_samples.channelCount() >= m_numerocanali;
-    const qint64 size = f.size();
-    const int32_t m = m_samples.sampleCount();
     const int channels = std::min<int>(m_numerocanali, m_samples.channelCount());
-    for (int c = 1; c <= channels; ++c) {
-        std::span<int32_t> dest = m_samples.channel(c);
-        const qint64 start = kHeaderSize + qint64(4) * m * (c - 1);
-        if (start >= size) {
-            std::fill(dest.begin(), dest.end(), 0);
-            whole = whole && m == 0;
-            continue;
-        }
-        const qint64 wanted = std::min<qint64>(qint64(4) * m, size - start);
-        if (!f.seek(start))
+    const std::span<int32_t> dest = m_samples.values().first(static_cast<size_t>(channels) *
+                                                             static_cast<size_t>(m_samples.sampleCount()));
+    const qint64 wanted = qint64(4) * static_cast<qint64>(dest.size());
+    // A partial value at the very end of the file is not a sample.
+    const qint64 present = std::min(wanted, std::max<qint64>(0, f.size() - kHeaderSize)) & ~qint64(3);
+    qint64 got = 0;
+    if (present > 0) {
+        if (!f.seek(kHeaderSize))
             throw ModuleError::RuntimeError(
                 75, QStringLiteral("Path/File access error: %1").arg(f.errorString()));
-        const qint64 got = f.read(reinterpret_cast<char *>(dest.data()), wanted & ~qint64(3));
+        got = f.read(reinterpret_cast<char *>(dest.data()), present);
         if (got < 0)
             throw ModuleError::RuntimeError(
                 75, QStringLiteral("Path/File access error: %1").arg(f.errorString()));
-        if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
-            for (qint64 i = 0; i < got / 4; ++i)
-                dest[static_cast<size_t>(i)] = qFromLittleEndian(dest[static_cast<size_t>(i)]);
-        }
-        // A partial value at the very end of the file is not a sample.
-        std::fill(dest.begin() + got / 4, dest.end(), 0);
-        whole = whole && got == qint64(4) * m;
     }
+    if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
+        for (qint64 i = 0; i < got / 4; ++i)
+            dest[static_cast<size_t>(i)] = qFromLittleEndian(dest[static_cast<size_t>(i)]);
+    }
+    std::fill(dest.begin() + got / 4, dest.end(), 0);
     takeOriginal();
-    m_samplesWhole = whole;
+    m_samplesWhole = m_samples.channelCount() >= m_numerocanali && got == wanted;
     return true;
 }
 
@@ -872,20 +1051,20 @@ bool ClassFileOrvano::writeFile(bool withSamples) {
             return false;
         if (!withSamples)
             return rest.isEmpty() || out.write(rest) == rest.size();
-        for (int c = 1; c <= channels; ++c) {
-            std::span<const int32_t> data = m_samples.channel(c);
-            const qint64 bytes = qint64(data.size()) * 4;
-            if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
-                std::vector<int32_t> le(data.begin(), data.end());
-                for (auto &v : le)
-                    v = qToLittleEndian(v);
-                if (out.write(reinterpret_cast<const char *>(le.data()), bytes) != bytes)
-                    return false;
-            } else if (out.write(reinterpret_cast<const char *>(data.data()), bytes) != bytes) {
-                return false;
-            }
+        if (channels <= 0)
+            return true;
+        // The table holds the channels one after the other, as the file does:
+        // the first `channels` of them go out in one write.
+        const std::span<const int32_t> data = std::as_const(m_samples).values().first(
+            static_cast<size_t>(channels) * static_cast<size_t>(m_samples.sampleCount()));
+        const qint64 bytes = qint64(data.size()) * 4;
+        if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
+            std::vector<int32_t> le(data.begin(), data.end());
+            for (auto &v : le)
+                v = qToLittleEndian(v);
+            return out.write(reinterpret_cast<const char *>(le.data()), bytes) == bytes;
         }
-        return true;
+        return out.write(reinterpret_cast<const char *>(data.data()), bytes) == bytes;
     };
     QString why;
     if (!TextFile::writeAtomically(m_nome, body, m_flushOnWrite, &why))

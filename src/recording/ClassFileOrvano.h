@@ -356,9 +356,11 @@ private:
     // Parses a header text into the fields; true when the header is valid.
     bool parseHeaderText(const QString &text);
     bool readSamplesFromFile();
+    // The lines of a header text, by key and channel block.
+    struct HeaderLines;
     // The first value of a header being read that no recording can hold, as a
     // reason (empty when none): its top-level fields and its channel blocks.
-    QString unusableValue(int16_t count, const std::map<long long, QHash<QString, QString>> &blocks);
+    QString unusableValue(int16_t count, const HeaderLines &lines);
     // False, with lastError() set, when the file is shorter than its header states.
     bool fileHoldsStatedSamples();
     void checkHeldSize(int channels, qint64 samples) const;
@@ -368,6 +370,8 @@ private:
     // The 50000 header bytes; the full composed text goes to `composed`.
     QByteArray composeHeaderBytes(QString &composed) const;
     QString composeHeader(bool compact) const;
+    // Calls line(key, value) for each line of the header, in the file's order.
+    template <class Line> void forEachHeaderLine(bool compact, Line &&line) const;
     int32_t heldCountFromHeader() const;
 
     void shiftSample0(int trace, int32_t change, int16_t first, int16_t last, bool fromOriginal);

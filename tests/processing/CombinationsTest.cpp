@@ -20,6 +20,43 @@ TEST(Combinations, InterleaveAndDifference) {
                  ModuleError::RuntimeError);
 }
 
+TEST(Combinations, ADifferenceBeyond32BitsAnywhereInAChannelIsTheOverflowError) {
+    // Pairs at the edges of the 32-bit range, with the difference they make
+    // (nothing when it does not fit), at every position of channels of many
+    // lengths: the channel is worked in vector steps and a remainder.
+    const struct {
+        int32_t a, b;
+        bool fits;
+    } pairs[] = {{INT32_MIN, 0, true},         {INT32_MIN, 1, false},         {INT32_MIN, -1, true},
+                 {INT32_MAX, 0, true},         {INT32_MAX, -1, false},        {INT32_MAX, 1, true},
+                 {-1, INT32_MIN, true},        {0, INT32_MIN, false},         {0, -INT32_MAX, true},
+                 {INT32_MIN, INT32_MIN, true}, {INT32_MAX, INT32_MIN, false}, {INT32_MIN, INT32_MAX, false},
+                 {-2, INT32_MAX, false},       {-1, INT32_MAX, true}};
+    for (size_t n : {size_t(1), size_t(3), size_t(4), size_t(8), size_t(9), size_t(17), size_t(33)}) {
+        for (size_t at = 0; at < n; ++at) {
+            for (const auto &p : pairs) {
+                std::vector<int32_t> a(n), b(n);
+                for (size_t k = 0; k < n; ++k) {
+                    a[k] = static_cast<int32_t>(1000 * k) - 7;
+                    b[k] = -static_cast<int32_t>(k);
+                }
+                a[at] = p.a;
+                b[at] = p.b;
+                std::vector<int32_t> out(n, 12345);
+                if (!p.fits) {
+                    EXPECT_FALSE(subtractTraces(a, b, out)) << n << " " << at;
+                    EXPECT_THROW(differenceOfTraces(a, b, n), ModuleError::RuntimeError) << n << " " << at;
+                    continue;
+                }
+                ASSERT_TRUE(subtractTraces(a, b, out)) << n << " " << at;
+                for (size_t k = 0; k < n; ++k)
+                    EXPECT_EQ(out[k], static_cast<int64_t>(a[k]) - b[k]) << n << " " << at << " " << k;
+                EXPECT_EQ(differenceOfTraces(a, b, n), out);
+            }
+        }
+    }
+}
+
 TEST(Combinations, ScaleToAmplitude) {
     // Deviations -250 .. +400 from the zero line 100, amplitude 1000: g = 1.25.
     std::vector<int32_t> s{100 - 250, 100 + 400, 100, 101};

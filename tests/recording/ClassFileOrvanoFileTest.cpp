@@ -449,6 +449,66 @@ TEST_F(ClassFileOrvanoFile, ReadingRules) {
             EXPECT_EQ(r.campione(c, j), 0) << "a file of exactly 50000 bytes reads zeros";
 }
 
+TEST_F(ClassFileOrvanoFile, ChannelBlocksAreNamedByTheirRoundedNumber) {
+    // A block belongs to the channel its "canale" value names, rounded half to
+    // even; a block naming no channel of a recording takes its lines nowhere,
+    // and a block named twice keeps the first line of each key.
+    const QString text =
+        kValidTop + QStringLiteral("numero canali=3\r\n"
+                                   "canale=0\r\ndescrizione=zero\r\n"
+                                   "canale=1.5\r\ndescrizione=two\r\n"
+                                   "canale=40000\r\ndescrizione=far\r\nabilitato=Falso\r\n"
+                                   "canale=2.5\r\ndescrizione=again\r\nguadagno=24\r\n"
+                                   "canale=abc\r\nabilitato=Falso\r\n"
+                                   "canale=1e20\r\ncoordinata x=huge\r\n"
+                                   "canale=-1\r\npick=5\r\n"
+                                   "canale=3\r\ntipo=Other\r\nShot X=7\r\ndescrizione=three\r\n");
+    writeRaw(path(QStringLiteral("b.orv")), text, QByteArray(4 * 3 * 3, '\0'));
+    ClassFileOrvano r;
+    r.setNome(path(QStringLiteral("b.orv")));
+    ASSERT_TRUE(r.leggi()) << r.lastError().toStdString();
+    EXPECT_EQ(r.Descrizione(1), QString());
+    EXPECT_EQ(r.Descrizione(2), QStringLiteral("two"));
+    EXPECT_EQ(r.Guadagno(2), QStringLiteral("24"));
+    EXPECT_EQ(r.Descrizione(3), QStringLiteral("three"));
+    EXPECT_EQ(r.CoordinataX(3), QString());
+    for (int16_t c = 1; c <= 3; ++c) {
+        EXPECT_TRUE(r.abilitato(c)) << c;
+        EXPECT_EQ(r.peak(c), QString()) << c;
+    }
+    // The recording's own keys count wherever their first line is.
+    EXPECT_EQ(r.tipo(), QStringLiteral("Acquisizione  "));
+    EXPECT_EQ(r.shotX(), QStringLiteral("7"));
+}
+
+TEST_F(ClassFileOrvanoFile, ASampleBlockCutShortReadsWhatItHolds) {
+    // Three channels of four samples; the file cut at each byte of its sample
+    // block: every whole value before the cut is read where it belongs, the rest
+    // is 0.
+    ClassFileOrvano w;
+    fillRecording(w, 3, 4);
+    for (int16_t c = 1; c <= 3; ++c)
+        for (int32_t j = 0; j < 4; ++j)
+            w.setCampione(c, j, (c * 100 + j) * (j % 2 ? -1 : 1) - 70000 * c);
+    w.setNome(path(QStringLiteral("cut.orv")));
+    ASSERT_TRUE(w.crea() && w.Scrivi());
+    const qint64 block = 3 * 4 * 4;
+    for (qint64 held = block; held >= 0; --held) {
+        QFile::resize(w.Nome(), ClassFileOrvano::kHeaderSize + held);
+        ClassFileOrvano r;
+        r.setNome(w.Nome());
+        ASSERT_TRUE(r.LeggiHeader());
+        r.inizializzaCampioni();
+        ASSERT_TRUE(r.LeggiCampioni()) << held;
+        EXPECT_EQ(r.samplesWhole(), held == block) << held;
+        for (int16_t c = 1; c <= 3; ++c)
+            for (int32_t j = 0; j < 4; ++j) {
+                const bool present = 4 * (4 * (c - 1) + j) + 4 <= held;
+                EXPECT_EQ(r.campione(c, j), present ? w.campione(c, j) : 0) << held << " " << c << " " << j;
+            }
+    }
+}
+
 TEST_F(ClassFileOrvanoFile, EnabledDecoding) {
     const struct {
         const char *text;
