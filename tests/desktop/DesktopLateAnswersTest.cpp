@@ -192,7 +192,7 @@ protected:
         QPointer<FrmStacking> stacking;
         QPointer<QWidget> target; // the window whose Break is clicked
         QPointer<QPushButton> breakButton;
-        bool started = false, clickTaken = false, clickSent = false, ended = false;
+        bool opening = false, started = false, clickTaken = false, clickSent = false, ended = false;
         QElapsedTimer sinceTaken;
         // The shot under way, told by the loop itself: it lists each shot it
         // recorded before it starts the next. The shots' windows cannot tell:
@@ -211,7 +211,7 @@ protected:
             return t && t->isStepRunning() ? t : nullptr;
         };
         Settled settled;
-        QElapsedTimer sinceStart;
+        QElapsedTimer sinceF2, sinceStart;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
             // A click on "Start recording" that went nowhere (the window still
@@ -220,6 +220,12 @@ protected:
                 QApplication::activeModalWidget() == stacking && xinput::isActive(stacking)) {
                 xinput::click(stacking->cmdResumeStacking);
                 sinceStart.start();
+            }
+            // So is a click on F2's button that went nowhere.
+            if (!opening && sinceF2.isValid() && sinceF2.elapsed() > 3000 &&
+                !QApplication::activeModalWidget() && xinput::isActive(w)) {
+                xinput::click(w->CmdAutostacking);
+                sinceF2.start();
             }
             if (!clickTaken) {
                 auto *c = shownWindow<FormCommunication>();
@@ -252,6 +258,15 @@ protected:
         watch.start(10);
 
         std::vector<Step> steps{
+            // F2's button clicked once the main window is the active one again:
+            // the recognition window that has just closed may still be the X
+            // server's active window, and a click sent then goes nowhere.
+            {[&] { return settled(w) && xinput::isActive(w); },
+             [&] {
+                 QObject::connect(w->CmdAutostacking, &QPushButton::pressed, &watch, [&] { opening = true; });
+                 xinput::click(w->CmdAutostacking);
+                 sinceF2.start();
+             }},
             // The stacking window opens; the user starts recording in it.
             {[&] {
                  stacking = framedModal<FrmStacking>();
@@ -351,7 +366,6 @@ protected:
             });
             stop->start(100);
         });
-        xinput::click(w->CmdAutostacking);
         EXPECT_TRUE(QTest::qWaitFor([&] { return ended && !framedModal<FrmStacking>(); }, 300000));
         watch.stop();
         loop.logged = static_cast<int>(testsupport::logRecords(log).size() - loggedBefore);
