@@ -100,6 +100,9 @@ private:
     qint64 m_pressed = 0;
 };
 
+// The channel modules of F2's loop, each downloaded once per shot.
+constexpr int kModules = 3;
+
 const char *brokenText(int language) {
     return language == 0 ? "Acquisition broken by user" : "Acquisizione interrotta dall'operatore";
 }
@@ -127,6 +130,8 @@ protected:
     struct Loop {
         int listed = -1;              // recordings in the stacking list at the end
         int logged = -1;              // download lines in the recordings log
+        int armed = -1;               // shots armed ("PT" received by the instrument)
+        int downloads = -1;           // channel downloads ("DL" received by the instrument)
         int brokenInShot = 0;         // the shot whose window took the click
         qint64 buttonsChangedMs = -1; // from the click taken to Break disabled and Exit enabled
         bool downloadAfterBreak = false;
@@ -155,6 +160,10 @@ protected:
         }
         EXPECT_EQ(loop.listed, loop.brokenInShot - 1);
         EXPECT_EQ(loop.logged, loop.brokenInShot - 1) << "the broken shot was downloaded";
+        // What the instrument was asked: in "Modules Comms" the broken shot is
+        // not even armed; no channel of it is downloaded.
+        EXPECT_EQ(loop.armed, inModulesComms ? loop.brokenInShot - 1 : loop.brokenInShot);
+        EXPECT_EQ(loop.downloads, kModules * (loop.brokenInShot - 1)) << "the broken shot was downloaded";
         EXPECT_FALSE(loop.downloadAfterBreak);
         EXPECT_EQ(loop.boxes, QStringList{QString::fromUtf8(brokenText(language))});
     }
@@ -162,8 +171,8 @@ protected:
     Loop runTheLoop(int language, const QStringList &simulator, bool inModulesComms) {
         Loop loop;
         ModuleOrva::State s;
-        FormMain *w = startOnTheSimulator(s, simulator,
-                                          QStringLiteral("Window=0\r\nFile name required=0\r\n"), language);
+        FormMain *w = startOnTheSimulator(
+            s, simulator, QStringLiteral("Window=0\r\nFile name required=0\r\n"), language, kModules);
         if (::testing::Test::IsSkipped())
             return loop;
         if (!w || !s.globalSystem->connected()) {
@@ -176,16 +185,21 @@ protected:
         const qsizetype loggedBefore = testsupport::logRecords(log).size();
         const auto from = testsupport::TimerLateness::now();
         const int line = int(sim.outputLines().size());
+        const qsizetype framesBefore = sim.loggedCommands().size();
         std::optional<RealBoxes> real(std::in_place, &dialogs);
         EnterOnBoxes boxes;
 
         QPointer<FrmStacking> stacking;
         QPointer<QWidget> target; // the window whose Break is clicked
         QPointer<QPushButton> breakButton;
-        bool clickTaken = false, clickSent = false, ended = false;
+        bool opening = false, started = false, clickTaken = false, clickSent = false, ended = false;
         QElapsedTimer sinceTaken;
-        int shot = 0;
-        QPointer<QWidget> lastShotWindow;
+        // The shot under way, told by the loop itself: it lists each shot it
+        // recorded before it starts the next. The shots' windows cannot tell:
+        // the first shot's sampling step (no pause after a power-off, no gains
+        // to set) lets events through for a millisecond or two, so its window
+        // comes and goes between two looks.
+        const auto shotUnderWay = [&] { return stacking ? stacking->stackingList().count() + 1 : 0; };
         // Each shot's window of the kind broken, as it comes.
         const auto shotWindow = [&]() -> QWidget * {
             if (inModulesComms) {
@@ -197,19 +211,21 @@ protected:
             return t && t->isStepRunning() ? t : nullptr;
         };
         Settled settled;
-        QElapsedTimer sinceStart;
+        QElapsedTimer sinceF2, sinceStart;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (QWidget *now = shotWindow(); now && now != lastShotWindow) {
-                lastShotWindow = now;
-                ++shot;
-            }
             // A click on "Start recording" that went nowhere (the window still
             // being placed on a busy machine) is made again, as a user would.
-            if (shot == 0 && sinceStart.isValid() && sinceStart.elapsed() > 3000 && stacking &&
+            if (!started && sinceStart.isValid() && sinceStart.elapsed() > 3000 && stacking &&
                 QApplication::activeModalWidget() == stacking && xinput::isActive(stacking)) {
                 xinput::click(stacking->cmdResumeStacking);
                 sinceStart.start();
+            }
+            // So is a click on F2's button that went nowhere.
+            if (!opening && sinceF2.isValid() && sinceF2.elapsed() > 3000 &&
+                !QApplication::activeModalWidget() && xinput::isActive(w)) {
+                xinput::click(w->CmdAutostacking);
+                sinceF2.start();
             }
             if (!clickTaken) {
                 auto *c = shownWindow<FormCommunication>();
@@ -242,30 +258,42 @@ protected:
         watch.start(10);
 
         std::vector<Step> steps{
+            // F2's button clicked once the main window is the active one again:
+            // the recognition window that has just closed may still be the X
+            // server's active window, and a click sent then goes nowhere.
+            {[&] { return settled(w) && xinput::isActive(w); },
+             [&] {
+                 QObject::connect(w->CmdAutostacking, &QPushButton::pressed, &watch, [&] { opening = true; });
+                 xinput::click(w->CmdAutostacking);
+                 sinceF2.start();
+             }},
             // The stacking window opens; the user starts recording in it.
             {[&] {
                  stacking = framedModal<FrmStacking>();
                  return stacking && settled(stacking) && xinput::isActive(stacking);
              },
              [&] {
+                 QObject::connect(stacking->cmdResumeStacking, &QPushButton::pressed, &watch,
+                                  [&] { started = true; });
                  xinput::click(stacking->cmdResumeStacking);
                  sinceStart.start();
              }},
             // From the third shot on: Break in the window, once it is the active one.
             {[&] {
                  QWidget *now = shotWindow();
-                 if (shot < 3 || !now || !settled(now) || !xinput::isActive(now))
+                 if (shotUnderWay() < 3 || !now || !settled(now) || !xinput::isActive(now))
                      return false;
                  if (clickSent && now == target)
                      return false; // sent, not yet taken
                  if (clickSent && !clickTaken)
-                     std::fprintf(stderr, "shot %d: the window went before it took the click\n", shot - 1);
+                     std::fprintf(stderr, "shot %d: the window went before it took the click\n",
+                                  int(shotUnderWay() - 1));
                  target = now;
                  breakButton = target->findChild<QPushButton *>(QStringLiteral("cmdCancel"));
                  QObject::connect(breakButton, &QPushButton::clicked, target, [&] {
                      clickTaken = true;
                      sinceTaken.start();
-                     loop.brokenInShot = shot;
+                     loop.brokenInShot = int(shotUnderWay());
                  });
                  return breakButton != nullptr;
              },
@@ -308,7 +336,7 @@ protected:
             // Judged once the loop has ended: on a machine that held the line or
             // this process up, a shot's window may come and go between two looks.
             ranOut = QStringLiteral("the loop went on: shot %1, click sent %2, taken %3")
-                         .arg(shot)
+                         .arg(shotUnderWay())
                          .arg(clickSent)
                          .arg(clickTaken);
             // What is left open is ended as a user would end it, so that the case
@@ -338,10 +366,12 @@ protected:
             });
             stop->start(100);
         });
-        xinput::click(w->CmdAutostacking);
         EXPECT_TRUE(QTest::qWaitFor([&] { return ended && !framedModal<FrmStacking>(); }, 300000));
         watch.stop();
         loop.logged = static_cast<int>(testsupport::logRecords(log).size() - loggedBefore);
+        const QStringList frames = sim.loggedCommands().mid(framesBefore);
+        loop.armed = static_cast<int>(frames.count(QStringLiteral("PT")));
+        loop.downloads = static_cast<int>(frames.count(QStringLiteral("DL")));
         loop.boxes = boxes.texts;
         if (!ranOut.isEmpty()) {
             if (sim.heldUpSince(from, line)) {

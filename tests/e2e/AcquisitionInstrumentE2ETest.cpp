@@ -50,6 +50,9 @@ protected:
             // As the main window does once the instrument is recognised.
             ModuleAcquisition::matchChannelsVersion(bench.instrument.system, bench.configuration);
             e2e::CommandHook hook(bench.instrument.link);
+            // A step that failed in a held-up pass leaves its window waiting for
+            // Exit, which the operator presses.
+            e2e::AutoExit exit;
             pass(bench, hook);
             // The simulator's output is read before the pass is judged: an
             // "overdue" line in it marks the pass held up.
