@@ -1,6 +1,7 @@
 #include "Combinations.h"
 
 #include "ModuleError.h"
+#include "RoundToWhole.h"
 #include "Vb.h"
 
 #include <cmath>
@@ -57,10 +58,17 @@ void scaleToAmplitude(std::span<int32_t> samples, double zeroLine, double amplit
         g = hi == 0.0 ? 1.0 : amplitude / std::abs(hi) / 2.0;
     else
         g = lo == 0.0 ? 1.0 : amplitude / std::abs(lo) / 2.0;
-    std::vector<int32_t> out(samples.size());
-    for (size_t j = 0; j < samples.size(); ++j)
-        out[j] = Vb::clng(samples[j] * g);
-    std::copy(out.begin(), out.end(), samples.begin());
+    // Every value checked before the first one changes: one out of range
+    // leaves the samples as they were.
+    bool fits = true;
+    for (const int32_t s : samples) {
+        const double r = Dsp::roundToWhole(s * g);
+        fits &= r >= -2147483648.0 && r <= 2147483647.0;
+    }
+    if (!fits)
+        throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
+    for (int32_t &s : samples)
+        s = static_cast<int32_t>(Dsp::roundToWhole(s * g));
 }
 
 } // namespace ModuleElaborazioniFormeDOnda

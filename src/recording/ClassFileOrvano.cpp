@@ -2,6 +2,7 @@
 
 #include "ModuleError.h"
 #include "ModuleOrvaUtilities.h"
+#include "RoundToWhole.h"
 #include "TextFile.h"
 #include "Vb.h"
 
@@ -1548,6 +1549,66 @@ void ClassFileOrvano::applyDinamicGain(int16_t sensibility) {
     });
 }
 
+namespace {
+
+// The instantaneous gain of every value of the first `channels` channels, into
+// `gained` (channel after channel): the value over the root mean square of the
+// values within `half` positions of it (fewer at the ends), times
+// scalingValue. Returns the factor that brings the largest of them (at least
+// 30000 across) to 2^31 - 1.
+double instantaneousGains(const SampleTable &samples, int channels, int64_t half, double scalingValue,
+                          std::vector<double> &gained) {
+    const int64_t n = samples.sampleCount();
+    gained.resize(static_cast<size_t>(std::max(channels, 0)) * static_cast<size_t>(n));
+    double largest = -30000, smallest = 30000;
+    for (int c = 1; c <= channels; ++c) {
+        const int32_t *s = samples.channel(c).data();
+        double *g = gained.data() + static_cast<size_t>(c - 1) * static_cast<size_t>(n);
+        const auto sq = [s](int64_t p) {
+            const double v = s[p];
+            return v * v;
+        };
+        double sum = 0;
+        int64_t w = 0;
+        for (int64_t j = 0; j < n; ++j) {
+            if (j == 0) {
+                for (int64_t p = 0; p <= half && p < n; ++p) {
+                    sum += sq(p);
+                    ++w;
+                }
+            } else {
+                if (j - half >= 0) {
+                    sum -= sq(j - half);
+                    --w;
+                }
+                if (j + half < n) {
+                    sum += sq(j + half);
+                    ++w;
+                }
+            }
+            double factor = 0;
+            if (w > 0) {
+                const double r = std::sqrt(std::max(sum, 0.0) / static_cast<double>(w));
+                factor = r != 0 ? scalingValue / r : 0;
+            }
+            const double v = s[j] * factor;
+            g[j] = v;
+            largest = std::max(largest, v);
+            smallest = std::min(smallest, v);
+        }
+    }
+    const double top = std::max(std::abs(largest), std::abs(smallest));
+    return top == 0 ? 1.0 : 2147483647.0 / top;
+}
+
+// A window under two samples would hold the sample alone (every value gained
+// to the same size, or a zero window): it is taken as two.
+int64_t gainHalfWindow(int32_t samplesNumber) {
+    return Vb::clng(std::max(samplesNumber, 2) / 2.0);
+}
+
+} // namespace
+
 SampleTable ClassFileOrvano::applyInstantaneousGainControl(int32_t samplesNumber, double scalingValue) const {
     SampleTable result;
     // The hourglass while the whole recording is gained.
@@ -1562,59 +1623,57 @@ SampleTable ClassFileOrvano::applyInstantaneousGainControl(int32_t samplesNumber
         if (m_samples.isEmpty())
             subscriptError();
         const int64_t n = m_samples.sampleCount();
-        // A window under two samples would hold the sample alone (every value
-        // gained to the same size, or a zero window); it is taken as two.
-        const int64_t half = Vb::clng(std::max(samplesNumber, 2) / 2.0);
-        std::vector<std::vector<double>> gained(static_cast<size_t>(m_numerocanali) + 1);
-        double largest = -30000, smallest = 30000;
-        for (int c = 1; c <= m_numerocanali; ++c) {
-            std::span<const int32_t> s = m_samples.channel(c);
-            std::vector<double> &g = gained[static_cast<size_t>(c)];
-            g.resize(static_cast<size_t>(n));
-            double sum = 0;
-            int64_t w = 0;
-            const auto sq = [&](int64_t p) {
-                const double v = s[static_cast<size_t>(p)];
-                return v * v;
-            };
-            for (int64_t j = 0; j < n; ++j) {
-                if (j == 0) {
-                    for (int64_t p = 0; p <= half && p < n; ++p) {
-                        sum += sq(p);
-                        ++w;
-                    }
-                } else {
-                    if (j - half >= 0) {
-                        sum -= sq(j - half);
-                        --w;
-                    }
-                    if (j + half < n) {
-                        sum += sq(j + half);
-                        ++w;
-                    }
-                }
-                double factor = 0;
-                if (w > 0) {
-                    const double r = std::sqrt(std::max(sum, 0.0) / w);
-                    factor = r != 0 ? scalingValue / r : 0;
-                }
-                const double v = s[static_cast<size_t>(j)] * factor;
-                g[static_cast<size_t>(j)] = v;
-                largest = std::max(largest, v);
-                smallest = std::min(smallest, v);
-            }
-        }
-        const double top = std::max(std::abs(largest), std::abs(smallest));
-        const double k = top == 0 ? 1.0 : 2147483647.0 / top;
+        std::vector<double> gained;
+        const double k = instantaneousGains(m_samples, m_numerocanali, gainHalfWindow(samplesNumber),
+                                            scalingValue, gained);
         result = SampleTable(m_samples.channelCount(), static_cast<int32_t>(n));
         for (int c = 1; c <= m_numerocanali; ++c) {
             std::span<int32_t> out = result.channel(c);
-            const std::vector<double> &g = gained[static_cast<size_t>(c)];
+            const double *g = gained.data() + static_cast<size_t>(c - 1) * static_cast<size_t>(n);
             for (int64_t j = 0; j < n; ++j)
-                out[static_cast<size_t>(j)] = Vb::clng(k * g[static_cast<size_t>(j)]);
+                out[static_cast<size_t>(j)] = Vb::clng(k * g[j]);
         }
     });
     return result;
+}
+
+void ClassFileOrvano::applyInstantaneousGain(int32_t samplesNumber, double scalingValue) {
+    const bool gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    if (gui)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    const auto restoreCursor = qScopeGuard([gui] {
+        if (gui)
+            QGuiApplication::restoreOverrideCursor();
+    });
+    guarded("applyInstantaneousGainControl", [&] {
+        if (m_samples.isEmpty())
+            subscriptError();
+        const int64_t n = m_samples.sampleCount();
+        // The gains of a recording are as many values again as its samples: the
+        // buffer is kept, fresh pages for every run would cost more than the gain.
+        thread_local std::vector<double> gained;
+        const double k = instantaneousGains(m_samples, m_numerocanali, gainHalfWindow(samplesNumber),
+                                            scalingValue, gained);
+        // Every value rounded first: one out of range leaves the samples as they were.
+        bool fits = true;
+        for (double &v : gained) {
+            v = Dsp::roundToWhole(k * v);
+            fits &= v >= -2147483648.0 && v <= 2147483647.0;
+        }
+        if (!fits)
+            throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
+        detachOriginal();
+        for (int c = 1; c <= m_samples.channelCount(); ++c) {
+            std::span<int32_t> out = m_samples.channel(c);
+            if (c > m_numerocanali) {
+                std::fill(out.begin(), out.end(), 0);
+                continue;
+            }
+            const double *g = gained.data() + static_cast<size_t>(c - 1) * static_cast<size_t>(n);
+            for (int64_t j = 0; j < n; ++j)
+                out[static_cast<size_t>(j)] = static_cast<int32_t>(g[j]);
+        }
+    });
 }
 
 void ClassFileOrvano::applyMuting(int16_t channel, int32_t sample) {
