@@ -52,6 +52,28 @@ void tracePass(PictureBox *picture, const std::vector<QPoint> &points, const QCo
     picture->setForeColor(saved);
 }
 
+// The same pass of a trace given by its runs of points on the lines of pixels
+// of its time axis (the first point lies on its run's span: it needs no dot),
+// from the spans they come to when there are (`spanned`).
+struct RunTrace {
+    std::vector<PictureBox::PixelRun> runs;
+    std::vector<PictureBox::PixelSpan> spans;
+    bool spanned = false;
+};
+
+void tracePass(PictureBox *picture, const RunTrace &trace, bool alongX, const QColor &color) {
+    const QColor saved = picture->foreColor();
+    picture->setForeColor(color);
+    if (trace.spanned) {
+        const PictureBox::PixelRun &end = trace.runs.back();
+        picture->fillSpans(trace.spans, alongX,
+                           alongX ? QPoint(end.last, end.line) : QPoint(end.line, end.last));
+    } else {
+        picture->polylineRuns(trace.runs, alongX);
+    }
+    picture->setForeColor(saved);
+}
+
 // A trace with many more samples than the pixels its time axis spans is drawn
 // from what the full polyline and its fill come to on the pixel grid. All the
 // points that fall on one time pixel lie on one line of pixels, so the segments
@@ -149,9 +171,9 @@ void seedDistances(const ClassOrvanoGraphic::TraceMapping &m, const int32_t *in,
 // the lines whose trace keeps clear of the zero line need their seeds; there
 // every seed is worked out, as it may stand alone between borders drawn before.
 void denseTrace(const ClassOrvanoGraphic::TraceMapping &m, std::span<const int32_t> samples,
-                const std::vector<TimeRun> &runs, double zero, int16_t fillMode, std::vector<QPoint> &points,
-                std::vector<QPoint> &seeds) {
-    points.clear();
+                const std::vector<TimeRun> &runs, double zero, int16_t fillMode,
+                std::vector<PictureBox::PixelRun> &points, std::vector<QPoint> &seeds) {
+    points.resize(runs.size());
     seeds.clear();
     const bool filling = fillMode == 1 || fillMode == -1;
     const bool alongX = m.channelsOnXAxis;
@@ -174,6 +196,7 @@ void denseTrace(const ClassOrvanoGraphic::TraceMapping &m, std::span<const int32
     constexpr size_t kBlock = 64;
     uint32_t distances[kBlock];
     size_t k = 0;
+    PictureBox::PixelRun *out = points.data();
     for (const TimeRun &run : runs) {
         const int t = run.pixel;
         const size_t begin = k, end = run.end;
@@ -185,9 +208,7 @@ void denseTrace(const ClassOrvanoGraphic::TraceMapping &m, std::span<const int32
         }
         const int p = pixelOf(smallest), q = pixelOf(largest);
         const int low = std::min(p, q), high = std::max(p, q);
-        for (const int a : {pixelOf(in[begin]), low, high, pixelOf(in[end - 1])})
-            if (points.empty() || points.back() != at(t, a))
-                points.push_back(at(t, a));
+        *out++ = {t, pixelOf(in[begin]), low, high, end - begin > 1 ? pixelOf(in[end - 1]) : low};
         if (!filling || (greater ? low <= zeroPixel + 1 : high >= zeroPixel - 1))
             continue;
         // Seeds within 64 pixels of the zero line are marked in a mask, without
@@ -266,6 +287,7 @@ void drawWaveform2(const ClassFileOrvano *fileOrvano, const ClassOrvanoGraphic *
         std::vector<std::vector<double>> xs(static_cast<size_t>(traces)), ys(static_cast<size_t>(traces));
         std::vector<std::vector<QPoint>> points(static_cast<size_t>(traces)),
             seeds(static_cast<size_t>(traces));
+        std::vector<RunTrace> pixelRuns(static_cast<size_t>(traces));
         std::vector<int32_t> oneTrace;
         // Reduced drawing needs the polyline drawn as its segments, one pixel wide.
         const bool reducible = picture->scaleMode() == PictureBox::vbPixels && picture->drawWidth() == 1 &&
@@ -295,8 +317,9 @@ void drawWaveform2(const ClassFileOrvano *fileOrvano, const ClassOrvanoGraphic *
                                               mapping);
                 if (!drawn)
                     break;
-                // Worth it when a time pixel holds several points.
-                dense = reducible && static_cast<double>(mapping.count) > 4 * (std::abs(mapping.extent) + 1);
+                // Worth it when the points outnumber the time pixels: every line
+                // of pixels then holds one run at least.
+                dense = reducible && static_cast<double>(mapping.count) > std::abs(mapping.extent) + 1;
                 if (dense) {
                     if (!haveRuns || !sameRuns(mapping, runsMapping)) {
                         timeRuns(mapping, runs);
@@ -304,7 +327,11 @@ void drawWaveform2(const ClassFileOrvano *fileOrvano, const ClassOrvanoGraphic *
                         haveRuns = true;
                     }
                     denseTrace(mapping, samples, runs, alongX ? zeroX : zeroY, graphic->blackArea(),
-                               points[tr], seeds[tr]);
+                               pixelRuns[tr].runs, seeds[tr]);
+                    // Both passes draw the same pixels: worked out once.
+                    pixelRuns[tr].spanned =
+                        !pixelRuns[tr].runs.empty() &&
+                        picture->runSpans(pixelRuns[tr].runs, alongX, pixelRuns[tr].spans);
                     continue;
                 }
                 int32_t m = 0;
@@ -321,8 +348,12 @@ void drawWaveform2(const ClassFileOrvano *fileOrvano, const ClassOrvanoGraphic *
                 continue;
             // First pass in the border colour, so that the trace and its zero line
             // close the lobes of the fill.
-            for (const auto &trace : points)
-                tracePass(picture, trace, border);
+            for (size_t tr = 0; tr < points.size(); ++tr) {
+                if (dense)
+                    tracePass(picture, pixelRuns[tr], alongX, border);
+                else
+                    tracePass(picture, points[tr], border);
+            }
             if (alongX)
                 picture->line(zeroX, 0, zeroX, height, border);
             else
@@ -345,8 +376,12 @@ void drawWaveform2(const ClassFileOrvano *fileOrvano, const ClassOrvanoGraphic *
             const QColor color = static_cast<size_t>(c) <= channelColors.size()
                                      ? channelColors[static_cast<size_t>(c) - 1]
                                      : picture->foreColor();
-            for (const auto &trace : points)
-                tracePass(picture, trace, color);
+            for (size_t tr = 0; tr < points.size(); ++tr) {
+                if (dense)
+                    tracePass(picture, pixelRuns[tr], alongX, color);
+                else
+                    tracePass(picture, points[tr], color);
+            }
         }
         if (graphic->gridShown()) {
             std::vector<double> x1, y1, x2, y2;
