@@ -45,13 +45,17 @@ std::vector<int32_t> differenceOfTraces(std::span<const int32_t> first, std::spa
 }
 
 void scaleToAmplitude(std::span<int32_t> samples, double zeroLine, double amplitude) {
+    // The deviations from the zero line keep the order of the samples: their
+    // extremes are those of the smallest and the largest sample.
     double lo = 30000.0, hi = -30000.0;
-    for (int32_t s : samples) {
-        const double v = s - zeroLine;
-        if (v < lo)
-            lo = v;
-        if (v > hi)
-            hi = v;
+    if (!samples.empty()) {
+        int32_t smallest = samples[0], largest = samples[0];
+        for (const int32_t s : samples) {
+            smallest = s < smallest ? s : smallest;
+            largest = s > largest ? s : largest;
+        }
+        lo = std::min(lo, smallest - zeroLine);
+        hi = std::max(hi, largest - zeroLine);
     }
     double g;
     if (std::abs(hi) >= std::abs(lo))
@@ -61,14 +65,12 @@ void scaleToAmplitude(std::span<int32_t> samples, double zeroLine, double amplit
     // Every value checked before the first one changes: one out of range
     // leaves the samples as they were.
     bool fits = true;
-    for (const int32_t s : samples) {
-        const double r = Dsp::roundToWhole(s * g);
-        fits &= r >= -2147483648.0 && r <= 2147483647.0;
-    }
+    for (const int32_t s : samples)
+        fits &= Dsp::roundsToInt32(s * g);
     if (!fits)
         throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
     for (int32_t &s : samples)
-        s = static_cast<int32_t>(Dsp::roundToWhole(s * g));
+        s = Dsp::roundToInt32(s * g);
 }
 
 } // namespace ModuleElaborazioniFormeDOnda

@@ -456,10 +456,8 @@ bool filterLanes(std::span<const std::span<int32_t>> traces, const std::vector<B
         runLanes(x + 4 * (length - 1), static_cast<ptrdiff_t>(length), -4, sections);
     for (size_t t = 0; t < lanes; ++t) {
         bool fits = true;
-        for (size_t j = 0; j < n; ++j) {
-            const double r = Dsp::roundToWhole(x[4 * j + t]);
-            fits &= r >= -2147483648.0 && r <= 2147483647.0;
-        }
+        for (size_t j = 0; j < n; ++j)
+            fits &= Dsp::roundsToInt32(x[4 * j + t]);
         if (!fits) {
             for (size_t u = t; u < lanes; ++u)
                 traces[u][0] = firsts[u];
@@ -468,7 +466,7 @@ bool filterLanes(std::span<const std::span<int32_t>> traces, const std::vector<B
         }
         const std::span<int32_t> trace = traces[t];
         for (size_t j = 0; j < n; ++j)
-            trace[j] = static_cast<int32_t>(Dsp::roundToWhole(x[4 * j + t]));
+            trace[j] = Dsp::roundToInt32(x[4 * j + t]);
     }
     return true;
 }

@@ -1568,29 +1568,50 @@ double instantaneousGains(const SampleTable &samples, int channels, int64_t half
             const double v = s[p];
             return v * v;
         };
+        // The window's sums of squares, one after the other in g: the window
+        // at j holds max(0, j - half + 1) .. min(n - 1, j + half); each step
+        // takes its oldest value out, then its newest in.
         double sum = 0;
-        int64_t w = 0;
-        for (int64_t j = 0; j < n; ++j) {
-            if (j == 0) {
-                for (int64_t p = 0; p <= half && p < n; ++p) {
-                    sum += sq(p);
-                    ++w;
-                }
-            } else {
-                if (j - half >= 0) {
-                    sum -= sq(j - half);
-                    --w;
-                }
-                if (j + half < n) {
-                    sum += sq(j + half);
-                    ++w;
-                }
-            }
-            double factor = 0;
-            if (w > 0) {
-                const double r = std::sqrt(std::max(sum, 0.0) / static_cast<double>(w));
-                factor = r != 0 ? scalingValue / r : 0;
-            }
+        for (int64_t p = 0; p <= half && p < n; ++p)
+            sum += sq(p);
+        if (n > 0)
+            g[0] = sum;
+        for (int64_t j = 1; j < n; ++j) {
+            if (j - half >= 0)
+                sum -= sq(j - half);
+            if (j + half < n)
+                sum += sq(j + half);
+            g[j] = sum;
+        }
+        // Each value over the root mean square of its window, two at a time
+        // where the processor works on pairs, with the same operations.
+        const auto count = [n, half](int64_t j) {
+            return static_cast<double>(std::min(n - 1, j + half) - std::max<int64_t>(0, j - half + 1) + 1);
+        };
+        int64_t j = 0;
+#if defined(__SSE2__)
+        const __m128d zero = _mm_setzero_pd(), scaling = _mm_set1_pd(scalingValue);
+        __m128d high = _mm_set1_pd(largest), low = _mm_set1_pd(smallest);
+        for (; j + 2 <= n; j += 2) {
+            const __m128d w = _mm_setr_pd(count(j), count(j + 1));
+            const __m128d r = _mm_sqrt_pd(_mm_div_pd(_mm_max_pd(_mm_loadu_pd(g + j), zero), w));
+            // r != 0 ? scalingValue / r : 0 (a window always holds a value: w > 0).
+            const __m128d factor = _mm_and_pd(_mm_div_pd(scaling, r), _mm_cmpneq_pd(r, zero));
+            const __m128d v = _mm_mul_pd(
+                _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(s + j))), factor);
+            _mm_storeu_pd(g + j, v);
+            high = _mm_max_pd(high, v);
+            low = _mm_min_pd(low, v);
+        }
+        double pair[2];
+        _mm_storeu_pd(pair, high);
+        largest = std::max(pair[0], pair[1]);
+        _mm_storeu_pd(pair, low);
+        smallest = std::min(pair[0], pair[1]);
+#endif
+        for (; j < n; ++j) {
+            const double r = std::sqrt(std::max(g[j], 0.0) / count(j));
+            const double factor = r != 0 ? scalingValue / r : 0;
             const double v = s[j] * factor;
             g[j] = v;
             largest = std::max(largest, v);
@@ -1654,12 +1675,10 @@ void ClassFileOrvano::applyInstantaneousGain(int32_t samplesNumber, double scali
         thread_local std::vector<double> gained;
         const double k = instantaneousGains(m_samples, m_numerocanali, gainHalfWindow(samplesNumber),
                                             scalingValue, gained);
-        // Every value rounded first: one out of range leaves the samples as they were.
+        // Every value checked first: one out of range leaves the samples as they were.
         bool fits = true;
-        for (double &v : gained) {
-            v = Dsp::roundToWhole(k * v);
-            fits &= v >= -2147483648.0 && v <= 2147483647.0;
-        }
+        for (const double v : gained)
+            fits &= Dsp::roundsToInt32(k * v);
         if (!fits)
             throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
         detachOriginal();
@@ -1671,7 +1690,7 @@ void ClassFileOrvano::applyInstantaneousGain(int32_t samplesNumber, double scali
             }
             const double *g = gained.data() + static_cast<size_t>(c - 1) * static_cast<size_t>(n);
             for (int64_t j = 0; j < n; ++j)
-                out[static_cast<size_t>(j)] = static_cast<int32_t>(g[j]);
+                out[static_cast<size_t>(j)] = Dsp::roundToInt32(k * g[j]);
         }
     });
 }

@@ -960,12 +960,16 @@ bool PictureBox::runSpans(std::span<const PixelRun> runs, bool rows, std::vector
     const int w = m_image.width(), h = m_image.height();
     const int lines = rows ? h : w, across = rows ? w : h;
     const int64_t longest = 4 * (static_cast<int64_t>(w) + h);
-    spans.reserve(runs.size() + 16);
-    const auto add = [&spans, lines, across](int line, int64_t low, int64_t high) {
+    // One span for each run at most, and the pixels of the other joins apart.
+    spans.resize(runs.size());
+    PixelSpan *next = spans.data();
+    thread_local std::vector<PixelSpan> joins;
+    joins.clear();
+    const auto add = [&next, lines, across](int line, int64_t low, int64_t high) {
         if (line < 0 || line >= lines || high < 0 || low >= across)
             return;
-        spans.push_back({line, low < 0 ? 0 : static_cast<int>(low),
-                         high >= across ? across - 1 : static_cast<int>(high)});
+        *next++ = {line, low < 0 ? 0 : static_cast<int>(low),
+                   high >= across ? across - 1 : static_cast<int>(high)};
     };
     const auto holds = [lines, across](int line, int a) {
         return line >= 0 && line < lines && a >= 0 && a < across;
@@ -1003,8 +1007,8 @@ bool PictureBox::runSpans(std::span<const PixelRun> runs, bool rows, std::vector
                 case SegmentFate::Outside:
                     break;
                 case SegmentFate::Pixels:
-                    segmentPixels(w, h, from, to, inside, [&spans, rows](int x, int y) {
-                        spans.push_back(rows ? PixelSpan{y, x, x} : PixelSpan{x, y, y});
+                    segmentPixels(w, h, from, to, inside, [rows](int x, int y) {
+                        joins.push_back(rows ? PixelSpan{y, x, x} : PixelSpan{x, y, y});
                     });
                     break;
                 }
@@ -1016,6 +1020,8 @@ bool PictureBox::runSpans(std::span<const PixelRun> runs, bool rows, std::vector
         last = r.last;
     }
     add(line, low, high);
+    spans.resize(static_cast<size_t>(next - spans.data()));
+    spans.insert(spans.end(), joins.begin(), joins.end());
     return true;
 }
 
@@ -1028,13 +1034,29 @@ void PictureBox::fillSpans(std::span<const PixelSpan> spans, bool rows, QPoint e
     const uint32_t value = opaque(m_foreColor);
     const int lines = rows ? m_image.height() : m_image.width(),
               across = rows ? m_image.width() : m_image.height();
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+#endif
     for (const PixelSpan &p : spans) {
         const int line = p.line, from = p.from, to = p.to;
         if (line < 0 || line >= lines || from < 0 || to >= across)
             continue; // not of this picture
         if (rows) {
-            uint32_t *q = bits + static_cast<size_t>(line) * stride;
-            std::fill(q + from, q + to + 1, value);
+            uint32_t *q = bits + static_cast<size_t>(line) * stride + static_cast<size_t>(from);
+            const int count = to - from + 1;
+#if defined(__SSE2__)
+            // Four pixels a store, the last four (over the ones before) too.
+            if (count >= 4) {
+                int k = 0;
+                for (; k + 4 <= count; k += 4)
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(q + k), four);
+                if (k < count)
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(q + count - 4), four);
+                continue;
+            }
+#endif
+            for (int k = 0; k < count; ++k)
+                q[k] = value;
         } else {
             uint32_t *q = bits + static_cast<size_t>(from) * stride + static_cast<size_t>(line);
             for (int k = from; k <= to; ++k, q += stride)
