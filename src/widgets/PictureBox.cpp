@@ -546,51 +546,65 @@ bool PictureBox::drawPatternedLine(int x1, int y1, int x2, int y2, uint32_t valu
     const int64_t dx = static_cast<int64_t>(x2) - x1, dy = static_cast<int64_t>(y2) - y1;
     if (std::abs(dx) > longest || std::abs(dy) > longest)
         return false;
-    const bool insideX = std::min(x1, x2) - margin >= 0 && std::max(x1, x2) + margin < w;
-    const bool insideY = std::min(y1, y2) - margin >= 0 && std::max(y1, y2) + margin < h;
-    if (!insideX && !insideY)
+    // The stamp moves along an axis on which the line keeps clear of the
+    // edges; on another axis it is drawn where it stands, so that the
+    // picture's edges cut it just as they cut the line.
+    const bool moveX = std::min(x1, x2) - margin >= 0 && std::max(x1, x2) + margin < w;
+    const bool moveY = std::min(y1, y2) - margin >= 0 && std::max(y1, y2) + margin < h;
+    if (!moveX && !moveY)
         return false;
-    // The stamp moves along an axis on which the line keeps clear of the edges;
-    // on the other axis it is drawn where it stands, so that the picture's
-    // edges cut it just as they cut the line.
-    const bool keepsY = insideX;
-    const int kept = keepsY ? y1 : x1;
-    auto stamp = std::find_if(m_patternStamps.begin(), m_patternStamps.end(), [&](const PatternStamp &s) {
-        return s.dx == dx && s.dy == dy && s.keepsY == keepsY && s.kept == kept && s.style == m_drawStyle &&
-               s.pictureWidth == w && s.pictureHeight == h;
-    });
+    PatternStamp shape{static_cast<int>(dx), static_cast<int>(dy), moveX, moveY, moveX ? 0 : x1,
+                       moveY ? 0 : y1,       m_drawStyle,          w,     h,     {}};
+    const auto same = [&shape](const PatternStamp &s) {
+        return s.dx == shape.dx && s.dy == shape.dy && s.moveX == shape.moveX && s.moveY == shape.moveY &&
+               s.keptX == shape.keptX && s.keptY == shape.keptY && s.style == shape.style &&
+               s.pictureWidth == shape.pictureWidth && s.pictureHeight == shape.pictureHeight;
+    };
+    auto stamp = std::find_if(m_patternStamps.begin(), m_patternStamps.end(), same);
     if (stamp == m_patternStamps.end()) {
-        PatternStamp made{static_cast<int>(dx), static_cast<int>(dy), keepsY, kept, m_drawStyle, w, h, {}};
-        // The line as the painter draws it, at the start of a strip as long as
-        // the line along the moving axis and as the picture across it.
-        const int along = static_cast<int>(keepsY ? std::abs(dx) : std::abs(dy)) + 2 * margin + 1;
-        const int start =
-            margin + static_cast<int>(keepsY ? std::max<int64_t>(-dx, 0) : std::max<int64_t>(-dy, 0));
-        QImage strip(keepsY ? QSize(along, h) : QSize(w, along), QImage::Format_RGB32);
+        // A shape drawn once is left to the painter; one drawn again (the lines
+        // of a grid) gets its stamp.
+        const auto seen = std::find_if(m_patternShapes.begin(), m_patternShapes.end(), same);
+        if (seen == m_patternShapes.end()) {
+            if (m_patternShapes.size() >= 32)
+                m_patternShapes.erase(m_patternShapes.begin());
+            m_patternShapes.push_back(shape);
+            return false;
+        }
+        m_patternShapes.erase(seen);
+        // The line as the painter draws it, in a strip as long as the line (and
+        // the margins) along a moving axis and as the picture along another.
+        const int stripWidth = moveX ? static_cast<int>(std::abs(dx)) + 2 * margin + 1 : w;
+        const int stripHeight = moveY ? static_cast<int>(std::abs(dy)) + 2 * margin + 1 : h;
+        const int sx = moveX ? margin + static_cast<int>(std::max<int64_t>(-dx, 0)) : x1;
+        const int sy = moveY ? margin + static_cast<int>(std::max<int64_t>(-dy, 0)) : y1;
+        QImage strip(stripWidth, stripHeight, QImage::Format_RGB32);
         strip.fill(Qt::white);
         {
             QPainter p(&strip);
             setupPen(p, Qt::black);
-            if (keepsY)
-                p.drawLine(start, y1, start + static_cast<int>(dx), y2);
-            else
-                p.drawLine(x1, start, x2, start + static_cast<int>(dy));
+            p.drawLine(sx, sy, sx + static_cast<int>(dx), sy + static_cast<int>(dy));
         }
-        for (int y = 0; y < strip.height(); ++y) {
+        // Only the line's box (with the margins) can hold its pixels.
+        const int top = std::max(0, std::min(sy, sy + static_cast<int>(dy)) - margin);
+        const int bottom = std::min(stripHeight - 1, std::max(sy, sy + static_cast<int>(dy)) + margin);
+        const int left = std::max(0, std::min(sx, sx + static_cast<int>(dx)) - margin);
+        const int right = std::min(stripWidth - 1, std::max(sx, sx + static_cast<int>(dx)) + margin);
+        for (int y = top; y <= bottom; ++y) {
             const auto *row = reinterpret_cast<const uint32_t *>(strip.constScanLine(y));
-            for (int x = 0; x < strip.width(); ++x)
+            for (int x = left; x <= right; ++x)
                 if ((row[x] & 0x00FFFFFFu) != 0x00FFFFFFu)
-                    made.pixels.emplace_back(keepsY ? x - start : x, keepsY ? y : y - start);
+                    shape.pixels.emplace_back(moveX ? x - sx : x, moveY ? y - sy : y);
         }
         if (m_patternStamps.size() >= 16)
             m_patternStamps.erase(m_patternStamps.begin());
-        m_patternStamps.push_back(std::move(made));
+        m_patternStamps.push_back(std::move(shape));
         stamp = m_patternStamps.end() - 1;
     }
     auto *bits = reinterpret_cast<uint32_t *>(m_image.bits());
     const size_t stride = static_cast<size_t>(m_image.bytesPerLine()) / 4;
     for (const QPoint &q : stamp->pixels) {
-        const int x = keepsY ? x1 + q.x() : q.x(), y = keepsY ? q.y() : y1 + q.y();
+        const int x = moveX ? x1 + q.x() : q.x(), y = moveY ? y1 + q.y() : q.y();
         bits[static_cast<size_t>(y) * stride + static_cast<size_t>(x)] = value;
     }
     return true;

@@ -402,17 +402,19 @@ private:
     // not ask for another (each request costs more than most drawing calls).
     bool m_updatePending = false;
     // The pixels that the painter gives a patterned line: the line's shape,
-    // where it stands on the axis it keeps (the other one moves freely), the
-    // pen and the picture's size; the pixels as offsets from the line's start
-    // along the moving axis and positions on the kept one.
+    // the axes along which it moves freely (clear of the edges), where it
+    // stands on the others, the pen and the picture's size; the pixels as
+    // offsets from the line's start along a moving axis, positions on another.
     struct PatternStamp {
         int dx = 0, dy = 0;
-        bool keepsY = true; // the stamp moves along x; y positions are the picture's
-        int kept = 0;       // the start's position on the kept axis
+        bool moveX = true, moveY = true;
+        int keptX = 0, keptY = 0;
         int style = -1, pictureWidth = 0, pictureHeight = 0;
         std::vector<QPoint> pixels;
     };
     std::vector<PatternStamp> m_patternStamps;
+    // Shapes drawn once lately (without their pixels): a second one gets a stamp.
+    std::vector<PatternStamp> m_patternShapes;
     // Text widths of the current font at the current density.
     mutable std::map<QString, int> m_textWidths;
     mutable QFont m_textWidthsFont;
