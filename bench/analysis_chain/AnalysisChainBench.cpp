@@ -7,16 +7,22 @@
 // runs after that. What each side times differs: ours is the step as the user
 // gets it (each routine, its copy into the undo history and the redraws of the
 // window); the peer's is the arithmetic alone, so the ratio overstates what the
-// arithmetic costs us by the history and the redraws. The processed gathers of
-// the two sides must agree sample by sample to within kTolerance of the
-// peer's peak (the gain scales to 32 bits, so the filter's last digits come
-// out magnified); otherwise no ratio. Prints both times, each saying what it holds, the
-// largest difference, and last the ratio.
+// arithmetic costs us by the history and the redraws. Our arithmetic alone (the
+// same routines on a copy of the gather, with the references and the ranges
+// the window computes between them, no history, nothing drawn) is timed the
+// same way and must give the window's processed gather exactly. The processed
+// gathers of the two sides must agree sample by sample to within kTolerance of
+// the peer's peak (the gain scales to 32 bits, so the filter's last digits come
+// out magnified); otherwise no ratio. Prints the times, each saying what it
+// holds, the largest differences, the ratio of the arithmetic alone, and last
+// the ratio of the step as the user gets it.
 
 #include "BenchRatio.h"
 #include "ClassFileOrvano.h"
 #include "ClassOrvanoGraphic.h"
 #include "FrmGraphicDoubleOrvano.h"
+#include "ModuleElaborazioniFormeDOnda.h"
+#include "ModuleGraphic2.h"
 #include "OffscreenApplication.h"
 #include "PeerSamples.h"
 #include "ReflectionAnalysisModel.h"
@@ -101,6 +107,33 @@ int main(int argc, char **argv) {
         if (run == 1 || (run > 1 && seconds < ours)) // run 0 warms up
             ours = seconds;
     }
+    // The arithmetic alone: the routines the chain runs, on a copy of the
+    // gather, each followed by the references the chain computes and the
+    // filter by the ranges the window's redraw gives the gain.
+    const std::vector<int32_t> completedMutes = model.mutingSamples();
+    ClassFileOrvano work;
+    work.copy(gather);
+    ClassOrvanoGraphic ranges;
+    ranges.initializeGlobalParameters(true, true, true, false, 1);
+    ranges.initArrays(channels);
+    BenchRatio::Best arithmetic;
+    for (int run = 0; run <= kRuns; ++run) {
+        work.setCampioni(gather.campioni());
+        work.calcola_riferimenti();
+        const auto start = std::chrono::steady_clock::now();
+        ModuleElaborazioniFormeDOnda::filters2(work, true, true, true, 100, 4, 5, 4);
+        work.calcola_riferimenti();
+        ModuleGraphic2::setRange(&gather, &ranges, &work);
+        std::vector<double> amplitudes(static_cast<size_t>(channels) + 1, 0.0);
+        for (int c = 1; c <= channels; ++c)
+            amplitudes[static_cast<size_t>(c)] = ranges.range(c);
+        ModuleElaborazioniFormeDOnda::iagc2(work, 200, amplitudes);
+        work.calcola_riferimenti();
+        ModuleElaborazioniFormeDOnda::muting2(work, completedMutes);
+        work.calcola_riferimenti();
+        arithmetic.add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+
     QString mutes;
     for (int c = 1; c <= channels; ++c)
         mutes += QString::number(model.mutingSamples()[static_cast<size_t>(c)]) + QLatin1Char(',');
@@ -125,6 +158,11 @@ int main(int argc, char **argv) {
         const auto s = model.processedFile().channelSamples(c);
         ourSamples.insert(ourSamples.end(), s.begin(), s.end());
     }
+    std::vector<int32_t> aloneSamples;
+    for (int16_t c = 1; c <= channels; ++c) {
+        const auto s = work.channelSamples(c);
+        aloneSamples.insert(aloneSamples.end(), s.begin(), s.end());
+    }
     std::printf("gather: %d channels x %d samples at %d samples/s; filters, IAGC 200 ms, muting; "
                 "sections redrawn at 1920x1080\n",
                 channels, count, rate);
@@ -133,8 +171,13 @@ int main(int argc, char **argv) {
         peak = std::max(peak, std::abs(static_cast<double>(v)));
     BenchRatio::agree("processed samples (share of the peer's peak)",
                       BenchRatio::largestDifference(ourSamples, theirSamples) / peak, kTolerance);
+    BenchRatio::agree("our arithmetic alone against the window's processed samples",
+                      BenchRatio::largestDifference(aloneSamples, ourSamples), 0);
     std::printf("ours (the steps, their history and the window's redraws): %.4f s\n", ours);
+    std::printf("ours, the arithmetic alone (filters, IAGC, muting): %.4f s\n", arithmetic.value());
     std::printf("scipy sosfiltfilt + numpy (the arithmetic alone): %.4f s\n", theirs);
+    std::printf("arithmetic ratio (ours alone / peer, at most 1.0): %.3f\n",
+                BenchRatio::of(arithmetic.value(), theirs));
     BenchRatio::print(BenchRatio::of(ours, theirs));
     model.newFunctionsList();
     window.close();

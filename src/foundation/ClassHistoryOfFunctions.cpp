@@ -64,7 +64,14 @@ QString ClassHistoryOfFunctions::getAppliedFunction() const {
     return text;
 }
 
-SampleTable ClassHistoryOfFunctions::getSamples() const {
+void ClassHistoryOfFunctions::clear() {
+    for (QString &d : m_functionDescriptions)
+        d.clear();
+    m_numberOfAppliedFunctions = 0;
+    m_numberOfStoredFunctions = 0;
+}
+
+const SampleTable &ClassHistoryOfFunctions::getSamples() const {
     if (m_numberOfAppliedFunctions == 0)
         return m_originalSamples;
     return m_functionSamples[static_cast<size_t>(m_numberOfAppliedFunctions)];

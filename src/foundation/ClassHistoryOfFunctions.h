@@ -21,6 +21,9 @@ public:
 
     // Stores a copy of the samples before any step; steps and counters stay.
     void initialize(const SampleTable &originalSamples);
+    // No step applied or stored any more. The room of the stored samples is
+    // kept: the next steps copy into it rather than into fresh memory.
+    void clear();
     bool canAddFunction() const { return m_numberOfAppliedFunctions < kMaxSteps; }
     // Appends a step after the current one and drops the steps that could be redone.
     // A 21st step is refused through the central error handler.
@@ -29,8 +32,9 @@ public:
     void removeFunctionInHistory(const QString &functionDescription);
     // The applied step texts, each followed by CR LF.
     QString getAppliedFunction() const;
-    // A copy of the samples of the current step (the original ones at step 0).
-    SampleTable getSamples() const;
+    // The samples of the current step (the original ones at step 0), until the
+    // history next changes.
+    const SampleTable &getSamples() const;
     bool redo();
     // The new current index, or -1 with nothing to undo.
     int16_t undo();

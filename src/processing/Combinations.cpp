@@ -1,6 +1,7 @@
 #include "Combinations.h"
 
 #include "ModuleError.h"
+#include "RoundToWhole.h"
 #include "Vb.h"
 
 #include <algorithm>
@@ -58,13 +59,17 @@ bool subtractTraces(std::span<const int32_t> first, std::span<const int32_t> sec
 }
 
 void scaleToAmplitude(std::span<int32_t> samples, double zeroLine, double amplitude) {
+    // The deviations from the zero line keep the order of the samples: their
+    // extremes are those of the smallest and the largest sample.
     double lo = 30000.0, hi = -30000.0;
-    for (int32_t s : samples) {
-        const double v = s - zeroLine;
-        if (v < lo)
-            lo = v;
-        if (v > hi)
-            hi = v;
+    if (!samples.empty()) {
+        int32_t smallest = samples[0], largest = samples[0];
+        for (const int32_t s : samples) {
+            smallest = s < smallest ? s : smallest;
+            largest = s > largest ? s : largest;
+        }
+        lo = std::min(lo, smallest - zeroLine);
+        hi = std::max(hi, largest - zeroLine);
     }
     double g;
     if (std::abs(hi) >= std::abs(lo))
@@ -76,13 +81,13 @@ void scaleToAmplitude(std::span<int32_t> samples, double zeroLine, double amplit
     // largest magnitude of 2147483647 instead, as a stacked or deconvolved
     // trace is.
     double peak = 0;
-    for (int32_t s : samples)
+    for (const int32_t s : samples)
         peak = std::max(peak, std::abs(static_cast<double>(s)));
     constexpr double kLargest = std::numeric_limits<int32_t>::max();
     if (peak * std::abs(g) > kLargest)
         g = std::copysign(kLargest / peak, g);
     for (int32_t &s : samples)
-        s = Vb::clng(s * g);
+        s = Dsp::roundToInt32(s * g);
 }
 
 } // namespace ModuleElaborazioniFormeDOnda

@@ -300,11 +300,20 @@ void filters2(ClassFileOrvano &recording, bool lowPassOn, bool highPassOn, bool 
     const ModuleFiltri::FilterSettings settings{
         lowPassOn, highPassOn, zeroPhase, lowPassFrequency, lowPassOrder, highPassFrequency, highPassOrder};
     start(progress, channels);
-    for (int c = 1; c <= channels; ++c) {
-        // In place: a trace that would overflow is left as it was.
-        const std::span<int32_t> s = recording.channelSamples(static_cast<int16_t>(c));
-        ModuleFiltri::apply_filter(s.first(headerCount(recording, s.size())), settings, recording.sps());
-        step(progress, c, channels);
+    // In place, a few channels at a time: a trace that would overflow is left
+    // as it was, and so are the channels after it.
+    constexpr int kTogether = 8;
+    std::vector<std::span<int32_t>> traces;
+    for (int c = 1; c <= channels; c += kTogether) {
+        traces.clear();
+        const int last = std::min<int>(channels, c + kTogether - 1);
+        for (int k = c; k <= last; ++k) {
+            const std::span<int32_t> s = recording.channelSamples(static_cast<int16_t>(k));
+            traces.push_back(s.first(headerCount(recording, s.size())));
+        }
+        ModuleFiltri::apply_filter(traces, settings, recording.sps());
+        for (int k = c; k <= last; ++k)
+            step(progress, k, channels);
     }
     finish(progress);
 }
@@ -322,13 +331,11 @@ void iagc2(ClassFileOrvano &recording, double timeWindow, std::span<const double
     const int32_t length = Vb::clng(static_cast<double>(product) / 1000.0);
 
     start(progress, channels);
-    recording.setCampioni(recording.applyInstantaneousGainControl(length, 1.0));
+    recording.applyInstantaneousGain(length, 1.0);
     for (int c = 1; c <= channels; ++c) {
-        std::vector<int32_t> s = recording.getChannelSamples(c);
-        const size_t n = headerCount(recording, s.size());
-        scaleToAmplitude(std::span<int32_t>(s.data(), n), recording.ValoreMedio(c),
+        const std::span<int32_t> s = recording.channelSamples(static_cast<int16_t>(c));
+        scaleToAmplitude(s.first(headerCount(recording, s.size())), recording.ValoreMedio(c),
                          amplitudes[static_cast<size_t>(c)]);
-        recording.setChannelSamples(c, s);
         step(progress, c, channels);
     }
     finish(progress);

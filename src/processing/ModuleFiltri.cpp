@@ -4,7 +4,9 @@
 #include "RoundToWhole.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace ModuleFiltri {
 
@@ -357,6 +359,149 @@ void apply_filter(std::span<int32_t> samples, const FilterSettings &settings, in
     }
     for (size_t i = 0; i < samples.size(); ++i)
         samples[i] = static_cast<int32_t>(Dsp::roundToWhole(filtered[i]));
+}
+
+namespace {
+
+// Four traces side by side, one lane each: element 4 j + t is sample j of
+// trace t. Each lane goes through exactly the operations of runSection, in
+// the same order, so that each trace comes out as it does alone.
+using Lanes = double __attribute__((vector_size(4 * sizeof(double))));
+
+// The first `Count` sections from `q` over the lanes, walking from `data` for
+// `count` samples by `step` elements (4 forward, -4 backward), each section
+// from zero histories.
+template <int Count> void runLanes(double *data, ptrdiff_t count, ptrdiff_t step, const Biquad *q) {
+    Lanes b0[Count], b1[Count], b2[Count], a1[Count], a2[Count], s1[Count], s2[Count];
+    const auto all = [](double v) { return Lanes{v, v, v, v}; };
+    for (int i = 0; i < Count; ++i) {
+        b0[i] = all(q[i].b0);
+        b1[i] = all(q[i].b1);
+        b2[i] = all(q[i].b2);
+        a1[i] = all(q[i].a1);
+        a2[i] = all(q[i].a2);
+        s1[i] = Lanes{};
+        s2[i] = Lanes{};
+    }
+    for (ptrdiff_t k = 0; k < count; ++k, data += step) {
+        Lanes v;
+        std::memcpy(&v, data, sizeof v);
+        for (int i = 0; i < Count; ++i) {
+            const Lanes out = b0[i] * v + s1[i];
+            s1[i] = b1[i] * v - a1[i] * out + s2[i];
+            s2[i] = b2[i] * v - a2[i] * out;
+            v = out;
+        }
+        std::memcpy(data, &v, sizeof v);
+    }
+}
+
+void runLanes(double *data, ptrdiff_t count, ptrdiff_t step, const std::vector<Biquad> &sections) {
+    // Up to four sections to a walk: their recursions overlap in the processor.
+    size_t j = 0;
+    for (; j + 4 <= sections.size(); j += 4)
+        runLanes<4>(data, count, step, sections.data() + j);
+    switch (sections.size() - j) {
+    case 3:
+        runLanes<3>(data, count, step, sections.data() + j);
+        break;
+    case 2:
+        runLanes<2>(data, count, step, sections.data() + j);
+        break;
+    case 1:
+        runLanes<1>(data, count, step, sections.data() + j);
+        break;
+    default:
+        break;
+    }
+}
+
+// Up to four traces of one length filtered side by side; false when one of
+// them overflows, which is then `failed` (the traces before it written, it
+// and those after it left as they came).
+bool filterLanes(std::span<const std::span<int32_t>> traces, const std::vector<Biquad> &sections, size_t pad,
+                 bool zeroPhase, size_t &failed) {
+    const size_t lanes = traces.size(), n = traces[0].size();
+    // apply_filter's buffer holds the trace between `pad` zeros at each end.
+    // The forward walk over the leading zeros, from zero histories, gives
+    // zeros and leaves zero histories (a zero's sign aside, which no whole
+    // sample shows): it starts at the trace.
+    const size_t length = n + pad;
+    thread_local std::vector<double> scratch;
+    if (scratch.size() < 4 * length)
+        scratch.resize(4 * length);
+    double *x = scratch.data();
+    std::array<int32_t, 4> firsts{};
+    for (size_t t = 0; t < 4; ++t) {
+        if (t >= lanes) {
+            for (size_t j = 0; j < length; ++j)
+                x[4 * j + t] = 0.0;
+            continue;
+        }
+        const std::span<int32_t> trace = traces[t];
+        firsts[t] = trace[0];
+        if (trace[0] == 0 && n > 1)
+            trace[0] = trace[1];
+        double sum = 0.0;
+        for (const int32_t v : trace)
+            sum += static_cast<double>(v);
+        const double mean = sum / static_cast<double>(n);
+        for (size_t j = 0; j < n; ++j)
+            x[4 * j + t] = static_cast<double>(trace[j]) - mean;
+        for (size_t j = n; j < length; ++j)
+            x[4 * j + t] = 0.0;
+    }
+    runLanes(x, static_cast<ptrdiff_t>(length), 4, sections);
+    if (zeroPhase)
+        runLanes(x + 4 * (length - 1), static_cast<ptrdiff_t>(length), -4, sections);
+    for (size_t t = 0; t < lanes; ++t) {
+        bool fits = true;
+        for (size_t j = 0; j < n; ++j)
+            fits &= Dsp::roundsToInt32(x[4 * j + t]);
+        if (!fits) {
+            for (size_t u = t; u < lanes; ++u)
+                traces[u][0] = firsts[u];
+            failed = t;
+            return false;
+        }
+        const std::span<int32_t> trace = traces[t];
+        for (size_t j = 0; j < n; ++j)
+            trace[j] = Dsp::roundToInt32(x[4 * j + t]);
+    }
+    return true;
+}
+
+} // namespace
+
+void apply_filter(std::span<const std::span<int32_t>> traces, const FilterSettings &settings,
+                  int32_t samplingRate) {
+    ModuleError::Trace trace(QStringLiteral("Module - ModuleFiltri"), QStringLiteral("apply_filter"));
+    if (traces.empty())
+        return;
+    // The design apply_filter makes for every trace.
+    const EffectiveFilter e = effectiveFilter(settings, samplingRate);
+    const IirCoefficients lowPass =
+        IIR_design(QStringLiteral("BULP"), e.lowPassFrequency, e.lowPassOrder, samplingRate);
+    const IirCoefficients highPass =
+        IIR_design(QStringLiteral("BUHP"), e.highPassFrequency, e.highPassOrder, samplingRate);
+    std::vector<Biquad> sections = highPass.sections;
+    sections.insert(sections.end(), lowPass.sections.begin(), lowPass.sections.end());
+    const size_t pad = static_cast<size_t>(std::nearbyint(static_cast<double>(samplingRate) * 4.0));
+    size_t k = 0;
+    while (k < traces.size()) {
+        if (traces[k].empty()) {
+            ++k;
+            continue;
+        }
+        // Traces of the same length, up to four, side by side.
+        size_t lanes = 1;
+        while (lanes < 4 && k + lanes < traces.size() && traces[k + lanes].size() == traces[k].size())
+            ++lanes;
+        size_t failed = 0;
+        if (!filterLanes(traces.subspan(k, lanes), sections, pad, settings.zeroPhase, failed))
+            throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
+        k += lanes;
+    }
 }
 
 void apply_filter(int16_t lowPassOn, int16_t highPassOn, double n, std::span<int32_t> samples,

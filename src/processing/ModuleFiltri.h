@@ -75,6 +75,13 @@ void filterTrace(std::span<double> trace, const FilterSettings &settings, int32_
 // outside the 32-bit range is a run-time error (6 "Overflow") and leaves the
 // samples as they were. An empty trace is left alone.
 void apply_filter(std::span<int32_t> samples, const FilterSettings &settings, int32_t samplingRate);
+// apply_filter on each trace in turn, several traces at a time: each comes out
+// exactly as apply_filter alone makes it. A trace whose filtered values leave
+// the 32-bit range is left as it was, as are those after it, the ones before
+// it are filtered, and the run-time error (6 "Overflow") follows. Empty traces
+// are left alone.
+void apply_filter(std::span<const std::span<int32_t>> traces, const FilterSettings &settings,
+                  int32_t samplingRate);
 // The same with the acquisition's argument list: switches as 0/1, the first n
 // samples of the array filtered (n beyond the array is a run-time error 9).
 void apply_filter(int16_t lowPassOn, int16_t highPassOn, double n, std::span<int32_t> samples,

@@ -105,7 +105,7 @@ bool ProcessingChain::applyStep(const std::function<bool(ClassElaborationProgres
 
 void ProcessingChain::recordStep(const QString &line) {
     const QScopedValueRollback<bool> storing(m_storingStep, true);
-    m_history->addFunctionInHistory(line, m_working.campioni());
+    m_history->addFunctionInHistory(line, m_working.sampleTable());
 }
 
 bool ProcessingChain::replaceStep(const QString &name, const QString &line) {
@@ -171,9 +171,11 @@ bool ProcessingChain::redo() {
 }
 
 void ProcessingChain::reset() {
-    m_working.setCampioni(m_original.campioni());
+    m_working.setCampioni(m_original.sampleTable());
     followSamples();
-    createHistory();
+    // The same history, emptied: its stored samples keep their room.
+    m_history->clear();
+    m_history->initialize(m_original.sampleTable());
     emit functionsChanged(QStringList());
     emit currentStepChanged(0);
     emit samplesChanged();

@@ -2,6 +2,7 @@
 
 #include "ModuleError.h"
 #include "ModuleOrvaUtilities.h"
+#include "RoundToWhole.h"
 #include "TextFile.h"
 #include "Vb.h"
 
@@ -1727,6 +1728,87 @@ void ClassFileOrvano::applyDinamicGain(int16_t sensibility) {
     });
 }
 
+namespace {
+
+// The instantaneous gain of every value of the first `channels` channels, into
+// `gained` (channel after channel): the value over the root mean square of the
+// values within `half` positions of it (fewer at the ends), times
+// scalingValue. Returns the factor that brings the largest of them (at least
+// 30000 across) to 2^31 - 1.
+double instantaneousGains(const SampleTable &samples, int channels, int64_t half, double scalingValue,
+                          std::vector<double> &gained) {
+    const int64_t n = samples.sampleCount();
+    gained.resize(static_cast<size_t>(std::max(channels, 0)) * static_cast<size_t>(n));
+    double largest = -30000, smallest = 30000;
+    for (int c = 1; c <= channels; ++c) {
+        const int32_t *s = samples.channel(c).data();
+        double *g = gained.data() + static_cast<size_t>(c - 1) * static_cast<size_t>(n);
+        const auto sq = [s](int64_t p) {
+            const double v = s[p];
+            return v * v;
+        };
+        // The window's sums of squares, one after the other in g: the window
+        // at j holds max(0, j - half + 1) .. min(n - 1, j + half); each step
+        // takes its oldest value out, then its newest in.
+        double sum = 0;
+        for (int64_t p = 0; p <= half && p < n; ++p)
+            sum += sq(p);
+        if (n > 0)
+            g[0] = sum;
+        for (int64_t j = 1; j < n; ++j) {
+            if (j - half >= 0)
+                sum -= sq(j - half);
+            if (j + half < n)
+                sum += sq(j + half);
+            g[j] = sum;
+        }
+        // Each value over the root mean square of its window, two at a time
+        // where the processor works on pairs, with the same operations.
+        const auto count = [n, half](int64_t j) {
+            return static_cast<double>(std::min(n - 1, j + half) - std::max<int64_t>(0, j - half + 1) + 1);
+        };
+        int64_t j = 0;
+#if defined(__SSE2__)
+        const __m128d zero = _mm_setzero_pd(), scaling = _mm_set1_pd(scalingValue);
+        __m128d high = _mm_set1_pd(largest), low = _mm_set1_pd(smallest);
+        for (; j + 2 <= n; j += 2) {
+            const __m128d w = _mm_setr_pd(count(j), count(j + 1));
+            const __m128d r = _mm_sqrt_pd(_mm_div_pd(_mm_max_pd(_mm_loadu_pd(g + j), zero), w));
+            // r != 0 ? scalingValue / r : 0 (a window always holds a value: w > 0).
+            const __m128d factor = _mm_and_pd(_mm_div_pd(scaling, r), _mm_cmpneq_pd(r, zero));
+            const __m128d v = _mm_mul_pd(
+                _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(s + j))), factor);
+            _mm_storeu_pd(g + j, v);
+            high = _mm_max_pd(high, v);
+            low = _mm_min_pd(low, v);
+        }
+        double pair[2];
+        _mm_storeu_pd(pair, high);
+        largest = std::max(pair[0], pair[1]);
+        _mm_storeu_pd(pair, low);
+        smallest = std::min(pair[0], pair[1]);
+#endif
+        for (; j < n; ++j) {
+            const double r = std::sqrt(std::max(g[j], 0.0) / count(j));
+            const double factor = r != 0 ? scalingValue / r : 0;
+            const double v = s[j] * factor;
+            g[j] = v;
+            largest = std::max(largest, v);
+            smallest = std::min(smallest, v);
+        }
+    }
+    const double top = std::max(std::abs(largest), std::abs(smallest));
+    return top == 0 ? 1.0 : 2147483647.0 / top;
+}
+
+// A window under two samples would hold the sample alone (every value gained
+// to the same size, or a zero window): it is taken as two.
+int64_t gainHalfWindow(int32_t samplesNumber) {
+    return Vb::clng(std::max(samplesNumber, 2) / 2.0);
+}
+
+} // namespace
+
 SampleTable ClassFileOrvano::applyInstantaneousGainControl(int32_t samplesNumber, double scalingValue) const {
     SampleTable result;
     // The hourglass while the whole recording is gained.
@@ -1741,59 +1823,55 @@ SampleTable ClassFileOrvano::applyInstantaneousGainControl(int32_t samplesNumber
         if (m_samples.isEmpty())
             subscriptError();
         const int64_t n = m_samples.sampleCount();
-        // A window under two samples would hold the sample alone (every value
-        // gained to the same size, or a zero window); it is taken as two.
-        const int64_t half = Vb::clng(std::max(samplesNumber, 2) / 2.0);
-        std::vector<std::vector<double>> gained(static_cast<size_t>(m_numerocanali) + 1);
-        double largest = -30000, smallest = 30000;
-        for (int c = 1; c <= m_numerocanali; ++c) {
-            std::span<const int32_t> s = m_samples.channel(c);
-            std::vector<double> &g = gained[static_cast<size_t>(c)];
-            g.resize(static_cast<size_t>(n));
-            double sum = 0;
-            int64_t w = 0;
-            const auto sq = [&](int64_t p) {
-                const double v = s[static_cast<size_t>(p)];
-                return v * v;
-            };
-            for (int64_t j = 0; j < n; ++j) {
-                if (j == 0) {
-                    for (int64_t p = 0; p <= half && p < n; ++p) {
-                        sum += sq(p);
-                        ++w;
-                    }
-                } else {
-                    if (j - half >= 0) {
-                        sum -= sq(j - half);
-                        --w;
-                    }
-                    if (j + half < n) {
-                        sum += sq(j + half);
-                        ++w;
-                    }
-                }
-                double factor = 0;
-                if (w > 0) {
-                    const double r = std::sqrt(std::max(sum, 0.0) / w);
-                    factor = r != 0 ? scalingValue / r : 0;
-                }
-                const double v = s[static_cast<size_t>(j)] * factor;
-                g[static_cast<size_t>(j)] = v;
-                largest = std::max(largest, v);
-                smallest = std::min(smallest, v);
-            }
-        }
-        const double top = std::max(std::abs(largest), std::abs(smallest));
-        const double k = top == 0 ? 1.0 : 2147483647.0 / top;
+        std::vector<double> gained;
+        const double k = instantaneousGains(m_samples, m_numerocanali, gainHalfWindow(samplesNumber),
+                                            scalingValue, gained);
         result = SampleTable(m_samples.channelCount(), static_cast<int32_t>(n));
         for (int c = 1; c <= m_numerocanali; ++c) {
             std::span<int32_t> out = result.channel(c);
-            const std::vector<double> &g = gained[static_cast<size_t>(c)];
+            const double *g = gained.data() + static_cast<size_t>(c - 1) * static_cast<size_t>(n);
             for (int64_t j = 0; j < n; ++j)
-                out[static_cast<size_t>(j)] = Vb::clng(k * g[static_cast<size_t>(j)]);
+                out[static_cast<size_t>(j)] = Vb::clng(k * g[j]);
         }
     });
     return result;
+}
+
+void ClassFileOrvano::applyInstantaneousGain(int32_t samplesNumber, double scalingValue) {
+    const bool gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    if (gui)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    const auto restoreCursor = qScopeGuard([gui] {
+        if (gui)
+            QGuiApplication::restoreOverrideCursor();
+    });
+    guarded("applyInstantaneousGainControl", [&] {
+        if (m_samples.isEmpty())
+            subscriptError();
+        const int64_t n = m_samples.sampleCount();
+        // The gains of a recording are as many values again as its samples: the
+        // buffer is kept, fresh pages for every run would cost more than the gain.
+        thread_local std::vector<double> gained;
+        const double k = instantaneousGains(m_samples, m_numerocanali, gainHalfWindow(samplesNumber),
+                                            scalingValue, gained);
+        // Every value checked first: one out of range leaves the samples as they were.
+        bool fits = true;
+        for (const double v : gained)
+            fits &= Dsp::roundsToInt32(k * v);
+        if (!fits)
+            throw ModuleError::RuntimeError(6, QStringLiteral("Overflow"));
+        detachOriginal();
+        for (int c = 1; c <= m_samples.channelCount(); ++c) {
+            std::span<int32_t> out = m_samples.channel(c);
+            if (c > m_numerocanali) {
+                std::fill(out.begin(), out.end(), 0);
+                continue;
+            }
+            const double *g = gained.data() + static_cast<size_t>(c - 1) * static_cast<size_t>(n);
+            for (int64_t j = 0; j < n; ++j)
+                out[static_cast<size_t>(j)] = Dsp::roundToInt32(k * g[j]);
+        }
+    });
 }
 
 void ClassFileOrvano::applyMuting(int16_t channel, int32_t sample) {

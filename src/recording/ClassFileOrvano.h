@@ -245,6 +245,8 @@ public:
     void setCampione(int16_t canale, int32_t numero, int32_t value);
     // The whole sample table as a copy, and its replacement (same shape).
     SampleTable campioni() const;
+    // The sample table itself, for a caller that copies it where it keeps it.
+    const SampleTable &sampleTable() const { return m_samples; }
     void setCampioni(const SampleTable &table);
     // A new recording's samples, built elsewhere whole: the table (of the
     // header's shape, numerocanali x heldSampleCount) becomes the samples and,
@@ -310,6 +312,9 @@ public:
     // ---- Recording-level processing ---------------------------------------------
     void applyDinamicGain(int16_t sensibility);
     SampleTable applyInstantaneousGainControl(int32_t samplesNumber, double scalingValue) const;
+    // The same gain put in place of the samples (channels beyond the count of
+    // channels come out 0, as in the table).
+    void applyInstantaneousGain(int32_t samplesNumber, double scalingValue);
     void applyMuting(int16_t channel, int32_t sample);
     void stretchWaveform(int16_t channel, int32_t fromStartSample, int32_t fromEndSample,
                          int32_t toStartSample, int32_t toEndSample);

@@ -22,33 +22,34 @@ uint32_t opaque(const QColor &c) {
     return 0xFF000000u | (c.rgb() & 0x00FFFFFFu);
 }
 
-// One-pixel solid segment, both ends included, straight into the image bits.
-// Segments that stick out of the picture are checked pixel by pixel; very long
-// ones that do are left to the painter, which clips them.
-bool rasterSegment(uint32_t *bits, size_t stride, int w, int h, QPoint a, QPoint b, uint32_t value) {
+// What a one-pixel segment comes to on a w x h picture: nothing (it lies
+// wholly outside), its pixels, or a painter's line (it sticks out of the
+// picture and is very long: the painter clips it).
+enum class SegmentFate { Outside, Pixels, Painter };
+
+SegmentFate segmentFate(int w, int h, QPoint a, QPoint b, bool &inside) {
+    const int x0 = a.x(), y0 = a.y(), x1 = b.x(), y1 = b.y();
+    inside = x0 >= 0 && x0 < w && y0 >= 0 && y0 < h && x1 >= 0 && x1 < w && y1 >= 0 && y1 < h;
+    if (inside)
+        return SegmentFate::Pixels;
+    if (std::max(x0, x1) < 0 || std::min(x0, x1) >= w || std::max(y0, y1) < 0 || std::min(y0, y1) >= h)
+        return SegmentFate::Outside;
+    if (std::abs(static_cast<int64_t>(x1) - x0) + std::abs(static_cast<int64_t>(y1) - y0) > 4 * (w + h))
+        return SegmentFate::Painter;
+    return SegmentFate::Pixels;
+}
+
+// The pixels of a segment, both ends included, that lie within the picture,
+// one by one from a to b.
+template <class Visit> void segmentPixels(int w, int h, QPoint a, QPoint b, bool inside, Visit visit) {
     int x0 = a.x(), y0 = a.y();
     const int x1 = b.x(), y1 = b.y();
-    const bool inside = x0 >= 0 && x0 < w && y0 >= 0 && y0 < h && x1 >= 0 && x1 < w && y1 >= 0 && y1 < h;
-    if (!inside) {
-        if (std::max(x0, x1) < 0 || std::min(x0, x1) >= w || std::max(y0, y1) < 0 || std::min(y0, y1) >= h)
-            return true; // wholly outside: nothing to draw
-        if (std::abs(static_cast<int64_t>(x1) - x0) + std::abs(static_cast<int64_t>(y1) - y0) > 4 * (w + h))
-            return false;
-    }
     const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
     const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-    if (dx == 0 && inside) {
-        // Vertical: the common case of dense traces.
-        const int top = std::min(y0, y1), bottom = std::max(y0, y1);
-        uint32_t *p = bits + static_cast<size_t>(top) * stride + static_cast<size_t>(x0);
-        for (int y = top; y <= bottom; ++y, p += stride)
-            *p = value;
-        return true;
-    }
     int err = dx + dy;
     for (;;) {
         if (inside || (x0 >= 0 && x0 < w && y0 >= 0 && y0 < h))
-            bits[static_cast<size_t>(y0) * stride + static_cast<size_t>(x0)] = value;
+            visit(x0, y0);
         if (x0 == x1 && y0 == y1)
             break;
         const int e2 = 2 * err;
@@ -61,6 +62,44 @@ bool rasterSegment(uint32_t *bits, size_t stride, int w, int h, QPoint a, QPoint
             y0 += sy;
         }
     }
+}
+
+// One-pixel solid segment, both ends included, straight into the image bits.
+// Segments that stick out of the picture are checked pixel by pixel; very long
+// ones that do are left to the painter (false).
+bool rasterSegment(uint32_t *bits, size_t stride, int w, int h, QPoint a, QPoint b, uint32_t value) {
+    bool inside = false;
+    switch (segmentFate(w, h, a, b, inside)) {
+    case SegmentFate::Outside:
+        return true;
+    case SegmentFate::Painter:
+        return false;
+    case SegmentFate::Pixels:
+        break;
+    }
+    const int x0 = a.x(), y0 = a.y(), x1 = b.x(), y1 = b.y();
+    if (x0 == x1) {
+        // Vertical (the common case of dense traces, and of zero lines running
+        // past the picture's edge): its pixels within the picture.
+        if (x0 < 0 || x0 >= w)
+            return true;
+        const int top = std::max(std::min(y0, y1), 0), bottom = std::min(std::max(y0, y1), h - 1);
+        uint32_t *p = bits + static_cast<size_t>(top) * stride + static_cast<size_t>(x0);
+        for (int y = top; y <= bottom; ++y, p += stride)
+            *p = value;
+        return true;
+    }
+    if (y0 == y1) {
+        if (y0 < 0 || y0 >= h)
+            return true;
+        const int left = std::max(std::min(x0, x1), 0), right = std::min(std::max(x0, x1), w - 1);
+        uint32_t *p = bits + static_cast<size_t>(y0) * stride;
+        std::fill(p + left, p + right + 1, value);
+        return true;
+    }
+    segmentPixels(w, h, a, b, inside, [=](int x, int y) {
+        bits[static_cast<size_t>(y) * stride + static_cast<size_t>(x)] = value;
+    });
     return true;
 }
 
@@ -281,7 +320,12 @@ void PictureBox::setBackColor(const QColor &c) {
 
 void PictureBox::changed() {
     ++m_generation;
+    if (m_updatePending)
+        return;
     update();
+    // Only a widget that can paint clears the flag again (paintEvent); a hidden
+    // one is painted whole when it shows.
+    m_updatePending = isVisible() && updatesEnabled();
 }
 
 // ---------------------------------------------------------------------------
@@ -480,12 +524,90 @@ void PictureBox::drawLinePixels(int x1, int y1, int x2, int y2, const QColor &co
     } else if (x1 == x2 && y1 == y2 && m_drawWidth <= 1) {
         if (m_image.rect().contains(x1, y1))
             m_image.setPixel(x1, y1, opaque(color));
+    } else if (m_drawWidth <= 1 && color.alpha() == 255 && drawPatternedLine(x1, y1, x2, y2, opaque(color))) {
+        // drawn
     } else {
         QPainter p(&m_image);
         setupPen(p, color);
         p.drawLine(x1, y1, x2, y2);
     }
     changed();
+}
+
+bool PictureBox::drawPatternedLine(int x1, int y1, int x2, int y2, uint32_t value) {
+    if (m_drawStyle != vbDash && m_drawStyle != vbDot && m_drawStyle != vbDashDot &&
+        m_drawStyle != vbDashDotDot)
+        return false;
+    const int w = m_image.width(), h = m_image.height();
+    // Two pixels of room beyond both ends: the pen's square ends reach half a
+    // pixel past them.
+    constexpr int margin = 2;
+    constexpr int longest = 1 << 14;
+    const int64_t dx = static_cast<int64_t>(x2) - x1, dy = static_cast<int64_t>(y2) - y1;
+    if (std::abs(dx) > longest || std::abs(dy) > longest)
+        return false;
+    // The stamp moves along an axis on which the line keeps clear of the
+    // edges; on another axis it is drawn where it stands, so that the
+    // picture's edges cut it just as they cut the line.
+    const bool moveX = std::min(x1, x2) - margin >= 0 && std::max(x1, x2) + margin < w;
+    const bool moveY = std::min(y1, y2) - margin >= 0 && std::max(y1, y2) + margin < h;
+    if (!moveX && !moveY)
+        return false;
+    PatternStamp shape{static_cast<int>(dx), static_cast<int>(dy), moveX, moveY, moveX ? 0 : x1,
+                       moveY ? 0 : y1,       m_drawStyle,          w,     h,     {}};
+    const auto same = [&shape](const PatternStamp &s) {
+        return s.dx == shape.dx && s.dy == shape.dy && s.moveX == shape.moveX && s.moveY == shape.moveY &&
+               s.keptX == shape.keptX && s.keptY == shape.keptY && s.style == shape.style &&
+               s.pictureWidth == shape.pictureWidth && s.pictureHeight == shape.pictureHeight;
+    };
+    auto stamp = std::find_if(m_patternStamps.begin(), m_patternStamps.end(), same);
+    if (stamp == m_patternStamps.end()) {
+        // A shape drawn once is left to the painter; one drawn again (the lines
+        // of a grid) gets its stamp.
+        const auto seen = std::find_if(m_patternShapes.begin(), m_patternShapes.end(), same);
+        if (seen == m_patternShapes.end()) {
+            if (m_patternShapes.size() >= 32)
+                m_patternShapes.erase(m_patternShapes.begin());
+            m_patternShapes.push_back(shape);
+            return false;
+        }
+        m_patternShapes.erase(seen);
+        // The line as the painter draws it, in a strip as long as the line (and
+        // the margins) along a moving axis and as the picture along another.
+        const int stripWidth = moveX ? static_cast<int>(std::abs(dx)) + 2 * margin + 1 : w;
+        const int stripHeight = moveY ? static_cast<int>(std::abs(dy)) + 2 * margin + 1 : h;
+        const int sx = moveX ? margin + static_cast<int>(std::max<int64_t>(-dx, 0)) : x1;
+        const int sy = moveY ? margin + static_cast<int>(std::max<int64_t>(-dy, 0)) : y1;
+        QImage strip(stripWidth, stripHeight, QImage::Format_RGB32);
+        strip.fill(Qt::white);
+        {
+            QPainter p(&strip);
+            setupPen(p, Qt::black);
+            p.drawLine(sx, sy, sx + static_cast<int>(dx), sy + static_cast<int>(dy));
+        }
+        // Only the line's box (with the margins) can hold its pixels.
+        const int top = std::max(0, std::min(sy, sy + static_cast<int>(dy)) - margin);
+        const int bottom = std::min(stripHeight - 1, std::max(sy, sy + static_cast<int>(dy)) + margin);
+        const int left = std::max(0, std::min(sx, sx + static_cast<int>(dx)) - margin);
+        const int right = std::min(stripWidth - 1, std::max(sx, sx + static_cast<int>(dx)) + margin);
+        for (int y = top; y <= bottom; ++y) {
+            const auto *row = reinterpret_cast<const uint32_t *>(strip.constScanLine(y));
+            for (int x = left; x <= right; ++x)
+                if ((row[x] & 0x00FFFFFFu) != 0x00FFFFFFu)
+                    shape.pixels.emplace_back(moveX ? x - sx : x, moveY ? y - sy : y);
+        }
+        if (m_patternStamps.size() >= 16)
+            m_patternStamps.erase(m_patternStamps.begin());
+        m_patternStamps.push_back(std::move(shape));
+        stamp = m_patternStamps.end() - 1;
+    }
+    auto *bits = reinterpret_cast<uint32_t *>(m_image.bits());
+    const size_t stride = static_cast<size_t>(m_image.bytesPerLine()) / 4;
+    for (const QPoint &q : stamp->pixels) {
+        const int x = moveX ? x1 + q.x() : q.x(), y = moveY ? y1 + q.y() : q.y();
+        bits[static_cast<size_t>(y) * stride + static_cast<size_t>(x)] = value;
+    }
+    return true;
 }
 
 void PictureBox::fillPixels(int x1, int y1, int x2, int y2, const QColor &color) {
@@ -549,6 +671,9 @@ void PictureBox::lines(std::span<const QLineF> lines) {
         if (x1 == x2 && y1 == y2 && m_drawWidth <= 1) {
             if (m_image.rect().contains(x1, y1))
                 m_image.setPixel(x1, y1, opaque(m_foreColor));
+        } else if (m_drawWidth <= 1 && m_foreColor.alpha() == 255 &&
+                   drawPatternedLine(x1, y1, x2, y2, opaque(m_foreColor))) {
+            // drawn
         } else {
             p.drawLine(x1, y1, x2, y2);
         }
@@ -645,12 +770,25 @@ void PictureBox::circle(double x, double y, double r, const QColor &color) {
 
 double PictureBox::textWidth(const QString &text) const {
     syncImageSize();
+    // Measuring shapes the text, which costs far more than looking it up: the
+    // labels of a picture are measured again at every redraw. The widths hold
+    // for one font at one density.
+    const double density = m_image.isNull() ? 0.0 : m_image.dotsPerMeterX() + 1e-6 * m_image.dotsPerMeterY();
+    if (m_textWidthsDensity != density || m_textWidthsFont != font() || m_textWidths.size() > 4096) {
+        m_textWidths.clear();
+        m_textWidthsFont = font();
+        m_textWidthsDensity = density;
+    }
+    const auto known = m_textWidths.find(text);
+    if (known != m_textWidths.end())
+        return pixelsToWidth(known->second);
     const QFontMetrics fm = m_image.isNull() ? QFontMetrics(font()) : QFontMetrics(font(), &m_image);
     int w = 0;
     const QStringList lines =
         QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
     for (const QString &l : lines)
         w = std::max(w, fm.horizontalAdvance(l));
+    m_textWidths.emplace(text, w);
     return pixelsToWidth(w);
 }
 
@@ -799,6 +937,149 @@ void PictureBox::polylineTo(std::span<const QPoint> points) {
     all.emplace_back(toPixel(toPixelX(m_currentX)), toPixel(toPixelY(m_currentY)));
     all.insert(all.end(), points.begin(), points.end());
     drawPolylinePixels(all);
+}
+
+void PictureBox::polylineRuns(std::span<const PixelRun> runs, bool rows) {
+    syncImageSize();
+    if (runs.empty() || m_image.isNull() || m_drawStyle == vbInvisible)
+        return;
+    thread_local std::vector<PixelSpan> spans;
+    const PixelRun &end = runs.back();
+    if (runSpans(runs, rows, spans)) {
+        fillSpans(spans, rows, rows ? QPoint(end.last, end.line) : QPoint(end.line, end.last));
+        return;
+    }
+    std::vector<QPoint> points;
+    points.reserve(runs.size() * 4);
+    for (const PixelRun &r : runs)
+        for (const int a : {r.first, r.low, r.high, r.last})
+            points.push_back(rows ? QPoint(a, r.line) : QPoint(r.line, a));
+    drawPolylinePixels(points);
+}
+
+bool PictureBox::runSpans(std::span<const PixelRun> runs, bool rows, std::vector<PixelSpan> &spans) {
+    spans.clear();
+    syncImageSize();
+    if (!simplePen())
+        return false;
+    if (runs.empty() || m_image.isNull())
+        return true;
+    // The segments of a run all lie on its line: together they cover the span
+    // from its smallest point to its largest. A join to the next line covers
+    // the pixels of its segment (segmentPixels): on the first line from its
+    // start for as many pixels as half its length less one rounds down to, one
+    // more, and the rest on the second line up to its end. Each line's pixels
+    // thus form one span with those of its run. Any other join adds the pixels
+    // of its segment.
+    const int w = m_image.width(), h = m_image.height();
+    const int lines = rows ? h : w, across = rows ? w : h;
+    const int64_t longest = 4 * (static_cast<int64_t>(w) + h);
+    // One span for each run at most, and the pixels of the other joins apart.
+    spans.resize(runs.size());
+    PixelSpan *next = spans.data();
+    thread_local std::vector<PixelSpan> joins;
+    joins.clear();
+    const auto add = [&next, lines, across](int line, int64_t low, int64_t high) {
+        if (line < 0 || line >= lines || high < 0 || low >= across)
+            return;
+        *next++ = {line, low < 0 ? 0 : static_cast<int>(low),
+                   high >= across ? across - 1 : static_cast<int>(high)};
+    };
+    const auto holds = [lines, across](int line, int a) {
+        return line >= 0 && line < lines && a >= 0 && a < across;
+    };
+    // The span of the run being worked on, widened by its joins.
+    int64_t low = std::min(std::min(runs[0].first, runs[0].last), std::min(runs[0].low, runs[0].high));
+    int64_t high = std::max(std::max(runs[0].first, runs[0].last), std::max(runs[0].low, runs[0].high));
+    int line = runs[0].line, last = runs[0].last;
+    for (size_t i = 1; i < runs.size(); ++i) {
+        const PixelRun r = runs[i];
+        const int64_t runLow = std::min(std::min(r.first, r.last), std::min(r.low, r.high));
+        const int64_t runHigh = std::max(std::max(r.first, r.last), std::max(r.low, r.high));
+        const int64_t step = static_cast<int64_t>(r.line) - line;
+        const int64_t d = std::abs(static_cast<int64_t>(r.first) - last);
+        if ((step == 1 || step == -1) &&
+            (d + 1 <= longest || (holds(line, last) && holds(r.line, r.first)))) {
+            // The last pixel on the first line (a join straight across has only
+            // its ends), and the first on the second.
+            const int64_t s = r.first >= last ? 1 : -1;
+            const int64_t turn = d == 0 ? last : last + s * ((d - 1) / 2);
+            const int64_t next = d == 0 ? r.first : turn + s;
+            add(line, std::min(low, turn), std::max(high, turn));
+            low = std::min(runLow, next);
+            high = std::max(runHigh, next);
+        } else {
+            add(line, low, high);
+            if (step != 0 || d > 1) {
+                const QPoint from = rows ? QPoint(last, line) : QPoint(line, last);
+                const QPoint to = rows ? QPoint(r.first, r.line) : QPoint(r.line, r.first);
+                bool inside = false;
+                switch (segmentFate(w, h, from, to, inside)) {
+                case SegmentFate::Painter:
+                    spans.clear();
+                    return false;
+                case SegmentFate::Outside:
+                    break;
+                case SegmentFate::Pixels:
+                    segmentPixels(w, h, from, to, inside, [rows](int x, int y) {
+                        joins.push_back(rows ? PixelSpan{y, x, x} : PixelSpan{x, y, y});
+                    });
+                    break;
+                }
+            }
+            low = runLow;
+            high = runHigh;
+        }
+        line = r.line;
+        last = r.last;
+    }
+    add(line, low, high);
+    spans.resize(static_cast<size_t>(next - spans.data()));
+    spans.insert(spans.end(), joins.begin(), joins.end());
+    return true;
+}
+
+void PictureBox::fillSpans(std::span<const PixelSpan> spans, bool rows, QPoint end) {
+    syncImageSize();
+    if (m_image.isNull() || m_drawStyle == vbInvisible)
+        return;
+    auto *bits = reinterpret_cast<uint32_t *>(m_image.bits());
+    const size_t stride = static_cast<size_t>(m_image.bytesPerLine()) / 4;
+    const uint32_t value = opaque(m_foreColor);
+    const int lines = rows ? m_image.height() : m_image.width(),
+              across = rows ? m_image.width() : m_image.height();
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+#endif
+    for (const PixelSpan &p : spans) {
+        const int line = p.line, from = p.from, to = p.to;
+        if (line < 0 || line >= lines || from < 0 || to >= across)
+            continue; // not of this picture
+        if (rows) {
+            uint32_t *q = bits + static_cast<size_t>(line) * stride + static_cast<size_t>(from);
+            const int count = to - from + 1;
+#if defined(__SSE2__)
+            // Four pixels a store, the last four (over the ones before) too.
+            if (count >= 4) {
+                int k = 0;
+                for (; k + 4 <= count; k += 4)
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(q + k), four);
+                if (k < count)
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(q + count - 4), four);
+                continue;
+            }
+#endif
+            for (int k = 0; k < count; ++k)
+                q[k] = value;
+        } else {
+            uint32_t *q = bits + static_cast<size_t>(from) * stride + static_cast<size_t>(line);
+            for (int k = from; k <= to; ++k, q += stride)
+                *q = value;
+        }
+    }
+    m_currentX = fromPixelX(end.x());
+    m_currentY = fromPixelY(end.y());
+    changed();
 }
 
 void PictureBox::extFloodFill(int px, int py, const QColor &color, FloodFillMode mode) {
@@ -999,6 +1280,7 @@ void PictureBox::paintOverlays(QPainter &p) const {
 // Events
 
 void PictureBox::paintEvent(QPaintEvent *) {
+    m_updatePending = false;
     syncImageSize();
     QPainter p(this);
     const QRect c = contentsRect();
@@ -1013,6 +1295,11 @@ void PictureBox::paintEvent(QPaintEvent *) {
     p.translate(c.topLeft());
     p.setClipRect(QRect(QPoint(0, 0), c.size()));
     paintOverlays(p);
+}
+
+void PictureBox::hideEvent(QHideEvent *event) {
+    QWidget::hideEvent(event);
+    m_updatePending = false;
 }
 
 void PictureBox::resizeEvent(QResizeEvent *event) {

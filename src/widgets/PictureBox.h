@@ -273,6 +273,30 @@ public:
     // point. polylineTo starts at the current position.
     void polyline(std::span<const QPoint> points);
     void polylineTo(std::span<const QPoint> points);
+    // A polyline given run by run (device pixels): each run lies on one line of
+    // pixels, a row at y = line when `rows`, else a column at x = line, and goes
+    // through its points first, low, high and last across that line, in that
+    // order; each run is joined from its last point to the next run's first.
+    // Draws the pixels of polyline() through all those points with the same
+    // pen, and the current position ends on the last point. A trace with many
+    // samples to a pixel of its time axis comes to one run per pixel line.
+    struct PixelRun {
+        int line = 0;
+        int first = 0, low = 0, high = 0, last = 0;
+    };
+    void polylineRuns(std::span<const PixelRun> runs, bool rows);
+    // The pixels that polylineRuns draws, as spans on the lines of pixels (rows
+    // when `rows`, else columns) within the picture, to draw them again in
+    // another colour without working them out again (fillSpans). False, with
+    // the spans of no use, when the pen is not the plain one-pixel pen or a
+    // join runs so far out of the picture that the painter draws it.
+    struct PixelSpan {
+        int line = 0, from = 0, to = 0;
+    };
+    bool runSpans(std::span<const PixelRun> runs, bool rows, std::vector<PixelSpan> &spans);
+    // Fills spans in the fore colour; the current position ends on `end`
+    // (device pixels), as after the polyline they came from.
+    void fillSpans(std::span<const PixelSpan> spans, bool rows, QPoint end);
     // Flood fill from a pixel with the fill colour. Border: every connected
     // pixel that is not `color`; Surface: every connected pixel that is `color`.
     // Nothing happens when the seed lies outside the picture, on the border
@@ -323,6 +347,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void syncImageSize() const;
@@ -335,6 +360,13 @@ private:
     void drawLinePixels(int x1, int y1, int x2, int y2, const QColor &color);
     void fillPixels(int x1, int y1, int x2, int y2, const QColor &color);
     void drawPolylinePixels(std::span<const QPoint> points);
+    // A one-pixel line of a patterned pen (dotted, dashed...) in an opaque
+    // colour, from what the painter draws for it once: the painter's pixels
+    // of a line do not change when it moves by whole pixels along an axis on
+    // which neither end nor its pattern reaches the picture's edge, so the
+    // lines of a grid share one drawing. False when the line cannot be drawn
+    // so (the caller paints it).
+    bool drawPatternedLine(int x1, int y1, int x2, int y2, uint32_t value);
     QPointF eventPoint(const QPointF &pos) const;
 
     mutable QImage m_image;
@@ -366,4 +398,25 @@ private:
         uint32_t fill = 0;
         uint32_t border = 0;
     } m_lastFill;
+    // An update of the whole widget is on its way: changes until it paints need
+    // not ask for another (each request costs more than most drawing calls).
+    bool m_updatePending = false;
+    // The pixels that the painter gives a patterned line: the line's shape,
+    // the axes along which it moves freely (clear of the edges), where it
+    // stands on the others, the pen and the picture's size; the pixels as
+    // offsets from the line's start along a moving axis, positions on another.
+    struct PatternStamp {
+        int dx = 0, dy = 0;
+        bool moveX = true, moveY = true;
+        int keptX = 0, keptY = 0;
+        int style = -1, pictureWidth = 0, pictureHeight = 0;
+        std::vector<QPoint> pixels;
+    };
+    std::vector<PatternStamp> m_patternStamps;
+    // Shapes drawn once lately (without their pixels): a second one gets a stamp.
+    std::vector<PatternStamp> m_patternShapes;
+    // Text widths of the current font at the current density.
+    mutable std::map<QString, int> m_textWidths;
+    mutable QFont m_textWidthsFont;
+    mutable double m_textWidthsDensity = 0;
 };

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <vector>
 
 using namespace ModuleElaborazioniFormeDOnda;
@@ -83,4 +86,32 @@ TEST(Combinations, ScaleToAmplitude) {
     std::vector<int32_t> edge{-1000, 1000, 0};
     scaleToAmplitude(edge, 0, 2.0 * 2147483647);
     EXPECT_EQ(edge, (std::vector<int32_t>{-2147483647, 2147483647, 0}));
+}
+
+TEST(Combinations, ScaleToAmplitudeRescalesEverySampleAsItsDefinitionReads) {
+    // Against the rescaling sample by sample: the deviations' extremes from
+    // 30000 and -30000 on, g from the larger one, each value rounded half to
+    // even. Noise, halves, zero lines off the samples and a channel within
+    // the starting extremes.
+    std::mt19937 gen(3);
+    std::normal_distribution<double> noise(0, 1e6);
+    for (int round = 0; round < 40; ++round) {
+        std::vector<int32_t> s(static_cast<size_t>(1 + round * 37));
+        for (int32_t &v : s)
+            v = static_cast<int32_t>(round % 4 == 3 ? noise(gen) / 1e3 : noise(gen));
+        const double zero = round % 5 == 0 ? 0.0 : noise(gen) / (round % 3 + 1) + 0.5;
+        const double amplitude = round % 7 == 0 ? 3 : 1e6 * (round + 1) / 7.0;
+        double lo = 30000.0, hi = -30000.0;
+        for (const int32_t v : s) {
+            lo = std::min(lo, v - zero);
+            hi = std::max(hi, v - zero);
+        }
+        const double g = std::abs(hi) >= std::abs(lo) ? (hi == 0.0 ? 1.0 : amplitude / std::abs(hi) / 2.0)
+                                                      : (lo == 0.0 ? 1.0 : amplitude / std::abs(lo) / 2.0);
+        std::vector<int32_t> expected;
+        for (const int32_t v : s)
+            expected.push_back(static_cast<int32_t>(std::nearbyint(v * g)));
+        scaleToAmplitude(s, zero, amplitude);
+        ASSERT_EQ(s, expected) << round;
+    }
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <span>
 #include <vector>
 
 using ModuleFiltri::FilterSettings;
@@ -302,6 +303,59 @@ TEST(TraceFilter, EmptyTraceAndOverflow) {
     EXPECT_THROW(ModuleFiltri::apply_filter(step, {true, true, false, 200, 8, 1, 1}, 1000),
                  ModuleError::RuntimeError);
     EXPECT_EQ(step, before);
+}
+
+TEST(TraceFilter, SeveralTracesComeOutAsEachAlone) {
+    // Traces filtered together, in groups of every size and of mixed lengths,
+    // against each filtered alone: sample for sample, for every kind of design
+    // (sections of both orders, one band or both, one way or both ways).
+    const FilterSettings settings[] = {{true, true, true, 100, 4, 5, 4},  {true, true, false, 40, 8, 2, 4},
+                                       {true, false, true, 45, 7, 0, 2},  {false, true, false, 0, 1, 3, 3},
+                                       {false, false, false, 0, 1, 0, 1}, {true, true, true, 200, 21, 1, 21}};
+    const size_t lengths[] = {1500, 1500, 1500, 1500, 1500, 1, 2, 1500, 900, 900, 0, 1500, 1500};
+    for (const FilterSettings &s : settings) {
+        for (const int rate : {1000, 250}) {
+            std::vector<std::vector<int32_t>> alone, together;
+            for (size_t t = 0; t < std::size(lengths); ++t) {
+                auto trace = noiseTrace(lengths[t], static_cast<uint32_t>(40 + t), t % 3 == 0 ? 1e6 : 3e4);
+                if (t == 2 && !trace.empty())
+                    trace[0] = 0; // takes its second value
+                alone.push_back(trace);
+                together.push_back(trace);
+            }
+            for (auto &trace : alone)
+                ModuleFiltri::apply_filter(trace, s, rate);
+            std::vector<std::span<int32_t>> spans(together.begin(), together.end());
+            ModuleFiltri::apply_filter(spans, s, rate);
+            for (size_t t = 0; t < alone.size(); ++t)
+                ASSERT_EQ(together[t], alone[t])
+                    << t << " at " << rate << " Hz, orders " << s.lowPassOrder << "/" << s.highPassOrder;
+        }
+    }
+}
+
+TEST(TraceFilter, AnOverflowAmongSeveralTracesStopsThere) {
+    // The third of five traces overshoots the 32-bit range: the first two come
+    // out filtered, it and the ones after it as they were (its first sample,
+    // a zero, too), and the error follows.
+    const FilterSettings s{true, true, false, 200, 8, 1, 1};
+    std::vector<int32_t> step(2000, -2147483647);
+    for (size_t i = 1000; i < step.size(); ++i)
+        step[i] = 2147483647;
+    step[0] = 0;
+    std::vector<std::vector<int32_t>> traces{noiseTrace(2000, 1), noiseTrace(2000, 2), step,
+                                             noiseTrace(2000, 3), noiseTrace(2000, 4)};
+    traces[3][0] = 0;
+    const auto before = traces;
+    std::vector<std::span<int32_t>> spans(traces.begin(), traces.end());
+    EXPECT_THROW(ModuleFiltri::apply_filter(spans, s, 1000), ModuleError::RuntimeError);
+    for (size_t t = 0; t < 2; ++t) {
+        auto alone = before[t];
+        ModuleFiltri::apply_filter(alone, s, 1000);
+        EXPECT_EQ(traces[t], alone) << t;
+    }
+    for (size_t t = 2; t < traces.size(); ++t)
+        EXPECT_EQ(traces[t], before[t]) << t;
 }
 
 TEST(TraceFilter, AcquisitionArgumentList) {

@@ -2,7 +2,9 @@
 
 #include "RecordingFixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -206,6 +208,94 @@ TEST_F(ClassFileOrvanoProcessing, InstantaneousGainControl) {
     EXPECT_NE(two.at(1, 9), -two.at(2, 9)) << "not every value gained to the same size";
     for (int32_t window : {1, 0, -5})
         EXPECT_EQ(r.applyInstantaneousGainControl(window, 1), two) << window;
+}
+
+namespace {
+
+// The gain sample by sample as its definition reads: the window's sum of
+// squares kept from one sample to the next (the oldest value out, then the
+// newest in), the root mean square of every value's window, the largest gained
+// value over all channels scaled to 2^31 - 1, each value rounded half to even.
+SampleTable gainedOneByOne(const std::vector<std::vector<int32_t>> &data, int32_t samplesNumber,
+                           double scalingValue) {
+    const int64_t n = static_cast<int64_t>(data[0].size());
+    const int64_t half = static_cast<int64_t>(std::nearbyint(std::max(samplesNumber, 2) / 2.0));
+    std::vector<std::vector<double>> gained(data.size());
+    double largest = -30000, smallest = 30000;
+    for (size_t c = 0; c < data.size(); ++c) {
+        const auto sq = [&](int64_t p) {
+            const double v = data[c][static_cast<size_t>(p)];
+            return v * v;
+        };
+        double sum = 0;
+        int64_t w = 0;
+        for (int64_t j = 0; j < n; ++j) {
+            if (j == 0) {
+                for (int64_t p = 0; p <= half && p < n; ++p) {
+                    sum += sq(p);
+                    ++w;
+                }
+            } else {
+                if (j - half >= 0) {
+                    sum -= sq(j - half);
+                    --w;
+                }
+                if (j + half < n) {
+                    sum += sq(j + half);
+                    ++w;
+                }
+            }
+            double factor = 0;
+            if (w > 0) {
+                const double r = std::sqrt(std::max(sum, 0.0) / w);
+                factor = r != 0 ? scalingValue / r : 0;
+            }
+            const double v = data[c][static_cast<size_t>(j)] * factor;
+            gained[c].push_back(v);
+            largest = std::max(largest, v);
+            smallest = std::min(smallest, v);
+        }
+    }
+    const double top = std::max(std::abs(largest), std::abs(smallest));
+    const double k = top == 0 ? 1.0 : 2147483647.0 / top;
+    SampleTable out(static_cast<int>(data.size()), static_cast<int32_t>(n));
+    for (size_t c = 0; c < data.size(); ++c)
+        for (int64_t j = 0; j < n; ++j)
+            out.set(static_cast<int>(c + 1), static_cast<int32_t>(j),
+                    static_cast<int32_t>(std::nearbyint(k * gained[c][static_cast<size_t>(j)])));
+    return out;
+}
+
+} // namespace
+
+TEST_F(ClassFileOrvanoProcessing, InstantaneousGainIsTheGainOfEverySampleInItsWindow) {
+    // Channels of noise, of spikes over silence, of a constant and of zeros,
+    // odd and even lengths, windows from two samples to longer than the
+    // channels: the table and the gain in place against the gain sample by
+    // sample, value for value.
+    std::mt19937 gen(5);
+    std::normal_distribution<double> noise(0, 3e6);
+    for (const int32_t n : {1, 2, 3, 7, 400, 1001}) {
+        std::vector<std::vector<int32_t>> data(5, std::vector<int32_t>(static_cast<size_t>(n), 0));
+        for (int32_t j = 0; j < n; ++j) {
+            data[0][static_cast<size_t>(j)] = static_cast<int32_t>(noise(gen));
+            data[1][static_cast<size_t>(j)] = j % 97 == 5 ? 2000000000 : (j % 89 == 0 ? -1999999999 : 0);
+            data[2][static_cast<size_t>(j)] = -7;
+            data[4][static_cast<size_t>(j)] = static_cast<int32_t>(noise(gen) / 1000 * std::sin(j * 0.01));
+        }
+        for (const int32_t window : {2, 3, 4, 50, 201, 5000}) {
+            for (const double scaling : {1.0, -2.5}) {
+                SCOPED_TRACE(testing::Message()
+                             << n << " samples, window " << window << ", scaling " << scaling);
+                ClassFileOrvano r;
+                channels(r, data);
+                const SampleTable expected = gainedOneByOne(data, window, scaling);
+                EXPECT_EQ(r.applyInstantaneousGainControl(window, scaling), expected);
+                r.applyInstantaneousGain(window, scaling);
+                EXPECT_EQ(r.campioni(), expected);
+            }
+        }
+    }
 }
 
 TEST_F(ClassFileOrvanoProcessing, DynamicGainEqualizesLobes) {

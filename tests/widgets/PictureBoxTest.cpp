@@ -159,6 +159,27 @@ TEST_F(PictureBoxTest, TextSizesFollowTheScale) {
     EXPECT_DOUBLE_EQ(pb.textWidth(QStringLiteral("Frequency")), 15 * w);
 }
 
+TEST_F(PictureBoxTest, TextWidthsFollowTheFontAndTheDensity) {
+    // Each width as a fresh measure of the font gives it, also after the font,
+    // its size or the density changed since the same text was measured.
+    const QString text = QStringLiteral("Channel 12: 345.5 m");
+    const auto measured = [&](const PictureBox &b) {
+        const QFontMetrics fm(b.font(), &b.image());
+        return b.pixelsToWidth(fm.horizontalAdvance(text));
+    };
+    EXPECT_DOUBLE_EQ(pb.textWidth(text), measured(pb));
+    pb.setFontSize(16);
+    EXPECT_DOUBLE_EQ(pb.textWidth(text), measured(pb));
+    pb.setFontBold(true);
+    EXPECT_DOUBLE_EQ(pb.textWidth(text), measured(pb));
+    pb.setFontName(QStringLiteral("Courier New"));
+    EXPECT_DOUBLE_EQ(pb.textWidth(text), measured(pb));
+    const double screen = pb.textWidth(text);
+    pb.setPixelDensity(300);
+    EXPECT_DOUBLE_EQ(pb.textWidth(text), measured(pb));
+    EXPECT_GT(pb.textWidth(text), 2 * screen);
+}
+
 TEST_F(PictureBoxTest, FontNamesOfTheWindowsMapToDefaultFamilies) {
     EXPECT_EQ(PictureBox::mapFontFamily(QStringLiteral("MS Sans Serif")),
               PictureBox::mapFontFamily(QStringLiteral("Microsoft Sans Serif")));
@@ -390,6 +411,156 @@ TEST_F(PictureBoxTest, ManyLinesDrawTheSamePixelsAsLineByLine) {
         for (const QLineF &l : grid)
             pb.line(l.x1(), l.y1(), l.x2(), l.y2());
         EXPECT_EQ(batch, pb.image()) << c.style << " " << c.width;
+    }
+}
+
+TEST_F(PictureBoxTest, PatternedLinesDrawWhatThePainterDraws) {
+    // Every patterned style, lines of a grid and lines crossing or touching the
+    // edges, each drawn alone and in one batch, against the painter drawing the
+    // same line with the same pen on a copy of the picture.
+    pb.setPixelSize(120, 90);
+    std::vector<QLine> cases;
+    for (int x = 0; x < 120; x += 7)
+        cases.emplace_back(x, 0, x, 90); // a grid's column, one past the bottom
+    for (int y = -2; y < 92; y += 5)
+        cases.emplace_back(0, y, 120, y);
+    for (int x = -3; x <= 3; ++x)
+        cases.emplace_back(x, 10, x, 60); // at and beyond the left edge
+    for (int x = 116; x <= 123; ++x)
+        cases.emplace_back(x, 5, x, 80);
+    cases.emplace_back(10, 10, 90, 70);
+    cases.emplace_back(90, 70, 10, 10);
+    cases.emplace_back(5, 80, 110, 3);
+    cases.emplace_back(20, 40, 21, 41);
+    cases.emplace_back(60, -50, 61, 200);
+    cases.emplace_back(-40, 30, 200, 31);
+    cases.emplace_back(30, 20, 30, 20 + 3); // shorter than one pattern
+    cases.emplace_back(50, 45, 50 - 3, 45);
+    const int styles[] = {PictureBox::vbDot, PictureBox::vbDash, PictureBox::vbDashDot,
+                          PictureBox::vbDashDotDot};
+    const Qt::PenStyle penStyles[] = {Qt::DotLine, Qt::DashLine, Qt::DashDotLine, Qt::DashDotDotLine};
+    for (size_t k = 0; k < std::size(styles); ++k) {
+        pb.setDrawStyle(styles[k]);
+        pb.setForeColor(Qt::blue);
+        QImage expected(pb.image().size(), QImage::Format_RGB32);
+        std::vector<QLineF> batch;
+        pb.cls();
+        expected.fill(Qt::white);
+        for (const QLine &l : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << k << ": " << l.x1() << "," << l.y1() << " " << l.x2() << "," << l.y2());
+            // Alone on the picture, then over the others.
+            PictureBox alone;
+            alone.setPixelSize(120, 90);
+            alone.setBackColor(Qt::white);
+            alone.setScaleMode(PictureBox::vbPixels);
+            alone.setDrawStyle(styles[k]);
+            alone.line(l.x1(), l.y1(), l.x2(), l.y2(), Qt::red);
+            QImage painted(alone.image().size(), QImage::Format_RGB32);
+            painted.fill(Qt::white);
+            QPen pen(Qt::red);
+            pen.setWidth(1);
+            pen.setCapStyle(Qt::SquareCap);
+            pen.setStyle(penStyles[k]);
+            {
+                QPainter p(&painted);
+                p.setPen(pen);
+                p.drawLine(l);
+            }
+            ASSERT_EQ(alone.image(), painted);
+            pb.line(l.x1(), l.y1(), l.x2(), l.y2());
+            pen.setColor(Qt::blue);
+            QPainter p(&expected);
+            p.setPen(pen);
+            p.drawLine(l);
+            batch.emplace_back(l);
+        }
+        EXPECT_EQ(pb.image(), expected);
+        pb.cls();
+        pb.lines(batch);
+        EXPECT_EQ(pb.image(), expected);
+    }
+}
+
+TEST_F(PictureBoxTest, SolidLinesCrossingTheEdgesKeepTheirPixelsInside) {
+    // Straight lines running past the edges: their pixels inside, each once.
+    const struct {
+        int x1, y1, x2, y2;
+    } cases[] = {{50, -20, 50, 80},  {50, 80, 50, -20}, {0, 49, 0, 50},   {99, -1, 99, 0},
+                 {-30, 10, 130, 10}, {130, 49, -1, 49}, {-5, 20, -5, 30}, {100, 20, 100, 30},
+                 {20, -5, 30, -5},   {20, 50, 30, 50}};
+    for (const auto &c : cases) {
+        pb.cls();
+        pb.line(c.x1, c.y1, c.x2, c.y2, Qt::black);
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const bool on = c.x1 == c.x2
+                                    ? x == c.x1 && y >= std::min(c.y1, c.y2) && y <= std::max(c.y1, c.y2)
+                                    : y == c.y1 && x >= std::min(c.x1, c.x2) && x <= std::max(c.x1, c.x2);
+                ASSERT_EQ(px(pb, x, y), on ? black : white) << c.x1 << "," << c.y1 << " " << x << "," << y;
+            }
+    }
+}
+
+TEST_F(PictureBoxTest, RunsDrawTheSamePixelsAsTheirPolyline) {
+    // Runs one line apart, as dense traces give them, with jumps, repeated and
+    // turning lines, runs off the picture and joins far beyond it, along rows
+    // and along columns, with the plain pen and with the others.
+    uint32_t seed = 11;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<uint32_t>(range));
+    };
+    const struct {
+        int style, width;
+    } pens[] = {{PictureBox::vbSolid, 1},
+                {PictureBox::vbInsideSolid, 1},
+                {PictureBox::vbDot, 1},
+                {PictureBox::vbSolid, 3}};
+    for (const bool rows : {true, false}) {
+        for (int round = 0; round < 60; ++round) {
+            SCOPED_TRACE(testing::Message() << (rows ? "rows " : "columns ") << round);
+            const auto &pen = pens[static_cast<size_t>(round) % std::size(pens)];
+            const int lines = rows ? 50 : 100, across = rows ? 100 : 50;
+            std::vector<PictureBox::PixelRun> runs;
+            int line = next(lines + 10) - 5, centre = next(across);
+            const int swing = 1 + next(round % 3 == 0 ? 200 : 12);
+            for (int i = 0; i < 300; ++i) {
+                const int roll = next(100);
+                line += roll < 2 ? next(21) - 10 : (roll < 4 ? 0 : (round % 2 == 0 ? 1 : -1));
+                if (roll == 99)
+                    centre = next(3 * across) - across;
+                PictureBox::PixelRun r;
+                r.line = line;
+                const int a = centre + next(2 * swing + 1) - swing, b = centre + next(2 * swing + 1) - swing;
+                r.low = std::min(a, b);
+                r.high = std::max(a, b);
+                r.first = r.low + next(r.high - r.low + 1);
+                r.last = r.low + next(r.high - r.low + 1);
+                if (roll == 98) { // not ordered: the points alone count
+                    std::swap(r.low, r.high);
+                    r.first = r.high - 3;
+                }
+                if (roll == 97)
+                    r.first = r.last = r.low = r.high = 100000000 * (next(2) == 0 ? 1 : -1);
+                runs.push_back(r);
+            }
+            pb.setDrawStyle(pen.style);
+            pb.setDrawWidth(pen.width);
+            pb.cls();
+            pb.polylineRuns(runs, rows);
+            const QImage fast = pb.image().copy();
+            const double endX = pb.currentX(), endY = pb.currentY();
+            std::vector<QPoint> points;
+            for (const PictureBox::PixelRun &r : runs)
+                for (const int a : {r.first, r.low, r.high, r.last})
+                    points.push_back(rows ? QPoint(a, r.line) : QPoint(r.line, a));
+            pb.cls();
+            pb.polyline(points);
+            ASSERT_EQ(fast, pb.image());
+            EXPECT_DOUBLE_EQ(endX, pb.currentX());
+            EXPECT_DOUBLE_EQ(endY, pb.currentY());
+        }
     }
 }
 

@@ -233,9 +233,17 @@ void ProcessingWindow::setActionTexts(std::initializer_list<std::pair<QAction *,
 void ProcessingWindow::showProgress(double minimum, double maximum) {
     prbProcess->setRange(static_cast<int>(minimum), static_cast<int>(maximum));
     prbProcess->show();
+    m_progressShown.start();
 }
 
 void ProcessingWindow::setProgress(double value) {
+    // The bar paints each new value at once (the step holds the event loop),
+    // which costs more than a channel's arithmetic: it takes a value at most
+    // every 40 ms, enough for a step long enough to be watched, and none at
+    // all in a shorter one.
+    if (m_progressShown.isValid() && m_progressShown.elapsed() < 40)
+        return;
+    m_progressShown.start();
     prbProcess->setValue(static_cast<int>(value));
 }
 

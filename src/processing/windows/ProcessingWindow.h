@@ -11,6 +11,7 @@
 // out again in Form_Resize and says in Form_Unload whether it may close.
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QKeySequence>
 #include <initializer_list>
 #include <utility>
@@ -118,4 +119,7 @@ protected:
 
 private:
     void load();
+
+    // Since the bar last took a value (not running before the first).
+    QElapsedTimer m_progressShown;
 };

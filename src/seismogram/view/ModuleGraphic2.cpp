@@ -52,6 +52,28 @@ void tracePass(PictureBox *picture, const std::vector<QPoint> &points, const QCo
     picture->setForeColor(saved);
 }
 
+// The same pass of a trace given by its runs of points on the lines of pixels
+// of its time axis (the first point lies on its run's span: it needs no dot),
+// from the spans they come to when there are (`spanned`).
+struct RunTrace {
+    std::vector<PictureBox::PixelRun> runs;
+    std::vector<PictureBox::PixelSpan> spans;
+    bool spanned = false;
+};
+
+void tracePass(PictureBox *picture, const RunTrace &trace, bool alongX, const QColor &color) {
+    const QColor saved = picture->foreColor();
+    picture->setForeColor(color);
+    if (trace.spanned) {
+        const PictureBox::PixelRun &end = trace.runs.back();
+        picture->fillSpans(trace.spans, alongX,
+                           alongX ? QPoint(end.last, end.line) : QPoint(end.line, end.last));
+    } else {
+        picture->polylineRuns(trace.runs, alongX);
+    }
+    picture->setForeColor(saved);
+}
+
 // A trace with many more samples than the pixels its time axis spans is drawn
 // from what the full polyline and its fill come to on the pixel grid. All the
 // points that fall on one time pixel lie on one line of pixels, so the segments
@@ -133,6 +155,114 @@ void seedDistances(const ClassOrvanoGraphic::TraceMapping &m, const int32_t *in,
     }
 }
 
+#if defined(__SSE2__)
+// Lane by lane smallest and largest of 32-bit values, in the operations the
+// processor has on pairs of doubles' worth of integers.
+inline __m128i smallerOf(__m128i a, __m128i b) {
+    const __m128i greater = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(greater, b), _mm_andnot_si128(greater, a));
+}
+inline __m128i largerOf(__m128i a, __m128i b) {
+    const __m128i greater = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(greater, a), _mm_andnot_si128(greater, b));
+}
+#endif
+
+// The smallest and the largest of in[0 .. count), count >= 1. Runs of the same
+// length come with the same steps: no step depends on the values.
+inline void extremes(const int32_t *in, size_t count, int32_t &smallest, int32_t &largest) {
+#if defined(__SSE2__)
+    if (count >= 2) {
+        // Blocks of four (the last one reaching back over the one before), or
+        // for two or three values two pairs, each pair twice: every value
+        // counts once at least, and none from outside.
+        __m128i low, high;
+        if (count >= 4) {
+            low = high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+            size_t i = 4;
+            for (; i + 4 <= count; i += 4) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+                low = smallerOf(low, v);
+                high = largerOf(high, v);
+            }
+            if (i < count) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + count - 4));
+                low = smallerOf(low, v);
+                high = largerOf(high, v);
+            }
+        } else {
+            const __m128i a = _mm_shuffle_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(in)),
+                                                _MM_SHUFFLE(1, 0, 1, 0));
+            const __m128i b = _mm_shuffle_epi32(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i *>(in + count - 2)), _MM_SHUFFLE(1, 0, 1, 0));
+            low = smallerOf(a, b);
+            high = largerOf(a, b);
+        }
+        low = smallerOf(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(1, 0, 3, 2)));
+        high = largerOf(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(1, 0, 3, 2)));
+        low = smallerOf(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(2, 3, 0, 1)));
+        high = largerOf(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(2, 3, 0, 1)));
+        smallest = _mm_cvtsi128_si32(low);
+        largest = _mm_cvtsi128_si32(high);
+        return;
+    }
+#endif
+    smallest = largest = in[0];
+    for (size_t i = 1; i < count; ++i) {
+        smallest = in[i] < smallest ? in[i] : smallest;
+        largest = in[i] > largest ? in[i] : largest;
+    }
+}
+
+// The pixels of four samples: PictureBox::nearestPixel of TraceMapping::value,
+// two at a time where the processor works on pairs, with the same operations
+// in the same order.
+struct PixelMapping {
+    explicit PixelMapping(const ClassOrvanoGraphic::TraceMapping &mapping) : m(mapping) {
+#if defined(__SSE2__)
+        average = _mm_set1_pd(m.average);
+        half = _mm_set1_pd(m.half);
+        scale = _mm_set1_pd(m.scale);
+        offset = _mm_set1_pd(m.offset);
+        lo = _mm_set1_pd(m.lo);
+        hi = _mm_set1_pd(m.hi);
+        height = _mm_set1_pd(m.height);
+#endif
+    }
+    const ClassOrvanoGraphic::TraceMapping &m;
+#if defined(__SSE2__)
+    __m128d average, half, scale, offset, lo, hi, height;
+    __m128i pairOf(__m128d x) const {
+        __m128d v = _mm_mul_pd(_mm_add_pd(_mm_sub_pd(x, average), half), scale);
+        if (m.clip) {
+            // v > hi ? hi : v, then v < lo ? lo : v.
+            v = _mm_min_pd(hi, v);
+            v = _mm_max_pd(lo, v);
+        }
+        v = _mm_add_pd(offset, v);
+        if (!m.channelsOnXAxis)
+            v = _mm_sub_pd(height, v);
+        // nearestPixel: not a number to 0, the limits, then the rounding of the
+        // mode in force (to nearest, halves to even), as the scalar conversion.
+        const __m128d limited =
+            _mm_and_pd(_mm_max_pd(_mm_min_pd(v, _mm_set1_pd(16777216.0)), _mm_set1_pd(-16777216.0)),
+                       _mm_cmpord_pd(v, v));
+        return _mm_cvtpd_epi32(limited);
+    }
+#endif
+    void four(int32_t a, int32_t b, int32_t c, int32_t d, int out[4]) const {
+#if defined(__SSE2__)
+        const __m128i first = pairOf(_mm_cvtepi32_pd(_mm_setr_epi32(a, b, 0, 0)));
+        const __m128i second = pairOf(_mm_cvtepi32_pd(_mm_setr_epi32(c, d, 0, 0)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi64(first, second));
+#else
+        int i = 0;
+        for (const int32_t v : {a, b, c, d})
+            out[i++] = PictureBox::nearestPixel(m.value(v));
+#endif
+    }
+};
+
 // The reduced polyline (in pixels) of one trace and, for fill mode 1 or -1, the
 // distinct seed pixels that wiggle or wiggleAlongY would take from its points
 // with the zero line at `zero`, less those that cannot fill anything.
@@ -149,9 +279,9 @@ void seedDistances(const ClassOrvanoGraphic::TraceMapping &m, const int32_t *in,
 // the lines whose trace keeps clear of the zero line need their seeds; there
 // every seed is worked out, as it may stand alone between borders drawn before.
 void denseTrace(const ClassOrvanoGraphic::TraceMapping &m, std::span<const int32_t> samples,
-                const std::vector<TimeRun> &runs, double zero, int16_t fillMode, std::vector<QPoint> &points,
-                std::vector<QPoint> &seeds) {
-    points.clear();
+                const std::vector<TimeRun> &runs, double zero, int16_t fillMode,
+                std::vector<PictureBox::PixelRun> &points, std::vector<QPoint> &seeds) {
+    points.resize(runs.size());
     seeds.clear();
     const bool filling = fillMode == 1 || fillMode == -1;
     const bool alongX = m.channelsOnXAxis;
@@ -162,7 +292,7 @@ void denseTrace(const ClassOrvanoGraphic::TraceMapping &m, std::span<const int32
     // filled side is never on the other side of the zero line's pixel.
     const int zeroPixel = PictureBox::nearestPixel(zero);
     const int32_t *in = samples.data() + m.firstSample;
-    auto pixelOf = [&m](int32_t sample) { return PictureBox::nearestPixel(m.value(sample)); };
+    const PixelMapping pixels(m);
     auto at = [alongX](int time, int amplitude) {
         return alongX ? QPoint(amplitude, time) : QPoint(time, amplitude);
     };
@@ -174,20 +304,17 @@ void denseTrace(const ClassOrvanoGraphic::TraceMapping &m, std::span<const int32
     constexpr size_t kBlock = 64;
     uint32_t distances[kBlock];
     size_t k = 0;
+    PictureBox::PixelRun *out = points.data();
     for (const TimeRun &run : runs) {
         const int t = run.pixel;
         const size_t begin = k, end = run.end;
         k = end;
-        int32_t smallest = in[begin], largest = in[begin];
-        for (size_t i = begin + 1; i < end; ++i) {
-            smallest = in[i] < smallest ? in[i] : smallest;
-            largest = in[i] > largest ? in[i] : largest;
-        }
-        const int p = pixelOf(smallest), q = pixelOf(largest);
-        const int low = std::min(p, q), high = std::max(p, q);
-        for (const int a : {pixelOf(in[begin]), low, high, pixelOf(in[end - 1])})
-            if (points.empty() || points.back() != at(t, a))
-                points.push_back(at(t, a));
+        int32_t smallest = 0, largest = 0;
+        extremes(in + begin, end - begin, smallest, largest);
+        int p[4];
+        pixels.four(in[begin], smallest, largest, in[end - 1], p);
+        const int low = std::min(p[1], p[2]), high = std::max(p[1], p[2]);
+        *out++ = {t, p[0], low, high, p[3]};
         if (!filling || (greater ? low <= zeroPixel + 1 : high >= zeroPixel - 1))
             continue;
         // Seeds within 64 pixels of the zero line are marked in a mask, without
@@ -266,6 +393,7 @@ void drawWaveform2(const ClassFileOrvano *fileOrvano, const ClassOrvanoGraphic *
         std::vector<std::vector<double>> xs(static_cast<size_t>(traces)), ys(static_cast<size_t>(traces));
         std::vector<std::vector<QPoint>> points(static_cast<size_t>(traces)),
             seeds(static_cast<size_t>(traces));
+        std::vector<RunTrace> pixelRuns(static_cast<size_t>(traces));
         std::vector<int32_t> oneTrace;
         // Reduced drawing needs the polyline drawn as its segments, one pixel wide.
         const bool reducible = picture->scaleMode() == PictureBox::vbPixels && picture->drawWidth() == 1 &&
@@ -295,8 +423,9 @@ void drawWaveform2(const ClassFileOrvano *fileOrvano, const ClassOrvanoGraphic *
                                               mapping);
                 if (!drawn)
                     break;
-                // Worth it when a time pixel holds several points.
-                dense = reducible && static_cast<double>(mapping.count) > 4 * (std::abs(mapping.extent) + 1);
+                // Worth it when the points outnumber the time pixels: every line
+                // of pixels then holds one run at least.
+                dense = reducible && static_cast<double>(mapping.count) > std::abs(mapping.extent) + 1;
                 if (dense) {
                     if (!haveRuns || !sameRuns(mapping, runsMapping)) {
                         timeRuns(mapping, runs);
@@ -304,7 +433,11 @@ void drawWaveform2(const ClassFileOrvano *fileOrvano, const ClassOrvanoGraphic *
                         haveRuns = true;
                     }
                     denseTrace(mapping, samples, runs, alongX ? zeroX : zeroY, graphic->blackArea(),
-                               points[tr], seeds[tr]);
+                               pixelRuns[tr].runs, seeds[tr]);
+                    // Both passes draw the same pixels: worked out once.
+                    pixelRuns[tr].spanned =
+                        !pixelRuns[tr].runs.empty() &&
+                        picture->runSpans(pixelRuns[tr].runs, alongX, pixelRuns[tr].spans);
                     continue;
                 }
                 int32_t m = 0;
@@ -321,8 +454,12 @@ void drawWaveform2(const ClassFileOrvano *fileOrvano, const ClassOrvanoGraphic *
                 continue;
             // First pass in the border colour, so that the trace and its zero line
             // close the lobes of the fill.
-            for (const auto &trace : points)
-                tracePass(picture, trace, border);
+            for (size_t tr = 0; tr < points.size(); ++tr) {
+                if (dense)
+                    tracePass(picture, pixelRuns[tr], alongX, border);
+                else
+                    tracePass(picture, points[tr], border);
+            }
             if (alongX)
                 picture->line(zeroX, 0, zeroX, height, border);
             else
@@ -345,8 +482,12 @@ void drawWaveform2(const ClassFileOrvano *fileOrvano, const ClassOrvanoGraphic *
             const QColor color = static_cast<size_t>(c) <= channelColors.size()
                                      ? channelColors[static_cast<size_t>(c) - 1]
                                      : picture->foreColor();
-            for (const auto &trace : points)
-                tracePass(picture, trace, color);
+            for (size_t tr = 0; tr < points.size(); ++tr) {
+                if (dense)
+                    tracePass(picture, pixelRuns[tr], alongX, color);
+                else
+                    tracePass(picture, points[tr], color);
+            }
         }
         if (graphic->gridShown()) {
             std::vector<double> x1, y1, x2, y2;

@@ -292,7 +292,8 @@ void drawEverySample(const ClassFileOrvano &r, const ClassOrvanoGraphic &v, Pict
 
 TEST_F(ModuleGraphic2Test, ADenseTraceDrawsTheSamePixelsAsEverySampleDrawnInFull) {
     // Samples by channel and position: each shape on 3 channels of 6000 samples,
-    // some 40 to a pixel along time.
+    // some 40 to a pixel along time; some cases with one to five samples to a
+    // pixel, fewer samples than pixels, or a time window of the recording.
     using Shape = std::function<int32_t(int, int32_t)>;
     const Shape sine = [](int c, int32_t j) {
         return static_cast<int32_t>(std::lround(1000 * c * std::sin(j * 0.013 * c)));
@@ -324,6 +325,8 @@ TEST_F(ModuleGraphic2Test, ADenseTraceDrawsTheSamePixelsAsEverySampleDrawnInFull
         bool colours;  // the middle channel in the border colour, which bounds later fills
         bool overlaid; // over an earlier drawing with its dotted grid
         int width, height;
+        int32_t samples = 6000;
+        int32_t zoomFrom = -1, zoomTo = -1; // a time window, when set
     };
     const Case cases[] = {
         {"sine", sine, 0, true, 0, false, false, false, 120, 150},
@@ -342,15 +345,30 @@ TEST_F(ModuleGraphic2Test, ADenseTraceDrawsTheSamePixelsAsEverySampleDrawnInFull
         {"reflected filled", reflected, 1, true, 0, false, false, false, 60, 150},
         {"coloured channels", sine, 1, true, 1, false, true, false, 120, 150},
         {"over an earlier drawing", noise, 1, true, 0, false, false, true, 120, 150},
+        {"noise, 1.1 samples to a pixel", noise, 1, true, 1, false, false, false, 90, 900, 1000},
+        {"noise, 1.5 samples to a pixel along Y", noise, -1, false, 1, false, false, false, 900, 90, 1350},
+        {"reflected, 2.5 samples to a pixel", reflected, 1, true, 0, false, false, false, 60, 400, 1000},
+        {"sine, 4.5 samples to a pixel, clipped", sine, -1, true, 3, true, false, false, 100, 880, 4000},
+        {"spikes, 3 samples to a pixel along Y", spikes, 1, false, 2, false, true, false, 700, 100, 2100},
+        {"reflected, fewer samples than pixels", reflected, 1, true, 1, false, false, false, 120, 900, 500},
+        {"noise, fewer samples than pixels along Y", noise, -1, false, 0, false, false, false, 700, 90, 600},
+        {"noise in a time window", noise, 1, true, 1, false, false, false, 100, 300, 6000, 1500, 3200},
+        {"sine in a short time window along Y", sine, 1, false, 0, true, false, false, 500, 90, 6000, 200,
+         500},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
-        auto r = makeRecording(3, 6000, 1000, k.shape);
+        auto r = makeRecording(3, k.samples, 1000, k.shape);
         ClassOrvanoGraphic v;
         v.initArrays(3);
         v.initializeGlobalParameters(false, k.alongX, true, k.clip, k.fill);
         for (int c = 1; c <= 3; ++c)
             v.setCutZoom(c, k.level);
+        if (k.zoomFrom >= 0) {
+            v.setZoom(k.zoomFrom);
+            v.setZoom(k.zoomTo);
+            ASSERT_EQ(v.getFirstSample(), k.zoomFrom);
+        }
         ModuleGraphic2::setRange(r.get(), &v);
         std::vector<QColor> colours;
         if (k.colours)
