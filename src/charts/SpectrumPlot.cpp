@@ -108,10 +108,10 @@ void FFTPictureMouseMove(double x, double y, int language, const ClassGraphicArr
             continue;
         const double amplitude = chart.getXValue(x);
         const double frequency = std::pow(10.0, chart.getYValue(y));
-        statusBar.setValue(1,
-                           ModuleStrings::getChannelString(static_cast<int>(i) + 1, language, false, true));
-        statusBar.setValue(2, text.getFormatInUsa(frequency, QStringLiteral("0.0")));
-        statusBar.setValue(3, text.getFormatInUsa(amplitude, QStringLiteral("0.0")));
+        statusBar.setReadout(1,
+                             ModuleStrings::getChannelString(static_cast<int>(i) + 1, language, false, true));
+        statusBar.setReadout(2, text.getFormatInUsa(frequency, QStringLiteral("0.0")));
+        statusBar.setReadout(3, text.getFormatInUsa(amplitude, QStringLiteral("0.0")));
         return;
     }
 }

@@ -686,30 +686,30 @@ void FormDepth::Picture1_MouseMove(int, int, double x, double y) {
     const int32_t s = m_model.graphicOrvano()->getSample(m_model.fileOrvano()->NumeroCampioni(),
                                                          static_cast<float>(x), static_cast<float>(y),
                                                          Picture1->scaleWidth(), Picture1->scaleHeight());
-    m_statusBarStacked.setValue(1, readoutText(m_model.fileOrvano()->getSampleTime(s) * 1000.0));
+    m_statusBarStacked.setReadout(1, readoutText(m_model.fileOrvano()->getSampleTime(s) * 1000.0));
 }
 
 void FormDepth::pctLayerByTime_MouseMove(int, int, double x, double y) {
     double v = 0, t = 0;
     if (!m_model.isInitialized() || !valuesAt(pctLayerByTime, m_model.graphicLayerByTime().get(), x, y, v, t))
         return;
-    m_statusBarLayerByTime.setValue(1, readoutText(v));
-    m_statusBarLayerByTime.setValue(2, readoutText(t * 1000.0));
+    m_statusBarLayerByTime.setReadout(1, readoutText(v));
+    m_statusBarLayerByTime.setReadout(2, readoutText(t * 1000.0));
 }
 
 void FormDepth::Picture2_MouseMove(int, int, double x, double y) {
     double a = 0, d = 0;
     if (!m_model.isInitialized() || !valuesAt(Picture2, m_model.graphicsDepth(0).get(), x, y, a, d))
         return;
-    m_statusBarDepth.setValue(1, readoutText(d));
+    m_statusBarDepth.setReadout(1, readoutText(d));
 }
 
 void FormDepth::pctLayer_MouseMove(int, int, double x, double y) {
     double v = 0, d = 0;
     if (!m_model.isInitialized() || !valuesAt(pctLayer, m_model.graphicLayer().get(), x, y, v, d))
         return;
-    m_statusBarLayer.setValue(1, readoutText(v));
-    m_statusBarLayer.setValue(2, readoutText(d));
+    m_statusBarLayer.setReadout(1, readoutText(v));
+    m_statusBarLayer.setReadout(2, readoutText(d));
 }
 
 // ---- Drawing -------------------------------------------------------------------------------

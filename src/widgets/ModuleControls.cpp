@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -101,8 +103,24 @@ QString shownText(const QString &caption) {
 }
 
 // The width the caption needs in the control's current font, 0 for controls
-// without a one-line caption of their own.
+// without a one-line caption of their own. A combo box's caption is its
+// longest item, beside the box's frame and drop-down arrow.
 int captionWidth(QWidget *control) {
+    if (auto *combo = qobject_cast<QComboBox *>(control)) {
+        int longest = 0;
+        for (int i = 0; i < combo->count(); ++i)
+            longest = std::max(longest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+        if (longest == 0)
+            return 0;
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.frame = combo->hasFrame();
+        // The item is painted a pixel inside the field beside the arrow, at either end.
+        const QRect field =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        return combo->width() - field.width() + longest + 2;
+    }
     if (auto *label = qobject_cast<QLabel *>(control)) {
         if (label->wordWrap() || label->text().isEmpty() || label->textFormat() == Qt::RichText ||
             Qt::mightBeRichText(label->text()))
@@ -180,6 +198,7 @@ void widenIntoRoom(QWidget *control, int need) {
             leftLimit = std::max(leftLimit, o.right() + 3);
     }
     Qt::Alignment align = Qt::AlignLeft;
+    const bool combo = qobject_cast<QComboBox *>(control) != nullptr;
     if (auto *label = qobject_cast<QLabel *>(control))
         align =
             QStyle::visualAlignment(label->layoutDirection(), label->alignment()) & Qt::AlignHorizontal_Mask;
@@ -197,6 +216,9 @@ void widenIntoRoom(QWidget *control, int need) {
         toLeft = std::min(missing - toRight, roomLeft);
     } else {
         toRight = std::min(missing, roomRight);
+        // A box has no caption to keep in place: it grows left too when the room on its right ends.
+        if (combo)
+            toLeft = std::min(missing - toRight, roomLeft);
     }
     const int left = r.left() - toLeft, right = r.right() + 1 + toRight;
     if (left < r.left() || right > r.right() + 1)

@@ -43,7 +43,9 @@ Control *placeInTwips(Control *control, int left, int top, int width, int height
 // points) instead of a cut text, and the whole caption as its tool tip when
 // even that is too wide. A word-wrapped label too small for its text (a word
 // wider than the label, or more lines than it is high) takes the room below
-// it, then a smaller font. Returns how many captions did not fit as designed.
+// it, then a smaller font. A combo box is fitted to its longest item beside
+// its drop-down arrow the same way (the room on its right first, then on its
+// left). Returns how many captions did not fit as designed.
 int fitCaptionsToWidth(QWidget *window);
 // Opens a window at the centre of its owner's frame, or of the screen when it
 // has no owner, wholly on the screen (WindowPlacement).

@@ -13,6 +13,7 @@
 #include "ModuleGrafica.h"
 #include "PictureBox.h"
 #include "PictureInk.h"
+#include "ReadoutChecks.h"
 #include "ReflectionAnalysisModel.h"
 #include "UserSismogram.h"
 #include "WindowChecks.h"
@@ -101,43 +102,11 @@ TEST_F(DesktopTest, ReflectionAnalysisOnPanelsInBothLanguages) {
 
 // The pointer, moved by the X server onto the middle of a section, makes its
 // status bar show the readouts of the channel under it; each readout's value
-// is then painted whole inside its panel (a caption may give way, a value
-// never loses a character).
+// is then painted whole inside its panel, inside the bar (a caption may give
+// way, a value never loses a character).
 void expectReadoutsWhole(QWidget *section, StatusBarControl *bar, const QString &name) {
-    QList<QLabel *> panels;
-    for (QLabel *panel : bar->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
-        if (panel->isVisible())
-            panels << panel;
-    ASSERT_FALSE(panels.isEmpty()) << name.toStdString();
-    QCursor::setPos(section->mapToGlobal(section->rect().center()));
-    // Every panel has left its bare caption (its tool tip) for a readout.
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            for (QLabel *panel : panels)
-                if (panel->text().isEmpty() || panel->text() == panel->toolTip())
-                    return false;
-            return true;
-        },
-        10000))
-        << name.toStdString() << ": the status bar shows no readouts";
-    waitForLayouts(bar->window());
-    for (QLabel *panel : panels) {
-        const QRect shown = panel->visibleRegion().boundingRect().intersected(panel->contentsRect());
-        QString painted;
-        for (const painted::TextItem &item : painted::paintedTexts(panel)) {
-            if (item.text.trimmed().isEmpty())
-                continue;
-            painted += item.text;
-            EXPECT_TRUE(item.glyphLeft >= shown.left() - 0.5 && item.glyphRight <= shown.right() + 1.5)
-                << name.toStdString() << ": \"" << item.text.toStdString() << "\" painted from "
-                << item.glyphLeft << " to " << item.glyphRight << " in a panel showing " << shown.left()
-                << ".." << shown.right() + 1;
-        }
-        EXPECT_FALSE(painted.trimmed().isEmpty()) << name.toStdString() << ": an empty panel";
-        EXPECT_FALSE(painted.contains(QChar(0x2026)) || painted.contains(QStringLiteral("...")))
-            << name.toStdString() << ": \"" << painted.toStdString() << "\" in a panel " << panel->width()
-            << " pixels wide";
-    }
+    pointAt(section);
+    desktop::expectReadoutsWhole(bar, shownPanels(bar), name);
 }
 
 // The caption over the stacked trace is painted where nothing covers it (its

@@ -5,6 +5,7 @@
 // control, and a screenshot of each. The road's small-screen run checks them
 // on a 1024x768 screen too.
 #include "DesktopFixture.h"
+#include "ReadoutChecks.h"
 
 #include "DownholeWizard.h"
 #include "ModuleDownhole.h"
@@ -15,6 +16,10 @@
 #include "frmDownholeWizardParameters.h"
 #include "frmDownholeWizardSelection.h"
 #include "frmDownholeWizardShot.h"
+
+#include "ClassStatusBar.h"
+#include "PictureBox.h"
+#include "PictureInk.h"
 
 #include <QPointer>
 
@@ -35,8 +40,9 @@ void expectWizardCaptionsFit(QWidget *window) {
                 << g->title().toStdString();
 }
 
-// A survey of two depths with its recordings, in the program folder.
-DownholeSurvey smallSurvey(const QString &folder) {
+// A survey of two depths with its recordings, in the program folder; the
+// channel a shot's wave reaches best swings `loud` up and down, the others 500.
+DownholeSurvey smallSurvey(const QString &folder, int32_t loud = 4000) {
     QDir().mkpath(folder);
     DownholeSurvey s;
     s.configuration = std::make_shared<ClassConfiguration>();
@@ -67,7 +73,7 @@ DownholeSurvey smallSurvey(const QString &folder) {
                 r.setAbilitato(c, true);
                 std::vector<int32_t> v(100);
                 for (int k = 0; k < 100; ++k)
-                    v[size_t(k)] = int32_t((c == 2 + (t == 2) ? 4000 : 500) * ((k / 5) % 2 ? 1 : -1));
+                    v[size_t(k)] = int32_t((c == 2 + (t == 2) ? loud : 500) * ((k / 5) % 2 ? 1 : -1));
                 r.setChannelSamples(c, v);
             }
             const QString name = QStringLiteral("shot_%1_%2.orv").arg(d).arg(t);
@@ -159,6 +165,38 @@ TEST_F(DesktopTest, TheDownholeWizardStepsAreFramedWithCaptionsThatFitInBothLang
         {
             frmDownholeWizardDoubleFile w(main);
             check(w, true, QStringLiteral("downhole-wizard-duplicate") + suffix);
+        }
+        stop(main);
+    }
+}
+
+// The selection step of a survey recorded at the instrument's full scale
+// (24 bits): the pointer over the overlaid recordings fills the status bar
+// with the channel, its range and its peak, each whole inside the bar, at the
+// size the step opens with and maximised.
+TEST_F(DesktopTest, DownholeWizardSelectionReadoutsAreWholeAtOpeningSizeAndMaximised) {
+    DownholeSurvey s = smallSurvey(home.file("pozzo"), 8388607);
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        ModuleOrva::State state;
+        FormMain *main = startWithWindows(state, language);
+        {
+            frmDownholeWizardSelection w(main);
+            DownholeSurvey chosen = s;
+            w.setSurvey(&chosen);
+            w.setLanguage(language);
+            w.setViewSettings({1, true, false, 0});
+            w.show();
+            waitForFrame(&w);
+            ASSERT_TRUE(waitUntil([&] { return testsupport::hasInk(w.graSample); })) << "no traces";
+            const QString name = inLanguage(QStringLiteral("downhole-wizard-selection-readouts"), language);
+            pointAt(w.graSample);
+            expectReadoutsWhole(w.sbrCanale, shownPanels(w.sbrCanale), name + QStringLiteral(" opened"));
+            maximise(&w);
+            pointAt(w.graSample);
+            expectReadoutsWhole(w.sbrCanale, shownPanels(w.sbrCanale), name + QStringLiteral(" maximised"));
+            screenshot(&w, name);
+            w.hide();
         }
         stop(main);
     }

@@ -10,6 +10,7 @@
 #include "ClassEvents.h"
 #include "FormFileManagement.h"
 #include "FormGraphic.h"
+#include "FormSetupInstrument.h"
 #include "FrmAcquisitionReport.h"
 #include "FrmHV.h"
 #include "FrmStacking.h"
@@ -24,12 +25,15 @@
 #include "frmSalva.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 using namespace desktop;
 
@@ -207,6 +211,48 @@ protected:
 };
 
 } // namespace
+
+// The Italian instrument setup on a small screen, opened from the Setup
+// menu with the pointer: its "Suono del PC" box shows "Nessuno" whole in its
+// field beside the drop-down arrow, as the screen paints it, and so would
+// every longer item it holds.
+TEST_F(DesktopWindowsTest, InstrumentSetupSoundBoxShowsItsItemWholeInItalian) {
+    ASSERT_TRUE(xinput::available());
+    ModuleOrva::State s;
+    FormMain *w = startIn(s, 1);
+    QPointer<FormSetupInstrument> setup;
+    bool checked = false;
+    Script script(
+        {{[&] { return (setup = framedModal<FormSetupInstrument>()) != nullptr; },
+          [&] {
+              // Its captions fitted, as they are once it has shown.
+              checkWindow(setup, QStringLiteral("instrument-setup-sound-italian"));
+              QComboBox *box = setup->CboSuono;
+              QStyleOptionComboBox option;
+              option.initFrom(box);
+              option.editable = box->isEditable();
+              option.frame = box->hasFrame();
+              const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                               QStyle::SC_ComboBoxEditField, box);
+              EXPECT_EQ(box->currentText(), QStringLiteral("Nessuno"));
+              EXPECT_EQ(painted::visibleText(painted::paintedTexts(box), field), QStringLiteral("Nessuno"))
+                  << "a box " << box->width() << " pixels wide, its field " << field.width();
+              for (int i = 0; i < box->count(); ++i)
+                  EXPECT_LE(box->fontMetrics().horizontalAdvance(box->itemText(i)) + 2, field.width())
+                      << box->itemText(i).toStdString();
+              checked = true;
+              EXPECT_TRUE(xinput::click(setup->CmdAnnulla));
+          }},
+         {[&] { return !setup || !setup->isVisible(); }, {}}},
+        60000, [&] {
+            if (setup)
+                setup->reject();
+        });
+    EXPECT_TRUE(xinput::chooseFromMenuBar(w->menuBar(), w->mnuSetupInstrument));
+    EXPECT_TRUE(waitUntil([&] { return script.finished(); }, 70000)) << "stopped at step " << script.done();
+    EXPECT_TRUE(checked);
+    stop(w);
+}
 
 TEST_F(DesktopWindowsTest, TheMainWindowAndItsDialogsFitTheirCaptions) {
     for (int language : {0, 1}) {

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
@@ -62,6 +65,21 @@ bool click(QWidget *widget, QPoint at) {
     if (at.x() < 0 || at.y() < 0)
         at = widget->rect().center();
     return clickAt(widget->mapToGlobal(at));
+}
+
+bool chooseFromMenuBar(QMenuBar *bar, QAction *entry) {
+    if (!bar || !entry)
+        return false;
+    QMenu *menu = nullptr;
+    for (QAction *title : bar->actions())
+        if (title->menu() && title->menu()->actions().contains(entry))
+            menu = title->menu();
+    if (!menu || !click(bar, bar->actionGeometry(menu->menuAction()).center()))
+        return false;
+    // The menu is placed and shown once the click has come through.
+    if (!QTest::qWaitFor([&] { return menu->isVisible() && !menu->actionGeometry(entry).isEmpty(); }, 10000))
+        return false;
+    return click(menu, menu->actionGeometry(entry).center());
 }
 
 bool holdServer(bool hold) {

@@ -12,6 +12,9 @@
 #include <QWidget>
 #include <functional>
 
+class QAction;
+class QMenuBar;
+
 namespace xinput {
 
 // The server answers and has the XTest extension.
@@ -21,6 +24,10 @@ bool available();
 bool click(QWidget *widget, QPoint at = QPoint(-1, -1));
 // Moves the pointer to the point of the screen and clicks its left button there.
 bool clickAt(const QPoint &onScreen);
+// Opens the menu of the bar that holds `entry` with a click on its title and,
+// once the menu shows, clicks the entry. The entry's command runs when the
+// event loop next turns, after this returns.
+bool chooseFromMenuBar(QMenuBar *bar, QAction *entry);
 // Presses and releases the key named as X names it ("z", "Escape", "Return"),
 // with Control held down around it when asked.
 bool key(const QString &keysym, bool control = false);

@@ -14,15 +14,18 @@
 #include "ModuleZUL.h"
 #include "OverlayLine.h"
 #include "PictureBox.h"
+#include "StatusBarChecks.h"
 #include "UserSismogram.h"
 #include "WhenShown.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -53,6 +56,14 @@ int pixelsOf(QWidget *w, const QColor &colour) {
 }
 
 constexpr int kWait = 20000;
+
+// The pointer over the middle of a picture, as the mouse moves it there.
+void moveOver(PictureBox *picture) {
+    const QPointF at(picture->width() / 2.0, picture->height() / 2.0);
+    QMouseEvent move(QEvent::MouseMove, at, picture->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(picture, &move);
+}
 
 } // namespace
 
@@ -419,6 +430,48 @@ TEST_F(FormZULTest, ResizingMovesAndStretchesByTheFactors) {
         EXPECT_NEAR(r.width() - p.before.width(), dW * p.fW, 1.5);
         EXPECT_NEAR(r.y() - p.before.y(), dH * p.fT, 1.5);
         EXPECT_NEAR(r.height() - p.before.height(), dH * p.fH, 1.5);
+    }
+}
+
+// At the size the window opens with, and larger, the pointer over each view
+// fills its two bars, and over the spectra the spectrum bar: every panel lies
+// inside its bar and every value shows whole (the eight-digit values of the
+// reflected views among them).
+TEST_F(FormZULTest, EveryReadoutShowsWholeInsideItsBarAtTheOpeningSizeAndLarger) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        FormZUL &w = show(language);
+        for (const QSize size : {QSize(), QSize(1024, 749), QSize(1600, 981)}) {
+            if (size.isValid())
+                w.resize(size);
+            QTRY_VERIFY_WITH_TIMEOUT(!size.isValid() || w.UserSismogramOriginal->width() > 300, kWait);
+            const QString at = size.isValid() ? QStringLiteral("%1x%2").arg(size.width()).arg(size.height())
+                                              : QStringLiteral("opening size");
+            const struct {
+                UserSismogram *view;
+                QTabWidget *tabs;
+                int tab;
+            } views[] = {{w.UserSismogramOriginal, w.SSTabOriginal, 0},
+                         {w.UserSismogramZULPositive, w.SSTabProcessed, 0},
+                         {w.UserSismogramZULNegative, w.SSTabProcessed, 1}};
+            for (const auto &v : views) {
+                v.tabs->setCurrentIndex(v.tab);
+                QTRY_VERIFY_WITH_TIMEOUT(inkIn(v.view->tracePicture()) > 0, kWait);
+                moveOver(v.view->tracePicture());
+                const QString name = v.view->objectName() + QLatin1Char(' ') + at;
+                testsupport::expectPanelsWholeInside(v.view->channelStatusBar(), {1, 2, 3, 4, 5}, name);
+                testsupport::expectPanelsWholeInside(v.view->geometryStatusBar(), {1, 2, 3, 4}, name);
+            }
+            w.SSTabOriginal->setCurrentIndex(1);
+            QTRY_VERIFY_WITH_TIMEOUT(inkIn(w.pctFFT) > 0, kWait);
+            moveOver(w.pctFFT);
+            testsupport::expectPanelsWholeInside(w.sbrFFT, {1, 2, 3}, QStringLiteral("spectrum ") + at);
+            w.SSTabOriginal->setCurrentIndex(0);
+            w.SSTabProcessed->setCurrentIndex(0);
+        }
+        window->analysis()->newFunctionsList();
+        window->close();
+        window.reset();
     }
 }
 

@@ -1,6 +1,9 @@
 #include "ClassStatusBar.h"
+#include "StatusBarChecks.h"
 
+#include <QLabel>
 #include <QWidget>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -9,6 +12,12 @@ protected:
     void SetUp() override {
         bar = new StatusBarControl(&form);
         sb.initialize(bar, &form);
+    }
+    // Sizes the bar so that its panels share `twips`, no more: a lone panel
+    // that wide fills it.
+    void barForPanels(double twips) {
+        const int overhead = bar->width() - static_cast<int>(bar->panelsWidthTwips() / 15);
+        bar->resize(static_cast<int>(std::ceil(twips / 15)) + overhead, 20);
     }
     QWidget form;
     StatusBarControl *bar = nullptr;
@@ -68,7 +77,7 @@ TEST_F(ClassStatusBarTest, ReadoutsKeepTheirLabelWholeAndShortenTheValueToThePan
           Case{"too narrow even for the value", bar->textWidthTwips(v) / 2 + 250, false, false}}) {
         SCOPED_TRACE(c.name);
         // The bar no wider than the panel: there is no room to take from a neighbour.
-        bar->resize(static_cast<int>(c.width / 15), 20);
+        barForPanels(c.width);
         bar->setPanelWidth(1, c.width);
         sb.showReadouts(); // nothing yet: no value to fit
         sb.setReadout(1, v);
@@ -79,6 +88,7 @@ TEST_F(ClassStatusBarTest, ReadoutsKeepTheirLabelWholeAndShortenTheValueToThePan
             << text.toStdString();
     }
     // A wider panel shows the kept value whole again, with its label.
+    barForPanels(withLabel + 250);
     bar->setPanelWidth(1, withLabel + 250);
     sb.showReadouts();
     EXPECT_EQ(bar->panelText(1), QStringLiteral("Range: ") + v);
@@ -134,4 +144,46 @@ TEST_F(ClassStatusBarTest, EqualWidthsOverVisiblePanels) {
     EXPECT_LT(bar->panelsWidthTwips(), 9000);
     for (int i = 1; i <= 4; ++i)
         EXPECT_DOUBLE_EQ(bar->panelWidth(i), bar->panelsWidthTwips() / 3) << i;
+}
+
+// The channel bar under a seismogram view as the ZUL window's Positive view
+// fills it: eight-digit ranges and peaks. At every width the window gives the
+// bar, and at every width the bar takes later without the window's help, each
+// panel lies inside the bar and each value shows whole; a caption goes first,
+// a smaller font comes before a shortened value.
+TEST_F(ClassStatusBarTest, ReadoutsShowTheirValuesWholeInsideTheBarAtEveryWidth) {
+    const QStringList captions = {"Canale:", "Pick: ", "Offset:", "Range:", "Picco:"};
+    const QStringList values = {"2", "0ms", "- 560.1", " 7846006", " 3923003"};
+    for (const QString &caption : captions)
+        sb.initializePanel(caption);
+    form.resize(1200, 60);
+    form.show();
+    const auto expectWhole = [&](const QString &when) {
+        testsupport::expectPanelsWholeInside(bar, {1, 2, 3, 4, 5}, when);
+        for (int i = 1; i <= 5; ++i) {
+            const QString text = bar->panelText(i);
+            EXPECT_TRUE(text == values[i - 1] || text == captions[i - 1] + values[i - 1])
+                << when.toStdString() << ": \"" << text.toStdString() << "\" in panel " << i;
+        }
+    };
+    // The view's bar at the window's opening size (199 pixels), maximised on
+    // both screens (382, 670), and widths between whose equal shares fall
+    // between whole pixels.
+    for (int width : {199, 203, 226, 263, 301, 382, 449, 670, 1001}) {
+        bar->resize(width, 19);
+        sb.resizePanelsOfStatusBar(bar);
+        for (int i = 1; i <= 5; ++i)
+            sb.setReadout(static_cast<int16_t>(i), values[i - 1]);
+        expectWhole(QStringLiteral("shared at %1").arg(width));
+    }
+    // The bar resized by itself after its readouts were written.
+    for (int width : {670, 199, 382, 203}) {
+        bar->resize(width, 19);
+        expectWhole(QStringLiteral("resized to %1").arg(width));
+    }
+    // With room, the values show in the bar's own font again, captions back.
+    bar->resize(1001, 19);
+    for (const QLabel *panel : bar->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+        EXPECT_EQ(panel->font().pointSizeF(), bar->font().pointSizeF()) << panel->text().toStdString();
+    EXPECT_EQ(bar->panelText(5), captions[4] + values[4]);
 }

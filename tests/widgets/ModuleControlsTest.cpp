@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
@@ -359,4 +361,70 @@ TEST(ModuleControlsTest, CaptionsTakeTheFreeRoomBesideThemFirst) {
     EXPECT_EQ(b->geometry(), buttonBefore);
     EXPECT_LT(b->font().pointSizeF(), original.pointSizeF());
     EXPECT_EQ(a->font(), original);
+}
+
+// The field of a combo box, where it paints its current item beside the drop-down arrow.
+static QRect comboField(QComboBox *box) {
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.frame = box->hasFrame();
+    return box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+}
+
+// A combo box too narrow for its longest item, as the instrument setup's
+// sound box was in Italian ("Nessun" and the arrow over the last letter):
+// the box takes the room on its right, then on its left, then a smaller
+// font, until its field holds the item whole, a pixel inside either end.
+TEST(ModuleControlsTest, ComboBoxesShowTheirLongestItemWhole) {
+    QWidget window;
+    window.resize(400, 200);
+    const QFont original = window.font();
+    const QStringList sounds = {QStringLiteral("Nessuno"), QStringLiteral("Sistema"), QStringLiteral("File")};
+    const auto box = [&](const QRect &place) {
+        auto *b = new QComboBox(&window);
+        b->addItems(sounds);
+        b->setGeometry(place);
+        return b;
+    };
+    // Boxes six pixels too narrow for "Nessuno", as the sound box was.
+    QComboBox probe;
+    probe.resize(200, 22);
+    const int item = QFontMetrics(original).horizontalAdvance(QStringLiteral("Nessuno")) + 2 +
+                     (200 - comboField(&probe).width()) - 6;
+    // A button right after it, a label before it with a little room between.
+    auto *caption = new QLabel(QStringLiteral("Suono"), &window);
+    caption->setGeometry(10, 10, 60, 20);
+    auto *hemmed = box(QRect(caption->geometry().right() + 3 + 8, 10, item, 22));
+    auto *button = new QPushButton(QStringLiteral("..."), &window);
+    button->setGeometry(hemmed->geometry().right() + 3, 10, 25, 22);
+    // Room on its right.
+    auto *free = box(QRect(10, 60, item, 22));
+    // No room on either side.
+    auto *a = new QPushButton(QStringLiteral("A"), &window);
+    a->setGeometry(0, 120, 100, 22);
+    auto *squeezed = box(QRect(102, 120, item, 22));
+    auto *c = new QPushButton(QStringLiteral("C"), &window);
+    c->setGeometry(squeezed->geometry().right() + 3, 120, 100, 22);
+    // An item that fits already leaves its box as it was.
+    auto *fits = box(QRect(10, 160, 300, 22));
+    const QRect fitsPlace = fits->geometry();
+
+    ModuleControls::fitCaptionsToWidth(&window);
+
+    for (QComboBox *b : {hemmed, free, squeezed, fits}) {
+        const int longest = b->fontMetrics().horizontalAdvance(QStringLiteral("Nessuno"));
+        EXPECT_GE(comboField(b).width(), longest + 2) << b->x() << "," << b->y() << " " << b->width();
+    }
+    EXPECT_LT(hemmed->geometry().right(), button->x());
+    EXPECT_GT(hemmed->x(), caption->geometry().right());
+    EXPECT_LT(hemmed->x(), caption->geometry().right() + 3 + 8);
+    EXPECT_EQ(hemmed->font(), original);
+    EXPECT_EQ(free->x(), 10);
+    EXPECT_EQ(free->font(), original);
+    EXPECT_GT(squeezed->x(), a->geometry().right());
+    EXPECT_LT(squeezed->geometry().right(), c->x());
+    EXPECT_LT(squeezed->font().pointSizeF(), original.pointSizeF());
+    EXPECT_EQ(fits->geometry(), fitsPlace);
+    EXPECT_EQ(fits->font(), original);
 }

@@ -48,6 +48,10 @@ void DownholeStepDialog::keepWhollyOnScreen() {
     // shown on request) would push its buttons and title bar off a small
     // screen: it gives up what its layout can spare beyond the screen, and
     // moves back inside, as far as it must.
+    // A maximised step lies where its state puts it: moved or resized while
+    // the window manager frames it anew, it would leave that state.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
     const QMargins margins = WindowPlacement::frameMargins(this);
     if (!isVisible() || margins.isNull() || !screen())
         return;

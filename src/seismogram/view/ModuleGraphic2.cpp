@@ -777,18 +777,28 @@ void updatePanels2(StatusBarControl *statusBar, int16_t language, int channel, d
     auto t = trace("updatePanels2");
     if (!statusBar)
         return;
-    const std::pair<int, QString> panels[] = {
-        {1, ModuleStrings::getChannelString(channel, language, true, true)},
-        {5, ModuleStrings::infoPicco(peak, language, true, true)},
-        {3, ModuleStrings::infoOffset(offset, language, true, true)},
-        {4, ModuleStrings::infoRange(range, language, true, true)},
-        {2, ModuleStrings::getStringOfPick(pickTime, language, true, true, true)},
+    struct Readout {
+        int panel;
+        QString caption, value;
     };
-    for (const auto &[index, text] : panels)
-        statusBar->setPanelText(index, text);
-    // A narrow panel cuts its text: the tooltip shows it whole.
-    for (const auto &[index, text] : panels)
-        statusBar->setPanelToolTip(index, text);
+    const Readout panels[] = {
+        {1, ModuleStrings::getChannelString(channel, language, true, false),
+         ModuleStrings::getChannelString(channel, language, false, true)},
+        {5, ModuleStrings::infoPicco(peak, language, true, false),
+         ModuleStrings::infoPicco(peak, language, false, true)},
+        {3, ModuleStrings::infoOffset(offset, language, true, false),
+         ModuleStrings::infoOffset(offset, language, false, true)},
+        {4, ModuleStrings::infoRange(range, language, true, false),
+         ModuleStrings::infoRange(range, language, false, true)},
+        {2, ModuleStrings::getStringOfPick(pickTime, language, true, false, false),
+         ModuleStrings::getStringOfPick(pickTime, language, false, true, true)},
+    };
+    // Each value shows whole, after its caption where the panel has room for both.
+    for (const Readout &r : panels)
+        statusBar->setPanelReadout(r.panel, r.caption, r.value);
+    // A caption that gave way still shows in the tooltip.
+    for (const Readout &r : panels)
+        statusBar->setPanelToolTip(r.panel, r.caption + r.value);
 }
 
 void initializeChannelReadouts(ClassStatusBar &bar, StatusBarControl *statusbarControl,

@@ -10,6 +10,7 @@
 #include "OverlayLine.h"
 #include "PictureBox.h"
 #include "SeismogramTestSupport.h"
+#include "StatusBarChecks.h"
 #include "Vb.h"
 #include "VbColor.h"
 
@@ -698,9 +699,11 @@ TEST_F(ModuleGraphic2Test, MouseReadoutWritesTooltipArrowsAndPanels) {
     PictureBox pb(&host);
     preparePicture(pb, 400, 100);
     ImageControl left(ImageControl::arrowPicture(false), &pb), right(ImageControl::arrowPicture(true), &pb);
+    // Five panels as wide as the viewer's, in a bar that holds them.
     StatusBarControl bar(&host);
-    for (int i = 0; i < 5; ++i)
-        bar.addPanel();
+    bar.resize(700, 20);
+    for (int i = 1; i <= 5; ++i)
+        bar.setPanelWidth(bar.addPanel(), 1800);
     host.show();
     ClassOrvanoGraphic v;
     v.initArrays(4);
@@ -733,6 +736,50 @@ TEST_F(ModuleGraphic2Test, MouseReadoutWritesTooltipArrowsAndPanels) {
                                            nullptr);
     EXPECT_EQ(bar.panelText(1), "Canale:3");
     EXPECT_EQ(pb.toolTip(), "Tempo: 500ms");
+}
+
+// The channel bar of a viewer tiled narrow, and of the downhole selection step
+// with its pick and offset panels hidden: every value the panels are given
+// shows whole inside the bar, a caption where it fits, the whole text in the
+// tooltip.
+TEST_F(ModuleGraphic2Test, PanelsKeepEveryValueWholeInsideANarrowBar) {
+    QWidget host;
+    host.resize(800, 100);
+    for (const bool hidden : {false, true})
+        for (const int width : {250, 330, 420}) {
+            SCOPED_TRACE(width);
+            StatusBarControl bar(&host);
+            bar.setGeometry(0, 0, width, 19);
+            for (int i = 1; i <= 5; ++i)
+                bar.setPanelWidth(bar.addPanel(), 1800); // the viewer's design
+            if (hidden) {
+                bar.setPanelVisible(3, false);
+                bar.setPanelVisible(2, false);
+            }
+            host.show();
+            for (const int language : {0, 1}) {
+                ModuleGraphic2::updatePanels2(&bar, static_cast<int16_t>(language), 12, 8388607, -1234.5,
+                                              16777214, 1.2345);
+                const QString name = QStringLiteral("%1 pixels, %2").arg(width).arg(language);
+                testsupport::expectPanelsWholeInside(&bar, {1, 2, 3, 4, 5}, name);
+                const QStringList whole = {ModuleStrings::getChannelString(12, language, true, true),
+                                           ModuleStrings::getStringOfPick(1.2345, language, true, true, true),
+                                           ModuleStrings::infoOffset(-1234.5, language, true, true),
+                                           ModuleStrings::infoRange(16777214, language, true, true),
+                                           ModuleStrings::infoPicco(8388607, language, true, true)};
+                const QStringList values = {
+                    ModuleStrings::getChannelString(12, language, false, true),
+                    ModuleStrings::getStringOfPick(1.2345, language, false, true, true),
+                    ModuleStrings::infoOffset(-1234.5, language, false, true),
+                    ModuleStrings::infoRange(16777214, language, false, true),
+                    ModuleStrings::infoPicco(8388607, language, false, true)};
+                for (int i = 1; i <= 5; ++i) {
+                    EXPECT_TRUE(bar.panelText(i) == whole[i - 1] || bar.panelText(i) == values[i - 1])
+                        << name.toStdString() << ": \"" << bar.panelText(i).toStdString() << "\"";
+                    EXPECT_EQ(bar.panelToolTip(i), whole[i - 1]) << i;
+                }
+            }
+        }
 }
 
 // ---- View menus, copy and gauge ------------------------------------------------------------------
