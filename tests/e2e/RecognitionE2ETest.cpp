@@ -8,8 +8,10 @@
 #include "ModuleSeriale.h"
 #include "RecognitionWindow.h"
 
+#include <QDeadlineTimer>
 #include <QMap>
 #include <QSignalSpy>
+#include <QThread>
 #include <functional>
 #include <pty.h>
 #include <unistd.h>
@@ -186,9 +188,11 @@ TEST_P(Recognition, TheListOrderIsKept) {
 }
 
 TEST_P(Recognition, ABreakStopsTheFullScanAndKeepsWhatWasFound) {
-    // Which modules are found depends on each answer coming within its time-out:
+    // Which modules are found, and whether the recognition got past the head
+    // unit to the scan at all, depend on each answer coming within its time-out:
     // a pass that failed that check while the machine held the simulator or this
-    // process up runs again on a fresh simulator. Where the scan stops does not.
+    // process up runs again on a fresh simulator. Where a scan that began stops
+    // does not, nor that a recognition that failed before it asked no module.
     testsupport::runUntilNotHeldUp(e2e::kHeldUpWhenItMattersMs, [&] {
         e2e::SimulatedInstrument fresh;
         QStringList args{"--modules", "2-4:03.10,200:03.10"};
@@ -200,16 +204,26 @@ TEST_P(Recognition, ABreakStopsTheFullScanAndKeepsWhatWasFound) {
                              if (id == 6)
                                  events.broken();
                          });
-        expectResult(
-            ModuleSeriale::recognizeSystem(fresh.link, fresh.system, &events, false, false, std::nullopt), 0,
-            "recognition");
+        const int32_t r =
+            ModuleSeriale::recognizeSystem(fresh.link, fresh.system, &events, false, false, std::nullopt);
+        expectResult(r, 0, "recognition");
         std::vector<int> ids;
         for (const ChannelPtr &c : fresh.system.channels())
             ids.push_back(c->id());
         // The simulator's output is read before the pass is judged: an "overdue"
         // line in it marks the pass held up.
         (void)fresh.sim.wasHeldUp(e2e::kHeldUpWhenItMattersMs);
-        EXPECT_EQ(fresh.commands().count(QStringLiteral("VE")), 6);
+        // Only a recognition that got past the head unit and its power-on scans
+        // (its result is then 0): the scan asks IDs 1 to 6 and stops there. The
+        // last question reaches the simulator's log when the simulator reads it,
+        // on a loaded machine maybe after the recognition gave up on its answer.
+        const int questions = r == 0 ? 6 : 0;
+        const QDeadlineTimer logged(10000);
+        while (fresh.commands().count(QStringLiteral("VE")) < questions && !logged.hasExpired())
+            QThread::msleep(2);
+        EXPECT_EQ(fresh.commands().count(QStringLiteral("VE")), questions);
+        if (r != 0)
+            EXPECT_TRUE(ids.empty());
         TIMING_CHECK(EXPECT_EQ(ids, (std::vector<int>{2, 3, 4})));
     });
 }
