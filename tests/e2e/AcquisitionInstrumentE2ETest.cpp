@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
+#include <set>
 
 namespace {
 
@@ -29,6 +30,10 @@ using e2e::Transport;
 // modules recognised: an answer that misses its time-out while the machine held
 // the simulator or this process up changes the result and the commands sent,
 // so those are timing checks, and a pass that failed one held up runs again.
+// A step window left waiting after such a failure is closed with Exit, and a
+// noise monitor whose every module missed its time-out (each is then crossed
+// out and asked no more) is ended with Exit or Shot, as an operator does, so
+// that the pass ends and is judged by its timing checks.
 // What the windows show, the tables, the sounds and the frames' bytes hold in
 // every pass.
 class Instrument : public ::testing::Test {
@@ -53,6 +58,18 @@ protected:
             // A step that failed in a held-up pass leaves its window waiting for
             // Exit, which the operator presses.
             e2e::AutoExit exit;
+            QObject operatorOfTheMonitor;
+            std::set<int> dropped;
+            QObject::connect(&bench.instrument.link, &ClassCommunication::channelNoiseLevelChanged,
+                             &operatorOfTheMonitor, [&dropped](int result, int id, int) {
+                                 if (result != ClassCommunication::resultTimeout ||
+                                     !dropped.insert(id).second || dropped.size() < 3)
+                                     return;
+                                 QTimer::singleShot(0, [] {
+                                     if (FormPolling *w = e2e::visibleWindow<FormPolling>())
+                                         (w->cmdExit->isVisible() ? w->cmdExit : w->cmdShot)->click();
+                                 });
+                             });
             pass(bench, hook);
             // The simulator's output is read before the pass is judged: an
             // "overdue" line in it marks the pass held up.
@@ -73,13 +90,18 @@ bool slotHasBar(FormPolling &w, int k, int slotCount) {
 
 // A channel whose noise answer times out is dropped from the monitor (a cross in
 // its slot from then on): on a loaded machine that is the machine's doing, so
-// the bars and the commands sent are timing checks. The scale table, the labels
-// and the scale remembered hold in every pass.
+// the bars and the commands sent are timing checks, and so is whether the
+// power-on answered in time to open the monitor at all and whether it still
+// asked when the scale was to be chosen. The scale table, the labels, the
+// result and the scale remembered, given how far the monitor got, hold in every
+// pass.
 TEST_F(Instrument, StandaloneNoiseMonitorDrawsBarsAndRemembersItsScale) {
     runPasses(Transport::Serial, {}, "1-3:03.10", [](AcquisitionBench &bench, e2e::CommandHook &hook) {
         bench.noiseMonitorScale = 15; // beyond the table of old modules, a valid index here
         bool checked = false;
+        bool chosen = false;
         hook.at(CommandFrames::opGetNoiseLevel, 10, [&] {
+            chosen = true;
             FormPolling *w = e2e::visibleWindow<FormPolling>();
             ASSERT_NE(w, nullptr);
             EXPECT_EQ(w->fullScales(), NoiseScale::fullScaleTable(310));
@@ -120,12 +142,16 @@ TEST_F(Instrument, StandaloneNoiseMonitorDrawsBarsAndRemembersItsScale) {
                 QTimer::singleShot(0, w->cmdExit, &QAbstractButton::click);
             },
             Qt::QueuedConnection);
-        EXPECT_EQ(ModuleAcquisition::noiseMonitor(bench.instrument.system, bench.instrument.link,
-                                                  bench.configuration, false, 0),
-                  6);
-        EXPECT_EQ(bench.noiseMonitorScale, 6);
+        const int32_t result = ModuleAcquisition::noiseMonitor(bench.instrument.system, bench.instrument.link,
+                                                               bench.configuration, false, 0);
+        // A monitor that opened ends with Exit; a power-on that missed its
+        // time-out ends the call before it opens, with that time-out.
+        const bool opened = hook.count(CommandFrames::opGetNoiseLevel) > 0;
+        EXPECT_EQ(result, opened ? 6 : ClassCommunication::resultTimeout);
+        EXPECT_EQ(bench.noiseMonitorScale, chosen ? 6 : 15);
         bench.settleFrames(25);
         testsupport::TimingChecks timing;
+        EXPECT_TRUE(chosen);
         EXPECT_TRUE(checked);
         EXPECT_TRUE(e2e::matches(bench.framesSinceStart(), QStringLiteral("ON (NM )+SM RS BO OF")))
             << bench.framesSinceStart().toStdString();
@@ -142,10 +168,14 @@ TEST_F(Instrument, OldModulesGetTheSmallScalesAndAnOutOfRangeIndexBecomes5) {
             EXPECT_EQ(w->Label1->text(), QStringLiteral("1000"));
             e2e::clickButton(w, "cmdExit");
         });
-        EXPECT_EQ(ModuleAcquisition::noiseMonitor(bench.instrument.system, bench.instrument.link,
-                                                  bench.configuration, false, 1),
-                  6);
-        EXPECT_EQ(bench.noiseMonitorScale, 5);
+        const int32_t result = ModuleAcquisition::noiseMonitor(bench.instrument.system, bench.instrument.link,
+                                                               bench.configuration, false, 1);
+        // The index out of range becomes 5 as the monitor opens; a power-on that
+        // missed its time-out ends the call before that.
+        const bool opened = hook.count(CommandFrames::opGetNoiseLevel) > 0;
+        EXPECT_EQ(result, opened ? 6 : ClassCommunication::resultTimeout);
+        EXPECT_EQ(bench.noiseMonitorScale, opened ? 5 : 15);
+        TIMING_CHECK(EXPECT_GE(hook.count(CommandFrames::opGetNoiseLevel), 4));
     });
 }
 

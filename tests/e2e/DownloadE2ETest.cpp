@@ -360,10 +360,19 @@ TEST(LargeCompressedDownload, MoreThanThirtyThousandSamplesEachAtTheirIndex) {
             const int32_t r =
                 instrument->link.getChannelSamples(1, 1, 3, 1, true, n, 0, samples, 2000, series);
             passes.expect(r == 0, QStringLiteral("download: result %1").arg(r));
+            // Asked for the block, the simulator writes what it sends before it
+            // sends it. The program may have given up on a block that the simulator
+            // was still making (a pass held up): the request is in its log from
+            // the moment it takes it, and the block is written once it answers a
+            // control line after that. A pass held up before the simulator took
+            // the request leaves nothing to compare.
+            bool asked = r == 0;
+            if (!asked && instrument->sim.loggedCommands().contains(QStringLiteral("DL"))) {
+                EXPECT_TRUE(instrument->sim.control(QStringLiteral("ping")));
+                asked = true;
+            }
             const auto sent = e2e::SimulatedInstrument::sentSamples(folder, 3);
-            // Asked for the block, the simulator wrote what it sends; a pass held up
-            // before the program asked for it leaves nothing to compare.
-            if (r == 0 || instrument->sim.loggedCommands().contains(QStringLiteral("DL")))
+            if (asked)
                 EXPECT_EQ(sent.size(), static_cast<size_t>(n) + 1);
             if (r == 0) {
                 EXPECT_EQ(samples, sent);

@@ -6,6 +6,7 @@
 #include "ModuleSeriale.h"
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -163,13 +164,27 @@ TEST_P(Operations, StatusPollAsksHeadUnitBoostersAndTwentyFourBitModules) {
     });
 }
 
+// Which boosters are found depends on their answers coming in time: a booster 1
+// that missed its time-out is not powered on, and the recognition then goes on
+// to the modules. Once booster 1 was found, its silent power-on ends the
+// recognition with a time-out before any module is asked, and a recognition that
+// failed finds no module: these hold in every pass.
 TEST_P(Operations, PowerOnSystemStopsAtTheFirstSilentBooster) {
     runPasses({"--fault", "silence@BI/1"}, [&](e2e::SimulatedInstrument &instrument) {
-        ASSERT_EQ(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, true,
-                                                 ChannelIdList{1}),
-                  5);
+        const int32_t r = ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false,
+                                                         true, ChannelIdList{1});
+        const BoosterList &boosters = instrument.system.boosters();
+        const bool firstFound =
+            std::any_of(boosters.begin(), boosters.end(), [](const BoosterPtr &b) { return b->id() == 1; });
+        if (firstFound) {
+            EXPECT_EQ(r, 5);
+            EXPECT_FALSE(instrument.commands().contains(QStringLiteral("VE")));
+        }
+        if (r != 0)
+            EXPECT_TRUE(instrument.system.channels().empty());
         testsupport::TimingChecks timing; // what came before the silent booster came in time
-        EXPECT_EQ(instrument.system.boosters().size(), 2u);
+        EXPECT_EQ(r, 5);
+        EXPECT_EQ(boosters.size(), 2u);
         EXPECT_TRUE(instrument.system.channels().empty());
         EXPECT_EQ(instrument.commands().mid(instrument.commands().size() - 2), (QStringList{"ON", "BI"}));
     });

@@ -8,8 +8,10 @@
 #include "ModuleSeriale.h"
 #include "RecognitionWindow.h"
 
+#include <QDeadlineTimer>
 #include <QMap>
 #include <QSignalSpy>
+#include <QThread>
 #include <functional>
 #include <pty.h>
 #include <unistd.h>
@@ -103,21 +105,34 @@ TEST_P(Recognition, FindsHeadUnitBoostersAndModulesAndSwitchesToTheFastRate) {
         });
 }
 
+// A version question that missed its time-out is asked again at the other rate:
+// which rates the questions went at is a timing check. That the recognition
+// starts at the slow rate, never asks an older head unit to change it, and stays
+// at the rate of its last question hold in every pass.
 TEST_P(Recognition, AnOlderHeadUnitStaysAtTheSlowRate) {
     runPasses({"--head-version", "02.15", "--modules", "4:03.10"}, [&](e2e::SimulatedInstrument &instrument) {
+        std::vector<int> rates;
+        QObject::connect(&instrument.link, &ClassCommunication::sendCommand, &instrument.link,
+                         [&](int code, int) {
+                             if (code == 9)
+                                 rates.push_back(instrument.link.serialBaudrate());
+                         });
         expectResult(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, true,
                                                     ChannelIdList{4}),
                      0, "recognition");
-        // An older head unit is never asked to change its rate.
-        EXPECT_EQ(instrument.link.serialBaudrate(), 0);
         EXPECT_FALSE(instrument.commands().contains(QStringLiteral("BR")));
+        ASSERT_FALSE(rates.empty());
+        EXPECT_EQ(rates.front(), 0);
+        EXPECT_EQ(instrument.link.serialBaudrate(), rates.back());
+        if (GetParam() == Transport::Serial && rates.back() == 0) {
+            EXPECT_EQ(instrument.serial.baudRate(), 115200);
+        }
+        testsupport::TimingChecks timing;
+        EXPECT_EQ(rates, std::vector<int>{0});
         QStringList expected{"MV", "ON"};
         expected << repeated("BV", 8) << "ON"
                  << "VE";
-        TIMING_CHECK(EXPECT_EQ(instrument.commands(), expected));
-        if (GetParam() == Transport::Serial) {
-            EXPECT_EQ(instrument.serial.baudRate(), 115200);
-        }
+        EXPECT_EQ(instrument.commands(), expected);
     });
 }
 
@@ -137,7 +152,12 @@ TEST_P(Recognition, ASecondRecognitionStartsAtTheFastRate) {
         expectResult(ModuleSeriale::recognizeSystem(instrument.link, instrument.system, nullptr, false, false,
                                                     ChannelIdList{1}),
                      0, "second recognition");
-        EXPECT_EQ(ratesAtVersionQuery, std::vector<int>{1});
+        // Its first question goes at the fast rate; only one that missed its
+        // time-out is asked again, at the slow rate.
+        ASSERT_FALSE(ratesAtVersionQuery.empty());
+        EXPECT_EQ(ratesAtVersionQuery.front(), 1);
+        EXPECT_LE(ratesAtVersionQuery.size(), 2u);
+        TIMING_CHECK(EXPECT_EQ(ratesAtVersionQuery, std::vector<int>{1}));
     });
 }
 
@@ -186,9 +206,11 @@ TEST_P(Recognition, TheListOrderIsKept) {
 }
 
 TEST_P(Recognition, ABreakStopsTheFullScanAndKeepsWhatWasFound) {
-    // Which modules are found depends on each answer coming within its time-out:
+    // Which modules are found, and whether the recognition got past the head
+    // unit to the scan at all, depend on each answer coming within its time-out:
     // a pass that failed that check while the machine held the simulator or this
-    // process up runs again on a fresh simulator. Where the scan stops does not.
+    // process up runs again on a fresh simulator. Where a scan that began stops
+    // does not, nor that a recognition that failed before it asked no module.
     testsupport::runUntilNotHeldUp(e2e::kHeldUpWhenItMattersMs, [&] {
         e2e::SimulatedInstrument fresh;
         QStringList args{"--modules", "2-4:03.10,200:03.10"};
@@ -200,16 +222,26 @@ TEST_P(Recognition, ABreakStopsTheFullScanAndKeepsWhatWasFound) {
                              if (id == 6)
                                  events.broken();
                          });
-        expectResult(
-            ModuleSeriale::recognizeSystem(fresh.link, fresh.system, &events, false, false, std::nullopt), 0,
-            "recognition");
+        const int32_t r =
+            ModuleSeriale::recognizeSystem(fresh.link, fresh.system, &events, false, false, std::nullopt);
+        expectResult(r, 0, "recognition");
         std::vector<int> ids;
         for (const ChannelPtr &c : fresh.system.channels())
             ids.push_back(c->id());
         // The simulator's output is read before the pass is judged: an "overdue"
         // line in it marks the pass held up.
         (void)fresh.sim.wasHeldUp(e2e::kHeldUpWhenItMattersMs);
-        EXPECT_EQ(fresh.commands().count(QStringLiteral("VE")), 6);
+        // Only a recognition that got past the head unit and its power-on scans
+        // (its result is then 0): the scan asks IDs 1 to 6 and stops there. The
+        // last question reaches the simulator's log when the simulator reads it,
+        // on a loaded machine maybe after the recognition gave up on its answer.
+        const int questions = r == 0 ? 6 : 0;
+        const QDeadlineTimer logged(10000);
+        while (fresh.commands().count(QStringLiteral("VE")) < questions && !logged.hasExpired())
+            QThread::msleep(2);
+        EXPECT_EQ(fresh.commands().count(QStringLiteral("VE")), questions);
+        if (r != 0)
+            EXPECT_TRUE(ids.empty());
         TIMING_CHECK(EXPECT_EQ(ids, (std::vector<int>{2, 3, 4})));
     });
 }
@@ -357,6 +389,9 @@ TEST(RecognitionWindowRun, ShowsWhatAnsweredAndHandsBackTheResult) {
 
 // A cell of a unit that answered shows its version, or "-" when the answer
 // missed its time-out (a timing check); the units that are not there show "-".
+// A head unit that missed its time-out ends the run before any booster is asked,
+// and only a run that got past the power-on (its result is then 0) asks the
+// modules: which cells were asked follows from that in every pass.
 TEST(RecognitionWindowRun, CellsFollowTheLinkEvents) {
     runPasses(Transport::Tcp, {"--boosters", "2", "--modules", "1:03.10,3:02.50"},
               [](e2e::SimulatedInstrument &instrument) {
@@ -366,22 +401,32 @@ TEST(RecognitionWindowRun, CellsFollowTheLinkEvents) {
                                                 ChannelIdList{1, 2, 3});
                   window.showModal();
                   TIMING_CHECK(EXPECT_EQ(window.resultAcquisition(), 0));
+                  const bool scanned = window.resultAcquisition() == 0;
+                  const bool boostersAsked = window.cells.contains(QStringLiteral("booster 1"));
+                  if (scanned)
+                      EXPECT_TRUE(boostersAsked);
                   const struct {
                       const char *cell;
                       QString answered;
                       QString timedOut;
-                  } cells[] = {{"head", "02.20", "-"},
-                               {"booster 2", "2: 01.00", "2: -"},
-                               {"channel 1", "1: 03.10", "1: -"},
-                               {"channel 3", "3: 02.50", "3: -"}};
+                      bool asked;
+                  } cells[] = {{"head", "02.20", "-", true},
+                               {"booster 2", "2: 01.00", "2: -", boostersAsked},
+                               {"channel 1", "1: 03.10", "1: -", scanned},
+                               {"channel 3", "3: 02.50", "3: -", scanned}};
                   for (const auto &c : cells) {
-                      const QString shown = window.cells.value(QString::fromLatin1(c.cell));
+                      const QString cell = QString::fromLatin1(c.cell);
+                      EXPECT_EQ(window.cells.contains(cell), c.asked) << c.cell;
+                      if (!c.asked)
+                          continue;
+                      const QString shown = window.cells.value(cell);
                       EXPECT_TRUE(shown == c.answered || shown == c.timedOut)
                           << c.cell << ": " << shown.toStdString();
                       TIMING_CHECK(EXPECT_EQ(shown, c.answered) << c.cell);
                   }
-                  EXPECT_EQ(window.cells.value("booster 1"), QStringLiteral("1: -"));
-                  EXPECT_EQ(window.cells.value("channel 2"), QStringLiteral("2: -"));
+                  EXPECT_EQ(window.cells.value("booster 1"),
+                            boostersAsked ? QStringLiteral("1: -") : QString());
+                  EXPECT_EQ(window.cells.value("channel 2"), scanned ? QStringLiteral("2: -") : QString());
               });
 }
 

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -133,9 +135,12 @@ TEST(FormSystem, NoHeadUnitEndsTheRunAndLeavesTheOtherCellsEmpty) {
 }
 
 // The full scan asks 255 IDs one after the other: on a loaded machine a module
-// may miss its time-out for the machine's sake alone, so what was found is a
-// timing check; which IDs are asked, and what the cells of the IDs nobody
-// answers show, hold in every pass.
+// may miss its time-out for the machine's sake alone, and so may the head unit,
+// whose silence ends a run before any booster or module is asked. What was found,
+// and whether a run got as far as the boosters and the modules (its result), are
+// timing checks. Which IDs a run asks once it gets there, that it asks none when
+// it failed before, and what the cells of the IDs nobody answers show, hold in
+// every pass.
 TEST(FormSystem, ListedModulesOnlyThenRecognizeScansEveryId) {
     testsupport::runUntilNotHeldUp(kAnswersInTimeMs, [] {
         Bench b;
@@ -145,15 +150,30 @@ TEST(FormSystem, ListedModulesOnlyThenRecognizeScansEveryId) {
         FormSystem window;
         window.initializeForRecognize(&b.system, &b.link, &b.events, 0, false, ChannelIdList{3, 7, 200});
         std::vector<int> asked;
+        std::vector<int> boostersAsked;
         QObject::connect(&b.link, &ClassCommunication::sendCommand, [&](int command, int id) {
             if (command == 17)
                 asked.push_back(id);
+            else if (command == 4)
+                boostersAsked.push_back(id);
         });
+        std::vector<int> everyBooster(8);
+        std::iota(everyBooster.begin(), everyBooster.end(), 1);
+        std::vector<int> everyId(255);
+        std::iota(everyId.begin(), everyId.end(), 1);
         runModal(window, [&](int run) {
+            // Only a run that got past the head unit and the power-on asks modules
+            // (its result is then 0), and such a run asked every booster first.
+            const bool scanned = window.resultAcquisition() == 0;
             if (run == 1) {
-                EXPECT_EQ(asked, (std::vector<int>{3, 7, 200}));
+                const std::vector<int> listed{3, 7, 200};
+                EXPECT_EQ(asked, scanned ? listed : std::vector<int>());
+                EXPECT_TRUE(boostersAsked.empty() || boostersAsked == everyBooster);
+                if (scanned)
+                    EXPECT_EQ(boostersAsked, everyBooster);
                 for (int id : {1, 2, 4, 5, 6, 7, 8}) {
-                    EXPECT_EQ(window.boosterCellText(id), QStringLiteral("%1: -").arg(id));
+                    EXPECT_EQ(window.boosterCellText(id),
+                              boostersAsked.empty() ? QString() : QStringLiteral("%1: -").arg(id));
                     EXPECT_EQ(window.boosterCellColor(id), window.backgroundColor());
                 }
                 for (int id = 1; id <= 255; ++id)
@@ -174,9 +194,9 @@ TEST(FormSystem, ListedModulesOnlyThenRecognizeScansEveryId) {
                 QTimer::singleShot(0, window.cmdRecognize, &QPushButton::click);
                 return;
             }
-            EXPECT_EQ(asked.size(), 255u);
-            EXPECT_EQ(window.channelCellText(251), QStringLiteral("251: -"));
-            EXPECT_EQ(window.channelCellText(255), QStringLiteral("255: -"));
+            EXPECT_EQ(asked, scanned ? everyId : std::vector<int>{});
+            EXPECT_EQ(window.channelCellText(251), scanned ? QStringLiteral("251: -") : QString());
+            EXPECT_EQ(window.channelCellText(255), scanned ? QStringLiteral("255: -") : QString());
             EXPECT_EQ(window.channelCellColor(255), window.backgroundColor());
             {
                 testsupport::TimingChecks timing;

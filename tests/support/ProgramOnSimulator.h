@@ -144,7 +144,8 @@ protected:
         window.reset(ModuleOrva::Main(s, {}));
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->show();
-        recogniseAgainWhileUnconnected();
+        recogniseAgainWhileUnconnected(
+            [this] { return everyChannelRecognised(*s.globalSystem, window->configuration()); });
         ASSERT_TRUE(s.globalSystem->connected())
             << dialogs.messageTexts().join(QStringLiteral(" | ")).toStdString() << " / "
             << sim.loggedCommands().join(QStringLiteral(",")).toStdString();
@@ -153,17 +154,14 @@ protected:
         ASSERT_EQ(window->configuration().getNumberOfEnabledChannels(), kModules);
         for (int id = 1; id <= kModules; ++id)
             ASSERT_NE(window->configuration().getChannelById(static_cast<int16_t>(id)), nullptr) << id;
-        dialogs.answerMessage(Dialogs::vbYes);
-        noteConnect();
-        window->cmdConnect->click(); // the channels' versions from the modules
-        recogniseAgainWhileUnconnected();
-        if (!everyChannelRecognised(*s.globalSystem, window->configuration()) &&
-            sim.heldUpSince(m_lastConnect, m_lastConnectLine)) {
+        pressConnect(); // the channels' versions from the modules
+        recogniseAgainWhileUnconnected([this] { return everyModuleRecognised(); });
+        if (!everyModuleRecognised() && sim.heldUpSince(m_lastConnect, m_lastConnectLine)) {
             skipCase("the recognition missed a module each time the machine held the simulator or this "
                      "process up: nothing was proven");
             return;
         }
-        ASSERT_TRUE(everyChannelRecognised(*s.globalSystem, window->configuration()))
+        ASSERT_TRUE(everyModuleRecognised())
             << dialogs.messageTexts().join(QStringLiteral(" | ")).toStdString()
             << " / held up: " << sim.heldUpSince(m_lastConnect, m_lastConnectLine);
         window->configuration().setStartFromPc(true);
@@ -213,21 +211,42 @@ protected:
         ASSERT_EQ(QFileInfo(viewer->nomefile()).fileName(), QFileInfo(shot).fileName());
     }
 
-    // On a loaded machine the simulator's head unit may miss its time-out in a
-    // recognition; the operator then presses Connect again (a few times at
-    // most), but only when the machine held the simulator or this process up
-    // since the last press: a recognition that failed on time is the program's.
-    // Connects again while the last recognition, held up, left the instrument
-    // unconnected or a channel of the configuration unfound: on a loaded machine
-    // a module may miss its time-out.
-    void recogniseAgainWhileUnconnected() {
-        for (int attempt = 0;
-             attempt < 6 && !everyChannelRecognised(*s.globalSystem, window->configuration()); ++attempt) {
+    // On a loaded machine the simulator's head unit or a module may miss its
+    // time-out in a recognition; the operator then presses Connect again (a few
+    // times at most) while `recognised` does not hold, but only when the machine
+    // held the simulator or this process up since the last press: a recognition
+    // that failed on time is the program's.
+    void recogniseAgainWhileUnconnected(const std::function<bool()> &recognised) {
+        for (int attempt = 0; attempt < 6 && !recognised(); ++attempt) {
             if (!sim.heldUpSince(m_lastConnect, m_lastConnectLine))
                 return;
-            noteConnect();
-            window->cmdConnect->click();
+            pressConnect();
         }
+    }
+    // Connect pressed. A recognition that missed a module asks whether the
+    // configuration should follow what was found: the operator, who knows the
+    // instrument has kModules modules, keeps the configuration and connects
+    // again instead (a missed module is then still seen as missed).
+    void pressConnect() {
+        noteConnect();
+        const size_t shownBefore = dialogs.shown().size();
+        dialogs.answerMessage(Dialogs::vbNo);
+        window->cmdConnect->click();
+        if (dialogs.shown().size() == shownBefore)
+            dialogs.withdrawMessageAnswer();
+    }
+    // The instrument is connected, the configuration still enables channels 1
+    // to kModules and nothing else, and the recognition found each of them.
+    bool everyModuleRecognised() const {
+        const ClassConfiguration &c = window->configuration();
+        if (c.getNumberOfEnabledChannels() != kModules)
+            return false;
+        for (int id = 1; id <= kModules; ++id) {
+            const ChannelPtr channel = c.getChannelById(static_cast<int16_t>(id));
+            if (!channel || !channel->enabling())
+                return false;
+        }
+        return everyChannelRecognised(*s.globalSystem, c);
     }
     // Takes one step against the simulator (a shot) with `step`. A step that
     // failed (its window waited for Exit) while the machine held the simulator

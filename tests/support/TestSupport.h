@@ -51,6 +51,14 @@ public:
     ~ScriptedDialogs() override;
 
     void answerMessage(int answer) { m_messages.push_back(answer); }
+    // Takes back the message answer queued last while no message has used it
+    // (for an answer to a question that may not come); true when there was one.
+    bool withdrawMessageAnswer() {
+        if (m_messages.empty())
+            return false;
+        m_messages.pop_back();
+        return true;
+    }
     void answerInput(std::optional<QString> answer) { m_inputs.push_back(std::move(answer)); }
     void answerFile(QString path) { m_files.push_back(std::move(path)); }
     void answerFiles(QStringList paths) { m_fileLists.push_back(std::move(paths)); }
