@@ -5,13 +5,11 @@
 #include "RoundToWhole.h"
 #include "TextFile.h"
 #include "Vb.h"
+#include "WaitCursor.h"
 
-#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QtEndian>
 
@@ -1812,13 +1810,7 @@ int64_t gainHalfWindow(int32_t samplesNumber) {
 SampleTable ClassFileOrvano::applyInstantaneousGainControl(int32_t samplesNumber, double scalingValue) const {
     SampleTable result;
     // The hourglass while the whole recording is gained.
-    const bool gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
-    if (gui)
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    const auto restoreCursor = qScopeGuard([gui] {
-        if (gui)
-            QGuiApplication::restoreOverrideCursor();
-    });
+    const WaitCursor busy;
     guarded("applyInstantaneousGainControl", [&] {
         if (m_samples.isEmpty())
             subscriptError();
@@ -1838,13 +1830,7 @@ SampleTable ClassFileOrvano::applyInstantaneousGainControl(int32_t samplesNumber
 }
 
 void ClassFileOrvano::applyInstantaneousGain(int32_t samplesNumber, double scalingValue) {
-    const bool gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
-    if (gui)
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    const auto restoreCursor = qScopeGuard([gui] {
-        if (gui)
-            QGuiApplication::restoreOverrideCursor();
-    });
+    const WaitCursor busy;
     guarded("applyInstantaneousGainControl", [&] {
         if (m_samples.isEmpty())
             subscriptError();

@@ -105,6 +105,60 @@ bool sameRuns(const ClassOrvanoGraphic::TraceMapping &a, const ClassOrvanoGraphi
     return a.count == b.count && a.extent == b.extent && a.divisor == b.divisor;
 }
 
+// The pixels of four samples: PictureBox::nearestPixel of TraceMapping::value,
+// two at a time where the processor works on pairs, with the same operations
+// in the same order.
+struct PixelMapping {
+    explicit PixelMapping(const ClassOrvanoGraphic::TraceMapping &mapping) : m(mapping) {
+#if defined(__SSE2__)
+        average = _mm_set1_pd(m.average);
+        half = _mm_set1_pd(m.half);
+        scale = _mm_set1_pd(m.scale);
+        offset = _mm_set1_pd(m.offset);
+        lo = _mm_set1_pd(m.lo);
+        hi = _mm_set1_pd(m.hi);
+        height = _mm_set1_pd(m.height);
+#endif
+    }
+    const ClassOrvanoGraphic::TraceMapping &m;
+#if defined(__SSE2__)
+    __m128d average, half, scale, offset, lo, hi, height;
+    // TraceMapping::value of two samples.
+    __m128d valuesOf(__m128d x) const {
+        __m128d v = _mm_mul_pd(_mm_add_pd(_mm_sub_pd(x, average), half), scale);
+        if (m.clip) {
+            // v > hi ? hi : v, then v < lo ? lo : v.
+            v = _mm_min_pd(hi, v);
+            v = _mm_max_pd(lo, v);
+        }
+        v = _mm_add_pd(offset, v);
+        if (!m.channelsOnXAxis)
+            v = _mm_sub_pd(height, v);
+        return v;
+    }
+    __m128i pairOf(__m128d x) const {
+        const __m128d v = valuesOf(x);
+        // nearestPixel: not a number to 0, the limits, then the rounding of the
+        // mode in force (to nearest, halves to even), as the scalar conversion.
+        const __m128d limited =
+            _mm_and_pd(_mm_max_pd(_mm_min_pd(v, _mm_set1_pd(16777216.0)), _mm_set1_pd(-16777216.0)),
+                       _mm_cmpord_pd(v, v));
+        return _mm_cvtpd_epi32(limited);
+    }
+#endif
+    void four(int32_t a, int32_t b, int32_t c, int32_t d, int out[4]) const {
+#if defined(__SSE2__)
+        const __m128i first = pairOf(_mm_cvtepi32_pd(_mm_setr_epi32(a, b, 0, 0)));
+        const __m128i second = pairOf(_mm_cvtepi32_pd(_mm_setr_epi32(c, d, 0, 0)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi64(first, second));
+#else
+        int i = 0;
+        for (const int32_t v : {a, b, c, d})
+            out[i++] = PictureBox::nearestPixel(m.value(v));
+#endif
+    }
+};
+
 // Marks a point whose seed is not on the filled side.
 constexpr uint32_t kNoSeed = 0xFFFFFFFFu;
 
@@ -117,22 +171,13 @@ void seedDistances(const ClassOrvanoGraphic::TraceMapping &m, const int32_t *in,
                    double zero, int zeroPixel, uint32_t *distances) {
     size_t k = 0;
 #if defined(__SSE2__)
-    const __m128d average = _mm_set1_pd(m.average), half = _mm_set1_pd(m.half), scale = _mm_set1_pd(m.scale);
-    const __m128d offset = _mm_set1_pd(m.offset), lo = _mm_set1_pd(m.lo), hi = _mm_set1_pd(m.hi);
-    const __m128d height = _mm_set1_pd(m.height), zeros = _mm_set1_pd(zero), halving = _mm_set1_pd(0.5);
+    const PixelMapping mapping(m);
+    const __m128d zeros = _mm_set1_pd(zero), halving = _mm_set1_pd(0.5);
     const __m128d limitHigh = _mm_set1_pd(16777216.0), limitLow = _mm_set1_pd(-16777216.0);
     const __m128i zeroPixels = _mm_set1_epi32(zeroPixel), none = _mm_set1_epi32(-1);
     for (; k + 2 <= n; k += 2) {
         const __m128d x = _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(in + k)));
-        __m128d v = _mm_mul_pd(_mm_add_pd(_mm_sub_pd(x, average), half), scale);
-        if (m.clip) {
-            // v > hi ? hi : v, then v < lo ? lo : v.
-            v = _mm_min_pd(hi, v);
-            v = _mm_max_pd(lo, v);
-        }
-        v = _mm_add_pd(offset, v);
-        if (!m.channelsOnXAxis)
-            v = _mm_sub_pd(height, v);
+        const __m128d v = mapping.valuesOf(x);
         const __m128d filled = greater ? _mm_cmpgt_pd(v, zeros) : _mm_cmplt_pd(v, zeros);
         // nearestPixel: not a number to 0, the limits, then the rounding of the
         // mode in force (to nearest, halves to even), as the scalar conversion.
@@ -213,55 +258,6 @@ inline void extremes(const int32_t *in, size_t count, int32_t &smallest, int32_t
         largest = in[i] > largest ? in[i] : largest;
     }
 }
-
-// The pixels of four samples: PictureBox::nearestPixel of TraceMapping::value,
-// two at a time where the processor works on pairs, with the same operations
-// in the same order.
-struct PixelMapping {
-    explicit PixelMapping(const ClassOrvanoGraphic::TraceMapping &mapping) : m(mapping) {
-#if defined(__SSE2__)
-        average = _mm_set1_pd(m.average);
-        half = _mm_set1_pd(m.half);
-        scale = _mm_set1_pd(m.scale);
-        offset = _mm_set1_pd(m.offset);
-        lo = _mm_set1_pd(m.lo);
-        hi = _mm_set1_pd(m.hi);
-        height = _mm_set1_pd(m.height);
-#endif
-    }
-    const ClassOrvanoGraphic::TraceMapping &m;
-#if defined(__SSE2__)
-    __m128d average, half, scale, offset, lo, hi, height;
-    __m128i pairOf(__m128d x) const {
-        __m128d v = _mm_mul_pd(_mm_add_pd(_mm_sub_pd(x, average), half), scale);
-        if (m.clip) {
-            // v > hi ? hi : v, then v < lo ? lo : v.
-            v = _mm_min_pd(hi, v);
-            v = _mm_max_pd(lo, v);
-        }
-        v = _mm_add_pd(offset, v);
-        if (!m.channelsOnXAxis)
-            v = _mm_sub_pd(height, v);
-        // nearestPixel: not a number to 0, the limits, then the rounding of the
-        // mode in force (to nearest, halves to even), as the scalar conversion.
-        const __m128d limited =
-            _mm_and_pd(_mm_max_pd(_mm_min_pd(v, _mm_set1_pd(16777216.0)), _mm_set1_pd(-16777216.0)),
-                       _mm_cmpord_pd(v, v));
-        return _mm_cvtpd_epi32(limited);
-    }
-#endif
-    void four(int32_t a, int32_t b, int32_t c, int32_t d, int out[4]) const {
-#if defined(__SSE2__)
-        const __m128i first = pairOf(_mm_cvtepi32_pd(_mm_setr_epi32(a, b, 0, 0)));
-        const __m128i second = pairOf(_mm_cvtepi32_pd(_mm_setr_epi32(c, d, 0, 0)));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi64(first, second));
-#else
-        int i = 0;
-        for (const int32_t v : {a, b, c, d})
-            out[i++] = PictureBox::nearestPixel(m.value(v));
-#endif
-    }
-};
 
 // The reduced polyline (in pixels) of one trace and, for fill mode 1 or -1, the
 // distinct seed pixels that wiggle or wiggleAlongY would take from its points
