@@ -174,6 +174,7 @@ void FormZUL::buildControls() {
     connect(cmdPicks, &QPushButton::clicked, this, [this] { showFunctionFrame(fraPicks); });
     connect(cmdVelocity, &QPushButton::clicked, this, [this] { showFunctionFrame(fraVelocity); });
     connect(SSTabOriginal, &QTabWidget::currentChanged, this, &FormZUL::SSTabOriginal_Click);
+    connect(SSTabProcessed, &QTabWidget::currentChanged, this, &FormZUL::SSTabProcessed_Click);
     connect(pctFFT, &PictureBox::mouseMove, this,
             [this](int, int, double x, double y) { pctFFT_MouseMove(x, y); });
 }
@@ -403,11 +404,22 @@ UserSismogram *FormZUL::viewAt(int view) const {
                              : (view == kPositive ? UserSismogramZULPositive : UserSismogramZULNegative);
 }
 
+bool FormZUL::isViewOnChosenTab(int view) const {
+    return view == kOriginal ? SSTabOriginal->currentIndex() == 0
+                             : SSTabProcessed->currentIndex() == (view == kPositive ? 0 : 1);
+}
+
 void FormZUL::drawView(int view) {
     if (UserSismogram *v = viewAt(view)) {
         v->draw();
         ++m_viewDraws[static_cast<size_t>(view)];
+        m_viewsLeftByResize[static_cast<size_t>(view)] = false;
     }
+}
+
+void FormZUL::drawViewLeftByResize(int view) {
+    if (m_viewsLeftByResize[static_cast<size_t>(view)])
+        drawView(view);
 }
 
 void FormZUL::drawZoomOn(int view) {
@@ -569,6 +581,12 @@ void FormZUL::velocityBox_Changed() {
 void FormZUL::SSTabOriginal_Click() {
     if (SSTabOriginal->currentIndex() == 1)
         updateFFT();
+    else
+        drawViewLeftByResize(kOriginal);
+}
+
+void FormZUL::SSTabProcessed_Click() {
+    drawViewLeftByResize(SSTabProcessed->currentIndex() == 0 ? kPositive : kNegative);
 }
 
 void FormZUL::updateFFT() {
@@ -645,8 +663,15 @@ void FormZUL::Form_Resize() {
     controlsLayout->resize2(ClassControls::twipsWidth(m_client), ClassControls::twipsHeight(m_client));
     m_fft.toDraw = true;
     updateFFT();
-    // picture_draw draws the three views again after the new layout.
-    picture_draw();
+    // The views shown are drawn again at their new size. A view on a tab not
+    // chosen is drawn when its tab is, as the spectra are: drawn at every step
+    // of a drag, it would cost as much as a shown one for a drawing nobody sees.
+    for (int view : {kOriginal, kPositive, kNegative}) {
+        if (isViewOnChosenTab(view))
+            drawView(view);
+        else
+            m_viewsLeftByResize[static_cast<size_t>(view)] = true;
+    }
     fftStatusBar.resizePanelsOfStatusBar(sbrFFT);
 }
 

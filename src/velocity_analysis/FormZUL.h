@@ -119,6 +119,10 @@ private:
     void drawView(int view);
     void drawZoomOn(int view);
     UserSismogram *viewAt(int view) const;
+    // Whether the view's tab is the chosen one of its tab control.
+    bool isViewOnChosenTab(int view) const;
+    // Draws the view when a resize left it to be drawn once its tab shows.
+    void drawViewLeftByResize(int view);
 
     void selectHistoricalFunction(int row);
     void historyOfFunction_numberOfFunctionsChanged(const QStringList &functions);
@@ -138,6 +142,7 @@ private:
     void reflectedView_menuClick(bool isOnPositive, int menuIndex, double graphicX, double graphicY,
                                  double pictureWidth, double pictureHeight);
     void SSTabOriginal_Click();
+    void SSTabProcessed_Click();
     void pctFFT_MouseMove(double x, double y);
     bool Form_KeyPress(QKeyEvent *event);
 
@@ -151,6 +156,9 @@ private:
     ClassStatusBar fftStatusBar;
     std::array<int, 3> m_viewDraws{};
     std::array<int, 3> m_viewZoomDraws{};
+    // Views on tabs not chosen that the window was resized over since they
+    // were last drawn.
+    std::array<bool, 3> m_viewsLeftByResize{};
     std::unique_ptr<ClassControls> controlsLayout;
     TextBoxCollection textBoxes;
     ClassGrid *historyGrid = nullptr;

@@ -192,7 +192,35 @@ void chooseTab(QTabWidget *tabs, int index) {
         << "the tab " << index << " was not chosen";
 }
 
-// The ZUL window as it is now: the pointer over each view's traces fills
+// The view's drawing spans its trace picture as the screen shows it: ink in
+// the last tenth of the picture's width and in the last tenth of its height.
+// A view drawn at a former, smaller size leaves both white.
+void expectTracesSpanTheView(UserSismogram *view, const QString &name) {
+    PictureBox *traces = view->tracePicture();
+    const QRect inside = traces->contentsRect().adjusted(1, 1, -1, -1);
+    int right = 0, bottom = 0;
+    const auto inkNearTheFarEdges = [&] {
+        const QPoint at = traces->mapToGlobal(inside.topLeft());
+        const QImage shot =
+            traces->screen()->grabWindow(0, at.x(), at.y(), inside.width(), inside.height()).toImage();
+        right = bottom = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (qGray(shot.pixel(x, y)) < 200) {
+                    right += x >= shot.width() * 9 / 10 ? 1 : 0;
+                    bottom += y >= shot.height() * 9 / 10 ? 1 : 0;
+                }
+        return right > 0 && bottom > 0;
+    };
+    // The repaint lands when it lands: wait for it, and fail when it never does.
+    EXPECT_TRUE(waitUntil(inkNearTheFarEdges, 10000))
+        << name.toStdString() << ": drawn short of the view's far edges (" << right
+        << " pixels of ink in the last tenth of its width, " << bottom << " in the last tenth of its height, "
+        << traces->width() << "x" << traces->height() << " pixels)";
+}
+
+// The ZUL window as it is now: each view, its tab chosen with a click, shows
+// its traces across the whole view; the pointer over each view's traces fills
 // its two bars, over the spectra the spectrum bar; every readout whole.
 void expectZulReadoutsWhole(FormZUL *z, const QString &name) {
     const struct {
@@ -207,8 +235,9 @@ void expectZulReadoutsWhole(FormZUL *z, const QString &name) {
         PictureBox *traces = v.view->tracePicture();
         ASSERT_TRUE(waitUntil([&] { return traces->isVisible() && testsupport::hasInk(traces); }))
             << v.view->objectName().toStdString() << " shows no traces";
-        pointAt(traces);
         const QString view = name + QLatin1Char(' ') + v.view->objectName();
+        expectTracesSpanTheView(v.view, view);
+        pointAt(traces);
         expectReadoutsWhole(v.view->channelStatusBar(), {1, 2, 3, 4, 5}, view + QStringLiteral(" channel"));
         expectReadoutsWhole(v.view->geometryStatusBar(), {1, 2, 3, 4}, view + QStringLiteral(" geometry"));
     }
@@ -258,7 +287,9 @@ protected:
 // Depth window. The viewer's bar, the three views' bars and the spectrum bar
 // of the ZUL window and the four bars of the Depth window each show every
 // readout of the point under the pointer whole inside the bar, at the size the
-// window opens with and maximised.
+// window opens with and maximised. Maximised with the Positive view in front,
+// the ZUL window shows the Negative view, once its tab is clicked, drawn
+// across the whole view.
 TEST_F(DesktopZulRoad, ZulReadoutsOfEveryBarAreWholeFromTheViewerToDepthAtOpeningSizeAndMaximised) {
     ASSERT_TRUE(xinput::available());
     testsupport::extendCaseWatchdog(300,

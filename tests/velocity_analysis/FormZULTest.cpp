@@ -433,6 +433,81 @@ TEST_F(FormZULTest, ResizingMovesAndStretchesByTheFactors) {
     }
 }
 
+// A view or the spectrum on a tab that was hidden while the window grew shows,
+// once its tab is chosen, a drawing made at its new size: the traces (the
+// spectra) reach past the extent the picture had before, and the view's
+// picture is the one a drawing at that size makes. The hidden view is drawn
+// then, once, not at the resize; a step applied meanwhile draws it at once,
+// at its new size, and choosing its tab draws nothing more.
+TEST_F(FormZULTest, ATabHiddenWhileTheWindowGrewShowsItsPictureDrawnAtTheNewSize) {
+    FormZUL &w = show();
+    // Ink in the columns right of `size` and in the rows below it.
+    auto inkBeyond = [](const QImage &img, QSize size) {
+        int right = 0, below = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) != QColor(Qt::white)) {
+                    right += x >= size.width() ? 1 : 0;
+                    below += y >= size.height() ? 1 : 0;
+                }
+        return std::pair{right, below};
+    };
+    struct Case {
+        const char *name;
+        QTabWidget *tabs;
+        int shownWhileResizing, chosen;
+        UserSismogram *view; // null: the spectrum
+        int drawn;           // the view's number in the window's count of drawings
+        bool stepWhileHidden;
+    };
+    const Case cases[] = {
+        {"Negative", w.SSTabProcessed, 0, 1, w.UserSismogramZULNegative, 2, false},
+        {"Negative after a step", w.SSTabProcessed, 0, 1, w.UserSismogramZULNegative, 2, true},
+        {"Positive", w.SSTabProcessed, 1, 0, w.UserSismogramZULPositive, 1, false},
+        {"Original", w.SSTabOriginal, 1, 0, w.UserSismogramOriginal, 0, false},
+        {"FFT", w.SSTabOriginal, 0, 1, nullptr, -1, false},
+    };
+    QSize size = w.size();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureBox *picture = c.view ? c.view->tracePicture() : w.pctFFT;
+        // Drawn once at the present size, then hidden.
+        c.tabs->setCurrentIndex(c.chosen);
+        QTRY_VERIFY_WITH_TIMEOUT(inkIn(picture) > 0, kWait);
+        c.tabs->setCurrentIndex(c.shownWhileResizing);
+        const QSize before = picture->size();
+        const QWidget *shown = c.tabs->currentWidget();
+        const int shownWidth = shown->width();
+        const int draws = c.view ? w.viewDraws(c.drawn) : 0;
+        size += QSize(260, 160);
+        w.resize(size);
+        QTRY_VERIFY_WITH_TIMEOUT(shown->width() > shownWidth, kWait);
+        if (c.view)
+            EXPECT_EQ(w.viewDraws(c.drawn), draws) << "drawn hidden at the resize";
+        if (c.stepWhileHidden)
+            ASSERT_TRUE(w.analysis()->applyIagc(80));
+
+        c.tabs->setCurrentIndex(c.chosen);
+        QTRY_VERIFY_WITH_TIMEOUT(picture->width() > before.width() && picture->height() > before.height(),
+                                 kWait);
+        const QImage shownImage = picture->image().copy();
+        EXPECT_EQ(shownImage.size(), picture->size());
+        const auto [right, below] = inkBeyond(shownImage, before);
+        EXPECT_GT(right, 0) << "nothing drawn right of the former width " << before.width();
+        EXPECT_GT(below, 0) << "nothing drawn below the former height " << before.height();
+        if (c.view) {
+            EXPECT_EQ(w.viewDraws(c.drawn) - draws, 1);
+            c.tabs->setCurrentIndex(c.shownWhileResizing);
+            c.tabs->setCurrentIndex(c.chosen);
+            EXPECT_EQ(w.viewDraws(c.drawn) - draws, 1) << "drawn again with nothing changed";
+            // The traces span the view: its picture takes the view's new size less the labels.
+            EXPECT_GT(picture->height(), c.view->height() * 3 / 4);
+            c.view->draw();
+            EXPECT_TRUE(picture->image() == shownImage) << "the shown picture is not a drawing at its size";
+        }
+    }
+}
+
 // At the size the window opens with, and larger, the pointer over each view
 // fills its two bars, and over the spectra the spectrum bar: every panel lies
 // inside its bar and every value shows whole (the eight-digit values of the

@@ -179,8 +179,14 @@ void UserSismogram::resizeEvent(QResizeEvent *event) {
     layoutChildren(event->size());
 }
 
+void UserSismogram::layoutForPresentSize() {
+    if (m_laidOutFor != size())
+        layoutChildren(size());
+}
+
 void UserSismogram::layoutChildren(const QSize &size) {
     auto t = trace("UserControl_Resize");
+    m_laidOutFor = size;
     // Worked in twips, as the layout was designed; every place is a whole pixel.
     const double width = static_cast<double>(size.width()) * kTwips;
     const double height = static_cast<double>(size.height()) * kTwips;
@@ -302,6 +308,7 @@ void UserSismogram::drawZoom() {
 
 void UserSismogram::lDraw(bool isCalledByHost) {
     auto t = trace("lDraw");
+    layoutForPresentSize();
     if (bound()) {
         ClassFileOrvano *file = m_file;
         ClassOrvanoGraphic *graphic = m_graphic;
@@ -332,6 +339,7 @@ void UserSismogram::lDraw(bool isCalledByHost) {
 
 void UserSismogram::lDrawZoom(bool isCalledByHost) {
     auto t = trace("lDrawZoom");
+    layoutForPresentSize();
     if (bound())
         ModuleGraphic2::placeLineZoom2(lneZoom.get(), m_graphic, m_file->NumeroCampioni(), pictureWidth(),
                                        pictureHeight());
@@ -475,6 +483,7 @@ void UserSismogram::removeFromCollectionGraphicObject(const QString &graphicObje
 
 void UserSismogram::drawGraphicObject(const QString &codeOfObject) {
     auto t = trace("drawGraphicObject");
+    layoutForPresentSize();
     lDrawGraphicObject(codeOfObject);
 }
 

@@ -17,7 +17,8 @@
 //     to the view's signals.
 //  2. draw() after every change it makes and after every resize (the panel never
 //     redraws on a resize by itself); drawZoom() places the zoom line alone.
-//     Neither raises a signal.
+//     Neither raises a signal. Both draw at the panel's present size, also
+//     while it is hidden (on a tab that is not chosen).
 //  3. The panel's own redraws (zoom clicks, menus, scroll arrows) end with
 //     zoomPlaced and then redrawn. A window with several panels keeps them in
 //     step from those two: on redrawn it copies the time window into the other
@@ -168,6 +169,11 @@ private slots:
 private:
     void buildMenus();
     void layoutChildren(const QSize &size);
+    // Lays the children out for the panel's present size when they are not
+    // yet. Qt holds back the resize event of a hidden widget until it shows,
+    // so a panel on a tab page that is not chosen still has the pictures of its
+    // former size when its host resizes and draws it.
+    void layoutForPresentSize();
     void lDraw(bool isCalledByHost);
     void lDrawZoom(bool isCalledByHost);
     void lDrawGraphicObject(const QString &code);
@@ -248,4 +254,6 @@ private:
         int count = 0;                              // objects with the code
     };
     QHash<QString, CodeEntry> m_codeIndex;
+    // The panel's size the children were last laid out for.
+    QSize m_laidOutFor;
 };

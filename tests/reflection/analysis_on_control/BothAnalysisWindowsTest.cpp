@@ -326,6 +326,58 @@ TYPED_TEST(BothWindows, EscapeAsksToSaveAChangedChain) {
     EXPECT_EQ(list.readAll(), QByteArray("IAGC; 100\r\n"));
 }
 
+// The section, the velocity spectrum and the spectra, each on a tab that was
+// not chosen while the window grew, show once their tab is chosen a drawing
+// at their new size: it reaches past the extent the picture had before.
+TYPED_TEST(BothWindows, ATabHiddenWhileTheWindowGrewShowsItsPictureDrawnAtTheNewSize) {
+    auto &w = this->show();
+    // Ink in the columns right of `size` and in the rows below it.
+    auto inkBeyond = [](const QImage &img, QSize size) {
+        int right = 0, below = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) != QColor(Qt::white)) {
+                    right += x >= size.width() ? 1 : 0;
+                    below += y >= size.height() ? 1 : 0;
+                }
+        return std::pair{right, below};
+    };
+    const struct Case {
+        const char *name;
+        int shownWhileResizing, chosen;
+        PictureBox *picture;
+    } cases[] = {
+        {"Original", 1, 0, originalSection(w)},
+        {"Velocity", 0, 1, w.pctVelocity},
+        {"FFT", 0, 2, w.pctFFT},
+        {"Original after the spectra", 2, 0, originalSection(w)},
+    };
+    QSize size = w.size();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Drawn once at the present size, then hidden.
+        w.SSTabView->setCurrentIndex(c.chosen);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return inkIn(c.picture) > 0; }, 20000));
+        w.SSTabView->setCurrentIndex(c.shownWhileResizing);
+        const QSize before = c.picture->size();
+        const QWidget *shown = w.SSTabView->currentWidget();
+        const int shownWidth = shown->width();
+        size += QSize(200, 120);
+        w.resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown->width() > shownWidth; }, 20000));
+
+        w.SSTabView->setCurrentIndex(c.chosen);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return c.picture->width() > before.width() && c.picture->height() > before.height(); },
+            20000));
+        const QImage shownImage = c.picture->image().copy();
+        EXPECT_EQ(shownImage.size(), c.picture->size());
+        const auto [right, below] = inkBeyond(shownImage, before);
+        EXPECT_GT(right, 0) << "nothing drawn right of the former width " << before.width();
+        EXPECT_GT(below, 0) << "nothing drawn below the former height " << before.height();
+    }
+}
+
 // A list saved by either form replays in the other to the same lines and samples.
 class CrossReplay : public AnalysisFixture {};
 

@@ -33,6 +33,14 @@ inline PictureBox *processedSection(FormGraphicDoubleOrvano2 &w) {
     return w.UserSismogramProcessed->tracePicture();
 }
 
+// Where each form draws the section as given.
+inline PictureBox *originalSection(FrmGraphicDoubleOrvano &w) {
+    return w.pctSampleOriginal;
+}
+inline PictureBox *originalSection(FormGraphicDoubleOrvano2 &w) {
+    return w.UserSismogramOriginal->tracePicture();
+}
+
 template <class Window> class ShownForm : public AnalysisFixture {
 protected:
     // `make(gather, view)` builds the form over the gather the fixture makes
