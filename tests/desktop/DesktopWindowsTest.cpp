@@ -3,6 +3,7 @@
 // whole in the title bar, and a screenshot of each for the build's artefacts.
 // The viewer with its labels hidden and channels along the vertical axis shows
 // the first milliseconds of its traces, alone and tiled in the workspace.
+#include "ConnectByHand.h"
 #include "FailedSteps.h"
 #include "WindowChecks.h"
 #include "XInput.h"
@@ -515,25 +516,8 @@ void DesktopWindowsTest::checkSamplingWindowOfASeries(int language) {
                                   .arg(sim.tcpPort()));
         while (w->configuration().getNumberOfChannels() < 3)
             w->CmdAggiungi->click();
-        // The recognition window closes once it has recognised the instrument.
-        {
-            Script script({{[&] {
-                                auto *form = framedModal<FormSystem>();
-                                return form && !form->isRunning();
-                            },
-                            [&] { framedModal<FormSystem>()->cmdExit->click(); }}},
-                          60000);
-            dialogs.answerMessage(Dialogs::vbYes); // the channels' versions from the modules
-            const auto from = testsupport::TimerLateness::now();
-            const int line = int(sim.outputLines().size());
-            w->cmdConnect->click(); // returns when the window has closed
-            if (!s.globalSystem->connected() && sim.heldUpSince(from, line)) {
-                testsupport::skipCase("the recognition failed while the machine held the simulator or this "
-                                      "process up: nothing was proven");
-                return;
-            }
-            ASSERT_TRUE(s.globalSystem->connected());
-        }
+        if (!connectWithEveryModule(w, s, sim, dialogs, language, 3))
+            return;
         w->configuration().setStartFromPc(true);
         w->configuration().setSamplingNumber(2);
 

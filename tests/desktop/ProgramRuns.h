@@ -3,6 +3,7 @@
 // started on the simulator, Qt's own message boxes answered as a user answers
 // them, and which window the window manager stacks in front.
 
+#include "ConnectByHand.h"
 #include "DesktopFixture.h"
 #include "FailedSteps.h"
 #include "HeldUpPasses.h"
@@ -22,38 +23,6 @@
 #include <QRegion>
 
 namespace desktop {
-
-// Message and input boxes are Qt's own; a file dialog takes the name it offers.
-class RealBoxes : public Dialogs::DialogService {
-public:
-    explicit RealBoxes(Dialogs::DialogService *previous) : m_previous(previous) {
-        Dialogs::setService(nullptr);
-        m_qt = &Dialogs::service();
-        Dialogs::setService(this);
-    }
-    ~RealBoxes() override { Dialogs::setService(m_previous); }
-
-    int message(const QString &text, int buttons, const QString &title) override {
-        return m_qt->message(text, buttons, title);
-    }
-    std::optional<QString> input(const QString &prompt, const QString &title,
-                                 const QString &defaultText) override {
-        return m_qt->input(prompt, title, defaultText);
-    }
-    QString openFile(const Dialogs::FileDialogRequest &r) override { return offered(r); }
-    QStringList openFiles(const Dialogs::FileDialogRequest &r) override { return {offered(r)}; }
-    QString saveFile(const Dialogs::FileDialogRequest &r) override { return offered(r); }
-    QString folder(const Dialogs::FileDialogRequest &r) override { return r.folder; }
-
-private:
-    static QString offered(const Dialogs::FileDialogRequest &r) {
-        if (r.folder.isEmpty() || QFileInfo(r.fileName).isAbsolute())
-            return r.fileName;
-        return r.folder + QLatin1Char('/') + r.fileName;
-    }
-    Dialogs::DialogService *m_previous;
-    Dialogs::DialogService *m_qt = nullptr;
-};
 
 // Answers every message box once it is framed on the screen, after holding it
 // up for a while as a user reading it would, with its default button.
@@ -284,10 +253,11 @@ protected:
     }
 
     // The program started in `language` on the simulator, its `modules`
-    // modules in the configuration and recognised through the recognition window.
-    // When every recognition failed while the machine held the simulator or this
-    // process up, the case is skipped with that reason and this gives nullptr:
-    // the caller returns on IsSkipped() first.
+    // modules in the configuration and every one of them recognised through the
+    // recognition window (connectWithEveryModule). When every recognition missed
+    // while the machine held the simulator or this process up, the case is
+    // skipped with that reason and this gives nullptr: the caller returns on
+    // IsSkipped() first. One that missed with nothing held up fails the case.
     FormMain *
     startOnTheSimulator(ModuleOrva::State &s, const QStringList &extra = {},
                         const QString &display = QStringLiteral("Window=0\r\nFile name required=0\r\n"),
@@ -309,50 +279,8 @@ protected:
                 display);
         while (w->configuration().getNumberOfChannels() < modules)
             w->CmdAggiungi->click();
-        // The recognition window closed once its run has ended. On a machine
-        // busy enough to hold the instrument's answers up the run can fail as
-        // it would for a user, who then connects again; only a run that failed
-        // with nothing held up is the program's.
-        bool answerQueued = false;
-        for (int attempt = 1;; ++attempt) {
-            const auto from = testsupport::TimerLateness::now();
-            const int line = int(sim.outputLines().size());
-            const qsizetype shownBefore = dialogs.messageTexts().size();
-            if (!answerQueued) {
-                dialogs.answerMessage(Dialogs::vbYes); // the channels' versions from the modules
-                answerQueued = true;
-            }
-            QPointer<FormSystem> form;
-            Script script(
-                {{[&] {
-                      form = qobject_cast<FormSystem *>(QApplication::activeModalWidget());
-                      return form && form->isRunning();
-                  },
-                  {}},
-                 {[&] { return !form || (!form->isRunning() && framedModal<FormSystem>() == form); },
-                  [&] {
-                      if (form)
-                          form->cmdExit->click();
-                  }}},
-                120000);
-            w->cmdConnect->click(); // returns when the window has closed
-            EXPECT_TRUE(script.finished());
-            if (dialogs.messageTexts().size() > shownBefore)
-                answerQueued = false;
-            if (s.globalSystem->connected())
-                break;
-            if (!sim.heldUpSince(from, line)) {
-                ADD_FAILURE() << "the instrument was not recognised: "
-                              << dialogs.messageTexts().join(QStringLiteral(" | ")).toStdString();
-                break;
-            }
-            if (attempt == 3) {
-                testsupport::skipCase(
-                    "the recognition failed in each of 3 attempts while the machine held the "
-                    "simulator or this process up: nothing was proven");
-                return nullptr;
-            }
-        }
+        if (!connectWithEveryModule(w, s, sim, dialogs, language, modules))
+            return nullptr;
         w->configuration().setStartFromPc(true);
         return w;
     }

@@ -21,6 +21,7 @@
 #include "ClassCommunication.h"
 #include "ClassConfiguration.h"
 #include "ClassSystem.h"
+#include "ConnectPresses.h"
 #include "DialogService.h"
 #include "FormCommunication.h"
 #include "FormFileManagement.h"
@@ -64,19 +65,6 @@ template <class F> bool waitFor(F condition) {
         if (clock.elapsed() > 60000)
             return false;
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-// The instrument is connected and answered for every channel the
-// configuration enables (a recognition asks only for those).
-inline bool everyChannelRecognised(const ClassSystem &system, const ClassConfiguration &configuration) {
-    if (!system.connected())
-        return false;
-    for (const int16_t id : configuration.getEnabledChannelsIds()) {
-        const auto &found = system.channels();
-        if (std::none_of(found.begin(), found.end(), [id](const auto &c) { return c->id() == id; }))
-            return false;
     }
     return true;
 }
@@ -140,11 +128,11 @@ protected:
                         recognition->cmdExit->click();
             });
         });
-        noteConnect();
+        connects.noteStart();
         window.reset(ModuleOrva::Main(s, {}));
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->show();
-        recogniseAgainWhileUnconnected(
+        connects.againWhileHeldUp(
             [this] { return everyChannelRecognised(*s.globalSystem, window->configuration()); });
         ASSERT_TRUE(s.globalSystem->connected())
             << dialogs.messageTexts().join(QStringLiteral(" | ")).toStdString() << " / "
@@ -154,16 +142,17 @@ protected:
         ASSERT_EQ(window->configuration().getNumberOfEnabledChannels(), kModules);
         for (int id = 1; id <= kModules; ++id)
             ASSERT_NE(window->configuration().getChannelById(static_cast<int16_t>(id)), nullptr) << id;
-        pressConnect(); // the channels' versions from the modules
-        recogniseAgainWhileUnconnected([this] { return everyModuleRecognised(); });
-        if (!everyModuleRecognised() && sim.heldUpSince(m_lastConnect, m_lastConnectLine)) {
+        connects.press(); // the channels' versions from the modules
+        const Recognition recognition = connects.againWhileHeldUp(
+            [this] { return everyModuleRecognised(*s.globalSystem, window->configuration(), kModules); });
+        if (recognition == Recognition::MissedHeldUp) {
             skipCase("the recognition missed a module each time the machine held the simulator or this "
                      "process up: nothing was proven");
             return;
         }
-        ASSERT_TRUE(everyModuleRecognised())
-            << dialogs.messageTexts().join(QStringLiteral(" | ")).toStdString()
-            << " / held up: " << sim.heldUpSince(m_lastConnect, m_lastConnectLine);
+        ASSERT_TRUE(recognition == Recognition::Recognised)
+            << "a recognition missed a module with nothing held up: "
+            << dialogs.messageTexts().join(QStringLiteral(" | ")).toStdString();
         window->configuration().setStartFromPc(true);
         dialogs.clear();
     }
@@ -211,42 +200,16 @@ protected:
         ASSERT_EQ(QFileInfo(viewer->nomefile()).fileName(), QFileInfo(shot).fileName());
     }
 
-    // On a loaded machine the simulator's head unit or a module may miss its
-    // time-out in a recognition; the operator then presses Connect again (a few
-    // times at most) while `recognised` does not hold, but only when the machine
-    // held the simulator or this process up since the last press: a recognition
-    // that failed on time is the program's.
-    void recogniseAgainWhileUnconnected(const std::function<bool()> &recognised) {
-        for (int attempt = 0; attempt < 6 && !recognised(); ++attempt) {
-            if (!sim.heldUpSince(m_lastConnect, m_lastConnectLine))
-                return;
-            pressConnect();
-        }
-    }
-    // Connect pressed. A recognition that missed a module asks whether the
-    // configuration should follow what was found: the operator, who knows the
-    // instrument has kModules modules, keeps the configuration and connects
-    // again instead (a missed module is then still seen as missed).
+    // Connect pressed (see ConnectPresses). A recognition that missed a module
+    // asks whether the configuration should follow what was found: the
+    // operator, who knows the instrument has kModules modules, keeps the
+    // configuration and connects again instead.
     void pressConnect() {
-        noteConnect();
         const size_t shownBefore = dialogs.shown().size();
         dialogs.answerMessage(Dialogs::vbNo);
         window->cmdConnect->click();
         if (dialogs.shown().size() == shownBefore)
             dialogs.withdrawMessageAnswer();
-    }
-    // The instrument is connected, the configuration still enables channels 1
-    // to kModules and nothing else, and the recognition found each of them.
-    bool everyModuleRecognised() const {
-        const ClassConfiguration &c = window->configuration();
-        if (c.getNumberOfEnabledChannels() != kModules)
-            return false;
-        for (int id = 1; id <= kModules; ++id) {
-            const ChannelPtr channel = c.getChannelById(static_cast<int16_t>(id));
-            if (!channel || !channel->enabling())
-                return false;
-        }
-        return everyChannelRecognised(*s.globalSystem, c);
     }
     // Takes one step against the simulator (a shot) with `step`. A step that
     // failed (its window waited for Exit) while the machine held the simulator
@@ -288,11 +251,6 @@ protected:
         return true;
     }
 
-    void noteConnect() {
-        m_lastConnect = TimerLateness::now();
-        m_lastConnectLine = int(sim.outputLines().size());
-    }
-
     TempProgramFolder home;
     ScriptedDialogs dialogs;
     SimulatorLauncher sim;
@@ -302,10 +260,7 @@ protected:
     QString work;
     QTimer closer;
     QStringList failedSteps;
-
-private:
-    TimerLateness::Clock::time_point m_lastConnect = TimerLateness::Clock::now();
-    int m_lastConnectLine = 0;
+    ConnectPresses connects{sim, [this] { pressConnect(); }};
 };
 
 } // namespace testsupport
