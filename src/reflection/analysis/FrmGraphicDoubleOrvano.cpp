@@ -687,11 +687,24 @@ void FrmGraphicDoubleOrvano::picture_draw() {
     // A redraw may change the group: the arrows come back with the pointer.
     hideArrows();
     ModuleGraphic2::setRange(originalFile, lGraphicOrvano2, &processed);
-    ModuleGraphic2::drawWaveform2(originalFile, lGraphicOrvano2, pctSampleOriginal);
+    OriginalDrawing drawing{originalFile, pctSampleOriginal->scaleWidth(), pctSampleOriginal->scaleHeight(),
+                            lGraphicOrvano2->drawingState()};
+    // The labels follow the time window and the channels shown, not the ranges.
+    bool sameView = false;
+    if (m_onlyProcessedChanged && m_originalDrawing && m_originalDrawing->file == drawing.file &&
+        m_originalDrawing->width == drawing.width && m_originalDrawing->height == drawing.height) {
+        ClassOrvanoGraphic::DrawingState before = m_originalDrawing->state;
+        before.ranges = drawing.state.ranges;
+        sameView = before == drawing.state;
+    }
+    if (!sameView || m_originalDrawing->state.ranges != drawing.state.ranges)
+        ModuleGraphic2::drawWaveform2(originalFile, lGraphicOrvano2, pctSampleOriginal);
     ModuleGraphic2::drawWaveform2(&processed, lGraphicOrvano2, pctSampleProcessed);
     ModuleGraphic2::setRange(stackedFile, stackedGraphic.get());
     ModuleGraphic2::drawWaveform2(stackedFile, stackedGraphic.get(), pctSampleStacking);
-    drawLabels();
+    if (!sameView)
+        drawLabels();
+    m_originalDrawing = std::move(drawing);
     placeZoomLines();
     drawMuting(0, 0);
     if (m_spectrumView)
@@ -832,7 +845,9 @@ void FrmGraphicDoubleOrvano::updateStaticCorrection() {
 
 void FrmGraphicDoubleOrvano::redrawAfterElaboration() {
     computeStacking();
+    m_onlyProcessedChanged = true;
     picture_draw();
+    m_onlyProcessedChanged = false;
     if (m_spectrumView)
         m_spectrumView->updateVelocitySpectra(false);
     updateFFT();

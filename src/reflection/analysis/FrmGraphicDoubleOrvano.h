@@ -10,6 +10,7 @@
 // of the section and shows it modally (showModal) after initialize.
 
 #include "AnalysisOverlays.h"
+#include "ClassOrvanoGraphic.h"
 #include "ImageControl.h"
 #include "ProcessingWindow.h"
 #include "ReflectionAnalysisModel.h"
@@ -18,6 +19,7 @@
 #include <QHash>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ClassControls;
@@ -182,6 +184,17 @@ protected:
     std::unique_ptr<ClassStatusBar> fftStatusBar;
     // The channel readouts under the two sections.
     std::unique_ptr<ClassStatusBar> originalStatusBar, processedStatusBar;
+    // What the original section and the labels were last drawn from. After a
+    // processing step only the processed copy has changed: the original
+    // section is drawn again only when the shared ranges or anything else it
+    // is drawn from moved since.
+    struct OriginalDrawing {
+        const ClassFileOrvano *file = nullptr;
+        double width = -1, height = -1;
+        ClassOrvanoGraphic::DrawingState state;
+    };
+    std::optional<OriginalDrawing> m_originalDrawing;
+    bool m_onlyProcessedChanged = false;
     AnalysisOverlays m_overlays;
     int m_language = 0;
     int m_measureToShow = 0;

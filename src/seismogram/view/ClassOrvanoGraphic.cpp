@@ -295,6 +295,12 @@ std::unique_ptr<ClassOrvanoGraphic> ClassOrvanoGraphic::copy() const {
     return c;
 }
 
+ClassOrvanoGraphic::DrawingState ClassOrvanoGraphic::drawingState() const {
+    return {m_gridShown,    m_ranges,      m_cutZooms,    m_blackArea,          m_channelsOnXAxis,
+            m_rangeByChannel, m_pointZoom1, m_pointZoom2, m_allSamples2,        m_cutMode,
+            m_allChannels,  m_groupFirstChannel, m_groupLastChannel};
+}
+
 void ClassOrvanoGraphic::copy2(const ClassOrvanoGraphic &source) {
     ModuleError::Trace t(kObject, QStringLiteral("copy2"));
     initializeGlobalParameters(source.gridShown(), source.channelsOnXAxis(), source.rangeByChannel(),

@@ -109,6 +109,21 @@ public:
     // raises its own signals.
     void copy2(const ClassOrvanoGraphic &sourceOrvanoGraphic);
 
+    // Every setting a drawing of the view reads. A picture drawn with equal
+    // states at the same size and of the same samples comes out the same.
+    struct DrawingState {
+        bool gridShown = true;
+        std::vector<double> ranges;
+        std::vector<int16_t> cutZooms;
+        int16_t blackArea = 0;
+        bool channelsOnXAxis = true, rangeByChannel = true;
+        int32_t pointZoom1 = -1, pointZoom2 = -1;
+        bool allSamples2 = true, cutMode = true, allChannels = true;
+        int groupFirstChannel = 0, groupLastChannel = 0;
+        bool operator==(const DrawingState &) const = default;
+    };
+    DrawingState drawingState() const;
+
     // ---- Geometry (picture units) -------------------------------------------------
     // The sample / channel under a point; not limited to the window.
     int32_t getSample(int32_t numberOfSamples, float graphicX, float graphicY, double pictureWidth,

@@ -764,3 +764,69 @@ TEST_F(WindowFixture, SectionReadoutsFitTheirPanelsInBothLanguages) {
         window.reset();
     }
 }
+
+namespace {
+
+// The window with its redraw of every picture open to the test.
+class RedrawableWindow : public FrmGraphicDoubleOrvano {
+public:
+    using FrmGraphicDoubleOrvano::picture_draw;
+};
+
+} // namespace
+
+// A step changes only the processed copy: the window may keep the original
+// section and the labels it drew when nothing they are drawn from moved, and
+// must draw them again when the shared ranges did. Either way every picture
+// is the one a redraw of everything gives.
+TEST_F(WindowFixture, AfterEachStepEveryPictureIsTheOneAWholeRedrawGives) {
+    gather = makeGather(Gather{.channels = 12, .samples = 600}, home.file(QStringLiteral("gather.orv")));
+    view = std::make_unique<ClassOrvanoGraphic>();
+    view->initializeGlobalParameters(true, true, true, false, 0);
+    auto owned = std::make_unique<RedrawableWindow>();
+    RedrawableWindow &w = *owned;
+    window = std::move(owned);
+    w.initialize(gather.get(), view.get(), 0, 0);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const std::vector<PictureBox *> pictures{w.pctSampleOriginal,         w.pctSampleProcessed,
+                                             w.pctSampleStacking,         w.pctOriginalYLabel,
+                                             w.pctOriginalChannelLabel,   w.pctOriginalCoordinateLabel,
+                                             w.pctProcessedChannelLabel, w.pctProcessedCoordinateLabel};
+    std::vector<double> rangesBefore;
+    int rangeChanges = 0, rangeKeeps = 0;
+    const auto ranges = [&] {
+        std::vector<double> r;
+        for (int c = 1; c <= gather->numerocanali(); ++c)
+            r.push_back(view->range(c));
+        return r;
+    };
+    const auto expectAsAWholeRedraw = [&](const char *step) {
+        SCOPED_TRACE(step);
+        const std::vector<double> now = ranges();
+        ++(now == rangesBefore ? rangeKeeps : rangeChanges);
+        rangesBefore = now;
+        std::vector<QImage> shown;
+        for (PictureBox *p : pictures)
+            shown.push_back(p->image().copy());
+        w.picture_draw();
+        for (size_t i = 0; i < pictures.size(); ++i)
+            EXPECT_TRUE(shown[i] == pictures[i]->image()) << pictures[i]->objectName().toStdString();
+    };
+    rangesBefore = ranges();
+    ASSERT_TRUE(w.model()->applyFilters(true, true, true, 100, 4, 5, 4));
+    expectAsAWholeRedraw("filters");
+    ASSERT_TRUE(w.model()->applyIagc(100));
+    expectAsAWholeRedraw("IAGC");
+    for (int c = 1; c <= gather->numerocanali(); c += 3)
+        w.model()->setMutingSample(c, 100 + 20 * c);
+    ASSERT_TRUE(w.model()->applyMuting());
+    expectAsAWholeRedraw("muting");
+    ASSERT_EQ(w.model()->undo(), 2);
+    expectAsAWholeRedraw("undo");
+    ASSERT_TRUE(w.model()->redo());
+    expectAsAWholeRedraw("redo");
+    // Both ways were taken: a step that moved the ranges and one that did not.
+    EXPECT_GT(rangeChanges, 0);
+    EXPECT_GT(rangeKeeps, 0);
+}
