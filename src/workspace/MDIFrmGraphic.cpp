@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <utility>
 
 namespace {
 
@@ -131,9 +132,13 @@ void MDIFrmGraphic::MDIForm_Activate() {
         return;
     }
     model().activate(*this);
+    if (m_unloaded || !model().modale())
+        return;
     // The series' windows have closed meanwhile: the focus may have gone to
-    // the window this frame disabled.
-    if (!m_unloaded && model().modale())
+    // the window this frame disabled, or have come back to this frame unheard.
+    if (std::exchange(m_stepWindowsShown, false))
+        takeActivation();
+    else
         takeFocusBack();
 }
 
@@ -158,6 +163,31 @@ void MDIFrmGraphic::takeFocusBack() {
             return;
         raise();
         activateWindow();
+    });
+}
+
+// The steps of each shot run in windows of their own that block this frame
+// while they are up. When one closes, the window system hands the focus back
+// to this frame, at times while the next one is already up: the toolkit then
+// passes it on to that window, which may close before it gets it, and this
+// frame is left holding the keyboard focus without being the active window
+// (its shortcuts dead until the user clicks it). Once the series is over, this
+// frame is made the active window whatever the window system did meanwhile.
+void MDIFrmGraphic::takeActivation() {
+    QTimer::singleShot(0, this, [this] {
+        if (m_unloaded || !isVisible() || !isEnabled() || QApplication::activeModalWidget())
+            return;
+        QWidget *active = QApplication::activeWindow();
+        if (active == this)
+            return;
+        if (active && (active->windowType() == Qt::Popup || active->windowType() == Qt::ToolTip))
+            return;
+        raise();
+        activateWindow();
+        // The window system answers the request only when the focus moves: a
+        // frame that holds it already would hear nothing back.
+        if (!QApplication::activeWindow())
+            QApplication::setActiveWindow(this);
     });
 }
 
@@ -334,7 +364,10 @@ QString MDIFrmGraphic::chooseFiles(const QString &workFolder, int language) {
 }
 
 int32_t MDIFrmGraphic::acquire(const SeriesAcquisition &r, QString &newFileName) {
-    return environment().acquire ? environment().acquire(r, newFileName) : callAcquisition(r, newFileName);
+    const int32_t code =
+        environment().acquire ? environment().acquire(r, newFileName) : callAcquisition(r, newFileName);
+    m_stepWindowsShown = true;
+    return code;
 }
 
 int32_t MDIFrmGraphic::callAcquisition(const SeriesAcquisition &r, QString &newFileName) {

@@ -78,6 +78,7 @@ private:
     void MDIForm_Activate();
     void MDIForm_Deactivate();
     void takeFocusBack();
+    void takeActivation();
     void SetLingua();
     void showMenusOf(QMdiSubWindow *sub);
     QList<QMdiSubWindow *> openSubWindows() const;
@@ -94,5 +95,6 @@ private:
     QMdiArea *m_area = nullptr;
     bool m_loaded = false;
     bool m_unloaded = false;
+    bool m_stepWindowsShown = false;
     bool m_arranging = false;
 };
