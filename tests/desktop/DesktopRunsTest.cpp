@@ -62,6 +62,10 @@ TEST_F(DesktopRuns, AfterASeriesAndAfterAnExportTheWorkspaceIsTheActiveWindow) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == frame; }, 10000))
         << "active: "
         << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
+    // The window manager shows it active as well: the keyboard goes to it.
+    QWidget *onScreen = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (onScreen = activeOnScreen()) == frame; }, 10000))
+        << "active on screen: " << nameOf(onScreen).toStdString();
     screenshot(frame, QStringLiteral("workspace-after-series"));
 
     // An export from the recording shown ends with "Done.".
