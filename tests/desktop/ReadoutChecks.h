@@ -74,15 +74,21 @@ inline QList<int> shownPanels(StatusBarControl *bar) {
 
 // Maximises the window through the window manager and waits until it covers the screen.
 inline void maximise(QWidget *window) {
-    window->windowHandle()->showMaximized();
     const QRect screen = window->screen()->availableGeometry();
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            return window->windowState().testFlag(Qt::WindowMaximized) &&
-                   frameOnScreen(window).width() >= screen.width() - 2 &&
-                   frameOnScreen(window).height() >= screen.height() - 2;
-        },
-        10000))
+    const auto maximised = [&] {
+        return window->windowState().testFlag(Qt::WindowMaximized) &&
+               frameOnScreen(window).width() >= screen.width() - 2 &&
+               frameOnScreen(window).height() >= screen.height() - 2;
+    };
+    // A request that reaches the window manager before it has taken the
+    // window in is lost on a busy machine: it is asked again, as a user
+    // would press the button again, three times in all.
+    bool done = false;
+    for (int attempt = 0; attempt < 3 && !done; ++attempt) {
+        window->windowHandle()->showMaximized();
+        done = waitUntil(maximised, 5000);
+    }
+    EXPECT_TRUE(done)
         << window->windowTitle().toStdString() << ": the window manager did not maximise the window: state "
         << int(window->windowState()) << ", framed at " << frameOnScreen(window).x() << ","
         << frameOnScreen(window).y() << " " << frameOnScreen(window).width() << "x"
