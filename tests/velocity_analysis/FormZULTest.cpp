@@ -14,6 +14,7 @@
 #include "ModuleZUL.h"
 #include "OverlayLine.h"
 #include "PictureBox.h"
+#include "PictureInk.h"
 #include "StatusBarChecks.h"
 #include "UserSismogram.h"
 #include "WhenShown.h"
@@ -441,17 +442,7 @@ TEST_F(FormZULTest, ResizingMovesAndStretchesByTheFactors) {
 // at its new size, and choosing its tab draws nothing more.
 TEST_F(FormZULTest, ATabHiddenWhileTheWindowGrewShowsItsPictureDrawnAtTheNewSize) {
     FormZUL &w = show();
-    // Ink in the columns right of `size` and in the rows below it.
-    auto inkBeyond = [](const QImage &img, QSize size) {
-        int right = 0, below = 0;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                if (img.pixelColor(x, y) != QColor(Qt::white)) {
-                    right += x >= size.width() ? 1 : 0;
-                    below += y >= size.height() ? 1 : 0;
-                }
-        return std::pair{right, below};
-    };
+    using testsupport::inkBeyond;
     struct Case {
         const char *name;
         QTabWidget *tabs;

@@ -8,6 +8,7 @@
 #include "ShownFormFixture.h"
 
 #include "ModuleElaborazioniFormeDOnda.h"
+#include "PictureInk.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -331,17 +332,7 @@ TYPED_TEST(BothWindows, EscapeAsksToSaveAChangedChain) {
 // at their new size: it reaches past the extent the picture had before.
 TYPED_TEST(BothWindows, ATabHiddenWhileTheWindowGrewShowsItsPictureDrawnAtTheNewSize) {
     auto &w = this->show();
-    // Ink in the columns right of `size` and in the rows below it.
-    auto inkBeyond = [](const QImage &img, QSize size) {
-        int right = 0, below = 0;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                if (img.pixelColor(x, y) != QColor(Qt::white)) {
-                    right += x >= size.width() ? 1 : 0;
-                    below += y >= size.height() ? 1 : 0;
-                }
-        return std::pair{right, below};
-    };
+    using testsupport::inkBeyond;
     const struct Case {
         const char *name;
         int shownWhileResizing, chosen;
