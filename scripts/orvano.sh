@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Orvano, builds it, and then either starts the
-# program ("run"), runs the whole test suite ("test"), or shows the program
-# recording from the instrument simulator ("demo").
+# program ("run"), runs the whole test suite ("test"), shows the program
+# recording from the instrument simulator ("demo"), builds the benchmarks
+# ("bench"), or fuzzes the readers of the files a user can hand the program
+# ("fuzz").
 set -euo pipefail
 mode=${1:-run}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -147,12 +149,21 @@ demo)
         "$exe" "${@:2}"
     fi
     ;;
+fuzz)
+    # bash scripts/orvano.sh fuzz [seconds] [target ...]: every fuzz target (or
+    # those named) for the given time each (600 unless given), side by side.
+    seconds=${2:-600}
+    cmake -S "$root" -B "$root/build/fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug \
+        "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DORVANO_FUZZ=ON -DORVANO_BUILD_TESTS=OFF
+    cmake --build "$root/build/fuzz" -j "$jobs" --target orvano_fuzz_targets
+    exec bash "$root/fuzz/run.sh" "$root/build/fuzz" "$seconds" "$jobs" "${@:3}"
+    ;;
 bench)
     cmake -S "$root" -B "$root/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANO_BUILD_TESTS=OFF -DORVANO_BUILD_BENCH=ON
     cmake --build "$root/build/bench" -j "$jobs"
     ;;
 *)
-    echo "usage: $0 run|test|bench|demo" >&2
+    echo "usage: $0 run|test|bench|demo|fuzz" >&2
     exit 2
     ;;
 esac

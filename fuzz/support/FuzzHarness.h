@@ -1,0 +1,32 @@
+#pragma once
+// What every fuzz target of a file reader shares: the process is set up once
+// as the program runs headless (an offscreen application, a program folder of
+// its own), every box is answered with its default button, and the run-time
+// error box stops the process: a reader meets damage with its own message,
+// never with that box. Each input reaches the reader as a file, as the user
+// hands it over.
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+namespace fuzzsupport {
+
+// Once per process, before the first input (from LLVMFuzzerInitialize).
+void start(int *argc, char ***argv);
+
+// The program folder of this process (ORVANO_HOME), empty before start().
+QString programFolder();
+
+// The input written as the file `name` in a scratch folder of this process,
+// replacing what an earlier input left there; returns its full path.
+QString writeInput(const uint8_t *data, size_t size, const QString &name);
+
+// Empties the scratch folder: called before an input is written, so that what
+// a reader wrote beside the last input does not carry over to the next one.
+void clearScratch();
+
+// The scratch folder.
+QString scratchFolder();
+
+} // namespace fuzzsupport
