@@ -1,15 +1,43 @@
 // A recording file (header text, then the samples) as the viewer, the preview
 // and the commands read it: whole, header then samples, and one channel
 // straight from the file.
+//
+// Most of a header is the zeros that pad its text to the header's size, where
+// a change means little: an input shorter than the header is its text, a zero
+// byte, then the sample bytes, and the file is that text padded with zeros,
+// then the samples. An input of the header's size or more is the file as it
+// stands, so that what follows a zero byte inside the header is reached too.
 
 #include "ClassFileOrvano.h"
 #include "FuzzHarness.h"
 
+#include <cstring>
 #include <vector>
+
+namespace {
+
+QByteArray fileOf(const uint8_t *data, size_t size) {
+    const auto header = static_cast<size_t>(ClassFileOrvano::kHeaderSize);
+    const char *bytes = reinterpret_cast<const char *>(data);
+    if (size >= header)
+        return QByteArray(bytes, static_cast<qsizetype>(size));
+    const void *zero = std::memchr(bytes, 0, size);
+    const size_t text = zero ? static_cast<size_t>(static_cast<const char *>(zero) - bytes) : size;
+    QByteArray file(bytes, static_cast<qsizetype>(text));
+    file.append(QByteArray(static_cast<qsizetype>(header - text), '\0'));
+    if (zero)
+        file.append(bytes + text + 1, static_cast<qsizetype>(size - text - 1));
+    return file;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzzsupport::clearScratch();
-    const QString path = fuzzsupport::writeInput(data, size, QStringLiteral("recording.orv"));
+    const QByteArray file = fileOf(data, size);
+    const QString path =
+        fuzzsupport::writeInput(reinterpret_cast<const uint8_t *>(file.constData()),
+                                static_cast<size_t>(file.size()), QStringLiteral("recording.orv"));
     {
         ClassFileOrvano whole;
         whole.setNome(path);
@@ -22,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return 0;
     // One channel of what the file can hold at most: a header may state far more.
     const qint64 held = r.heldSampleCount();
-    if (held > 0 && held <= static_cast<qint64>(size) / 4 && r.numerocanali() > 0) {
+    if (held > 0 && held <= static_cast<qint64>(file.size()) / 4 && r.numerocanali() > 0) {
         std::vector<int32_t> values(static_cast<size_t>(held));
         r.readChannelSamples(r.numerocanali(), values);
     }
