@@ -481,22 +481,7 @@ bool ClassFileOrvano::parseHeaderText(const QString &text) {
     // at CR LF; a line without "=" is passed over.
     HeaderLines lines;
     HeaderLines::Values *group = nullptr;
-    const char16_t *p = QStringView(text).utf16();
-    const char16_t *const end = p + text.size();
-    const auto lineEnd = [end](const char16_t *q) { return *q == u'\r' && q + 1 < end && q[1] == u'\n'; };
-    for (bool more = true; more; p += 2) {
-        // The line up to the next CR LF (or the end), and its first "=".
-        const char16_t *const start = p;
-        while (p < end && *p != u'=' && !lineEnd(p))
-            ++p;
-        const char16_t *const eq = p < end && *p == u'=' ? p : nullptr;
-        while (p < end && !lineEnd(p))
-            ++p;
-        more = p < end;
-        if (!eq)
-            continue;
-        const QStringView key(start, eq);
-        const QStringView value(eq + 1, p);
+    const auto take = [&](QStringView key, QStringView value) {
         const KnownKey *known = knownKey(key);
         const KeyKind kind = known ? known->kind : KeyKind::other;
         if (kind == KeyKind::top)
@@ -518,10 +503,31 @@ bool ClassFileOrvano::parseHeaderText(const QString &text) {
                 }
                 group = &lines.blocks[static_cast<size_t>(lines.blockOf[n] - 1)];
             }
-            continue;
+            return;
         }
         if (group && kind == KeyKind::channel)
             group->offer(known->index, value);
+    };
+    // Positions are counted, not pointed at: an empty text has no buffer at all,
+    // and no position ever goes past the text's end.
+    const QStringView all(text);
+    const qsizetype size = all.size();
+    const auto lineEnd = [&all, size](qsizetype i) {
+        return all[i] == u'\r' && i + 1 < size && all[i + 1] == u'\n';
+    };
+    for (qsizetype i = 0;;) {
+        // The line up to the next CR LF (or the end), and its first "=".
+        const qsizetype start = i;
+        while (i < size && all[i] != u'=' && !lineEnd(i))
+            ++i;
+        const qsizetype eq = i < size && all[i] == u'=' ? i : -1;
+        while (i < size && !lineEnd(i))
+            ++i;
+        if (eq >= 0)
+            take(all.sliced(start, eq - start), all.sliced(eq + 1, i - eq - 1));
+        if (i >= size)
+            break;
+        i += 2; // past the CR LF
     }
 
     const HeaderLines::Values &top = lines.top;

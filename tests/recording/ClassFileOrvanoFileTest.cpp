@@ -449,6 +449,86 @@ TEST_F(ClassFileOrvanoFile, ReadingRules) {
             EXPECT_EQ(r.campione(c, j), 0) << "a file of exactly 50000 bytes reads zeros";
 }
 
+TEST_F(ClassFileOrvanoFile, TheHeaderReaderStaysInsideItsTextAtEveryEdge) {
+    // The header text as the reader meets it at its edges: nothing at all (an
+    // interrupted copy leaves an empty file), lone line-end characters, a text
+    // without CR LF at its end, "=" as its last character, keys no recording
+    // knows. Each is read or refused with the damaged-file message, never a box.
+    const QString top = kValidTop + QStringLiteral("numero canali=1");
+    const QString refused = QStringLiteral("does not hold a valid recording header");
+    struct Case {
+        const char *name;
+        QByteArray bytes; // the whole file, or its header text when padded
+        bool padded;      // the text followed by zeros up to the header's end, then samples
+        bool valid;
+        int16_t channels;
+        QString note;
+    };
+    const auto cp = [](const QString &t) { return Vb::toCp1252(t); };
+    const Case cases[] = {
+        {"an empty file", QByteArray(), false, false, 0, {}},
+        {"one byte", QByteArray("="), false, false, 0, {}},
+        {"a header of zeros", QByteArray(), true, false, 0, {}},
+        {"a lone CR", QByteArray("\r"), true, false, 0, {}},
+        {"a lone LF", QByteArray("\n"), true, false, 0, {}},
+        {"CR LF alone", QByteArray("\r\n"), true, false, 0, {}},
+        {"LF CR", QByteArray("\n\r"), true, false, 0, {}},
+        {"\"=\" alone", QByteArray("="), true, false, 0, {}},
+        {"\"=\" then CR", QByteArray("=\r"), true, false, 0, {}},
+        {"keys without values",
+         QByteArray("tipo=\r\ndata=\r\nora=\r\nsps=\r\nnumero campioni=\r\n"
+                    "numero canali="),
+         true,
+         false,
+         0,
+         {}},
+        {"no CR LF at the end", cp(top), true, true, 1, {}},
+        {"a CR at the end", cp(top + QStringLiteral("\r")), true, true, 1, {}},
+        {"CR CR LF line ends", cp(top + QStringLiteral("\r\r\nnote=a\r\r\n")), true, true, 1,
+         QStringLiteral("a\r")},
+        {"\"=\" as the last character", cp(top + QStringLiteral("\r\nnote=")), true, true, 1, {}},
+        {"a last line of \"=\" alone", cp(top + QStringLiteral("\r\n=")), true, true, 1, {}},
+        {"a line of an empty key", cp(QStringLiteral("=5\r\n") + top), true, true, 1, {}},
+        {"a key longer than every known key",
+         cp(top + QStringLiteral("\r\nnumero campioni di un canale molto lungo=7\r\nnote=x")), true, true, 1,
+         QStringLiteral("x")},
+        {"a known key with a letter more", cp(top + QStringLiteral("\r\nnotes=y\r\n")), true, true, 1, {}},
+        {"a whole header of one line", QByteArray(ClassFileOrvano::kHeaderSize, 'x'), false, false, 0, {}},
+        {"a header of CRs", QByteArray(ClassFileOrvano::kHeaderSize, '\r'), false, false, 0, {}},
+        {"a header of \"=\"", QByteArray(ClassFileOrvano::kHeaderSize, '='), false, false, 0, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QStringLiteral("edge.orv"));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QByteArray bytes = c.bytes;
+            // The one channel's three samples follow a padded header.
+            if (c.padded)
+                bytes.append(QByteArray(ClassFileOrvano::kHeaderSize - bytes.size() + 3 * 4, '\0'));
+            f.write(bytes);
+        }
+        ClassFileOrvano r;
+        r.setNome(file);
+        EXPECT_EQ(r.LeggiHeader(), c.valid) << r.lastError().toStdString();
+        if (c.valid) {
+            EXPECT_EQ(r.numerocanali(), c.channels);
+            EXPECT_EQ(r.note(), c.note);
+        } else {
+            EXPECT_TRUE(r.lastError().contains(refused)) << r.lastError().toStdString();
+        }
+        EXPECT_TRUE(dialogs.shown().empty());
+        // The same text given straight to the header, as the tests and the
+        // header editor do.
+        ClassFileOrvano direct;
+        direct.setHeader(TextFile::decode(c.bytes));
+        if (c.valid)
+            EXPECT_EQ(direct.numerocanali(), c.channels);
+        EXPECT_TRUE(dialogs.shown().empty());
+    }
+}
+
 TEST_F(ClassFileOrvanoFile, ChannelBlocksAreNamedByTheirRoundedNumber) {
     // A block belongs to the channel its "canale" value names, rounded half to
     // even; a block naming no channel of a recording takes its lines nowhere,
