@@ -2,7 +2,8 @@
 // from a wizard survey, its recordings looked for in its folder (and the file
 // rewritten when a record names another folder), its records listed in both
 // languages, then what the record commands read from it: the survey check, one
-// record's text for the editor and the processing items of each shot type.
+// record's text for the editor, the processing items of each shot type, and the
+// commands that change a record.
 
 #include "ClassicSurvey.h"
 #include "ClassicSurveyCommands.h"
@@ -40,5 +41,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             ClassicSurveyCommands::Check(path, language, remembered);
         });
     }
+    // The record commands on the first record, each reading the file again:
+    // "Modify", the disabling of a summed recording's records, "Remove".
+    t.step(4, [&] {
+        const std::vector<ShotRecord> records = ClassicSurvey::readRecords(path);
+        if (records.empty())
+            return;
+        const QString key = records.front().keyLine();
+        ClassicSurvey::setField(path, key, QStringLiteral("Battuta"), QStringLiteral("D"));
+        ClassicSurvey::disableAll(path, key);
+        ClassicSurvey::removeRecord(path, key);
+        ClassicSurvey::readRecords(path);
+    });
     return 0;
 }
