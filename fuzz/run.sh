@@ -26,6 +26,12 @@ fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=0
 export LSAN_OPTIONS="suppressions=$root/tests/leak-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The readers write their files through temporary files that are flushed to
+# disk; on a memory file system (the program folder of each target, libFuzzer's
+# own files) that costs nothing, and a target runs several times as many inputs.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    export TMPDIR=/dev/shm
+fi
 mkdir -p "$build/logs"
 
 run_one() {

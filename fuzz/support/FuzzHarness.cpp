@@ -74,6 +74,12 @@ void start(int *argc, char ***argv) {
                      qPrintable(g_process->home->errorString()));
         std::exit(2);
     }
+    // The fuzzer ends the process with exit(), which runs no destructor of ours:
+    // without this, every run (and every job of -fork) would leave its folder.
+    std::atexit([] {
+        if (g_process && g_process->home)
+            g_process->home->remove();
+    });
     qputenv("ORVANO_HOME", QFile::encodeName(g_process->home->path()));
     g_process->scratch = g_process->home->filePath(QStringLiteral("input"));
     QDir().mkpath(g_process->scratch);

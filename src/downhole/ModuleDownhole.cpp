@@ -373,22 +373,6 @@ SurveyLoad loadDownholeList(const QString &fullFileName, DownholeSurvey &out, QS
     auto blockEnd = [&](const std::vector<qsizetype> &at, size_t n) {
         return n + 1 < at.size() ? at[n + 1] : file.size();
     };
-    const std::vector<qsizetype> channels = file.sections(QStringLiteral("ChannelClass"));
-    for (size_t n = 0; n < channels.size(); ++n) {
-        const qsizetype from = channels[n] + 1;
-        const qsizetype to = blockEnd(channels, n);
-        auto channel = std::make_shared<classChannelOrvano>();
-        channel->setCoordinateX(file.value(QStringLiteral("Coordinate x"), from, to));
-        channel->setCoordinateY(file.value(QStringLiteral("Coordinate y"), from, to));
-        channel->setCoordinateZ(file.value(QStringLiteral("Coordinate z"), from, to));
-        channel->setEnabling(readFlag(file.value(QStringLiteral("Enabling"), from, to)));
-        channel->setGain(readWhole<int16_t>(file.value(QStringLiteral("Gain"), from, to),
-                                            QStringLiteral("Gain"), 0, damaged));
-        channel->setId(
-            readWhole<int16_t>(file.value(QStringLiteral("Id"), from, to), QStringLiteral("Id"), 0, damaged));
-        c.addChannel(std::move(channel));
-    }
-
     out.maximumDepth = Vb::val(file.value(QStringLiteral("Maximum depth")));
     out.orderDownTop = readFlag(file.value(QStringLiteral("Order Down-Top")));
     out.step = Vb::val(file.value(QStringLiteral("Step")));
@@ -397,6 +381,9 @@ SurveyLoad loadDownholeList(const QString &fullFileName, DownholeSurvey &out, QS
     out.fileNameV = file.value(QStringLiteral("File V"));
     out.fileNameH = file.value(QStringLiteral("File H"));
 
+    // The recordings first: the lines they leave unread are no part of the
+    // configuration. A damaged channel is still the problem named first.
+    QString recordDamage;
     const std::vector<qsizetype> records = file.sections(kRecordSection);
     // Recording lines before the first recording block: that block's section
     // line was damaged.
@@ -433,7 +420,7 @@ SurveyLoad loadDownholeList(const QString &fullFileName, DownholeSurvey &out, QS
             out.unreadLines.push_back(unreadLines(file, records[n], to));
             // A number too large for its field still marks the file damaged.
             readWhole<int16_t>(file.value(QStringLiteral("Shot type"), from, to), QStringLiteral("Shot type"),
-                               0, damaged);
+                               0, recordDamage);
             continue;
         }
         auto entry = std::make_shared<ClassFileDownhole>();
@@ -441,9 +428,9 @@ SurveyLoad loadDownholeList(const QString &fullFileName, DownholeSurvey &out, QS
         entry->fileName = file.value(QStringLiteral("File name"), from, to);
         entry->setHorizontalChannel(
             readWhole<int16_t>(file.value(QStringLiteral("Selected channel"), from, to),
-                               QStringLiteral("Selected channel"), -1, damaged));
+                               QStringLiteral("Selected channel"), -1, recordDamage));
         entry->shotType = readWhole<int16_t>(file.value(QStringLiteral("Shot type"), from, to),
-                                             QStringLiteral("Shot type"), 0, damaged);
+                                             QStringLiteral("Shot type"), 0, recordDamage);
         out.listFiles.push_back(std::move(entry));
     }
     // The file ends inside the section line of a new entry.
@@ -452,6 +439,35 @@ SurveyLoad loadDownholeList(const QString &fullFileName, DownholeSurvey &out, QS
     if (!lastTaken && !last.isEmpty() && last.size() < kRecordSection.size() &&
         kRecordSection.startsWith(last))
         out.unreadLines.push_back(unreadLines(file, file.size() - 1, file.size()));
+    // A channel's section line among the lines kept unread starts no channel:
+    // those lines are written back after the channels as they were, and a second
+    // reading would find the channel twice.
+    std::vector<qsizetype> channels;
+    for (const qsizetype at : file.sections(QStringLiteral("ChannelClass"))) {
+        const bool unread =
+            std::any_of(out.unreadLines.begin(), out.unreadLines.end(), [at](const UnreadSurveyLines &u) {
+                return at >= u.line - 1 && at < u.line - 1 + u.lines.size();
+            });
+        if (!unread)
+            channels.push_back(at);
+    }
+    for (size_t n = 0; n < channels.size(); ++n) {
+        const qsizetype from = channels[n] + 1;
+        const qsizetype to = blockEnd(channels, n);
+        auto channel = std::make_shared<classChannelOrvano>();
+        channel->setCoordinateX(file.value(QStringLiteral("Coordinate x"), from, to));
+        channel->setCoordinateY(file.value(QStringLiteral("Coordinate y"), from, to));
+        channel->setCoordinateZ(file.value(QStringLiteral("Coordinate z"), from, to));
+        channel->setEnabling(readFlag(file.value(QStringLiteral("Enabling"), from, to)));
+        channel->setGain(readWhole<int16_t>(file.value(QStringLiteral("Gain"), from, to),
+                                            QStringLiteral("Gain"), 0, damaged));
+        channel->setId(
+            readWhole<int16_t>(file.value(QStringLiteral("Id"), from, to), QStringLiteral("Id"), 0, damaged));
+        c.addChannel(std::move(channel));
+    }
+
+    if (damaged.isEmpty())
+        damaged = recordDamage;
     if (problem)
         *problem = damaged;
     return damaged.isEmpty() ? SurveyLoad::Ok : SurveyLoad::Damaged;

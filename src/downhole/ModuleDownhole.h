@@ -58,7 +58,9 @@ bool saveDownholeList(const DownholeSurvey &survey, const QString &fullFileName,
 // cannot be taken apart (a damaged "FileDownHoleClass" line ran them into
 // another block), and the last entry when the file ends inside it before its
 // "File name=" line, go to out.unreadLines, which a save writes back
-// unchanged: they are no entries, so their shots count as not recorded.
+// unchanged: they are no entries, so their shots count as not recorded, and a
+// channel's section line among them starts no channel (read again, the file
+// written back would otherwise hold that channel twice).
 SurveyLoad loadDownholeList(const QString &fullFileName, DownholeSurvey &out, QString *problem = nullptr);
 
 // The full name of an entry's recording in the survey's folder; empty text

@@ -360,6 +360,41 @@ TEST_F(DownholeSurveyFileTest, ASurveyCutInsideItsLastEntryKeepsThatEntryAsItWas
     }
 }
 
+TEST_F(DownholeSurveyFileTest, ASurveyWrittenBackReadsTheSameEveryTime) {
+    // Each step writes back what it read; a value or a line that moved would be
+    // lost or doubled a little more at every step.
+    const struct {
+        const char *name;
+        const char *text;
+        int channels;
+        const char *kept; // the lines that cannot be read, which the file ends with
+    } cases[] = {
+        {"a channel among the lines of an entry that cannot be read",
+         "File cdh\r\nVersion=1\r\nChannelClass\r\nId=1\r\nFileDownHoleClass\r\nDepth=1\r\nDepth=2\r\n"
+         "ChannelClass\r\nId=2\r\n",
+         1, "\r\nDepth=2\r\nChannelClass\r\nId=2\r\n"},
+        {"a channel among recording lines before the first entry",
+         "File cdh\r\nVersion=1\r\nDepth=1\r\nChannelClass\r\nId=2\r\nFileDownHoleClass\r\n"
+         "File name=a.orv\r\n",
+         0, "\r\nDepth=1\r\nChannelClass\r\nId=2\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeRaw(c.text);
+        DownholeSurvey first = load();
+        EXPECT_EQ(first.configuration->getNumberOfChannels(), c.channels);
+        ASSERT_TRUE(saveDownholeList(first, surveyFile()));
+        const QString once = surveyText();
+        // The lines that could not be read are still there, as they were, once.
+        EXPECT_TRUE(once.endsWith(QString::fromLatin1(c.kept))) << once.toStdString();
+        EXPECT_EQ(once.count(QStringLiteral("\r\nId=2\r\n")), 1);
+        DownholeSurvey second = load();
+        EXPECT_EQ(second.configuration->getNumberOfChannels(), c.channels);
+        ASSERT_TRUE(saveDownholeList(second, surveyFile()));
+        EXPECT_EQ(surveyText(), once);
+    }
+}
+
 TEST_F(DownholeSurveyFileTest, AFailedWriteLeavesTheOldFileAndNamesThePath) {
     ASSERT_TRUE(saveDownholeList(goldenSurvey(), surveyFile()));
     const QString before = surveyText();

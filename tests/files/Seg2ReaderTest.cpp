@@ -212,6 +212,9 @@ TEST(Seg2Reader, FloatingPointTracesShareOnePowerOfTenWhenRoundingWouldLoseThem)
         // Beyond 32 bits: the trace is brought down to its own peak, as before.
         {{1e10, -5e9, 0.0}, 0, {2147483647, -1073741824, 0}},
         {{0.0, 0.0, 0.0}, 0, {0, 0, 0}},
+        // Magnitudes below the normal doubles: a power past 308 still brings them up.
+        {{1e-310, -2.5e-311, 0.0}, 316, {1000000, -250000, 0}},
+        {{4.9406564584124654e-324, 0.0, 0.0}, 330, {4940656, 0, 0}},
     };
     for (const auto &c : cases) {
         auto one = import(buildSeg2(kFileStrings, {{5, 3, leValues<double>(c.values), traceStrings()}}));

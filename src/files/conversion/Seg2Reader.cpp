@@ -140,6 +140,13 @@ std::array<QString, 3> locationFrom(const StringArea &area, const char *keyword)
     return xyz;
 }
 
+// value x 10^power, in two steps: a power beyond 308 has no double of its own,
+// while the product is still a plain number.
+double timesPowerOfTen(double value, int power) {
+    const int half = power / 2;
+    return value * std::pow(10.0, half) * std::pow(10.0, power - half);
+}
+
 } // namespace
 
 QStringList initItalianMonths() {
@@ -361,10 +368,12 @@ int seg2FloatScale(const Seg2Header &header, const std::vector<std::vector<doubl
     }
     if (!(largest > 0.0) || lost <= 0.001 * largest)
         return 0;
-    int power = static_cast<int>(std::floor(std::log10(kLargest24 / largest)));
-    while (power > 0 && largest * std::pow(10.0, power) > kLargest24)
+    // From the logarithms: the quotient itself overflows for the smallest
+    // magnitudes a double holds, whose power reaches past 300.
+    int power = static_cast<int>(std::floor(std::log10(kLargest24) - std::log10(largest)));
+    while (power > 0 && timesPowerOfTen(largest, power) > kLargest24)
         --power;
-    while (largest * std::pow(10.0, power + 1) <= kLargest24)
+    while (timesPowerOfTen(largest, power + 1) <= kLargest24)
         ++power;
     return power;
 }
@@ -398,12 +407,11 @@ std::unique_ptr<ClassFileOrvano> SEG2ToNode(const QByteArray &file, Seg2Problem 
     // One factor for every floating-point trace, so that they keep their sizes
     // relative to one another; the note tells the way back.
     if (const int power = seg2FloatScale(header, values); power != 0) {
-        const double factor = std::pow(10.0, power);
         for (size_t t = 0; t < values.size(); ++t) {
             const int code = header.traces[t].formatCode;
             if (code == 4 || code == 5)
                 for (double &v : values[t])
-                    v *= factor;
+                    v = timesPowerOfTen(v, power);
         }
         recording->setNote(QStringLiteral("Samples x 1e%1 on import").arg(power));
     }
