@@ -9,6 +9,7 @@
 #include "ClassFileOrvano.h"
 #include "ClassOrvanoGraphic.h"
 #include "DepthModel.h"
+#include "FuzzExpect.h"
 #include "FuzzHarness.h"
 #include "LayerNotes.h"
 #include "ProgramFolder.h"
@@ -66,8 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         for (size_t r = 0; r < rows.size(); ++r)
             notes[r + 1] = rows[r].value(column);
         notes.back() += QStringLiteral(" (checked)");
-        model.closeWithNotes(notes);
+        if (!model.closeWithNotes(notes))
+            continue;
+        // What the window wrote is what the next one reads: its list and every note.
+        const LayerNotes::Stored stored = LayerNotes::loadDepthsNote();
+        fuzzsupport::expect(LayerNotes::areEqualNmos(*nmos, s.recording.getTimeLen(), stored.nmos),
+                            "the layer list written at closing reads back the same");
+        for (QString &note : notes)
+            note = LayerNotes::cleanNote(note);
+        notes[0].clear();
+        fuzzsupport::expect(stored.notes == notes, "the notes written at closing read back the same");
     }
-    LayerNotes::loadDepthsNote();
     return 0;
 }

@@ -5,15 +5,18 @@
 // "Store", which writes the picks back.
 
 #include "DepthRoad.h"
+#include "FuzzExpect.h"
 #include "FuzzHarness.h"
 #include "ModuleNormalMoveOut.h"
 #include "ProgramFolderFile.h"
 #include "ReflectionAnalysisModel.h"
 #include "ReflectionGather.h"
 
+#include <cmath>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzzsupport::clearScratch();
-    fuzzsupport::ReflectionGather gather;
+    fuzzsupport::ReflectionGather gather(6, 300);
     const fuzzsupport::ProgramFolderFile file(data, size, ModuleNormalMoveOut::nmosFileName());
     ReflectionAnalysisModel model(gather.recording, gather.view, 0);
     model.addNewNmo(0.1, 1500);
@@ -24,7 +27,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                                     model.stackedFile().getTimeLen(), model.stackedFile(), gather.view,
                                     model.recordingFolder(), 0, 1);
     model.applyNmoCorrection();
-    model.storeNmos();
-    ModuleNormalMoveOut::loadNmos();
+    if (!model.storeNmos())
+        return 0;
+    // What "Store" wrote, "Recall" in the next window gives back whole, each
+    // number to the fifteen digits the file holds.
+    fuzzsupport::ReflectionGather again(6, 300);
+    ReflectionAnalysisModel next(again.recording, again.view, 0);
+    fuzzsupport::expect(next.recallNmos() && next.nmoCollection().size() == model.nmoCollection().size(),
+                        "every stored pick is recalled");
+    const auto close = [](double a, double b) { return std::abs(a - b) <= 1e-14 * std::abs(a); };
+    for (size_t i = 0; i < model.nmoCollection().size(); ++i) {
+        const ClassNormalMoveOut &a = model.nmoCollection()[i], &b = next.nmoCollection()[i];
+        fuzzsupport::expect(close(a.time0(), b.time0()) && close(a.velocity(), b.velocity()),
+                            "a stored pick is recalled as it was");
+    }
     return 0;
 }

@@ -2,14 +2,18 @@
 // spectra.ini" in the program folder) as the processing window reads them when
 // it opens, then at work: the spectrum tab computes and draws the spectrum of
 // the section with them, the pointer crosses the map, and the set-up dialog's
-// Apply with the settings unchanged adopts them and writes the file back.
+// Apply with the settings unchanged adopts them (after its trial) and writes
+// the file back.
 
 #include "AnalysisOverlays.h"
+#include "ClassVelocitySpectraParameters.h"
+#include "FuzzExpect.h"
 #include "FuzzHarness.h"
 #include "PictureBox.h"
 #include "ProgramFolderFile.h"
 #include "ReflectionAnalysisModel.h"
 #include "ReflectionGather.h"
+#include "TextFile.h"
 #include "VelocitySpectrumViewModel.h"
 
 #include <memory>
@@ -29,7 +33,10 @@ std::unique_ptr<PictureBox> picture(int width, int height) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzzsupport::clearScratch();
-    fuzzsupport::ReflectionGather gather;
+    // Sixty milliseconds: the file may ask for every velocity of 16 bits (33
+    // times as many as the dialog offers), and the spectrum grows with the
+    // section.
+    fuzzsupport::ReflectionGather gather(3, 60);
     const fuzzsupport::ProgramFolderFile file(data, size,
                                               ReflectionAnalysisModel::spectrumParametersFileName());
     ReflectionAnalysisModel model(gather.recording, gather.view, 1);
@@ -45,7 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         spectrum.scaleToolTip(50, 10);
         model.getNmoVelocity(80, 160);
     }
-    if (model.adoptSpectrumParameters(model.spectrumParameters()))
-        spectrum.updateVelocitySpectra(false);
+    if (!model.adoptSpectrumParameters(model.spectrumParameters()))
+        return 0;
+    // The file written reads back as the settings in use, with nothing to repair.
+    QString text;
+    fuzzsupport::expect(TextFile::readText(file.path(), text), "the settings written can be read");
+    ClassVelocitySpectraParameters again;
+    fuzzsupport::expect(again.initializeWithString(text) && again == model.spectrumParameters(),
+                        "the settings written read back as those in use");
     return 0;
 }

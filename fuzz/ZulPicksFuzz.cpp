@@ -5,6 +5,7 @@
 // writes them back.
 
 #include "DepthRoad.h"
+#include "FuzzExpect.h"
 #include "FuzzHarness.h"
 #include "ProgramFolderFile.h"
 #include "ZulAnalysis.h"
@@ -24,7 +25,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         fuzzsupport::openDepthModel(DepthTwin::Zul, handOver->graphicDepth, handOver->nmos,
                                     handOver->samplingTimeLen, zul.positiveFile(), zul.view(),
                                     zul.recordingFolder(), 1, handOver->velocityType);
-    zul.storePicks();
-    ZulAnalysis::loadPicks();
+    if (!zul.storePicks())
+        return 0;
+    // What "Store" wrote, "Recall" in the next analysis gives back whole.
+    ZulAnalysis next(s.recording, s.view, 1);
+    fuzzsupport::expect(next.recallPicks() && next.picks().size() == zul.picks().size(),
+                        "every stored pick is recalled");
+    for (size_t i = 0; i < zul.picks().size(); ++i) {
+        const ClassZULPick &a = zul.picks()[i], &b = next.picks()[i];
+        fuzzsupport::expect(a.valueOfTime() == b.valueOfTime() && a.velocity() == b.velocity() &&
+                                a.isPickOnPositiveWaveform() == b.isPickOnPositiveWaveform(),
+                            "a stored pick is recalled as it was");
+    }
     return 0;
 }
