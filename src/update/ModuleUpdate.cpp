@@ -87,15 +87,6 @@ QStringList versionFileLines(const QString &path) {
     return QString::fromLatin1(bytes).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
 }
 
-// The SHA-256 the version file gives for the new executable, in lower-case
-// hexadecimal; empty when its second line holds none.
-QString expectedChecksum() {
-    const QStringList lines = versionFileLines(programFolder() + QLatin1Char('/') + kVersionFile);
-    static const QRegularExpression sha(QStringLiteral("^[0-9a-fA-F]{64}$"));
-    const QString sum = lines.value(1).trimmed();
-    return sha.match(sum).hasMatch() ? sum.toLower() : QString();
-}
-
 QString checksumOf(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -228,6 +219,17 @@ bool VersionIsNew(const ProgramVersion &first, const ProgramVersion &second) {
     return second.revision > first.revision;
 }
 
+QString versionFileName() {
+    return programFolder() + QLatin1Char('/') + kVersionFile;
+}
+
+VersionFile readVersionFile() {
+    const QStringList lines = versionFileLines(versionFileName());
+    static const QRegularExpression sha(QStringLiteral("^[0-9a-fA-F]{64}$"));
+    const QString sum = lines.value(1).trimmed();
+    return {ParseVersion(lines.value(0)), sha.match(sum).hasMatch() ? sum.toLower() : QString()};
+}
+
 ProgramVersion GetCurrentExeVersion() {
     if (environment().currentVersion)
         return *environment().currentVersion;
@@ -236,7 +238,7 @@ ProgramVersion GetCurrentExeVersion() {
 
 int CheckForUpdates(int language) {
     ModuleError::Trace trace(kObject, QStringLiteral("CheckForUpdates"));
-    const QString path = programFolder() + QLatin1Char('/') + kVersionFile;
+    const QString path = versionFileName();
     fetch(baseAddress() + kVersionFile, path, true, language,
           rules(kVersionFileMaximumBytes, kVersionFileDeadlineSeconds));
     if (downloadStatus() != 0) {
@@ -251,7 +253,7 @@ int CheckForUpdates(int language) {
         Dialogs::msgBox(cantRead, Dialogs::vbExclamation);
         return 2;
     }
-    const ProgramVersion available = ParseVersion(versionFileLines(path).value(0));
+    const ProgramVersion available = readVersionFile().version;
     if (VersionIsEmpty(available)) {
         Dialogs::msgBox(cantRead, Dialogs::vbExclamation);
         return 2;
@@ -270,7 +272,7 @@ void UpdateExecutable(int language) {
                         Dialogs::vbCritical, QStringLiteral("Orvano"));
     };
     // Nothing is fetched that could not be put in place, or not be checked.
-    const QString expected = expectedChecksum();
+    const QString expected = readVersionFile().checksum;
     if (!isWritableFolder(folder) || expected.isEmpty()) {
         updateFailed();
         return;

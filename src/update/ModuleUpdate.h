@@ -43,6 +43,17 @@ bool VersionIsEmpty(const ProgramVersion &version);
 bool VersionIsNew(const ProgramVersion &first, const ProgramVersion &second);
 ProgramVersion GetCurrentExeVersion();
 
+// What the version file says once the check has put it in the program folder:
+// the version on its first line ((0, 0, 0) when that line is no version) and
+// the SHA-256 of the new executable on its second, in lower-case hexadecimal
+// (empty when that line holds none). A missing file says neither.
+struct VersionFile {
+    ProgramVersion version;
+    QString checksum;
+};
+QString versionFileName();
+VersionFile readVersionFile();
+
 // 0 a newer version is on the server, 1 up to date, 2 the check failed (a box said why).
 int CheckForUpdates(int language);
 // Downloads the new executable and puts it in place; on success the program's

@@ -146,6 +146,34 @@ TEST(ModuleUpdate, ParseVersion) {
     EXPECT_FALSE(ModuleUpdate::VersionIsNew({1, 3, 66}, {0, 9, 500}));
 }
 
+TEST(ModuleUpdate, VersionFileGivesTheVersionOfItsFirstLineAndTheChecksumOfItsSecond) {
+    const QByteArray sum = sha256("new program");
+    const struct {
+        const char *name;
+        std::optional<QByteArray> file;
+        ProgramVersion version;
+        QByteArray checksum;
+    } cases[] = {
+        {"as released", "1.3.67\r\n" + sum + "\r\n", {1, 3, 67}, sum},
+        {"line feeds and a lone carriage return", "1.4\n" + sum.toUpper() + "\r", {1, 4, 0}, sum},
+        {"blanks around the checksum", "2.0\r\n  " + sum + " \r\n", {2, 0, 0}, sum},
+        {"a short checksum", "2.0\r\n" + sum.left(63) + "\r\n", {2, 0, 0}, {}},
+        {"no second line", "2.0", {2, 0, 0}, {}},
+        {"a checksum on the first line", sum + "\r\n1.3.67\r\n", {0, 0, 0}, {}},
+        {"empty", QByteArray(), {0, 0, 0}, {}},
+        {"missing", std::nullopt, {0, 0, 0}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempProgramFolder home;
+        if (c.file)
+            ASSERT_TRUE(TextFile::writeBytes(ModuleUpdate::versionFileName(), *c.file));
+        const ModuleUpdate::VersionFile read = ModuleUpdate::readVersionFile();
+        EXPECT_EQ(read.version, c.version);
+        EXPECT_EQ(read.checksum, QString::fromLatin1(c.checksum));
+    }
+}
+
 TEST(ModuleUpdate, CheckAgainstTheRunningVersion) {
     const struct {
         const char *firstLine;
