@@ -1,10 +1,11 @@
 #pragma once
 // What the H/V window does with whatever a load let through, for the two H/V
 // file targets: it recounts the averages, works out the plot's scales and draws
-// the plot, picks f0 in the middle of the plot and checks it, and draws again
-// with the ratio hidden (the reference curve alone then sets the ratio axis).
+// the plot, picks f0 in the middle of the plot and checks it, and may draw again
+// with the ratio hidden (a reference curve alone then sets the ratio axis).
 // A plot whose mapping is not finite stops the process: the drawing and the
-// cursor read-out of such a plot show nothing sane.
+// cursor read-out of such a plot show nothing sane. The picture is small: what
+// the drawing meets does not depend on its size, and the fuzzer runs faster.
 
 #include "HvAnalysis.h"
 #include "HvPlot.h"
@@ -17,6 +18,14 @@
 #include <cstdlib>
 
 namespace hvfuzz {
+
+// What must hold after a load; a breach is a finding.
+inline void require(bool holds, const char *what) {
+    if (!holds) {
+        std::fprintf(stderr, "==fuzz== %s\n", what);
+        std::abort();
+    }
+}
 
 // One window collected the usual way, on the default axis at 100 samples per second.
 inline const SignalWindow &collectedWindow() {
@@ -57,7 +66,7 @@ inline void draw(const HvAnalysis &a, bool showReference) {
     static PictureBox *picture = [] {
         auto *p = new PictureBox;
         p->setScaleMode(PictureBox::vbPixels);
-        p->resize(300, 200);
+        p->resize(200, 120);
         return p;
     }();
     HvPlotState state;
@@ -65,28 +74,27 @@ inline void draw(const HvAnalysis &a, bool showReference) {
         HvPlotScale::Outcome::Ready) {
         for (double v : {state.XScale, state.XOffset, state.HVYScale, state.HVYOffset, state.AvgYScale,
                          state.AvgYOffset})
-            if (!std::isfinite(v)) {
-                std::fprintf(stderr, "==fuzz== the H/V plot's mapping is not finite\n");
-                std::abort();
-            }
+            require(std::isfinite(v), "the H/V plot's mapping is not finite");
     }
     HvPlot plot;
     plot.PlotHVGraph(*picture, a, showReference);
 }
 
-inline void redraw(HvAnalysis &a, bool showReference) {
+inline void redraw(HvAnalysis &a, bool showReference, bool alsoRatioHidden) {
     a.RefreshHVAverages();
     draw(a, showReference);
     if (a.SelectedCount() > 0) {
         HvPlotState state;
-        if (HvPlotScale::compute(state, a, showReference, 300, 200) == HvPlotScale::Outcome::Ready)
-            a.choosePeak(HvPlotScale::frequencyAt(state, 150));
+        if (HvPlotScale::compute(state, a, showReference, 200, 120) == HvPlotScale::Outcome::Ready)
+            a.choosePeak(HvPlotScale::frequencyAt(state, 100));
         a.CheckSESAMECriteria(a.PeakFrequency());
     }
-    HVSettings &s = a.Settings();
-    s.ShowHV = 0;
-    draw(a, showReference);
-    s.ShowHV = 1;
+    if (alsoRatioHidden) {
+        HVSettings &s = a.Settings();
+        s.ShowHV = 0;
+        draw(a, showReference);
+        s.ShowHV = 1;
+    }
 }
 
 } // namespace hvfuzz
