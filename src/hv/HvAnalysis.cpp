@@ -220,22 +220,35 @@ bool HvAnalysis::RefreshHVWindow(SignalWindow &window) {
         const std::array<std::vector<double>, 4> &smoothed = plan.smoothed;
 
         // Vertical, horizontal, horizontal 1, horizontal 2 on the output axis.
+        // Past the last bin the line through the last two goes on without bound,
+        // below 0 or above any amplitude: what it gives outside the range of an
+        // amplitude is none, as is an amplitude below -400 dB.
+        const auto amplitude = [](double v) {
+            return v >= HvLimits::kSmallestAmplitude && v <= HvLimits::kLargestAmplitude ? v : 0.0;
+        };
         const size_t points = m_frequencies.size();
         std::array<std::vector<double>, 4> onAxis;
         for (size_t s = 0; s < 4; ++s) {
             onAxis[s].resize(points);
             for (size_t i = 0; i < points; ++i) {
                 const size_t k = static_cast<size_t>(plan.upper[i]);
-                onAxis[s][i] = LinearInterpolation(
+                onAxis[s][i] = amplitude(LinearInterpolation(
                     m_frequencies[i], plan.bins[k - 1], smoothed[s][static_cast<size_t>(plan.lowerSlot[i])],
-                    plan.bins[k], smoothed[s][static_cast<size_t>(plan.upperSlot[i])]);
+                    plan.bins[k], smoothed[s][static_cast<size_t>(plan.upperSlot[i])]));
             }
         }
         // A vertical amplitude of 0 gives a ratio of 0, which the average takes
-        // as adding nothing: every window keeps full arrays.
+        // as adding nothing: every window keeps full arrays. So does a quotient
+        // beyond any measured ratio: one component without a measurable amplitude
+        // against the other (a dead sensor) would carry the average and the
+        // plot's scales past any number.
+        const auto ratioOf = [](double h, double v) {
+            const double r = v == 0.0 ? 0.0 : h / v;
+            return r >= HvLimits::kSmallestRatio && r <= HvLimits::kLargestRatio ? r : 0.0;
+        };
         std::vector<double> ratio(points);
         for (size_t i = 0; i < points; ++i)
-            ratio[i] = onAxis[0][i] == 0.0 ? 0.0 : onAxis[1][i] / onAxis[0][i];
+            ratio[i] = ratioOf(onAxis[1][i], onAxis[0][i]);
         window.SpectrumV = std::move(onAxis[0]);
         window.SpectrumH = std::move(onAxis[1]);
         window.SpectrumH1 = std::move(onAxis[2]);

@@ -17,19 +17,9 @@ namespace HvFiles {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-// Beyond these no measurement goes: a sample beyond 32 bits (signals come from
-// recordings), an amplitude of 10^9 counts (the plot's scale steps in 32-bit
-// numbers up to its largest value), a frequency of 10 kHz, a ratio of a million.
-constexpr double kLargestSample = 2147483648.0;
-constexpr double kLargestSpectrum = 1e9;
+// Beyond this no frequency of a measurement goes; the other bounds are those
+// of what a window holds (HvLimits).
 constexpr double kLargestFrequency = 1e4;
-constexpr double kLargestRatio = 1e6;
-// Nor this close to 0: the deviation curves come from the logarithms of the
-// ratios (one of 10^-300 spreads them beyond any scale), and the plot shows
-// amplitudes in decibels down to the -400 dB that stands for none. 0 itself
-// means "no amplitude" and is written so by the window.
-constexpr double kSmallestSpectrum = 1e-20;
-constexpr double kSmallestRatio = 1e-6;
 
 QString stamp(const QDateTime &moment) {
     return moment.toString(QStringLiteral("yyyyMMdd_HHmmss"));
@@ -187,7 +177,8 @@ bool ReadHVFile(HvAnalysis &analysis, const QString &path) {
             // Values no H/V curve holds (infinite, or beyond any measurable
             // frequency or ratio) make the file unusable: the plot's scales would
             // overflow on them.
-            if (!std::isfinite(*f) || !std::isfinite(*hv) || *f > kLargestFrequency || *hv > kLargestRatio)
+            if (!std::isfinite(*f) || !std::isfinite(*hv) || *f > kLargestFrequency ||
+                *hv > HvLimits::kLargestRatio)
                 return false;
             if (!(*f > 0.0) || !(*hv > 0.0))
                 continue;
@@ -253,12 +244,12 @@ bool usableValues(const SignalWindow &w) {
                            [&](double v) { return v == 0.0 || (v >= smallest && v <= largest); });
     };
     for (const std::vector<double> &component : w.Signal)
-        if (!within(component, kLargestSample))
+        if (!within(component, HvLimits::kLargestSample))
             return false;
     for (const std::vector<double> *spectrum : {&w.SpectrumH, &w.SpectrumH1, &w.SpectrumH2, &w.SpectrumV})
-        if (!measured(*spectrum, kSmallestSpectrum, kLargestSpectrum))
+        if (!measured(*spectrum, HvLimits::kSmallestAmplitude, HvLimits::kLargestAmplitude))
             return false;
-    return measured(w.HVRatio, kSmallestRatio, kLargestRatio);
+    return measured(w.HVRatio, HvLimits::kSmallestRatio, HvLimits::kLargestRatio);
 }
 } // namespace
 

@@ -52,6 +52,22 @@ struct SignalWindow {
     bool Selected = false;
 };
 
+// What the spectra and the ratio of a window hold: each value is 0, "none", or
+// lies within these bounds. Beyond them the deviation curves of the average
+// (from the logarithms of the ratios) and the plot's scales overflow. The
+// computation stores what falls outside as none and the windows file refuses
+// it, so that a file the window saves reads back.
+namespace HvLimits {
+// Samples come from recordings: 32 bits.
+constexpr double kLargestSample = 2147483648.0;
+// The one-sided amplitude of a signal reaches at most twice its largest sample;
+// below -400 dB, the plot's level of none, there is none.
+constexpr double kSmallestAmplitude = 1e-20;
+constexpr double kLargestAmplitude = 2.0 * kLargestSample;
+constexpr double kSmallestRatio = 1e-6;
+constexpr double kLargestRatio = 1e6;
+} // namespace HvLimits
+
 struct CurveLimits {
     double Min = 0.0;
     double Max = 0.0;

@@ -1,5 +1,6 @@
 #include "HvAnalysis.h"
 
+#include "HvPlotScale.h"
 #include "HvTestSignals.h"
 #include "ModuleHV.h"
 #include "TestSupport.h"
@@ -210,6 +211,57 @@ TEST(HvAnalysis, ASilentVerticalGivesRatiosOfZeroThatAddNothing) {
     EXPECT_TRUE(std::all_of(w.HVRatio.begin(), w.HVRatio.end(), [](double r) { return r == 0; }));
     a.RefreshHVAverages();
     EXPECT_EQ(a.HVAverage().front(), 1.0); // log10 of nothing: 10^0
+}
+
+TEST(HvAnalysis, AWindowHoldsOnlyAmplitudesAndRatiosAMeasurementGives) {
+    // Samples a recording can hold whose spectra or ratio no measurement gives:
+    // what falls outside is none, and the averages and the plot stay finite.
+    const int n = 256;
+    std::vector<double> fullScale = noise(n, 7);
+    for (double &v : fullScale)
+        v = v < 0 ? -2147483647.0 : 2147483647.0;
+    std::vector<double> tiny(n, 0.0);
+    tiny[5] = 1e-140;
+    const struct {
+        const char *what;
+        std::vector<double> v, h1, h2;
+        double freqMax;
+        bool ratiosNone;
+    } cases[] = {
+        {"a dead vertical against full-scale horizontals", std::vector<double>(n, 1.0), fullScale, fullScale,
+         50, true},
+        {"a full-scale vertical", std::vector<double>(n, 2147483647.0), noise(n, 1), noise(n, 2), 50, false},
+        {"a vertical of one tiny sample", tiny, noise(n, 1), noise(n, 2), 50, true},
+        {"horizontals of one tiny sample", noise(n, 1), tiny, std::vector<double>(n, 0.0), 50, true},
+        {"an axis far past the last bin", noise(n, 1), noise(n, 2), noise(n, 3), 10000, false},
+    };
+    const auto amplitudes = [](const std::vector<double> &values) {
+        return std::all_of(values.begin(), values.end(), [](double v) {
+            return v == 0.0 || (v >= HvLimits::kSmallestAmplitude && v <= HvLimits::kLargestAmplitude);
+        });
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::ScriptedDialogs dialogs;
+        HVSettings s = ModuleHV::defaultSettings();
+        s.FreqMax = c.freqMax;
+        HvAnalysis a = opened(s);
+        ASSERT_TRUE(a.AddSignalWindow(window(c.v, c.h1, c.h2, 100)));
+        const SignalWindow &w = a.Windows().front();
+        for (const std::vector<double> *spectrum : {&w.SpectrumH, &w.SpectrumH1, &w.SpectrumH2, &w.SpectrumV})
+            EXPECT_TRUE(amplitudes(*spectrum));
+        EXPECT_TRUE(std::all_of(w.HVRatio.begin(), w.HVRatio.end(), [](double r) {
+            return r == 0.0 || (r >= HvLimits::kSmallestRatio && r <= HvLimits::kLargestRatio);
+        }));
+        if (c.ratiosNone)
+            EXPECT_TRUE(std::all_of(w.HVRatio.begin(), w.HVRatio.end(), [](double r) { return r == 0.0; }));
+        a.RefreshHVAverages();
+        HvPlotState state;
+        ASSERT_EQ(HvPlotScale::compute(state, a, false, 600, 400), HvPlotScale::Outcome::Ready);
+        EXPECT_TRUE(std::isfinite(state.HVYScale) && std::isfinite(state.AvgYScale) &&
+                    std::isfinite(state.HVYOffset) && std::isfinite(state.AvgYOffset));
+        EXPECT_TRUE(dialogs.shown().empty());
+    }
 }
 
 TEST(HvAnalysis, WindowsWithoutSamplesAreNotCollected) {

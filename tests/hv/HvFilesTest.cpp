@@ -11,6 +11,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -345,6 +346,8 @@ TEST(HvFiles, AmplitudesAndRatiosNoMeasurementGivesAreRefused) {
         {"amplitude negative", spectrumV + 8 * 5, -4.0, false},
         {"amplitude NaN", spectrumV + 8 * 5, nan, false},
         {"amplitude 0", spectrumV + 8 * 5, 0.0, true},
+        {"amplitude of a full-scale signal", spectrumV + 8 * 5, HvLimits::kLargestAmplitude, true},
+        {"amplitude beyond any signal", spectrumV + 8 * 5, HvLimits::kLargestAmplitude * 1.000001, false},
     };
     const QByteArray good = smallWindowsFile();
     ASSERT_EQ(good.size(), 34 + 2 * 895);
@@ -367,6 +370,65 @@ TEST(HvFiles, AmplitudesAndRatiosNoMeasurementGivesAreRefused) {
         HvPlotState state;
         HvPlotScale::compute(state, a, false, 600, 400);
         EXPECT_TRUE(std::isfinite(state.HVYScale) && std::isfinite(state.AvgYScale));
+        EXPECT_TRUE(dialogs.shown().empty());
+    }
+}
+
+TEST(HvFiles, WindowsLoadedAndRecomputedSaveAFileThatReadsBack) {
+    // Windows the file holds rightly, whose samples (all a recording can hold)
+    // give, once a parameter change recomputes them, spectra or ratios no
+    // measurement gives: the averaged plot keeps finite scales and the windows
+    // file saved then reads back. The inputs of fuzz/corpus/hv_windows_file/finding-*.
+    const int n = 32;
+    std::vector<double> fullScale = noise(n, 3);
+    for (double &v : fullScale)
+        v = v < 0 ? -2147483647.0 : 2147483647.0;
+    std::vector<double> tiny(n, 0.0);
+    tiny[5] = 1e-140;
+    const struct {
+        const char *what;
+        std::array<std::vector<double>, 3> signal;
+        int sps;
+    } cases[] = {
+        {"a dead vertical against full-scale horizontals",
+         {std::vector<double>(n, 1.0), fullScale, fullScale},
+         100},
+        {"a full-scale vertical", {std::vector<double>(n, 2147483647.0), noise(n, 1), noise(n, 2)}, 100},
+        {"a vertical of one tiny sample", {tiny, noise(n, 1), noise(n, 2)}, 100},
+        {"horizontals of one tiny sample", {noise(n, 1), tiny, std::vector<double>(n, 0.0)}, 100},
+        // Its bins end at 0.5 Hz: the axis up to 50 Hz lies past the last one.
+        {"a record's own rate far below the axis", {noise(n, 1), noise(n, 2), noise(n, 3)}, 1},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        HVSettings s = ModuleHV::defaultSettings();
+        s.Points = 10;
+        HvAnalysis source;
+        source.setSamplingRate(100);
+        ASSERT_TRUE(source.InitializeSettings(s));
+        SignalWindow w = computed(10, 1, 10, 10, n);
+        w.Signal = c.signal;
+        w.Sps = c.sps;
+        source.appendWindows({w});
+        const QString path = dir.filePath(QStringLiteral("w.hvw"));
+        ASSERT_TRUE(writeFile(path, HvFiles::encodeWindowsFile(source)));
+
+        testsupport::ScriptedDialogs dialogs;
+        HvAnalysis a;
+        a.setSamplingRate(100);
+        ASSERT_TRUE(a.InitializeSettings(s));
+        ASSERT_TRUE(HvFiles::ReadHVWindowsFile(a, path).ok);
+        a.RefreshWindows();
+        a.RefreshHVAverages();
+        HvPlotState state;
+        ASSERT_EQ(HvPlotScale::compute(state, a, false, 600, 400), HvPlotScale::Outcome::Ready);
+        EXPECT_TRUE(std::isfinite(state.HVYScale) && std::isfinite(state.AvgYScale));
+        HvFiles::WindowsFile saved;
+        ASSERT_TRUE(HvFiles::decodeWindowsFile(HvFiles::encodeWindowsFile(a), saved));
+        ASSERT_EQ(saved.windows.size(), 1u);
+        EXPECT_EQ(saved.windows[0].HVRatio, a.Windows()[0].HVRatio);
+        EXPECT_EQ(saved.windows[0].SpectrumV, a.Windows()[0].SpectrumV);
         EXPECT_TRUE(dialogs.shown().empty());
     }
 }
