@@ -4,8 +4,9 @@
 // alone, fast); here the window's "Open" runs it, and the panels then draw
 // what the list left: the processed and stacked sections, the mute points, the
 // NMO picks with their hyperbolas and the velocity spectrum, the history grid.
-// Each input gets a window of its own, shown over a small gather with a step
-// already applied.
+// One window, shown over a small gather, serves every input, as it serves a
+// user opening list after list (showing it takes most of an input's time):
+// "New" empties it and a step is applied before each list.
 
 #include "AnalysisSections.h"
 #include "ClassFileOrvano.h"
@@ -19,25 +20,38 @@
 #include <QDir>
 #include <memory>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const std::unique_ptr<ClassFileOrvano> gather =
+namespace {
+
+struct Window {
+    std::unique_ptr<ClassFileOrvano> gather =
         fuzzsections::make({}, QDir(fuzzsupport::programFolder()).filePath(QStringLiteral("gather.orv")));
+    ClassOrvanoGraphic view;
+    FormGraphicDoubleOrvano2 form;
+
+    Window() {
+        view.initializeGlobalParameters(true, true, true, false, 0);
+        form.initialize(gather.get(), &view, 1, nullptr);
+        form.show();
+        QApplication::processEvents();
+    }
+    void trigger(const char *name) {
+        form.findChild<QAction *>(QLatin1String(name))->trigger();
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    // Kept for the life of the process, as the harness keeps the application.
+    static Window *const window = new Window;
     fuzzsupport::clearScratch();
     const QString path = fuzzsupport::writeInput(data, size, QStringLiteral("list.PLOVfun"));
-    ClassOrvanoGraphic view;
-    view.initializeGlobalParameters(true, true, true, false, 0);
-    FormGraphicDoubleOrvano2 form;
-    form.initialize(gather.get(), &view, 1, nullptr);
-    form.show();
-    QApplication::processEvents();
+    window->trigger("mnuNewFunctionsList");
     // A list that cannot run must leave this step where it was.
-    form.model()->applyIagc(100);
+    window->form.model()->applyIagc(100);
     QApplication::processEvents();
     fuzzsupport::answerNextFile(path);
-    form.findChild<QAction *>(QStringLiteral("mnuOpenFunctionsList"))->trigger();
-    QApplication::processEvents();
-    // Closed without the question whether to save the list.
-    form.model()->newFunctionsList();
-    form.close();
+    window->trigger("mnuOpenFunctionsList");
     return 0;
 }
