@@ -41,8 +41,12 @@ run_one() {
     # in its log: each run lists its own.
     rm -rf "$build/findings/$name"
     mkdir -p "$build/work/$name" "$build/findings/$name"
+    # A target's dictionary (dict/<name>.dict: the words of its format, the
+    # numbers at the edges) lets the fuzzer write what it would seldom stumble on.
+    local dict=()
+    [ -f "$src/dict/$name.dict" ] && dict=(-dict="$src/dict/$name.dict")
     # -fork keeps the search going after a finding, so one run lists them all.
-    "$exe" "$build/work/$name" "$src/corpus/$name" \
+    "$exe" "$build/work/$name" "$src/corpus/$name" "${dict[@]}" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
         -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
         -artifact_prefix="$build/findings/$name/" -print_final_stats=1 \

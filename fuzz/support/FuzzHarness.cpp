@@ -11,13 +11,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace fuzzsupport {
 namespace {
 
 // Answers every box with its default button and every file dialog with
-// Cancel; the run-time error box ends the process with its text, which the
-// fuzzer keeps as a finding together with the input that raised it.
+// Cancel, but for an open-file dialog given its answer in advance; the
+// run-time error box ends the process with its text, which the fuzzer keeps
+// as a finding together with the input that raised it.
 class DefaultAnswers : public Dialogs::DialogService {
 public:
     int message(const QString &text, int buttons, const QString &title) override {
@@ -42,10 +44,14 @@ public:
     std::optional<QString> input(const QString &, const QString &, const QString &defaultText) override {
         return defaultText;
     }
-    QString openFile(const Dialogs::FileDialogRequest &) override { return {}; }
+    QString openFile(const Dialogs::FileDialogRequest &) override {
+        return std::exchange(nextFile, QString());
+    }
     QStringList openFiles(const Dialogs::FileDialogRequest &) override { return {}; }
     QString saveFile(const Dialogs::FileDialogRequest &) override { return {}; }
     QString folder(const Dialogs::FileDialogRequest &) override { return {}; }
+
+    QString nextFile;
 };
 
 struct Process {
@@ -107,6 +113,10 @@ QString writeInput(const uint8_t *data, size_t size, const QString &name) {
         std::exit(2);
     }
     return path;
+}
+
+void answerNextFile(const QString &path) {
+    g_process->answers.nextFile = path;
 }
 
 void clearScratch() {

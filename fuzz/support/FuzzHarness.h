@@ -29,4 +29,8 @@ void clearScratch();
 // The scratch folder.
 QString scratchFolder();
 
+// The next open-file dialog is answered with `path` instead of Cancel (once):
+// a reader behind an "Open" command is reached the way the user reaches it.
+void answerNextFile(const QString &path);
+
 } // namespace fuzzsupport

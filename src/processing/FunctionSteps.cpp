@@ -3,6 +3,7 @@
 #include "ClassFile.h"
 #include "Clock.h"
 #include "DialogService.h"
+#include "ModuleFiltri.h"
 #include "ModuleFormSave.h"
 #include "ModuleOrvaUtilities.h"
 #include "ModuleStrings.h"
@@ -11,6 +12,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace FunctionSteps {
@@ -31,8 +33,9 @@ QString iagcLine(double timeWindow) {
     return kIagc + QLatin1Char(';') + Vb::str(timeWindow);
 }
 
-QString filtersRefusal(double samplingRate, bool lowPassOn, bool highPassOn, double lowPassFrequency,
-                       int lowPassOrder, double highPassFrequency, int highPassOrder, int language) {
+QString filtersRefusal(double samplingRate, bool lowPassOn, bool highPassOn, bool zeroPhase,
+                       double lowPassFrequency, int lowPassOrder, double highPassFrequency, int highPassOrder,
+                       int language) {
     const double nyquist = samplingRate / 2.0;
     auto check = [&](bool on, double frequency, int order) -> QString {
         // The trace filter designs both stages even when one is off, with its
@@ -51,7 +54,17 @@ QString filtersRefusal(double samplingRate, bool lowPassOn, bool highPassOn, dou
         return QString();
     };
     const QString low = check(lowPassOn, lowPassFrequency, lowPassOrder);
-    return low.isEmpty() ? check(highPassOn, highPassFrequency, highPassOrder) : low;
+    const QString refusal = low.isEmpty() ? check(highPassOn, highPassFrequency, highPassOrder) : low;
+    if (!refusal.isEmpty())
+        return refusal;
+    const ModuleFiltri::FilterSettings settings{
+        lowPassOn, highPassOn, zeroPhase, lowPassFrequency, lowPassOrder, highPassFrequency, highPassOrder};
+    if (!ModuleFiltri::isDesignable(settings,
+                                    static_cast<int32_t>(std::clamp(samplingRate, 0.0, 2147483647.0))))
+        return ModuleStrings::getString3(
+            "The cut-off frequency is too low for a filter of this order to be computed.",
+            "La frequenza di taglio è troppo bassa per calcolare un filtro di questo ordine.", language);
+    return QString();
 }
 
 std::optional<QString> chooseAndReadList(const QString &title, const QString &filter, const QString &folder,

@@ -30,10 +30,12 @@ QString iagcLine(double timeWindow);
 
 // Why the filters cannot run at this sampling rate (a ticked filter's order
 // outside 1..21 or its cut-off not strictly between 0 and half the rate; an
-// unticked filter's order above 21, which the filter still designs with), in
-// the language given; empty when usable.
-QString filtersRefusal(double samplingRate, bool lowPassOn, bool highPassOn, double lowPassFrequency,
-                       int lowPassOrder, double highPassFrequency, int highPassOrder, int language);
+// unticked filter's order above 21, which the filter still designs with; a
+// cut-off too low for the filter of that order to be designed, zero phase
+// halving the order), in the language given; empty when usable.
+QString filtersRefusal(double samplingRate, bool lowPassOn, bool highPassOn, bool zeroPhase,
+                       double lowPassFrequency, int lowPassOrder, double highPassFrequency, int highPassOrder,
+                       int language);
 
 // ---- The function-list file -------------------------------------------------------------
 

@@ -272,6 +272,27 @@ EffectiveFilter effectiveFilter(const FilterSettings &s, int32_t samplingRate) {
     return e;
 }
 
+bool isDesignable(const FilterSettings &settings, int32_t samplingRate) {
+    if (samplingRate < 1)
+        return false;
+    const EffectiveFilter e = effectiveFilter(settings, samplingRate);
+    const auto finite = [](const IirCoefficients &c) {
+        if (!std::isfinite(c.gain) || c.gain == 0.0)
+            return false;
+        for (const Biquad &q : c.sections)
+            for (const double v : {q.b0, q.b1, q.b2, q.a1, q.a2})
+                if (!std::isfinite(v))
+                    return false;
+        return true;
+    };
+    try {
+        return finite(IIR_design(QStringLiteral("BULP"), e.lowPassFrequency, e.lowPassOrder, samplingRate)) &&
+               finite(IIR_design(QStringLiteral("BUHP"), e.highPassFrequency, e.highPassOrder, samplingRate));
+    } catch (const ModuleError::RuntimeError &) {
+        return false; // an order the design has no room for
+    }
+}
+
 void runRecursion(std::span<double> buffer, const IirCoefficients &c, bool backward) {
     const ptrdiff_t count = static_cast<ptrdiff_t>(buffer.size());
     if (count == 0)

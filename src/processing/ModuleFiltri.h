@@ -60,6 +60,14 @@ struct EffectiveFilter {
 };
 EffectiveFilter effectiveFilter(const FilterSettings &settings, int32_t samplingRate);
 
+// Whether both designs apply_filter makes for these settings hold finite
+// coefficients and a finite gain other than 0. A cut-off far below the rate
+// does not: the gain is a product of the poles' distances from z = 1, one per
+// order, and leaves what a double holds (below a ten-thousandth of the rate at
+// order 21, below 1e-137 of it at order 1). The filter then gives zeros, or
+// values no sample holds. A rate below 1 designs nothing.
+bool isDesignable(const FilterSettings &settings, int32_t samplingRate);
+
 // Runs the designed filter (its cascade of sections) over the buffer in place,
 // forward or backward, starting from zero histories.
 void runRecursion(std::span<double> buffer, const IirCoefficients &c, bool backward);

@@ -397,9 +397,10 @@ bool ProcessingChain::openList(const LineJudge &judge, const std::function<void(
 
 // ---- Value checks ---------------------------------------------------------------------
 
-QString ProcessingChain::filtersRefusal(bool lowPassOn, bool highPassOn, double lowPassFrequency,
-                                        int lowPassOrder, double highPassFrequency, int highPassOrder) const {
-    return FunctionSteps::filtersRefusal(m_working.sps(), lowPassOn, highPassOn, lowPassFrequency,
+QString ProcessingChain::filtersRefusal(bool lowPassOn, bool highPassOn, bool zeroPhase,
+                                        double lowPassFrequency, int lowPassOrder, double highPassFrequency,
+                                        int highPassOrder) const {
+    return FunctionSteps::filtersRefusal(m_working.sps(), lowPassOn, highPassOn, zeroPhase, lowPassFrequency,
                                          lowPassOrder, highPassFrequency, highPassOrder, m_language);
 }
 

@@ -193,8 +193,8 @@ public:
 
     // ---- Value checks -------------------------------------------------------------------
     // Why the filters cannot run at the working copy's rate, empty when usable.
-    QString filtersRefusal(bool lowPassOn, bool highPassOn, double lowPassFrequency, int lowPassOrder,
-                           double highPassFrequency, int highPassOrder) const;
+    QString filtersRefusal(bool lowPassOn, bool highPassOn, bool zeroPhase, double lowPassFrequency,
+                           int lowPassOrder, double highPassFrequency, int highPassOrder) const;
     // The longest IAGC window in whole ms at the working copy's rate: the
     // gain's window, time window times rate, is held in 32 bits.
     double longestIagcWindow() const;

@@ -116,10 +116,10 @@ QString ZulAnalysis::appliedFunctions() const {
     return m_chain->appliedFunctions();
 }
 
-QString ZulAnalysis::filtersRefusal(bool lowPassOn, bool highPassOn, double lowPassFrequency,
+QString ZulAnalysis::filtersRefusal(bool lowPassOn, bool highPassOn, bool zeroPhase, double lowPassFrequency,
                                     int lowPassOrder, double highPassFrequency, int highPassOrder) const {
-    return m_chain->filtersRefusal(lowPassOn, highPassOn, lowPassFrequency, lowPassOrder, highPassFrequency,
-                                   highPassOrder);
+    return m_chain->filtersRefusal(lowPassOn, highPassOn, zeroPhase, lowPassFrequency, lowPassOrder,
+                                   highPassFrequency, highPassOrder);
 }
 
 QString ZulAnalysis::iagcRefusal(double timeWindow) const {
@@ -139,7 +139,7 @@ bool ZulAnalysis::applyFilters(bool lowPassOn, bool highPassOn, bool zeroPhase, 
     ModuleError::Trace t(kObject, QStringLiteral("applyFilters"));
     if (m_chain->refuseWhenFull())
         return false;
-    const QString refusal = filtersRefusal(lowPassOn, highPassOn, lowPassFrequency, lowPassOrder,
+    const QString refusal = filtersRefusal(lowPassOn, highPassOn, zeroPhase, lowPassFrequency, lowPassOrder,
                                            highPassFrequency, highPassOrder);
     if (!refusal.isEmpty()) {
         warn(refusal,
@@ -205,7 +205,8 @@ std::optional<bool> ZulAnalysis::isUsableLine(const ProcessingChain::ListLine &l
         const std::optional<int> lpo = ProcessingChain::replayedInt16(v[4]),
                                  hpo = ProcessingChain::replayedInt16(v[6]);
         return lpo && hpo &&
-               filtersRefusal(isSwitchOn(v[0]), isSwitchOn(v[1]), v[3], *lpo, v[5], *hpo).isEmpty();
+               filtersRefusal(isSwitchOn(v[0]), isSwitchOn(v[1]), isSwitchOn(v[2]), v[3], *lpo, v[5], *hpo)
+                   .isEmpty();
     }
     // An IAGC of 0 or less runs, for its own warning.
     if (line.name == kIagc && k >= 1)

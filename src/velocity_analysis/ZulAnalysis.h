@@ -130,8 +130,8 @@ public:
                       int lowPassOrder, double highPassFrequency, int highPassOrder);
     bool applyIagc(double timeWindow);
     // The texts of the values the routines cannot use, empty when usable.
-    QString filtersRefusal(bool lowPassOn, bool highPassOn, double lowPassFrequency, int lowPassOrder,
-                           double highPassFrequency, int highPassOrder) const;
+    QString filtersRefusal(bool lowPassOn, bool highPassOn, bool zeroPhase, double lowPassFrequency,
+                           int lowPassOrder, double highPassFrequency, int highPassOrder) const;
     // Empty for a usable window; the IAGC box's own warning for 0 or less is
     // not a refusal here (applyIagc shows it).
     QString iagcRefusal(double timeWindow) const;

@@ -25,6 +25,8 @@ TEST(FunctionStepsTest, FilterValuesTheFilterCannotUseAreRefused) {
     const QString order = QStringLiteral("The filter order must be between 1 and 21.");
     const QString cutOff =
         QStringLiteral("The cut-off frequency must be greater than 0 and lower than 500 Hz.");
+    const QString tooLow =
+        QStringLiteral("The cut-off frequency is too low for a filter of this order to be computed.");
     struct Case {
         bool lp, hp;
         double lpf;
@@ -32,6 +34,7 @@ TEST(FunctionStepsTest, FilterValuesTheFilterCannotUseAreRefused) {
         double hpf;
         int hpo;
         QString expected;
+        bool zeroPhase = false;
     };
     const Case cases[] = {
         {true, false, 50, 4, 0, 0, {}},
@@ -48,10 +51,26 @@ TEST(FunctionStepsTest, FilterValuesTheFilterCannotUseAreRefused) {
         {false, false, -1, 0, 9999, -7, {}},
         {false, false, 0, 99, 0, 0, order},
         {true, false, 50, 4, 0, 30, order},
+        // The filter's gain is a product of one tiny distance per order: at a
+        // cut-off far enough below the rate it leaves the doubles, and the
+        // filter gives zeros or values no sample holds. The high-pass never
+        // runs below 0.05 Hz.
+        {true, true, 1e-300, 1, 1e-300, 1, tooLow, true},
+        {true, false, 1e-140, 1, 0, 0, tooLow},
+        {true, false, 1e-130, 1, 0, 0, {}},
+        {true, false, 1e-9, 21, 0, 0, tooLow},
+        {true, false, 0.05, 21, 0, 0, {}},
+        // Zero phase runs half the order each way.
+        {true, false, 1e-9, 21, 0, 0, {}, true},
+        {false, true, 0, 0, 1e-300, 21, {}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(FunctionSteps::filtersRefusal(1000, c.lp, c.hp, c.lpf, c.lpo, c.hpf, c.hpo, 0), c.expected)
-            << c.lp << c.hp << " " << c.lpf << " " << c.lpo << " " << c.hpf << " " << c.hpo;
-    EXPECT_EQ(FunctionSteps::filtersRefusal(1000, true, false, 50, 0, 0, 0, 1),
+        EXPECT_EQ(FunctionSteps::filtersRefusal(1000, c.lp, c.hp, c.zeroPhase, c.lpf, c.lpo, c.hpf, c.hpo, 0),
+                  c.expected)
+            << c.lp << c.hp << c.zeroPhase << " " << c.lpf << " " << c.lpo << " " << c.hpf << " " << c.hpo;
+    EXPECT_EQ(FunctionSteps::filtersRefusal(1000, true, false, false, 50, 0, 0, 0, 1),
               QStringLiteral("L'ordine del filtro deve essere compreso tra 1 e 21."));
+    EXPECT_EQ(
+        FunctionSteps::filtersRefusal(1000, true, false, false, 1e-300, 1, 0, 0, 1),
+        QStringLiteral("La frequenza di taglio è troppo bassa per calcolare un filtro di questo ordine."));
 }

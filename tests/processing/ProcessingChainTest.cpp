@@ -402,8 +402,8 @@ TEST_F(ProcessingChainTest, ListLinesKeepTheirFieldsAndTheirNumbers) {
 
 TEST_F(ProcessingChainTest, ValueChecksFollowTheWorkingRate) {
     EXPECT_EQ(chain->longestIagcWindow(), 2147483.0);
-    EXPECT_TRUE(chain->filtersRefusal(true, false, 400, 4, 0, 0).isEmpty());
-    EXPECT_FALSE(chain->filtersRefusal(true, false, 500, 4, 0, 0).isEmpty());
+    EXPECT_TRUE(chain->filtersRefusal(true, false, false, 400, 4, 0, 0).isEmpty());
+    EXPECT_FALSE(chain->filtersRefusal(true, false, false, 500, 4, 0, 0).isEmpty());
     const std::pair<double, std::optional<int>> numbers[] = {{2.5, 2},
                                                              {3.5, 4},
                                                              {-32768, -32768},

@@ -558,9 +558,17 @@ TEST_F(ZulAnalysisTest, TypedValuesTheRoutinesCannotUseAreRefusedBeforeAnyChanne
         double hpf;
         int hpo;
     } cases[] = {
-        {true, false, 50, 0, 0, 0},           {true, false, 50, 22, 0, 0}, {true, false, 0, 4, 0, 0},
-        {true, false, 500, 4, 0, 0},          {false, true, 0, 0, -3, 2},  {true, true, 50, 4, 10, 30},
+        {true, false, 50, 0, 0, 0},
+        {true, false, 50, 22, 0, 0},
+        {true, false, 0, 4, 0, 0},
+        {true, false, 500, 4, 0, 0},
+        {false, true, 0, 0, -3, 2},
+        {true, true, 50, 4, 10, 30},
         {true, false, std::nan(""), 4, 0, 0},
+        // Cut-offs so low that the filter's design leaves the doubles (zero
+        // phase, as every case here, halves the order of 21 to 10).
+        {true, true, 1e-300, 1, 1e-300, 1},
+        {true, false, 1e-14, 21, 0, 0},
     };
     QSignalSpy changed(&m, &ZulAnalysis::samplesChanged);
     for (const Case &c : cases) {
@@ -741,7 +749,8 @@ TEST_F(ZulAnalysisTest, AFailedListWriteShowsTheFileErrorAndKeepsTheName) {
 }
 
 TEST_F(ZulAnalysisTest, AListOfNothingUsableIsNamedAndLeavesStepsAndPicksAsTheyWere) {
-    const char *lines[] = {"IAGC;1e300", "Filters;1;0;0;100;40000;5;2", "Filters;1;0;0;100;4;5;1e12"};
+    const char *lines[] = {"IAGC;1e300", "Filters;1;0;0;100;40000;5;2", "Filters;1;0;0;100;4;5;1e12",
+                           "Filters;1;1;1;1e-300;1;1e-300;1", "Filters;1;0;0;1e-9;21;0;0"};
     for (int language : {0, 1})
         for (const char *line : lines) {
             SCOPED_TRACE(std::string(line) + (language == 1 ? " (Italian)" : " (English)"));

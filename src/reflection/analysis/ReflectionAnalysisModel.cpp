@@ -152,11 +152,11 @@ void ReflectionAnalysisModel::stepMoving(const QString &name, bool isApplied) {
     }
 }
 
-QString ReflectionAnalysisModel::filtersRefusal(bool lowPassOn, bool highPassOn, double lowPassFrequency,
-                                                int lowPassOrder, double highPassFrequency,
-                                                int highPassOrder) const {
-    return m_chain->filtersRefusal(lowPassOn, highPassOn, lowPassFrequency, lowPassOrder, highPassFrequency,
-                                   highPassOrder);
+QString ReflectionAnalysisModel::filtersRefusal(bool lowPassOn, bool highPassOn, bool zeroPhase,
+                                                double lowPassFrequency, int lowPassOrder,
+                                                double highPassFrequency, int highPassOrder) const {
+    return m_chain->filtersRefusal(lowPassOn, highPassOn, zeroPhase, lowPassFrequency, lowPassOrder,
+                                   highPassFrequency, highPassOrder);
 }
 
 QString ReflectionAnalysisModel::detrendingRefusal(double degree) const {
@@ -183,7 +183,7 @@ bool ReflectionAnalysisModel::applyFilters(bool lowPassOn, bool highPassOn, bool
                                            double lowPassFrequency, int lowPassOrder,
                                            double highPassFrequency, int highPassOrder) {
     ModuleError::Trace t(kObject, QStringLiteral("applyFilters"));
-    const QString refusal = filtersRefusal(lowPassOn, highPassOn, lowPassFrequency, lowPassOrder,
+    const QString refusal = filtersRefusal(lowPassOn, highPassOn, zeroPhase, lowPassFrequency, lowPassOrder,
                                            highPassFrequency, highPassOrder);
     if (!refusal.isEmpty()) {
         warn(refusal, ModuleStrings::getString3("Digital Filters setup", "Filtri digitali", m_language));
@@ -440,7 +440,8 @@ std::optional<bool> ReflectionAnalysisModel::isUsableLine(const ProcessingChain:
     if (name == kFilters && count >= 7) {
         const std::optional<int> lpo = replayedOrder(v[4]), hpo = replayedOrder(v[6]);
         return finite(7) && lpo && hpo &&
-               filtersRefusal(isSwitchOn(v[0]), isSwitchOn(v[1]), v[3], *lpo, v[5], *hpo).isEmpty();
+               filtersRefusal(isSwitchOn(v[0]), isSwitchOn(v[1]), isSwitchOn(v[2]), v[3], *lpo, v[5], *hpo)
+                   .isEmpty();
     }
     if (name == kIagc && count >= 1)
         return iagcRefusal(v[0]).isEmpty();

@@ -109,8 +109,8 @@ public:
                               double leftIntercept);
 
     // The texts of the values the routines cannot use, empty when usable.
-    QString filtersRefusal(bool lowPassOn, bool highPassOn, double lowPassFrequency, int lowPassOrder,
-                           double highPassFrequency, int highPassOrder) const;
+    QString filtersRefusal(bool lowPassOn, bool highPassOn, bool zeroPhase, double lowPassFrequency,
+                           int lowPassOrder, double highPassFrequency, int highPassOrder) const;
     QString detrendingRefusal(double degree) const;
     QString mutingRefusal(std::span<const int32_t> mutes) const;
 
