@@ -7,7 +7,6 @@
 #include "ClassApplication.h"
 #include "ClassCommunication.h"
 #include "ClassConfiguration.h"
-#include "ClassControls.h"
 #include "ClassEvents.h"
 #include "ClassFile.h"
 #include "ClassFileOrvano.h"
@@ -25,6 +24,7 @@
 #include "HealthRead.h"
 #include "KeyPreview.h"
 #include "MDIFrmGraphic.h"
+#include "MainWindowLayout.h"
 #include "ModuleAcquisition.h"
 #include "ModuleBrowseForFolder.h"
 #include "ModuleChannel.h"
@@ -73,6 +73,9 @@ namespace {
 
 const QString kObject = QStringLiteral("Form - FormMain");
 constexpr int kTwips = 15;
+// The designed client area, below the menu bar, in twips.
+constexpr int kDesignedWidth = 9810;
+constexpr int kDesignedHeight = 7350;
 
 QRect tw(int left, int top, int width, int height) {
     return QRect(left / kTwips, top / kTwips, width / kTwips, height / kTwips);
@@ -136,6 +139,8 @@ FormMain::FormMain(ModuleOrva::State &state, const MainWindowVariant &variant, Q
     WinsockMaster = new QTcpSocket(this);
     buildControls();
     buildMenus();
+    // The designed size holds the menu bar: its height is known once it has its menus.
+    resize(kDesignedWidth / kTwips, kDesignedHeight / kTwips + menuBar()->sizeHint().height());
 }
 
 FormMain::~FormMain() = default;
@@ -173,7 +178,7 @@ void FormMain::buildControls() {
 
     auto *central = new QWidget(this);
     setCentralWidget(central);
-    central->setMinimumSize(9810 / kTwips, 7350 / kTwips);
+    central->setMinimumSize(kDesignedWidth / kTwips, kDesignedHeight / kTwips);
 
     // Communication.
     fraCommunication = place<QGroupBox>(central, tw(30, 45, 9750, 870));
@@ -360,8 +365,6 @@ void FormMain::buildControls() {
             &FormMain::lConfiguration_shotCoordinateChanged);
     connect(c, &ClassConfiguration::numberOfChannelsChanged, this,
             &FormMain::lConfiguration_numberOfChannelsChanged);
-
-    resize(9810 / kTwips, 7350 / kTwips + menuBar()->sizeHint().height());
 }
 
 void FormMain::buildHealthDisplay() {
@@ -505,10 +508,15 @@ void FormMain::Form_Load() {
     }
     TextWorksFolder->setText(ModuleOrva::getWorkFolderFromFile());
 
-    m_controls = std::make_unique<ClassControls>();
-    m_controls->setParentFormDimensions(width() * kTwips, height() * kTwips);
-    m_controls->add2(fraChannelSetup, 0, 1, 0, 1);
-    m_controls->add2(grdCanali, 0, 1, 0, 1);
+    m_layout = std::make_unique<MainWindowLayout>(QSize(initialWidth, initialHeight),
+                                                  QSize(kDesignedWidth / kTwips, kDesignedHeight / kTwips));
+    m_layout->addGrowing(fraChannelSetup);
+    m_layout->addGrowing(grdCanali);
+    // The controls follow the client area itself, as the window's layout sizes
+    // it below the menu bar, in whatever order the window hears of a new size
+    // and a new state: the frame and the grid end inside it.
+    centralWidget()->installEventFilter(this);
+    layOutForClientArea();
     m_position = std::make_unique<classForm>();
     m_position->loadLastPosition(this);
     SetLingua();
@@ -619,24 +627,32 @@ bool FormMain::eventFilter(QObject *watched, QEvent *event) {
     }
     if (event->type() == QEvent::KeyPress && watched == grdCanali)
         keyOfChannelGrid(static_cast<QKeyEvent *>(event)->key());
+    if (event->type() == QEvent::Resize && watched == centralWidget())
+        layOutForClientArea();
     return QMainWindow::eventFilter(watched, event);
+}
+
+MainWindowLayout::Shown FormMain::shown() const {
+    if (windowState() & Qt::WindowMinimized)
+        return MainWindowLayout::Shown::Minimized;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return MainWindowLayout::Shown::Maximized;
+    return MainWindowLayout::Shown::Normal;
+}
+
+void FormMain::layOutForClientArea() {
+    if (m_layout)
+        m_layout->clientResized(shown(), centralWidget()->size());
 }
 
 void FormMain::resizeEvent(QResizeEvent *event) {
     QMainWindow::resizeEvent(event);
-    if (!m_loadStarted || !m_position || !m_position->resizeEvent() || !m_controls)
+    // While the stored place is applied the window is not sent back to its
+    // designed size; the controls follow the client area all the same.
+    if (!m_loadStarted || !m_position || !m_position->resizeEvent() || !m_layout)
         return;
-    if (windowState() & Qt::WindowMinimized)
-        return;
-    const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
-    if (normal && width() != initialWidth) {
-        resize(initialWidth, height());
-        return;
-    }
-    if (height() >= initialHeight)
-        m_controls->resize2(width() * kTwips, height() * kTwips);
-    else if (normal)
-        resize(width(), initialHeight);
+    if (const std::optional<QSize> snapped = m_layout->snappedSize(shown(), size()))
+        resize(*snapped);
 }
 
 void FormMain::changeEvent(QEvent *event) {

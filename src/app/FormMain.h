@@ -4,6 +4,7 @@
 // and shot grids of the current configuration.
 
 #include "ClassText.h"
+#include "MainWindowLayout.h"
 #include "ModuleGauges.h"
 
 #include <QDateTime>
@@ -16,7 +17,6 @@
 class ApplicationHvPort;
 class ClassCommunication;
 class ClassConfiguration;
-class ClassControls;
 class ClassGrid;
 class ClassString;
 class ClassSystem;
@@ -221,6 +221,8 @@ private:
     void buildControls();
     void buildHealthDisplay();
     void buildMenus();
+    MainWindowLayout::Shown shown() const;
+    void layOutForClientArea();
     void SetLingua();
     void Form_Activate();
     void Form_Deactivate();
@@ -238,7 +240,7 @@ private:
     // The reflection survey window while it is open (it deletes itself on closing).
     QPointer<FormReflection> m_reflectionWindow;
     std::unique_ptr<ClassString> m_language;
-    std::unique_ptr<ClassControls> m_controls;
+    std::unique_ptr<MainWindowLayout> m_layout;
     std::unique_ptr<classForm> m_position;
     std::unique_ptr<ClassGrid> m_gridChannels;
     std::unique_ptr<ClassGrid> m_gridShot;

@@ -3,12 +3,14 @@
 #include "ModuleError.h"
 #include "PictureBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
@@ -107,6 +109,11 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent) {
     m_backColor = palette().color(QPalette::Base);
     m_backColorSel = palette().color(QPalette::Highlight);
     m_backColorFixed = palette().color(QPalette::Button);
+    // The cell where the first fixed row and column meet shows its title, as
+    // the other titles do; the view's own corner shows none.
+    m_cornerButton = findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+    if (m_cornerButton)
+        m_cornerButton->installEventFilter(this);
     // The grids start as 2 x 2 with one fixed row and column.
     setRows(2);
     setCols(2);
@@ -298,6 +305,8 @@ void FlexGrid::setTextMatrix(int r, int c, const QString &text) {
         badIndex();
     if (r < hdrR() && c < hdrC()) {
         m_corner = text;
+        if (m_cornerButton)
+            m_cornerButton->update();
         return;
     }
     cellItem(r, c, true)->setText(text);
@@ -509,6 +518,44 @@ int FlexGrid::columnWidthForTexts(const QString &title, const QStringList &cellT
     for (const QString &t : cellTexts)
         widest = std::max(widest, fm.horizontalAdvance(t) + cellTextMargin());
     return widest * twipsPerPixel;
+}
+
+int FlexGrid::widthForEveryColumn() const {
+    int width = 2 * frameWidth() + (hdrC() ? verticalHeader()->width() : 0);
+    for (int c = 0; c < columnCount(); ++c)
+        width += columnWidth(c);
+    if (m_scrollBars == 2 || m_scrollBars == 3) {
+        width += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+        if (style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, this))
+            width += style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, this);
+    }
+    return width;
+}
+
+bool FlexGrid::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_cornerButton && event->type() == QEvent::Paint) {
+        paintCorner(m_cornerButton);
+        return true;
+    }
+    return QTableWidget::eventFilter(watched, event);
+}
+
+void FlexGrid::paintCorner(QWidget *corner) const {
+    // As the view paints its corner, with the title in the first column's
+    // alignment, cut at the edge like every other title.
+    QStyleOptionHeader option;
+    option.initFrom(corner);
+    option.state = QStyle::State_None;
+    if (corner->isEnabled())
+        option.state |= QStyle::State_Enabled;
+    if (corner->isActiveWindow())
+        option.state |= QStyle::State_Active;
+    option.rect = corner->rect();
+    option.position = QStyleOptionHeader::OnlyOneSection;
+    option.text = m_corner;
+    option.textAlignment = alignmentOf(0);
+    QPainter painter(corner);
+    corner->style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
 }
 
 // --- User input -----------------------------------------------------------------

@@ -123,6 +123,9 @@ public:
     // The column width, in twips, that shows its title and every one of the
     // cell texts whole in the grid's font.
     int columnWidthForTexts(const QString &title, const QStringList &cellTexts) const;
+    // The grid's width, in pixels, that shows every column whole beside the
+    // vertical scroll bar, within the grid's frame.
+    int widthForEveryColumn() const;
 
 signals:
     void click();
@@ -136,6 +139,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     int hdrR() const { return m_fixedRows > 0 ? 1 : 0; }
@@ -146,6 +150,7 @@ private:
     void moveCurrent(int r, int c, bool extend);
     void clampCurrent();
     void styleFixedCells();
+    void paintCorner(QWidget *corner) const;
 
     int m_fixedRows = 0;
     int m_fixedCols = 0;
@@ -159,6 +164,8 @@ private:
     int m_refreshCount = 0;
     bool m_dragging = false;
     QString m_corner;
+    // The view's corner button, where the title of the first fixed row and column shows.
+    QWidget *m_cornerButton = nullptr;
     std::vector<int> m_colAlign;
     QColor m_backColor;
     QColor m_backColorSel;

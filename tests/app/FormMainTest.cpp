@@ -26,11 +26,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace {
 
@@ -242,6 +245,51 @@ TEST_F(FormMainTest, ItalianCaptions) {
     EXPECT_EQ(w->grdCanali->textMatrix(0, 1), QStringLiteral("Canale"));
     EXPECT_EQ(w->grdBattuta->textMatrix(0, 0), QStringLiteral("Posizione battuta"));
     EXPECT_EQ(w->mnuSetup->title(), QStringLiteral("Impostazioni"));
+}
+
+// The "Channel Setup" frame and the channel grid take what the window gains
+// in height and end inside its client area, below the menu bar, with their
+// lower borders showing: at the size the window opens with, dragged taller,
+// maximised and restored, in both languages.
+TEST_F(FormMainTest, TheChannelFrameAndGridEndInsideTheClientAreaAtEverySize) {
+    const std::pair<const char *, std::function<void(FormMain *)>> steps[] = {
+        {"opened", [](FormMain *) {}},
+        {"taller", [](FormMain *w) { w->resize(w->width(), w->height() + 150); }},
+        {"maximised", [](FormMain *w) { w->showMaximized(); }},
+        {"restored", [](FormMain *w) { w->showNormal(); }},
+        {"maximised again", [](FormMain *w) { w->showMaximized(); }},
+        {"restored again", [](FormMain *w) { w->showNormal(); }},
+    };
+    for (int language : {0, 1}) {
+        chosenLanguage = language;
+        ModuleOrva::State s;
+        FormMain *w = start(s);
+        ASSERT_TRUE(w->isVisible());
+        QWidget *client = w->centralWidget();
+        int lastHeight = 0;
+        for (const auto &[name, act] : steps) {
+            act(w);
+            QApplication::processEvents();
+            SCOPED_TRACE(testing::Message() << "language " << language << ", " << name << ", window "
+                                            << w->width() << "x" << w->height());
+            const QRect frame = w->fraChannelSetup->geometry();
+            const QRect grid = w->grdCanali->geometry();
+            // Inside, with the designed margins below: 9 pixels under the
+            // frame, 5 under the grid in the frame.
+            EXPECT_EQ(client->geometry().top(), w->menuBar()->geometry().bottom() + 1);
+            EXPECT_TRUE(client->rect().contains(frame))
+                << frame.bottom() << " in a client area " << client->height() << " high";
+            EXPECT_EQ(frame.bottom() + 1 + 9, client->height());
+            EXPECT_TRUE(w->fraChannelSetup->rect().contains(grid))
+                << grid.bottom() << " in a frame " << frame.height() << " high";
+            EXPECT_EQ(grid.bottom() + 1 + 5, frame.height());
+            if (std::string_view(name) == "taller")
+                EXPECT_EQ(frame.height(), lastHeight + 150);
+            lastHeight = frame.height();
+        }
+        w->close();
+        windows.clear();
+    }
 }
 
 TEST_F(FormMainTest, ConfigurationCommands) {

@@ -40,9 +40,10 @@ void expectWizardCaptionsFit(QWidget *window) {
                 << g->title().toStdString();
 }
 
-// A survey of two depths with its recordings, in the program folder; the
-// channel a shot's wave reaches best swings `loud` up and down, the others 500.
-DownholeSurvey smallSurvey(const QString &folder, int32_t loud = 4000) {
+// A survey of `depths` depths, one metre apart, with its recordings, in the
+// program folder; the channel a shot's wave reaches best swings `loud` up and
+// down, the others 500.
+DownholeSurvey smallSurvey(const QString &folder, int32_t loud = 4000, int depths = 2) {
     QDir().mkpath(folder);
     DownholeSurvey s;
     s.configuration = std::make_shared<ClassConfiguration>();
@@ -55,12 +56,12 @@ DownholeSurvey smallSurvey(const QString &folder, int32_t loud = 4000) {
     }
     s.workFolder = folder + QLatin1Char('/');
     s.fileName = QStringLiteral("wizard.cdh");
-    s.maximumDepth = 1;
+    s.maximumDepth = depths - 1;
     s.step = 1;
     s.fileNameV = QStringLiteral("Vertical.orv");
     s.fileNameH = QStringLiteral("Horizontal.orv");
     s.elaborationInvertAndSum = true;
-    for (int d = 0; d <= 1; ++d)
+    for (int d = 0; d < depths; ++d)
         for (int16_t t = 0; t < 3; ++t) {
             ClassFileOrvano r;
             r.setTypeAsAcquisition();
@@ -172,10 +173,12 @@ TEST_F(DesktopTest, TheDownholeWizardStepsAreFramedWithCaptionsThatFitInBothLang
 
 // The selection step of a survey recorded at the instrument's full scale
 // (24 bits): the pointer over the overlaid recordings fills the status bar
-// with the channel, its range and its peak, each whole inside the bar, at the
-// size the step opens with and maximised.
-TEST_F(DesktopTest, DownholeWizardSelectionReadoutsAreWholeAtOpeningSizeAndMaximised) {
-    DownholeSurvey s = smallSurvey(home.file("pozzo"), 8388607);
+// with the channel, its range and its peak, each whole inside the bar, and
+// the depth grid shows its titles whole ("Canale selezionato" too), at the
+// size the step opens with, where the grid's many depths bring its scroll
+// bar, and maximised.
+TEST_F(DesktopTest, DownholeWizardSelectionReadoutsAndGridTitlesAreWholeAtOpeningSizeAndMaximised) {
+    DownholeSurvey s = smallSurvey(home.file("pozzo"), 8388607, 30);
     for (int language : {0, 1}) {
         SCOPED_TRACE(language);
         ModuleOrva::State state;
@@ -192,9 +195,13 @@ TEST_F(DesktopTest, DownholeWizardSelectionReadoutsAreWholeAtOpeningSizeAndMaxim
             const QString name = inLanguage(QStringLiteral("downhole-wizard-selection-readouts"), language);
             pointAt(w.graSample);
             expectReadoutsWhole(w.sbrCanale, shownPanels(w.sbrCanale), name + QStringLiteral(" opened"));
+            EXPECT_TRUE(w.grdFiles->verticalScrollBar()->isVisible()) << "no scroll bar beside 30 depths";
+            expectGridTitlesWhole(w.grdFiles, name + QStringLiteral(" opened"));
             maximise(&w);
             pointAt(w.graSample);
             expectReadoutsWhole(w.sbrCanale, shownPanels(w.sbrCanale), name + QStringLiteral(" maximised"));
+            waitForLayouts(&w);
+            expectGridTitlesWhole(w.grdFiles, name + QStringLiteral(" maximised"));
             screenshot(&w, name);
             w.hide();
         }

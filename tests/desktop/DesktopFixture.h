@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -63,14 +64,22 @@ inline QRect frameOnScreen(QWidget *w) {
     return w->frameGeometry();
 }
 
-// A grid cell's rectangle in the grid's own pixels; row 0 is the header of a
-// grid with a fixed row.
+// A grid cell's rectangle in the grid's own pixels: row 0 is the title row of
+// a grid with a fixed row, column 0 the title column of a grid with a fixed
+// column, and where both meet, the corner.
 inline QRect gridCellRect(FlexGrid *grid, int row, int col) {
-    QHeaderView *header = grid->horizontalHeader();
-    if (row == 0)
-        return QRect(header->mapTo(grid, QPoint(0, 0)) + QPoint(header->sectionViewportPosition(col), 0),
-                     QSize(header->sectionSize(col), header->height()));
-    return grid->visualRect(grid->model()->index(row - 1, col))
+    const QRect top = grid->horizontalHeader()->geometry(), side = grid->verticalHeader()->geometry();
+    const int titleRow = grid->fixedRows() > 0 ? 1 : 0, titleCol = grid->fixedCols() > 0 ? 1 : 0;
+    if (row < titleRow && col < titleCol)
+        return QRect(side.left(), top.top(), side.width(), top.height());
+    if (row < titleRow)
+        return QRect(top.left() + grid->horizontalHeader()->sectionViewportPosition(col - titleCol),
+                     top.top(), grid->horizontalHeader()->sectionSize(col - titleCol), top.height());
+    if (col < titleCol)
+        return QRect(side.left(),
+                     side.top() + grid->verticalHeader()->sectionViewportPosition(row - titleRow),
+                     side.width(), grid->verticalHeader()->sectionSize(row - titleRow));
+    return grid->visualRect(grid->model()->index(row - titleRow, col - titleCol))
         .translated(grid->viewport()->mapTo(grid, QPoint(0, 0)));
 }
 
@@ -84,6 +93,29 @@ inline void expectGridTextsWhole(FlexGrid *grid, const QString &name) {
                       grid->textMatrix(row, col).trimmed())
                 << name.toStdString() << ": row " << row << " column " << col << " ("
                 << grid->columnWidth(col) << " pixels wide)";
+}
+
+// Every title of the grid's first row is painted whole inside its cell, and
+// the cell lies wholly in the title row's shown part: from the corner to the
+// header's right edge, which the vertical scroll bar, when shown, pushes in.
+inline void expectGridTitlesWhole(FlexGrid *grid, const QString &name) {
+    if (grid->fixedRows() < 1)
+        return;
+    const QList<painted::TextItem> items = painted::paintedTexts(grid);
+    const QRect header = grid->horizontalHeader()->geometry();
+    const int left = grid->fixedCols() > 0 ? grid->verticalHeader()->geometry().left() : header.left();
+    for (int col = 0; col < grid->cols(); ++col) {
+        const QRect cell = gridCellRect(grid, 0, col);
+        const std::string where = name.toStdString() + ": title of column " + std::to_string(col) + " (" +
+                                  std::to_string(cell.width()) + " pixels wide)";
+        EXPECT_EQ(painted::visibleText(items, cell).toStdString(),
+                  grid->textMatrix(0, col).trimmed().toStdString())
+            << where;
+        EXPECT_TRUE(cell.left() >= left && cell.right() <= header.right())
+            << where << " from " << cell.left() << " to " << cell.right() + 1 << " in a title row showing "
+            << left << ".." << header.right() + 1
+            << (grid->verticalScrollBar()->isVisible() ? " beside the scroll bar" : "");
+    }
 }
 
 // Waits until the window manager has framed the window and the window has

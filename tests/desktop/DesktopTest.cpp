@@ -3,8 +3,61 @@
 // starts, what the grids really paint, mouse drags and key presses as a user
 // gives them, with a screenshot of each for the build's artefacts.
 #include "DesktopFixture.h"
+#include "ReadoutChecks.h"
+
+#include <QFile>
 
 using namespace desktop;
+
+namespace {
+
+// Empty when the control's lower border shows on the screen: the bottom
+// `rows` rows of pixels it paints lie inside the window's client area (below
+// the menu bar, inside the rectangle the window system gives the window), the
+// screen shows them there pixel for pixel, and they hold a border, a colour
+// other than the window's background. Otherwise what is wrong.
+QString lowerBorderFault(QMainWindow *window, QWidget *control, int rows) {
+    const QRect windowClient = frameOnScreen(window).marginsRemoved(window->windowHandle()->frameMargins());
+    const QRect client =
+        QRect(windowClient.topLeft() + window->centralWidget()->pos(), window->centralWidget()->size())
+            .intersected(windowClient);
+    const QRect band(control->mapToGlobal(QPoint(0, control->height() - rows)),
+                     QSize(control->width(), rows));
+    const auto rect = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    if (!client.contains(band))
+        return QStringLiteral("its lower border at %1 on the screen, the client area at %2")
+            .arg(rect(band), rect(client));
+    const QImage painted = control->grab(QRect(0, control->height() - rows, control->width(), rows))
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+    const QImage shown = control->screen()
+                             ->grabWindow(0, band.x(), band.y(), band.width(), band.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != painted.size())
+        return QStringLiteral("the screen shows %1 of its lower border at %2")
+            .arg(rect(QRect(QPoint(), shown.size())), rect(band));
+    const QRgb background = window->centralWidget()->palette().color(QPalette::Window).rgb();
+    int differing = 0;
+    bool border = false;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < band.width(); ++x) {
+            differing += painted.pixel(x, y) != shown.pixel(x, y) ? 1 : 0;
+            border = border || (painted.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF);
+        }
+    if (differing > 0)
+        return QStringLiteral("%1 of the %2 pixels of its lower border at %3 show otherwise on the screen")
+            .arg(differing)
+            .arg(rows * band.width())
+            .arg(rect(band));
+    if (!border)
+        return QStringLiteral("no border painted at %1").arg(rect(band));
+    return QString();
+}
+
+} // namespace
 
 TEST_F(DesktopTest, TheMainWindowKeepsItsFrameOverTenStarts) {
     settings(0);
@@ -128,6 +181,65 @@ TEST_F(DesktopTest, GridCellsPaintTheirWholeTexts) {
                                     : QStringLiteral("main-window-english-grids"));
         dialogs.answerMessage(Dialogs::vbNo); // the changed configuration is not saved
         stop(w);
+    }
+}
+
+// The channel grid and its frame "Channel Setup" end inside the main window,
+// their lower borders on the screen, at the size the window opens with,
+// maximised by the window manager and restored, and opened maximised as it
+// was closed and restored, in both languages (the road's runs on 1600 x 1000
+// and 1024 x 768 screens check it there).
+TEST_F(DesktopTest, TheChannelGridAndItsFrameEndInsideTheMainWindowOpenedMaximisedAndRestored) {
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        settings(language);
+        QFile::remove(home.file("FormMain.ini"));
+        const auto check = [&](FormMain *w, const QString &step) {
+            const QString name = inLanguage(QStringLiteral("main-window-channel-grid-") + step, language);
+            const std::pair<QWidget *, const char *> controls[] = {{w->grdCanali, "the channel grid"},
+                                                                   {w->fraChannelSetup, "its frame"}};
+            for (const auto &control : controls) {
+                QString fault;
+                waitUntil([&] { return (fault = lowerBorderFault(w, control.first, 2)).isEmpty(); }, 10000);
+                EXPECT_TRUE(fault.isEmpty())
+                    << name.toStdString() << ", " << control.second << ": " << fault.toStdString();
+            }
+            screenshot(w, name);
+        };
+        const auto restoredTo = [&](FormMain *w, QSize opened) {
+            EXPECT_TRUE(waitUntil([&] { return frameOnScreen(w).size() == opened; }, 10000))
+                << "restored to " << frameOnScreen(w).width() << "x" << frameOnScreen(w).height()
+                << ", opened " << opened.width() << "x" << opened.height();
+        };
+        QSize opened;
+        {
+            ModuleOrva::State s;
+            FormMain *w = start(s);
+            opened = frameOnScreen(w).size();
+            check(w, QStringLiteral("opened"));
+            maximise(w);
+            check(w, QStringLiteral("maximised"));
+            restore(w);
+            restoredTo(w, opened);
+            check(w, QStringLiteral("restored"));
+            // Closed maximised, it opens maximised at the next start.
+            maximise(w);
+            stop(w);
+        }
+        {
+            ModuleOrva::State s;
+            FormMain *w = start(s);
+            const QRect screen = w->screen()->availableGeometry();
+            EXPECT_TRUE(waitUntil(
+                [&] { return w->isMaximized() && frameOnScreen(w).width() >= screen.width() - 2; }, 10000))
+                << "opened " << frameOnScreen(w).width() << "x" << frameOnScreen(w).height();
+            waitForFrame(w);
+            check(w, QStringLiteral("reopened-maximised"));
+            restore(w);
+            restoredTo(w, opened);
+            check(w, QStringLiteral("reopened-restored"));
+            stop(w);
+        }
     }
 }
 

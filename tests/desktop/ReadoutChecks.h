@@ -88,11 +88,34 @@ inline void maximise(QWidget *window) {
         window->windowHandle()->showMaximized();
         done = waitUntil(maximised, 5000);
     }
-    EXPECT_TRUE(done)
-        << window->windowTitle().toStdString() << ": the window manager did not maximise the window: state "
-        << int(window->windowState()) << ", framed at " << frameOnScreen(window).x() << ","
-        << frameOnScreen(window).y() << " " << frameOnScreen(window).width() << "x"
-        << frameOnScreen(window).height() << " on a screen " << screen.width() << "x" << screen.height();
+    EXPECT_TRUE(done) << window->windowTitle().toStdString()
+                      << ": the window manager did not maximise the window: state "
+                      << int(window->windowState()) << ", framed at " << frameOnScreen(window).x() << ","
+                      << frameOnScreen(window).y() << " " << frameOnScreen(window).width() << "x"
+                      << frameOnScreen(window).height() << " on a screen " << screen.width() << "x"
+                      << screen.height();
+    waitForFrame(window);
+}
+
+// Asks the window manager to give a maximised window its normal size back and
+// waits until it has: no longer maximised, framed narrower than the screen.
+inline void restore(QWidget *window) {
+    const QRect screen = window->screen()->availableGeometry();
+    const auto restored = [&] {
+        return !window->windowState().testFlag(Qt::WindowMaximized) &&
+               !window->windowHandle()->frameMargins().isNull() &&
+               frameOnScreen(window).width() < screen.width() - 2;
+    };
+    bool done = false;
+    for (int attempt = 0; attempt < 3 && !done; ++attempt) {
+        window->windowHandle()->showNormal();
+        done = waitUntil(restored, 5000);
+    }
+    EXPECT_TRUE(done) << window->windowTitle().toStdString()
+                      << ": the window manager did not restore the window: state "
+                      << int(window->windowState()) << ", framed at " << frameOnScreen(window).x() << ","
+                      << frameOnScreen(window).y() << " " << frameOnScreen(window).width() << "x"
+                      << frameOnScreen(window).height();
     waitForFrame(window);
 }
 

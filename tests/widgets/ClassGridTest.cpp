@@ -3,8 +3,10 @@
 #include "ModuleError.h"
 #include "TestSupport.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <tuple>
@@ -290,4 +292,52 @@ TEST(FlexGridTest, ColumnsForTextsHoldTheirWidestTextAndTitle) {
     EXPECT_EQ(titled, (fm.horizontalAdvance(QStringLiteral("Guadagno (db)")) + g.titleTextMargin()) * 15);
     // Long texts are cut at the cell, never shortened with an ellipsis.
     EXPECT_EQ(g.textElideMode(), Qt::ElideNone);
+}
+
+// The cell where the title row and the title column meet shows its title as
+// the other titles do: dark glyphs on the corner when it has one, none without.
+TEST(FlexGridTest, TheCornerShowsItsTitle) {
+    const auto inkInCorner = [](const QString &title) {
+        FlexGrid g;
+        g.setRows(4);
+        g.setCols(3);
+        g.setColAlignment(0, FlexGrid::flexAlignCenterCenter);
+        g.setColWidth(0, 1500);
+        g.setTextMatrix(0, 0, title);
+        g.setTextMatrix(0, 1, QStringLiteral("Type"));
+        g.resize(300, 150);
+        g.show();
+        QCoreApplication::processEvents();
+        const QRect corner(g.verticalHeader()->geometry().left(), g.horizontalHeader()->geometry().top(),
+                           g.verticalHeader()->width(), g.horizontalHeader()->height());
+        const QImage image = g.grab(corner.adjusted(2, 2, -2, -2)).toImage();
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ink += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+        return ink;
+    };
+    EXPECT_EQ(inkInCorner(QString()), 0);
+    EXPECT_GT(inkInCorner(QStringLiteral("Profondità")), 20);
+}
+
+// A grid as wide as widthForEveryColumn shows every column whole, also beside
+// its vertical scroll bar.
+TEST(FlexGridTest, AGridAsWideAsItsColumnsShowsThemWholeBesideTheScrollBar) {
+    for (int fixedCols : {0, 1}) {
+        FlexGrid g;
+        g.setFixedCols(fixedCols);
+        g.setRows(40);
+        g.setCols(3);
+        g.setColWidth(0, 1000);
+        g.setColWidth(1, 1815);
+        g.setColWidth(2, 600);
+        g.resize(g.widthForEveryColumn(), 150);
+        g.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(g.verticalScrollBar()->isVisible()) << fixedCols;
+        const int last = g.columnCount() - 1;
+        EXPECT_LE(g.columnViewportPosition(last) + g.columnWidth(last), g.viewport()->width()) << fixedCols;
+        EXPECT_FALSE(g.horizontalScrollBar()->isVisible()) << fixedCols;
+    }
 }

@@ -24,7 +24,9 @@
 
 namespace {
 const QString kObject = QStringLiteral("Form - frmDownholeWizardSelection");
-}
+// The depth grid's designed width, in pixels.
+constexpr int kGridWidth = 2760 / 15;
+} // namespace
 
 frmDownholeWizardSelection::frmDownholeWizardSelection(QWidget *parent)
     : DownholeStepDialog(parent), m_graphic(std::make_unique<ClassOrvanoGraphic>()) {
@@ -33,7 +35,7 @@ frmDownholeWizardSelection::frmDownholeWizardSelection(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);
     grdFiles = new FlexGrid(this);
-    grdFiles->setFixedWidth(2760 / 15);
+    grdFiles->setFixedWidth(kGridWidth);
     graSample = new PictureBox(this);
     graSample->setScaleMode(3);
     graSample->setAutoRedraw(true);
@@ -217,10 +219,16 @@ void frmDownholeWizardSelection::Form_Load() {
                                           m_view.cutMode, m_view.blackArea);
     m_grid = ClassGrid1();
     m_grid.initControlProperty(grdFiles);
-    m_grid.addColumn(ModuleStrings::getString3("Depth", "Profondità", m_language),
-                     FlexGrid::flexAlignCenterCenter, 1000);
-    m_grid.addColumn(ModuleStrings::getString3("Channel selected", "Canale selezionato", m_language),
-                     FlexGrid::flexAlignCenterCenter, 1500);
+    // Each column is at least as wide as designed, and wide enough for its title
+    // (and the answers it shows) in the grid's font: "Canale selezionato" is
+    // wider than its designed column.
+    const auto column = [this](const QString &title, int32_t designed, const QStringList &texts) {
+        m_grid.addColumn(title, FlexGrid::flexAlignCenterCenter,
+                         std::max(designed, grdFiles->columnWidthForTexts(title, texts)));
+    };
+    column(ModuleStrings::getString3("Depth", "Profondità", m_language), 1000, {});
+    column(ModuleStrings::getString3("Channel selected", "Canale selezionato", m_language), 1500,
+           {ModuleStrings::getString3("Yes", "Si", m_language), QStringLiteral("No")});
     sbrCanale->setPanelVisible(3, false);
     sbrCanale->setPanelVisible(2, false);
     if (!m_survey)
@@ -238,6 +246,9 @@ void frmDownholeWizardSelection::updateGridFiles() {
                         d->horizontalChannel() > 0 ? ModuleStrings::getString3("Yes", "Si", m_language)
                                                    : QStringLiteral("No")});
     m_grid.populate(grdFiles, static_cast<int16_t>(rows.size()), rows);
+    // The grid widens with its columns, so that each shows whole beside the
+    // vertical scroll bar.
+    grdFiles->setFixedWidth(std::max(kGridWidth, grdFiles->widthForEveryColumn()));
 }
 
 void frmDownholeWizardSelection::prepareSelection() {
