@@ -17,22 +17,14 @@
 
 namespace fuzzsupport {
 
-// The window draws its depth trace with ten steps per metre in each of its four
-// depth panels. The conversion takes models down to 1,000 km (a 150 s
-// recording reaches hundreds of km at ordinary velocities), and a model of a
-// hundred km takes the window longer to prepare under the sanitizers than a
-// fuzz input may run. Models down to 10 km, far below what these short
-// sections reach at the velocities of rock, go on into the window; deeper ones
-// stop at the hand-over, which is all the file decides.
-constexpr size_t kDeepestModelMetres = 10000;
-
+// Every model the conversion hands over goes on into the window, the deepest
+// (ModuleReflection::kDeepestModelMetres) included: what a file's velocities
+// cost the window is the file's to answer for.
 inline void openDepthModel(DepthTwin twin, const std::vector<double> &graphicDepth,
                            std::shared_ptr<const std::vector<ClassNormalMoveOut>> nmos,
                            double samplingTimeLen, const ClassFileOrvano &recording,
                            const ClassOrvanoGraphic &view, const QString &workFolder, int16_t language,
                            int16_t velocityType) {
-    if (graphicDepth.size() > kDeepestModelMetres + 1)
-        return;
     DepthModel model(twin);
     if (!model.initialize(graphicDepth, std::move(nmos), samplingTimeLen, recording, view, workFolder,
                           language, velocityType))

@@ -7,7 +7,8 @@
 # Each target starts from its committed corpus (fuzz/corpus/<name>, read only)
 # and a work corpus of its own in <build>/work/<name>, which keeps what earlier
 # runs found interesting. A finding (a sanitizer report, a crash, a hang of more
-# than 10 s on one input, memory beyond 2 GB in all or 512 MB in one block, the
+# than 30 s on one input under the sanitizers, which is a few seconds of the
+# program as delivered; memory beyond 2 GB in all or 512 MB in one block; the
 # run-time error box) is written to <build>/findings/<name>/ (emptied when the
 # target runs again); copy it into the corpus and make it a case of that
 # reader's table test.
@@ -47,7 +48,7 @@ run_one() {
     [ -f "$src/dict/$name.dict" ] && dict=(-dict="$src/dict/$name.dict")
     # -fork keeps the search going after a finding, so one run lists them all.
     "$exe" "$build/work/$name" "$src/corpus/$name" "${dict[@]}" \
-        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
+        -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=512 \
         -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
         -artifact_prefix="$build/findings/$name/" -print_final_stats=1 \
         >"$build/logs/$name.log" 2>&1 || true

@@ -86,7 +86,7 @@ std::vector<int32_t> getDepths(const ClassFileOrvano &stackedFile,
         for (size_t i = 1; i <= n + 1; ++i)
             total += getLayerDepth(static_cast<int>(i), nmoCollection, recordLength, useIntervalVelocity);
         // A model no survey reaches must not become an allocation.
-        if (!(total >= 0 && total <= 1000000.0))
+        if (!(total >= 0 && total <= kDeepestModelMetres))
             return;
         const int64_t depth = static_cast<int64_t>(std::floor(total));
         std::vector<int64_t> bins(static_cast<size_t>(depth) + 1, 0);

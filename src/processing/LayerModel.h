@@ -28,13 +28,19 @@ double getIntervalVelocity(int layerIndex, const std::vector<ClassNormalMoveOut>
 double getLayerDepth(int layerIndex, const std::vector<ClassNormalMoveOut> &nmoCollection,
                      double recordLength, bool useIntervalVelocity);
 
+// The deepest model converted, in metres: a hundred kilometres lie far below
+// any layer a survey of this instrument sees, and the velocity-depth window
+// builds ten points per metre in each of its depth panels (a model of 1,000 km,
+// from a velocity typed or read a digit too long, took 13 s and 950 MB there).
+inline constexpr double kDeepestModelMetres = 100000.0;
+
 // The depth-converted trace of channel 1 of a recording: bin d (0 .. D, D the
 // total depth of every layer down to the end of the recording, rounded down)
 // sums the samples whose depth, within their layer, rounds down to d metres.
 // Each bin sums in 64 bits and is kept within 32 bits when stored; samples whose
 // bin falls outside 0 .. D (picks out of time order, negative velocities) or
 // that lie outside the recording are left out. No pick, a total depth below 0 or
-// above 1,000,000 m, or a recording without samples gives an empty trace.
+// beyond kDeepestModelMetres, or a recording without samples gives an empty trace.
 std::vector<int32_t> getDepths(const ClassFileOrvano &stackedFile,
                                const std::vector<ClassNormalMoveOut> &nmoCollection,
                                bool useIntervalVelocity);

@@ -131,9 +131,18 @@ TEST(LayerModel, DepthBinsSaturateAndModelsOutOfReachGiveNothing) {
     const std::vector<int32_t> n =
         getDepths(*stacked(1000, std::vector<int32_t>(500, -2147483647 - 1)), slow, false);
     EXPECT_EQ(n[0], -2147483647 - 1);
-    std::vector<ClassNormalMoveOut> deep(1);
-    deep[0].initialize(0.1, 1e9);
-    EXPECT_TRUE(getDepths(*stacked(1000, std::vector<int32_t>(500, 1)), deep, false).empty());
+    // 0.5 s at V m/s reaches V / 4 metres: a hundred kilometres convert, a
+    // metre more does not, nor a velocity a digit too long.
+    const struct {
+        double velocity;
+        size_t bins; // 0: nothing
+    } depths[] = {{400000, 100001}, {400004, 0}, {4000000, 0}, {1e9, 0}};
+    for (const auto &c : depths) {
+        SCOPED_TRACE(c.velocity);
+        std::vector<ClassNormalMoveOut> deep(1);
+        deep[0].initialize(0.1, c.velocity);
+        EXPECT_EQ(getDepths(*stacked(1000, std::vector<int32_t>(500, 1)), deep, false).size(), c.bins);
+    }
     std::vector<ClassNormalMoveOut> negative(1);
     negative[0].initialize(0.1, -2000);
     EXPECT_TRUE(getDepths(*stacked(1000, std::vector<int32_t>(500, 1)), negative, false).empty());

@@ -149,6 +149,10 @@ TEST_F(ZulAnalysisDepthTest, RefusalsComeInOrderAndRecordNothing) {
          {{0.1, {}}},
          Law{1, QStringLiteral("1e9"), {}, {}},
          QStringLiteral("Velocity values not set")},
+        {"a model 455 km deep, its velocity a digit too long",
+         {{0.1, {}}},
+         Law{1, QStringLiteral("910100"), {}, {}},
+         QStringLiteral("Velocity values not set")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
