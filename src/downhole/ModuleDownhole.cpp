@@ -278,6 +278,19 @@ Int readWhole(const QString &text, const QString &key, Int fallback, QString &pr
     return static_cast<Int>(rounded);
 }
 
+// Depths and steps: a value beyond every number (an overflowing exponent, a
+// run of digits no double holds) marks the survey damaged and leaves
+// `fallback`; written back as it reads it would come back another value.
+double readNumber(const QString &text, const QString &key, double fallback, QString &problem) {
+    const double value = Vb::val(text);
+    if (!std::isfinite(value)) {
+        if (problem.isEmpty())
+            problem = key + QLatin1Char('=') + text;
+        return fallback;
+    }
+    return value;
+}
+
 bool readFlag(const QString &text) {
     return Vb::val(text) != 0.0;
 }
@@ -373,9 +386,13 @@ SurveyLoad loadDownholeList(const QString &fullFileName, DownholeSurvey &out, QS
     auto blockEnd = [&](const std::vector<qsizetype> &at, size_t n) {
         return n + 1 < at.size() ? at[n + 1] : file.size();
     };
-    out.maximumDepth = Vb::val(file.value(QStringLiteral("Maximum depth")));
+    // The parameters come after the channels in the file: a damaged channel is
+    // named before them.
+    QString parameterDamage;
+    out.maximumDepth = readNumber(file.value(QStringLiteral("Maximum depth")),
+                                  QStringLiteral("Maximum depth"), 0, parameterDamage);
     out.orderDownTop = readFlag(file.value(QStringLiteral("Order Down-Top")));
-    out.step = Vb::val(file.value(QStringLiteral("Step")));
+    out.step = readNumber(file.value(QStringLiteral("Step")), QStringLiteral("Step"), 0, parameterDamage);
     out.elaborationInvertAndSum = readFlag(file.value(QStringLiteral("Elaboration Invert and sum")));
     out.elaborationDone = readFlag(file.value(QStringLiteral("Elaboration done")));
     out.fileNameV = file.value(QStringLiteral("File V"));
@@ -424,7 +441,8 @@ SurveyLoad loadDownholeList(const QString &fullFileName, DownholeSurvey &out, QS
             continue;
         }
         auto entry = std::make_shared<ClassFileDownhole>();
-        entry->depth = Vb::val(file.value(QStringLiteral("Depth"), from, to));
+        entry->depth = readNumber(file.value(QStringLiteral("Depth"), from, to), QStringLiteral("Depth"), 0,
+                                  recordDamage);
         entry->fileName = file.value(QStringLiteral("File name"), from, to);
         entry->setHorizontalChannel(
             readWhole<int16_t>(file.value(QStringLiteral("Selected channel"), from, to),
@@ -466,6 +484,8 @@ SurveyLoad loadDownholeList(const QString &fullFileName, DownholeSurvey &out, QS
         c.addChannel(std::move(channel));
     }
 
+    if (damaged.isEmpty())
+        damaged = parameterDamage;
     if (damaged.isEmpty())
         damaged = recordDamage;
     if (problem)

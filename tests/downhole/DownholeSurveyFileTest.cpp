@@ -395,6 +395,51 @@ TEST_F(DownholeSurveyFileTest, ASurveyWrittenBackReadsTheSameEveryTime) {
     }
 }
 
+TEST_F(DownholeSurveyFileTest, ADepthOrStepBeyondEveryNumberIsNamedAndWrittenBackAsZero) {
+    // No number holds these: each is named as the survey's damage and reads as
+    // 0, which is what the survey written back then says, every time.
+    const QString nines(400, QLatin1Char('9'));
+    const struct {
+        const char *name;
+        QString text;
+        QString problem;
+    } cases[] = {
+        {"an entry's depth with an exponent too large",
+         QStringLiteral("File cdh\r\nVersion=1\r\nFileDownHoleClass\r\nVersion=1\r\nDepth=1e999\r\n"
+                        "Shot type=1\r\nFile name=a.orv\r\nSelected channel=2\r\n"),
+         QStringLiteral("Depth=1e999")},
+        {"an entry's depth of 400 digits",
+         QStringLiteral("File cdh\r\nVersion=1\r\nFileDownHoleClass\r\nVersion=1\r\nDepth=0") + nines +
+             QStringLiteral("e") + nines + QStringLiteral("\r\nShot type=1\r\nFile name=a.orv\r\n"),
+         QStringLiteral("Depth=0") + nines + QStringLiteral("e") + nines},
+        {"the maximum depth",
+         QStringLiteral("File cdh\r\nVersion=1\r\nDownholeParameters\r\nVersion=1\r\nMaximum depth=1e400\r\n"
+                        "Step=1\r\n"),
+         QStringLiteral("Maximum depth=1e400")},
+        {"the step, behind a damaged channel",
+         QStringLiteral("File cdh\r\nVersion=1\r\nChannelClass\r\nGain=40000\r\nDownholeParameters\r\n"
+                        "Version=1\r\nMaximum depth=10\r\nStep=-1e999\r\n"),
+         QStringLiteral("Gain=40000")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TextFile::writeText(surveyFile(), c.text));
+        DownholeSurvey first;
+        QString problem;
+        EXPECT_EQ(loadDownholeList(surveyFile(), first, &problem), SurveyLoad::Damaged);
+        EXPECT_EQ(problem, c.problem);
+        EXPECT_TRUE(std::isfinite(first.maximumDepth) && std::isfinite(first.step));
+        for (const auto &entry : first.listFiles)
+            EXPECT_EQ(entry->depth, 0.0);
+        ASSERT_TRUE(saveDownholeList(first, surveyFile()));
+        const QString once = surveyText();
+        EXPECT_FALSE(once.contains(QStringLiteral("inf"))) << once.toStdString();
+        DownholeSurvey second = load();
+        ASSERT_TRUE(saveDownholeList(second, surveyFile()));
+        EXPECT_EQ(surveyText(), once);
+    }
+}
+
 TEST_F(DownholeSurveyFileTest, AFailedWriteLeavesTheOldFileAndNamesThePath) {
     ASSERT_TRUE(saveDownholeList(goldenSurvey(), surveyFile()));
     const QString before = surveyText();
