@@ -278,9 +278,10 @@ Int readWhole(const QString &text, const QString &key, Int fallback, QString &pr
     return static_cast<Int>(rounded);
 }
 
-// Depths and steps: a value beyond every number (an overflowing exponent, a
-// run of digits no double holds) marks the survey damaged and leaves
-// `fallback`; written back as it reads it would come back another value.
+// Depths, steps and the sampling length: a value beyond every number (an
+// overflowing exponent, a run of digits no double holds) marks the survey
+// damaged and leaves `fallback`; written back as it reads it would come back
+// another value.
 double readNumber(const QString &text, const QString &key, double fallback, QString &problem) {
     const double value = Vb::val(text);
     if (!std::isfinite(value)) {
@@ -374,7 +375,7 @@ SurveyLoad loadDownholeList(const QString &fullFileName, DownholeSurvey &out, QS
     c.setAutomaticOffsetApplied(readFlag(file.value(QStringLiteral("Automatic offset"))));
     c.setMemoLabel(file.value(QStringLiteral("Label")));
     c.setNoiseMonitor(readFlag(file.value(QStringLiteral("Noise monitor"))));
-    c.setSamplingLen(Vb::val(file.value(QStringLiteral("Len"))));
+    c.setSamplingLen(readNumber(file.value(QStringLiteral("Len")), QStringLiteral("Len"), 0, damaged));
     c.setShotCoordinateX(file.value(QStringLiteral("Shot coordinate x")));
     c.setShotCoordinateY(file.value(QStringLiteral("Shot coordinate y")));
     c.setShotCoordinateZ(file.value(QStringLiteral("Shot coordinate z")));

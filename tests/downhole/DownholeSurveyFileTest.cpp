@@ -395,7 +395,7 @@ TEST_F(DownholeSurveyFileTest, ASurveyWrittenBackReadsTheSameEveryTime) {
     }
 }
 
-TEST_F(DownholeSurveyFileTest, ADepthOrStepBeyondEveryNumberIsNamedAndWrittenBackAsZero) {
+TEST_F(DownholeSurveyFileTest, ANumberBeyondEveryDoubleIsNamedAndWrittenBackAsZero) {
     // No number holds these: each is named as the survey's damage and reads as
     // 0, which is what the survey written back then says, every time.
     const QString nines(400, QLatin1Char('9'));
@@ -412,6 +412,10 @@ TEST_F(DownholeSurveyFileTest, ADepthOrStepBeyondEveryNumberIsNamedAndWrittenBac
          QStringLiteral("File cdh\r\nVersion=1\r\nFileDownHoleClass\r\nVersion=1\r\nDepth=0") + nines +
              QStringLiteral("e") + nines + QStringLiteral("\r\nShot type=1\r\nFile name=a.orv\r\n"),
          QStringLiteral("Depth=0") + nines + QStringLiteral("e") + nines},
+        {"the sampling length",
+         QStringLiteral(
+             "File cdh\r\nVersion=1\r\nConfigurationClass\r\nVersion=1\r\nLen=-1e309\r\nSps=1000\r\n"),
+         QStringLiteral("Len=-1e309")},
         {"the maximum depth",
          QStringLiteral("File cdh\r\nVersion=1\r\nDownholeParameters\r\nVersion=1\r\nMaximum depth=1e400\r\n"
                         "Step=1\r\n"),
@@ -429,6 +433,7 @@ TEST_F(DownholeSurveyFileTest, ADepthOrStepBeyondEveryNumberIsNamedAndWrittenBac
         EXPECT_EQ(loadDownholeList(surveyFile(), first, &problem), SurveyLoad::Damaged);
         EXPECT_EQ(problem, c.problem);
         EXPECT_TRUE(std::isfinite(first.maximumDepth) && std::isfinite(first.step));
+        EXPECT_TRUE(std::isfinite(first.configuration->samplingLen()));
         for (const auto &entry : first.listFiles)
             EXPECT_EQ(entry->depth, 0.0);
         ASSERT_TRUE(saveDownholeList(first, surveyFile()));
