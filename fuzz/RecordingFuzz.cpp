@@ -3,10 +3,12 @@
 // straight from the file.
 //
 // Most of a header is the zeros that pad its text to the header's size, where
-// a change means little: an input shorter than the header is its text, a zero
-// byte, then the sample bytes, and the file is that text padded with zeros,
-// then the samples. An input of the header's size or more is the file as it
-// stands, so that what follows a zero byte inside the header is reached too.
+// a change means little. So an input shorter than the header that holds a zero
+// byte is the header's text, that zero byte and the sample bytes: the file is
+// the text padded with zeros, then the samples. Any other input is the file as
+// it stands: one shorter than the header without a zero byte (an empty file
+// among them, as an interrupted copy leaves), or one of the header's size or
+// more, so that what follows a zero byte inside the header is reached too.
 
 #include "ClassFileOrvano.h"
 #include "FuzzHarness.h"
@@ -19,14 +21,13 @@ namespace {
 QByteArray fileOf(const uint8_t *data, size_t size) {
     const auto header = static_cast<size_t>(ClassFileOrvano::kHeaderSize);
     const char *bytes = reinterpret_cast<const char *>(data);
-    if (size >= header)
+    const void *zero = size > 0 ? std::memchr(bytes, 0, size) : nullptr;
+    if (size >= header || !zero)
         return QByteArray(bytes, static_cast<qsizetype>(size));
-    const void *zero = std::memchr(bytes, 0, size);
-    const size_t text = zero ? static_cast<size_t>(static_cast<const char *>(zero) - bytes) : size;
+    const size_t text = static_cast<size_t>(static_cast<const char *>(zero) - bytes);
     QByteArray file(bytes, static_cast<qsizetype>(text));
     file.append(QByteArray(static_cast<qsizetype>(header - text), '\0'));
-    if (zero)
-        file.append(bytes + text + 1, static_cast<qsizetype>(size - text - 1));
+    file.append(bytes + text + 1, static_cast<qsizetype>(size - text - 1));
     return file;
 }
 
