@@ -47,8 +47,11 @@ run_one() {
     local dict=()
     [ -f "$src/dict/$name.dict" ] && dict=(-dict="$src/dict/$name.dict")
     # -fork keeps the search going after a finding, so one run lists them all.
+    # libFuzzer keeps an input slower than 10 s as a "slow unit" of its own;
+    # here the limit of a hang holds for that too, since targets run side by
+    # side on a loaded machine and the sanitizers slow an input several times.
     "$exe" "$build/work/$name" "$src/corpus/$name" "${dict[@]}" \
-        -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=512 \
+        -max_total_time="$seconds" -timeout=30 -report_slow_units=30 -rss_limit_mb=2048 -malloc_limit_mb=512 \
         -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
         -artifact_prefix="$build/findings/$name/" -print_final_stats=1 \
         >"$build/logs/$name.log" 2>&1 || true
