@@ -43,9 +43,6 @@ public:
     // gives the designed layout; a minimized window is left as it is.
     void clientResized(Shown shown, QSize client);
 
-    QSize designedWindow() const { return m_window; }
-    QSize designedClient() const { return m_client; }
-
 private:
     QSize m_window;
     QSize m_client;

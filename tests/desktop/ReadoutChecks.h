@@ -72,51 +72,51 @@ inline QList<int> shownPanels(StatusBarControl *bar) {
     return shown;
 }
 
+// Asks the window manager for a new state of the window (`request`) until it
+// is `reached`, and waits for the frame. A request that reaches the window
+// manager before it has taken the window in is lost on a busy machine: it is
+// asked again, as a user would press the button again, three times in all.
+template <typename Request, typename Reached>
+void askWindowManager(QWidget *window, Request request, Reached reached, const char *what) {
+    bool done = false;
+    for (int attempt = 0; attempt < 3 && !done; ++attempt) {
+        request();
+        done = waitUntil(reached, 5000);
+    }
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_TRUE(done) << window->windowTitle().toStdString() << ": the window manager did not " << what
+                      << " the window: state " << int(window->windowState()) << ", framed at "
+                      << frameOnScreen(window).x() << "," << frameOnScreen(window).y() << " "
+                      << frameOnScreen(window).width() << "x" << frameOnScreen(window).height()
+                      << " on a screen " << screen.width() << "x" << screen.height();
+    waitForFrame(window);
+}
+
 // Maximises the window through the window manager and waits until it covers the screen.
 inline void maximise(QWidget *window) {
     const QRect screen = window->screen()->availableGeometry();
-    const auto maximised = [&] {
-        return window->windowState().testFlag(Qt::WindowMaximized) &&
-               frameOnScreen(window).width() >= screen.width() - 2 &&
-               frameOnScreen(window).height() >= screen.height() - 2;
-    };
-    // A request that reaches the window manager before it has taken the
-    // window in is lost on a busy machine: it is asked again, as a user
-    // would press the button again, three times in all.
-    bool done = false;
-    for (int attempt = 0; attempt < 3 && !done; ++attempt) {
-        window->windowHandle()->showMaximized();
-        done = waitUntil(maximised, 5000);
-    }
-    EXPECT_TRUE(done) << window->windowTitle().toStdString()
-                      << ": the window manager did not maximise the window: state "
-                      << int(window->windowState()) << ", framed at " << frameOnScreen(window).x() << ","
-                      << frameOnScreen(window).y() << " " << frameOnScreen(window).width() << "x"
-                      << frameOnScreen(window).height() << " on a screen " << screen.width() << "x"
-                      << screen.height();
-    waitForFrame(window);
+    askWindowManager(
+        window, [&] { window->windowHandle()->showMaximized(); },
+        [&] {
+            return window->windowState().testFlag(Qt::WindowMaximized) &&
+                   frameOnScreen(window).width() >= screen.width() - 2 &&
+                   frameOnScreen(window).height() >= screen.height() - 2;
+        },
+        "maximise");
 }
 
 // Asks the window manager to give a maximised window its normal size back and
 // waits until it has: no longer maximised, framed narrower than the screen.
 inline void restore(QWidget *window) {
     const QRect screen = window->screen()->availableGeometry();
-    const auto restored = [&] {
-        return !window->windowState().testFlag(Qt::WindowMaximized) &&
-               !window->windowHandle()->frameMargins().isNull() &&
-               frameOnScreen(window).width() < screen.width() - 2;
-    };
-    bool done = false;
-    for (int attempt = 0; attempt < 3 && !done; ++attempt) {
-        window->windowHandle()->showNormal();
-        done = waitUntil(restored, 5000);
-    }
-    EXPECT_TRUE(done) << window->windowTitle().toStdString()
-                      << ": the window manager did not restore the window: state "
-                      << int(window->windowState()) << ", framed at " << frameOnScreen(window).x() << ","
-                      << frameOnScreen(window).y() << " " << frameOnScreen(window).width() << "x"
-                      << frameOnScreen(window).height();
-    waitForFrame(window);
+    askWindowManager(
+        window, [&] { window->windowHandle()->showNormal(); },
+        [&] {
+            return !window->windowState().testFlag(Qt::WindowMaximized) &&
+                   !window->windowHandle()->frameMargins().isNull() &&
+                   frameOnScreen(window).width() < screen.width() - 2;
+        },
+        "restore");
 }
 
 } // namespace desktop
