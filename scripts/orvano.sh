@@ -156,7 +156,7 @@ fuzz)
     cmake -S "$root" -B "$root/build/fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug \
         "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DORVANO_FUZZ=ON -DORVANO_BUILD_TESTS=OFF
     cmake --build "$root/build/fuzz" -j "$jobs" --target orvano_fuzz_targets
-    exec bash "$root/fuzz/run.sh" "$root/build/fuzz" "$seconds" "$jobs" "${@:3}"
+    exec bash "$root/fuzz/run.sh" "$root/build/fuzz" "$seconds" "${@:3}"
     ;;
 bench)
     cmake -S "$root" -B "$root/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANO_BUILD_TESTS=OFF -DORVANO_BUILD_BENCH=ON
