@@ -13,7 +13,10 @@
 #include "Vb.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 
 namespace ClassicSurveyCommands {
 
@@ -66,26 +69,36 @@ bool Check(const QString &surveyFile, int language, QString &rememberedDepth) {
                             Dialogs::vbCritical, notPossible);
             return false;
         }
+    // The shots of every enabled depth, gathered in one pass; depths compare as
+    // numbers (no reading gives NaN, and 0 and -0 are one depth).
+    struct Shots {
+        bool p = false, d = false, s = false;
+    };
+    const auto depthOf = [](const ShotRecord &r) {
+        const double depth = Vb::val(r.depth);
+        return depth == 0.0 ? 0.0 : depth;
+    };
+    std::unordered_map<double, Shots> shots;
+    for (const ShotRecord &o : records)
+        if (o.isEnabled()) {
+            Shots &at = shots[depthOf(o)];
+            at.p = at.p || o.shot == QLatin1String("P");
+            at.d = at.d || o.shot == QLatin1String("D");
+            at.s = at.s || o.shot == QLatin1String("S");
+        }
     for (const ShotRecord &r : records) {
         if (!r.isEnabled())
             continue;
         rememberedDepth = r.depth;
-        const double depth = Vb::val(r.depth);
-        bool p = false, d = false, s = false;
-        for (const ShotRecord &o : records)
-            if (o.isEnabled() && Vb::val(o.depth) == depth) {
-                p = p || o.shot == QLatin1String("P");
-                d = d || o.shot == QLatin1String("D");
-                s = s || o.shot == QLatin1String("S");
-            }
+        const Shots &at = shots[depthOf(r)];
         QString missing;
-        if (!p)
+        if (!at.p)
             missing = ModuleStrings::getString3("Shot P missing for depth ",
                                                 "Battuta P mancante per la profondità ", language);
-        else if (!d)
+        else if (!at.d)
             missing = ModuleStrings::getString3("Shot S-RIGHT missing for depth ",
                                                 "Battuta DESTRA mancante per la profondità ", language);
-        else if (!s)
+        else if (!at.s)
             missing = ModuleStrings::getString3("Shot S-LEFT missing for depth ",
                                                 "Battuta SINISTRA mancante per la profondità ", language);
         if (!missing.isEmpty()) {
@@ -94,6 +107,22 @@ bool Check(const QString &surveyFile, int language, QString &rememberedDepth) {
             return false;
         }
     }
+    // Every recording is held against the survey's first one, read once here:
+    // areCompatibleToDownholeSettings would read the survey and that recording
+    // again for each record.
+    std::optional<ClassFileOrvano> first;
+    bool firstReadable = false;
+    const auto matchesFirst = [&](const ClassFileOrvano &recording) {
+        if (!first) {
+            first.emplace();
+            const QString path = ClassicSurvey::recordingPath(surveyFile, records.front().file);
+            first->setNome(path);
+            firstReadable = !path.isEmpty() && first->LeggiHeader();
+        }
+        return firstReadable && first->sps() == recording.sps() &&
+               first->NumeroCampioni() == recording.NumeroCampioni() &&
+               first->numerocanali() == recording.numerocanali();
+    };
     bool unreadable = false, incompatible = false;
     for (const ShotRecord &r : records) {
         const QString path = ClassicSurvey::recordingPath(surveyFile, r.file);
@@ -103,8 +132,7 @@ bool Check(const QString &surveyFile, int language, QString &rememberedDepth) {
             unreadable = true;
             continue;
         }
-        if (!ModuleDownhole::areCompatibleToDownholeSettings(recording.sps(), recording.NumeroCampioni(),
-                                                             recording.numerocanali(), surveyFile))
+        if (!matchesFirst(recording))
             incompatible = true;
     }
     if (unreadable) {
@@ -164,37 +192,56 @@ bool sumRepeatedShots(const QString &surveyFile, int language) {
     std::vector<ShotRecord> records = ClassicSurvey::readRecords(surveyFile);
     const QString folder = ClassicSurvey::surveyFolder(surveyFile);
     const ClassString usa;
-    const auto depthKey = [&usa](const ShotRecord &r) {
-        return usa.getFormatInUsa(Vb::val(r.depth), QStringLiteral("0.0"));
-    };
+    // The enabled records of each shot and depth (to 0.1 m), in file order,
+    // gathered in one pass.
     std::vector<bool> enabled;
-    for (const ShotRecord &r : records)
-        enabled.push_back(r.isEnabled());
+    QHash<std::pair<QString, QString>, std::vector<size_t>> sameShot;
+    std::vector<std::pair<QString, QString>> keys(records.size());
     for (size_t i = 0; i < records.size(); ++i) {
+        enabled.push_back(records[i].isEnabled());
         if (!enabled[i])
             continue;
-        std::vector<size_t> group{i};
-        for (size_t j = i + 1; j < records.size(); ++j)
-            if (enabled[j] && records[j].shot == records[i].shot &&
-                depthKey(records[j]) == depthKey(records[i]))
-                group.push_back(j);
-        if (group.size() < 2)
-            continue;
-        QStringList names;
-        for (size_t k : group)
-            names << ClassicSurvey::recordingPath(surveyFile, records[k].file);
-        const QString sum = ModuleOrva::Stacking(names.join(QStringLiteral("\r\n")), folder, false,
-                                                 freeSumName(names.front(), folder, language), language);
-        if (sum.isEmpty())
-            return false;
-        for (size_t k : group) {
-            enabled[k] = false;
-            ClassicSurvey::disableAll(surveyFile, records[k].keyLine());
-        }
-        ClassicSurvey::appendRecord(surveyFile,
-                                    ClassicSurvey::summedRecordLines(records[i].shot, records[i].depth,
-                                                                     ModuleOrva::EstraiNomefile(sum)));
+        keys[i] = {records[i].shot, usa.getFormatInUsa(Vb::val(records[i].depth), QStringLiteral("0.0"))};
+        sameShot[keys[i]].push_back(i);
     }
+    // The survey is written once, after the last group, or when a stacking ends
+    // the summing: the sums made by then stay in it.
+    ClassicSurvey::Changes changes(surveyFile);
+    try {
+        for (size_t i = 0; i < records.size(); ++i) {
+            // A record still enabled here is the first of its group: a group of
+            // two or more was disabled whole by its first record.
+            if (!enabled[i])
+                continue;
+            const std::vector<size_t> &group = sameShot[keys[i]];
+            if (group.size() < 2)
+                continue;
+            QStringList names;
+            for (size_t k : group)
+                names << ClassicSurvey::recordingPath(surveyFile, records[k].file);
+            const QString sum = ModuleOrva::Stacking(names.join(QStringLiteral("\r\n")), folder, false,
+                                                     freeSumName(names.front(), folder, language), language);
+            if (sum.isEmpty()) {
+                changes.write();
+                return false;
+            }
+            for (size_t k : group) {
+                enabled[k] = false;
+                changes.disableAll(records[k].keyLine());
+            }
+            changes.appendRecord(ClassicSurvey::summedRecordLines(records[i].shot, records[i].depth,
+                                                                  ModuleOrva::EstraiNomefile(sum)));
+        }
+    } catch (...) {
+        // The error that ended the summing is the one reported; a survey that
+        // cannot be written then has failed it already.
+        try {
+            changes.write();
+        } catch (...) {
+        }
+        throw;
+    }
+    changes.write();
     return true;
 }
 

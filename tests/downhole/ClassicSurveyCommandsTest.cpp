@@ -216,6 +216,25 @@ TEST_F(ClassicSurveyCommandsTest, ARefusedStackChangesNothing) {
     EXPECT_EQ(QDir(survey()).entryList({"*StckSm*"}).size(), 0);
 }
 
+// A stack refused after another was made ends the summing with that sum stored.
+TEST_F(ClassicSurveyCommandsTest, ASumMadeBeforeARefusedStackStays) {
+    write(in("d1.orv"));
+    write(in("d2.orv"));
+    write(in("p1.orv"));
+    write(in("p2.orv"), {.sps = 500});
+    writeSurvey(
+        {rec("5", "D", "d1.orv"), rec("5", "P", "p1.orv"), rec("5", "D", "d2.orv"), rec("5", "P", "p2.orv")});
+    EXPECT_FALSE(ClassicSurveyCommands::sumRepeatedShots(surveyFile(), 0));
+    const auto records = ClassicSurvey::readRecords(surveyFile());
+    ASSERT_EQ(records.size(), 5u);
+    QStringList enabled;
+    for (const ShotRecord &r : records)
+        enabled << r.enabled;
+    EXPECT_EQ(enabled, (QStringList{"No", "Si", "No", "Si", "Si"}));
+    EXPECT_EQ(records[4].shot, "D");
+    EXPECT_EQ(QDir(survey()).entryList({"*StckSm*"}), QStringList{records[4].file});
+}
+
 TEST_F(ClassicSurveyCommandsTest, ItemsOfAShotType) {
     const std::vector<ShotRecord> records{{"5", "P", "a.orv", "Si", "3"},
                                           {"6", "D", "b.orv", "Si", "2.5"},
