@@ -24,22 +24,71 @@ namespace {
 
 const QString kObject = QStringLiteral("Form - FormDownhole");
 
+// The moments whose sum names one summing has found taken, for each kind of sum
+// (channels, rate, length: the name's other parts): from where a search began
+// to the moment it took. Sums are never removed meanwhile, so a later search
+// that begins within that span goes on after it, where each search from its own
+// moment would step again over every sum made since: many sums are made within
+// one second.
+using TakenMoments = QHash<QString, std::pair<QDateTime, QDateTime>>;
+
 // The automatic name of a sum, never that of a file already there: sums made
 // within one second would otherwise take one name and replace one another.
-QString freeSumName(const QString &first, const QString &folder, int language) {
+QString freeSumName(const QString &first, const QString &folder, int language, TakenMoments &taken) {
     ClassFileOrvano r;
     r.setNome(first);
     if (first.isEmpty() || !r.LeggiHeader())
         return QString(); // the stacking says why
     const double length = r.sps() != 0 ? static_cast<double>(r.NumeroCampioni()) / r.sps() : 0.0;
-    for (QDateTime moment = Clock::now();; moment = moment.addSecs(1)) {
+    const QString kind =
+        QStringLiteral("%1 %2 %3").arg(r.numerocanali()).arg(r.sps()).arg(length, 0, 'g', 17);
+    const QDateTime now = Clock::now();
+    QDateTime from = now, moment = now;
+    const auto span = taken.constFind(kind);
+    if (span != taken.constEnd() && span->first <= now && now <= span->second) {
+        from = span->first;
+        moment = span->second.addSecs(1);
+    }
+    for (;; moment = moment.addSecs(1)) {
         const QString name =
             ModuleFileOrvano::getFileNameToSave(r.numerocanali(), QStringLiteral("StckSm"), r.sps(), length,
                                                 folder, false, static_cast<int16_t>(language), moment);
-        if (!QFileInfo::exists(name))
+        if (!QFileInfo::exists(name)) {
+            taken.insert(kind, {from, moment});
             return name;
+        }
     }
 }
+
+// The recording of the survey's first record, which every recording of the
+// survey must match as areCompatibleToDownholeSettings tells, read once where
+// that reads the survey and the recording again at every call. While the survey
+// has no record every recording matches, and the survey is looked at again at
+// the next recording (one may have been added since).
+class FirstRecording {
+public:
+    explicit FirstRecording(const QString &surveyFile) : m_surveyFile(surveyFile) {}
+
+    bool matches(const ClassFileOrvano &recording) {
+        if (!m_first) {
+            const std::vector<ShotRecord> records = ClassicSurvey::readRecords(m_surveyFile);
+            if (records.empty())
+                return true;
+            m_first.emplace();
+            const QString path = ClassicSurvey::recordingPath(m_surveyFile, records.front().file);
+            m_first->setNome(path);
+            m_readable = !path.isEmpty() && m_first->LeggiHeader();
+        }
+        return m_readable && m_first->sps() == recording.sps() &&
+               m_first->NumeroCampioni() == recording.NumeroCampioni() &&
+               m_first->numerocanali() == recording.numerocanali();
+    }
+
+private:
+    QString m_surveyFile;
+    std::optional<ClassFileOrvano> m_first;
+    bool m_readable = false;
+};
 
 } // namespace
 
@@ -107,22 +156,7 @@ bool Check(const QString &surveyFile, int language, QString &rememberedDepth) {
             return false;
         }
     }
-    // Every recording is held against the survey's first one, read once here:
-    // areCompatibleToDownholeSettings would read the survey and that recording
-    // again for each record.
-    std::optional<ClassFileOrvano> first;
-    bool firstReadable = false;
-    const auto matchesFirst = [&](const ClassFileOrvano &recording) {
-        if (!first) {
-            first.emplace();
-            const QString path = ClassicSurvey::recordingPath(surveyFile, records.front().file);
-            first->setNome(path);
-            firstReadable = !path.isEmpty() && first->LeggiHeader();
-        }
-        return firstReadable && first->sps() == recording.sps() &&
-               first->NumeroCampioni() == recording.NumeroCampioni() &&
-               first->numerocanali() == recording.numerocanali();
-    };
+    FirstRecording first(surveyFile);
     bool unreadable = false, incompatible = false;
     for (const ShotRecord &r : records) {
         const QString path = ClassicSurvey::recordingPath(surveyFile, r.file);
@@ -132,7 +166,7 @@ bool Check(const QString &surveyFile, int language, QString &rememberedDepth) {
             unreadable = true;
             continue;
         }
-        if (!matchesFirst(recording))
+        if (!first.matches(recording))
             incompatible = true;
     }
     if (unreadable) {
@@ -152,14 +186,13 @@ int addRecordings(const QString &surveyFile, const QStringList &paths, int langu
     ModuleError::Trace trace(kObject, QStringLiteral("CommandAggiungi_Click"));
     int added = 0;
     const QString folder = ClassicSurvey::surveyFolder(surveyFile);
+    FirstRecording first(surveyFile);
     for (const QString &path : paths) {
         if (path.isEmpty())
             continue;
         ClassFileOrvano recording;
         recording.setNome(path);
-        if (!recording.LeggiHeader() ||
-            !ModuleDownhole::areCompatibleToDownholeSettings(recording.sps(), recording.NumeroCampioni(),
-                                                             recording.numerocanali(), surveyFile)) {
+        if (!recording.LeggiHeader() || !first.matches(recording)) {
             ModuleDownhole::showMessageNoCompatibility(language);
             continue;
         }
@@ -207,6 +240,7 @@ bool sumRepeatedShots(const QString &surveyFile, int language) {
     // The survey is written once, after the last group, or when a stacking ends
     // the summing: the sums made by then stay in it.
     ClassicSurvey::Changes changes(surveyFile);
+    TakenMoments taken;
     try {
         for (size_t i = 0; i < records.size(); ++i) {
             // A record still enabled here is the first of its group: a group of
@@ -219,8 +253,9 @@ bool sumRepeatedShots(const QString &surveyFile, int language) {
             QStringList names;
             for (size_t k : group)
                 names << ClassicSurvey::recordingPath(surveyFile, records[k].file);
-            const QString sum = ModuleOrva::Stacking(names.join(QStringLiteral("\r\n")), folder, false,
-                                                     freeSumName(names.front(), folder, language), language);
+            const QString sum =
+                ModuleOrva::Stacking(names.join(QStringLiteral("\r\n")), folder, false,
+                                     freeSumName(names.front(), folder, language, taken), language);
             if (sum.isEmpty()) {
                 changes.write();
                 return false;
