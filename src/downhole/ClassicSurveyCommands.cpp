@@ -69,6 +69,9 @@ class FirstRecording {
 public:
     explicit FirstRecording(const QString &surveyFile) : m_surveyFile(surveyFile) {}
 
+    // The survey had a record at the last recording held against it.
+    bool found() const { return m_first.has_value(); }
+
     bool matches(const ClassFileOrvano &recording) {
         if (!m_first) {
             const std::vector<ShotRecord> records = ClassicSurvey::readRecords(m_surveyFile);
@@ -187,36 +190,51 @@ int addRecordings(const QString &surveyFile, const QStringList &paths, int langu
     int added = 0;
     const QString folder = ClassicSurvey::surveyFolder(surveyFile);
     FirstRecording first(surveyFile);
-    for (const QString &path : paths) {
-        if (path.isEmpty())
-            continue;
-        ClassFileOrvano recording;
-        recording.setNome(path);
-        if (!recording.LeggiHeader() || !first.matches(recording)) {
-            ModuleDownhole::showMessageNoCompatibility(language);
-            continue;
+    // The records go into the survey together, at the end; only while it has no
+    // record yet is each written at once, for the next recording to be held
+    // against the first.
+    ClassicSurvey::Changes changes(surveyFile);
+    try {
+        for (const QString &path : paths) {
+            if (path.isEmpty())
+                continue;
+            ClassFileOrvano recording;
+            recording.setNome(path);
+            if (!recording.LeggiHeader() || !first.matches(recording)) {
+                ModuleDownhole::showMessageNoCompatibility(language);
+                continue;
+            }
+            bool clash = false;
+            const QString copied = ModuleOrva::copyFileWithoutReplacing(path, folder, clash);
+            if (clash) {
+                const QString name = ModuleOrva::EstraiNomefile(path);
+                Dialogs::msgBox(
+                    language == 1
+                        ? QStringLiteral("Il file %1 esiste già nella cartella %2 con un altro contenuto: "
+                                         "non viene sostituito.")
+                              .arg(name, folder)
+                        : QStringLiteral("The file %1 already exists in the folder %2 with another "
+                                         "content: it is not replaced.")
+                              .arg(name, folder),
+                    Dialogs::vbCritical, ModuleStrings::getString3("Copy file", "Copia file", language));
+                continue;
+            }
+            if (copied.isEmpty())
+                continue;
+            changes.appendRecord(ClassicSurvey::addedRecordLines(ModuleOrva::EstraiNomefile(copied)));
+            if (!first.found())
+                changes.write();
+            ++added;
         }
-        bool clash = false;
-        const QString copied = ModuleOrva::copyFileWithoutReplacing(path, folder, clash);
-        if (clash) {
-            const QString name = ModuleOrva::EstraiNomefile(path);
-            Dialogs::msgBox(
-                language == 1
-                    ? QStringLiteral("Il file %1 esiste già nella cartella %2 con un altro contenuto: "
-                                     "non viene sostituito.")
-                          .arg(name, folder)
-                    : QStringLiteral("The file %1 already exists in the folder %2 with another "
-                                     "content: it is not replaced.")
-                          .arg(name, folder),
-                Dialogs::vbCritical, ModuleStrings::getString3("Copy file", "Copia file", language));
-            continue;
+    } catch (...) {
+        // The error that ended the command is the one reported.
+        try {
+            changes.write();
+        } catch (...) {
         }
-        if (copied.isEmpty())
-            continue;
-        ClassicSurvey::appendRecord(surveyFile,
-                                    ClassicSurvey::addedRecordLines(ModuleOrva::EstraiNomefile(copied)));
-        ++added;
+        throw;
     }
+    changes.write();
     return added;
 }
 

@@ -160,6 +160,19 @@ TEST_F(ClassicSurveyCommandsTest, AddTakesMatchingRecordingsIntoTheSurveyFolder)
               "[INIZIO]\r\nProfondita=????\r\nBattuta=????????\r\nFile=first.orv\r\nAbilitato=Si\r\n"
               "Canale=0\r\n[FINE]\r\n[INIZIO]\r\nProfondita=????\r\nBattuta=????????\r\n"
               "File=second.orv\r\nAbilitato=Si\r\nCanale=0\r\n[FINE]\r\n");
+    // Into a survey that has records: held against its first recording, those
+    // that match are appended in their order.
+    const QString before = surveyText();
+    dialogs.clear();
+    const QString third = write(QDir(elsewhere).filePath("third.orv"));
+    const QString fourth = write(QDir(elsewhere).filePath("fourth.orv"));
+    EXPECT_EQ(ClassicSurveyCommands::addRecordings(surveyFile(), {third, odd, fourth}, 1), 2);
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{"I parametri non sono compatibili.\r\n"
+                                                  "Frequenza, durata o numero di canali sono differenti."});
+    EXPECT_EQ(surveyText(),
+              before + "[INIZIO]\r\nProfondita=????\r\nBattuta=????????\r\nFile=third.orv\r\n"
+                       "Abilitato=Si\r\nCanale=0\r\n[FINE]\r\n[INIZIO]\r\nProfondita=????\r\n"
+                       "Battuta=????????\r\nFile=fourth.orv\r\nAbilitato=Si\r\nCanale=0\r\n[FINE]\r\n");
 }
 
 TEST_F(ClassicSurveyCommandsTest, RepeatedShotsAreSummedOnce) {
