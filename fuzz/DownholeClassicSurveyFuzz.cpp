@@ -1,8 +1,8 @@
 // The classic downhole survey file (".cdh") as its window opens it: told apart
 // from a wizard survey, its recordings looked for in its folder (and the file
 // rewritten when a record names another folder), its records listed in both
-// languages, then what the record commands read from it: the survey check, one
-// record's text for the editor, the processing items of each shot type, and the
+// languages, then what the record commands read from it: the survey check, the
+// records' texts for the editor, the processing items of each shot type, and the
 // commands that change a record.
 
 #include "ClassicSurvey.h"
@@ -25,11 +25,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (int language : {0, 1}) {
         t.step(1, [&] { ModuleDownhole::checkFiles(path, language); });
         t.step(2, [&] {
-            std::vector<ShotRecord> records = ClassicSurvey::readRecords(path);
+            // Read once for the list and every record's text: the editor takes one
+            // record's text at a time, each reading the file again.
+            const ClassicSurvey::Reading reading(path);
+            const std::vector<ShotRecord> &records = reading.records();
+            // A record without its "[FINE]" runs on into the records after it, so
+            // such texts, one for each record, add up to far more than the file:
+            // they are taken until they come to a few times its size, which every
+            // record of a sound file stays within.
+            const qsizetype textBudget = 4 * static_cast<qsizetype>(size) + 4096;
+            qsizetype texts = 0;
             for (const ShotRecord &r : records) {
                 ClassicSurvey::listItem(r, language);
-                ClassicSurvey::recordText(path, r.keyLine());
+                if (texts <= textBudget)
+                    texts += reading.recordText(r.keyLine()).size();
             }
+            if (!records.empty())
+                ClassicSurvey::recordText(path, records.front().keyLine());
             for (const char *shot : {"P", "D", "S"}) {
                 std::vector<ProcessingItem> items =
                     ClassicSurveyCommands::itemsOf(records, QString::fromLatin1(shot), path);
@@ -41,8 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             ClassicSurveyCommands::Check(path, language, remembered);
         });
     }
-    // The record commands on the first record, each reading the file again:
-    // "Modify", the disabling of a summed recording's records, "Remove".
+    // The record commands, each reading the file again: "Modify" and the
+    // disabling of a summed recording's records on the first record, the summing
+    // on the first and the last, "Remove" of the last and the first record (from
+    // the bottom up, as the window removes).
     t.step(4, [&] {
         const std::vector<ShotRecord> records = ClassicSurvey::readRecords(path);
         if (records.empty())
@@ -50,6 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const QString key = records.front().keyLine();
         ClassicSurvey::setField(path, key, QStringLiteral("Battuta"), QStringLiteral("D"));
         ClassicSurvey::disableAll(path, key);
+        // The summing of repeated shots: their records disabled and the sums
+        // appended, the survey written once.
+        ClassicSurvey::Changes changes(path);
+        for (const ShotRecord *r : {&records.front(), &records.back()}) {
+            changes.disableAll(r->keyLine());
+            changes.appendRecord(
+                ClassicSurvey::summedRecordLines(r->shot, r->depth, QStringLiteral("sum.orv")));
+        }
+        changes.write();
+        ClassicSurvey::removeRecords(path, {records.back().keyLine(), key});
         ClassicSurvey::removeRecord(path, key);
         ClassicSurvey::readRecords(path);
     });

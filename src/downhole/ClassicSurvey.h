@@ -16,7 +16,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
+
+namespace ModuleMyXML {
+class Reading;
+}
 
 struct ShotRecord {
     QString depth;   // "Profondita"
@@ -57,6 +62,8 @@ QStringList summedRecordLines(const QString &shot, const QString &depthText, con
 
 // Deletes the first record that holds the key line.
 void removeRecord(const QString &surveyFile, const QString &keyLine);
+// removeRecord for each key line in turn, the file read and written once.
+void removeRecords(const QString &surveyFile, const QStringList &keyLines);
 // The lines of the first record that holds the key line, each followed by CR
 // LF; empty when none does.
 QString recordText(const QString &surveyFile, const QString &keyLine);
@@ -64,6 +71,47 @@ QString recordText(const QString &surveyFile, const QString &keyLine);
 void setField(const QString &surveyFile, const QString &keyLine, const QString &name, const QString &value);
 // Sets "Abilitato" to "No" in every record that holds the key line.
 void disableAll(const QString &surveyFile, const QString &keyLine);
+
+// disableAll and appendRecord one after another on one survey file, as the
+// summing of repeated shots makes them: the file is read at the first and
+// written once, by write(), and then holds byte for byte what those operations
+// one by one would have left, where each of them reads and writes it whole. A
+// file that cannot be read or written is refused at the first operation that
+// would read or change it, with that operation's error.
+class Changes {
+public:
+    explicit Changes(const QString &surveyFile);
+    ~Changes();
+    Changes(const Changes &) = delete;
+    Changes &operator=(const Changes &) = delete;
+
+    void disableAll(const QString &keyLine);
+    void appendRecord(const QStringList &lines);
+    // Writes what changed (nothing when nothing did); the next operation reads
+    // the file again.
+    void write();
+
+private:
+    struct State;
+    std::unique_ptr<State> m;
+};
+
+// One reading of the survey file, for a pass over many of its records: each
+// record's text from it costs that record alone, where recordText reads the
+// whole file again. Nothing of a file that does not exist.
+class Reading {
+public:
+    explicit Reading(const QString &surveyFile);
+    ~Reading();
+    // What readRecords gives.
+    const std::vector<ShotRecord> &records() const { return m_records; }
+    // What recordText gives.
+    QString recordText(const QString &keyLine) const;
+
+private:
+    std::unique_ptr<ModuleMyXML::Reading> m_file;
+    std::vector<ShotRecord> m_records;
+};
 
 // The survey's folder and a record's recording in it; empty text for a value
 // with a folder part or "..".

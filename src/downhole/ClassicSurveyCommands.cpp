@@ -13,7 +13,10 @@
 #include "Vb.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 
 namespace ClassicSurveyCommands {
 
@@ -21,22 +24,74 @@ namespace {
 
 const QString kObject = QStringLiteral("Form - FormDownhole");
 
+// The moments whose sum names one summing has found taken, for each kind of sum
+// (channels, rate, length: the name's other parts): from where a search began
+// to the moment it took. Sums are never removed meanwhile, so a later search
+// that begins within that span goes on after it, where each search from its own
+// moment would step again over every sum made since: many sums are made within
+// one second.
+using TakenMoments = QHash<QString, std::pair<QDateTime, QDateTime>>;
+
 // The automatic name of a sum, never that of a file already there: sums made
 // within one second would otherwise take one name and replace one another.
-QString freeSumName(const QString &first, const QString &folder, int language) {
+QString freeSumName(const QString &first, const QString &folder, int language, TakenMoments &taken) {
     ClassFileOrvano r;
     r.setNome(first);
     if (first.isEmpty() || !r.LeggiHeader())
         return QString(); // the stacking says why
     const double length = r.sps() != 0 ? static_cast<double>(r.NumeroCampioni()) / r.sps() : 0.0;
-    for (QDateTime moment = Clock::now();; moment = moment.addSecs(1)) {
+    const QString kind =
+        QStringLiteral("%1 %2 %3").arg(r.numerocanali()).arg(r.sps()).arg(length, 0, 'g', 17);
+    const QDateTime now = Clock::now();
+    QDateTime from = now, moment = now;
+    const auto span = taken.constFind(kind);
+    if (span != taken.constEnd() && span->first <= now && now <= span->second) {
+        from = span->first;
+        moment = span->second.addSecs(1);
+    }
+    for (;; moment = moment.addSecs(1)) {
         const QString name =
             ModuleFileOrvano::getFileNameToSave(r.numerocanali(), QStringLiteral("StckSm"), r.sps(), length,
                                                 folder, false, static_cast<int16_t>(language), moment);
-        if (!QFileInfo::exists(name))
+        if (!QFileInfo::exists(name)) {
+            taken.insert(kind, {from, moment});
             return name;
+        }
     }
 }
+
+// The recording of the survey's first record, which every recording of the
+// survey must match as areCompatibleToDownholeSettings tells, read once where
+// that reads the survey and the recording again at every call. While the survey
+// has no record every recording matches, and the survey is looked at again at
+// the next recording (one may have been added since).
+class FirstRecording {
+public:
+    explicit FirstRecording(const QString &surveyFile) : m_surveyFile(surveyFile) {}
+
+    // The survey had a record at the last recording held against it.
+    bool found() const { return m_first.has_value(); }
+
+    bool matches(const ClassFileOrvano &recording) {
+        if (!m_first) {
+            const std::vector<ShotRecord> records = ClassicSurvey::readRecords(m_surveyFile);
+            if (records.empty())
+                return true;
+            m_first.emplace();
+            const QString path = ClassicSurvey::recordingPath(m_surveyFile, records.front().file);
+            m_first->setNome(path);
+            m_readable = !path.isEmpty() && m_first->LeggiHeader();
+        }
+        return m_readable && m_first->sps() == recording.sps() &&
+               m_first->NumeroCampioni() == recording.NumeroCampioni() &&
+               m_first->numerocanali() == recording.numerocanali();
+    }
+
+private:
+    QString m_surveyFile;
+    std::optional<ClassFileOrvano> m_first;
+    bool m_readable = false;
+};
 
 } // namespace
 
@@ -66,26 +121,36 @@ bool Check(const QString &surveyFile, int language, QString &rememberedDepth) {
                             Dialogs::vbCritical, notPossible);
             return false;
         }
+    // The shots of every enabled depth, gathered in one pass; depths compare as
+    // numbers (no reading gives NaN, and 0 and -0 are one depth).
+    struct Shots {
+        bool p = false, d = false, s = false;
+    };
+    const auto depthOf = [](const ShotRecord &r) {
+        const double depth = Vb::val(r.depth);
+        return depth == 0.0 ? 0.0 : depth;
+    };
+    std::unordered_map<double, Shots> shots;
+    for (const ShotRecord &o : records)
+        if (o.isEnabled()) {
+            Shots &at = shots[depthOf(o)];
+            at.p = at.p || o.shot == QLatin1String("P");
+            at.d = at.d || o.shot == QLatin1String("D");
+            at.s = at.s || o.shot == QLatin1String("S");
+        }
     for (const ShotRecord &r : records) {
         if (!r.isEnabled())
             continue;
         rememberedDepth = r.depth;
-        const double depth = Vb::val(r.depth);
-        bool p = false, d = false, s = false;
-        for (const ShotRecord &o : records)
-            if (o.isEnabled() && Vb::val(o.depth) == depth) {
-                p = p || o.shot == QLatin1String("P");
-                d = d || o.shot == QLatin1String("D");
-                s = s || o.shot == QLatin1String("S");
-            }
+        const Shots &at = shots[depthOf(r)];
         QString missing;
-        if (!p)
+        if (!at.p)
             missing = ModuleStrings::getString3("Shot P missing for depth ",
                                                 "Battuta P mancante per la profondità ", language);
-        else if (!d)
+        else if (!at.d)
             missing = ModuleStrings::getString3("Shot S-RIGHT missing for depth ",
                                                 "Battuta DESTRA mancante per la profondità ", language);
-        else if (!s)
+        else if (!at.s)
             missing = ModuleStrings::getString3("Shot S-LEFT missing for depth ",
                                                 "Battuta SINISTRA mancante per la profondità ", language);
         if (!missing.isEmpty()) {
@@ -94,6 +159,7 @@ bool Check(const QString &surveyFile, int language, QString &rememberedDepth) {
             return false;
         }
     }
+    FirstRecording first(surveyFile);
     bool unreadable = false, incompatible = false;
     for (const ShotRecord &r : records) {
         const QString path = ClassicSurvey::recordingPath(surveyFile, r.file);
@@ -103,8 +169,7 @@ bool Check(const QString &surveyFile, int language, QString &rememberedDepth) {
             unreadable = true;
             continue;
         }
-        if (!ModuleDownhole::areCompatibleToDownholeSettings(recording.sps(), recording.NumeroCampioni(),
-                                                             recording.numerocanali(), surveyFile))
+        if (!first.matches(recording))
             incompatible = true;
     }
     if (unreadable) {
@@ -124,38 +189,52 @@ int addRecordings(const QString &surveyFile, const QStringList &paths, int langu
     ModuleError::Trace trace(kObject, QStringLiteral("CommandAggiungi_Click"));
     int added = 0;
     const QString folder = ClassicSurvey::surveyFolder(surveyFile);
-    for (const QString &path : paths) {
-        if (path.isEmpty())
-            continue;
-        ClassFileOrvano recording;
-        recording.setNome(path);
-        if (!recording.LeggiHeader() ||
-            !ModuleDownhole::areCompatibleToDownholeSettings(recording.sps(), recording.NumeroCampioni(),
-                                                             recording.numerocanali(), surveyFile)) {
-            ModuleDownhole::showMessageNoCompatibility(language);
-            continue;
+    FirstRecording first(surveyFile);
+    // The records go into the survey together, at the end; only while it has no
+    // record yet is each written at once, for the next recording to be held
+    // against the first.
+    ClassicSurvey::Changes changes(surveyFile);
+    try {
+        for (const QString &path : paths) {
+            if (path.isEmpty())
+                continue;
+            ClassFileOrvano recording;
+            recording.setNome(path);
+            if (!recording.LeggiHeader() || !first.matches(recording)) {
+                ModuleDownhole::showMessageNoCompatibility(language);
+                continue;
+            }
+            bool clash = false;
+            const QString copied = ModuleOrva::copyFileWithoutReplacing(path, folder, clash);
+            if (clash) {
+                const QString name = ModuleOrva::EstraiNomefile(path);
+                Dialogs::msgBox(
+                    language == 1
+                        ? QStringLiteral("Il file %1 esiste già nella cartella %2 con un altro contenuto: "
+                                         "non viene sostituito.")
+                              .arg(name, folder)
+                        : QStringLiteral("The file %1 already exists in the folder %2 with another "
+                                         "content: it is not replaced.")
+                              .arg(name, folder),
+                    Dialogs::vbCritical, ModuleStrings::getString3("Copy file", "Copia file", language));
+                continue;
+            }
+            if (copied.isEmpty())
+                continue;
+            changes.appendRecord(ClassicSurvey::addedRecordLines(ModuleOrva::EstraiNomefile(copied)));
+            if (!first.found())
+                changes.write();
+            ++added;
         }
-        bool clash = false;
-        const QString copied = ModuleOrva::copyFileWithoutReplacing(path, folder, clash);
-        if (clash) {
-            const QString name = ModuleOrva::EstraiNomefile(path);
-            Dialogs::msgBox(
-                language == 1
-                    ? QStringLiteral("Il file %1 esiste già nella cartella %2 con un altro contenuto: "
-                                     "non viene sostituito.")
-                          .arg(name, folder)
-                    : QStringLiteral("The file %1 already exists in the folder %2 with another "
-                                     "content: it is not replaced.")
-                          .arg(name, folder),
-                Dialogs::vbCritical, ModuleStrings::getString3("Copy file", "Copia file", language));
-            continue;
+    } catch (...) {
+        // The error that ended the command is the one reported.
+        try {
+            changes.write();
+        } catch (...) {
         }
-        if (copied.isEmpty())
-            continue;
-        ClassicSurvey::appendRecord(surveyFile,
-                                    ClassicSurvey::addedRecordLines(ModuleOrva::EstraiNomefile(copied)));
-        ++added;
+        throw;
     }
+    changes.write();
     return added;
 }
 
@@ -164,37 +243,58 @@ bool sumRepeatedShots(const QString &surveyFile, int language) {
     std::vector<ShotRecord> records = ClassicSurvey::readRecords(surveyFile);
     const QString folder = ClassicSurvey::surveyFolder(surveyFile);
     const ClassString usa;
-    const auto depthKey = [&usa](const ShotRecord &r) {
-        return usa.getFormatInUsa(Vb::val(r.depth), QStringLiteral("0.0"));
-    };
+    // The enabled records of each shot and depth (to 0.1 m), in file order,
+    // gathered in one pass.
     std::vector<bool> enabled;
-    for (const ShotRecord &r : records)
-        enabled.push_back(r.isEnabled());
+    QHash<std::pair<QString, QString>, std::vector<size_t>> sameShot;
+    std::vector<std::pair<QString, QString>> keys(records.size());
     for (size_t i = 0; i < records.size(); ++i) {
+        enabled.push_back(records[i].isEnabled());
         if (!enabled[i])
             continue;
-        std::vector<size_t> group{i};
-        for (size_t j = i + 1; j < records.size(); ++j)
-            if (enabled[j] && records[j].shot == records[i].shot &&
-                depthKey(records[j]) == depthKey(records[i]))
-                group.push_back(j);
-        if (group.size() < 2)
-            continue;
-        QStringList names;
-        for (size_t k : group)
-            names << ClassicSurvey::recordingPath(surveyFile, records[k].file);
-        const QString sum = ModuleOrva::Stacking(names.join(QStringLiteral("\r\n")), folder, false,
-                                                 freeSumName(names.front(), folder, language), language);
-        if (sum.isEmpty())
-            return false;
-        for (size_t k : group) {
-            enabled[k] = false;
-            ClassicSurvey::disableAll(surveyFile, records[k].keyLine());
-        }
-        ClassicSurvey::appendRecord(surveyFile,
-                                    ClassicSurvey::summedRecordLines(records[i].shot, records[i].depth,
-                                                                     ModuleOrva::EstraiNomefile(sum)));
+        keys[i] = {records[i].shot, usa.getFormatInUsa(Vb::val(records[i].depth), QStringLiteral("0.0"))};
+        sameShot[keys[i]].push_back(i);
     }
+    // The survey is written once, after the last group, or when a stacking ends
+    // the summing: the sums made by then stay in it.
+    ClassicSurvey::Changes changes(surveyFile);
+    TakenMoments taken;
+    try {
+        for (size_t i = 0; i < records.size(); ++i) {
+            // A record still enabled here is the first of its group: a group of
+            // two or more was disabled whole by its first record.
+            if (!enabled[i])
+                continue;
+            const std::vector<size_t> &group = sameShot[keys[i]];
+            if (group.size() < 2)
+                continue;
+            QStringList names;
+            for (size_t k : group)
+                names << ClassicSurvey::recordingPath(surveyFile, records[k].file);
+            const QString sum =
+                ModuleOrva::Stacking(names.join(QStringLiteral("\r\n")), folder, false,
+                                     freeSumName(names.front(), folder, language, taken), language);
+            if (sum.isEmpty()) {
+                changes.write();
+                return false;
+            }
+            for (size_t k : group) {
+                enabled[k] = false;
+                changes.disableAll(records[k].keyLine());
+            }
+            changes.appendRecord(ClassicSurvey::summedRecordLines(records[i].shot, records[i].depth,
+                                                                  ModuleOrva::EstraiNomefile(sum)));
+        }
+    } catch (...) {
+        // The error that ended the summing is the one reported; a survey that
+        // cannot be written then has failed it already.
+        try {
+            changes.write();
+        } catch (...) {
+        }
+        throw;
+    }
+    changes.write();
     return true;
 }
 

@@ -28,8 +28,10 @@ int addRecordings(const QString &surveyFile, const QStringList &paths, int langu
 
 // Sums every group of enabled records of one shot type at one depth (depths
 // equal to 0.1 m). Only a sum that was written disables the group's records
-// (every record that names one of them) and appends the sum's record. False
-// when the stacking refused a group (it has said why): the processing ends.
+// (every record that names one of them) and appends the sum's record; the
+// survey is written once, after the last group or where a stacking ends the
+// summing. False when the stacking refused a group (it has said why): the
+// processing ends.
 bool sumRepeatedShots(const QString &surveyFile, int language);
 
 // The processing items of the enabled records of one shot code: channel 1 for

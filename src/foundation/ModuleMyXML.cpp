@@ -5,6 +5,9 @@
 
 #include <QFileInfo>
 
+#include <numeric>
+#include <set>
+
 namespace ModuleMyXML {
 
 namespace {
@@ -70,6 +73,14 @@ Selection select(const QStringList &lines, const QString &keyLine) {
     return s;
 }
 
+// The lines of a selected record, each followed by CR LF.
+QString recordText(const QStringList &lines, const Selection &s) {
+    QString out;
+    for (qsizetype i = s.start + 1; i < s.end; ++i)
+        out += lines[i] + kCrLf;
+    return out;
+}
+
 void readTable(const QStringList &lines, const QString &values, std::vector<QStringList> &table) {
     const auto records = lines.count(kStart);
     if (records == 0)
@@ -122,10 +133,7 @@ void MyXML(const QString &path, int operation, const QString &keyLines, QString 
     case ReadRecord: {
         const QStringList lines = readLines(path);
         const Selection s = select(lines, keyLines);
-        values.clear();
-        if (s.found())
-            for (qsizetype i = s.start + 1; i < s.end; ++i)
-                values += lines[i] + kCrLf;
+        values = s.found() ? recordText(lines, s) : QString();
         break;
     }
     case ReadTable:
@@ -155,6 +163,113 @@ void MyXML(const QString &path, int operation, const QString &keyLines, QString 
     default:
         break;
     }
+}
+
+QString appendedRecord(const QString &values) {
+    return record(values);
+}
+
+void removeRecords(const QString &path, const QStringList &keyLines) {
+    ModuleError::Trace t(QStringLiteral("Module - ModuleMyXML"), QStringLiteral("removeRecords"));
+    if (keyLines.isEmpty())
+        return;
+    QStringList lines = readLines(path);
+    const qsizetype n = lines.size();
+    // Where the lines that select a record stand among those still there: the
+    // removals run on these, so each costs its own record.
+    std::set<qsizetype> starts, ends;
+    QHash<QString, std::set<qsizetype>> keys;
+    for (const QString &key : keyLines)
+        keys.insert(key, {});
+    for (qsizetype i = 0; i < n; ++i) {
+        if (lines[i] == kStart)
+            starts.insert(i);
+        else if (lines[i] == kEnd)
+            ends.insert(i);
+        const auto key = keys.find(lines[i]);
+        if (key != keys.end())
+            key->insert(i);
+    }
+    // next[i] leads to the first line still there from i on (n: none).
+    std::vector<qsizetype> next(static_cast<size_t>(n) + 1);
+    std::iota(next.begin(), next.end(), qsizetype(0));
+    const auto firstFrom = [&next](qsizetype i) {
+        while (next[static_cast<size_t>(i)] != i) {
+            next[static_cast<size_t>(i)] = next[static_cast<size_t>(next[static_cast<size_t>(i)])];
+            i = next[static_cast<size_t>(i)];
+        }
+        return i;
+    };
+    bool removed = false;
+    for (const QString &keyLine : keyLines) {
+        const std::set<qsizetype> &at = keys[keyLine];
+        if (at.empty())
+            continue;
+        const qsizetype key = *at.begin();
+        const auto start = starts.lower_bound(key);
+        const auto end = ends.upper_bound(key);
+        if (start == starts.begin() || end == ends.end())
+            continue;
+        const qsizetype last = *end;
+        for (qsizetype i = firstFrom(*std::prev(start)); i <= last; i = firstFrom(i + 1)) {
+            starts.erase(i);
+            ends.erase(i);
+            const auto held = keys.find(lines[i]);
+            if (held != keys.end())
+                held->erase(i);
+            next[static_cast<size_t>(i)] = i + 1;
+        }
+        removed = true;
+    }
+    if (!removed)
+        return;
+    QStringList kept;
+    kept.reserve(n);
+    for (qsizetype i = firstFrom(0); i < n; i = firstFrom(i + 1))
+        kept << lines[i];
+    writeWhole(path, joinLines(kept));
+}
+
+Reading::Reading(const QString &path) : m_lines(readLines(path)) {}
+
+std::vector<QStringList> Reading::table(const QString &names) const {
+    std::vector<QStringList> out;
+    readTable(m_lines, names, out);
+    return out;
+}
+
+QString Reading::record(const QString &keyLine) const {
+    index();
+    const auto first = m_first.constFind(keyLine);
+    if (first == m_first.constEnd())
+        return QString();
+    const auto key = static_cast<size_t>(*first);
+    const Selection s{m_startBefore[key], m_endAfter[key]};
+    return s.found() ? recordText(m_lines, s) : QString();
+}
+
+void Reading::index() const {
+    if (m_indexed)
+        return;
+    const qsizetype n = m_lines.size();
+    m_first.reserve(n);
+    m_startBefore.resize(static_cast<size_t>(n));
+    m_endAfter.resize(static_cast<size_t>(n));
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        m_startBefore[static_cast<size_t>(i)] = start;
+        if (m_lines[i] == kStart)
+            start = i;
+    }
+    // From the end, so that the first occurrence of a line is the one kept.
+    qsizetype end = -1;
+    for (qsizetype i = n - 1; i >= 0; --i) {
+        m_endAfter[static_cast<size_t>(i)] = end;
+        if (m_lines[i] == kEnd)
+            end = i;
+        m_first.insert(m_lines[i], i);
+    }
+    m_indexed = true;
 }
 
 } // namespace ModuleMyXML

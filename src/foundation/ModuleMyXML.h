@@ -5,6 +5,7 @@
 // from the last "[INIZIO]" before the first line equal to it to the first
 // "[FINE]" after it. Lines outside records are kept as they are.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -25,5 +26,35 @@ enum Operation : int {
 // that cannot be written is RuntimeError 75 and is left as it was.
 void MyXML(const QString &path, int operation, const QString &keyLines, QString &values,
            std::vector<QStringList> &table);
+
+// The text AppendRecord adds at the end of the file for these values.
+QString appendedRecord(const QString &values);
+
+// RemoveRecord for each key line in turn, with the file read and written once:
+// it ends byte for byte as those removals one by one leave it (untouched when
+// none finds its record), where each of them would read and write it whole.
+void removeRecords(const QString &path, const QStringList &keyLines);
+
+// The file as one reading found it, for a pass over many of its records: each
+// record read from it costs that record alone, where ReadRecord reads the whole
+// file again. RuntimeError 53 when the file is missing.
+class Reading {
+public:
+    explicit Reading(const QString &path);
+    // What ReadTable gives for these names.
+    std::vector<QStringList> table(const QString &names) const;
+    // What ReadRecord gives for this key line.
+    QString record(const QString &keyLine) const;
+
+private:
+    void index() const;
+
+    QStringList m_lines;
+    // Made at the first record asked: the first line of each text, and for every
+    // line the nearest "[INIZIO]" before it and "[FINE]" after it (-1 for none).
+    mutable bool m_indexed = false;
+    mutable QHash<QString, qsizetype> m_first;
+    mutable std::vector<qsizetype> m_startBefore, m_endAfter;
+};
 
 } // namespace ModuleMyXML

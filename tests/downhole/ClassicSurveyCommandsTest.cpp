@@ -160,6 +160,19 @@ TEST_F(ClassicSurveyCommandsTest, AddTakesMatchingRecordingsIntoTheSurveyFolder)
               "[INIZIO]\r\nProfondita=????\r\nBattuta=????????\r\nFile=first.orv\r\nAbilitato=Si\r\n"
               "Canale=0\r\n[FINE]\r\n[INIZIO]\r\nProfondita=????\r\nBattuta=????????\r\n"
               "File=second.orv\r\nAbilitato=Si\r\nCanale=0\r\n[FINE]\r\n");
+    // Into a survey that has records: held against its first recording, those
+    // that match are appended in their order.
+    const QString before = surveyText();
+    dialogs.clear();
+    const QString third = write(QDir(elsewhere).filePath("third.orv"));
+    const QString fourth = write(QDir(elsewhere).filePath("fourth.orv"));
+    EXPECT_EQ(ClassicSurveyCommands::addRecordings(surveyFile(), {third, odd, fourth}, 1), 2);
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{"I parametri non sono compatibili.\r\n"
+                                                  "Frequenza, durata o numero di canali sono differenti."});
+    EXPECT_EQ(surveyText(),
+              before + "[INIZIO]\r\nProfondita=????\r\nBattuta=????????\r\nFile=third.orv\r\n"
+                       "Abilitato=Si\r\nCanale=0\r\n[FINE]\r\n[INIZIO]\r\nProfondita=????\r\n"
+                       "Battuta=????????\r\nFile=fourth.orv\r\nAbilitato=Si\r\nCanale=0\r\n[FINE]\r\n");
 }
 
 TEST_F(ClassicSurveyCommandsTest, RepeatedShotsAreSummedOnce) {
@@ -214,6 +227,25 @@ TEST_F(ClassicSurveyCommandsTest, ARefusedStackChangesNothing) {
     EXPECT_EQ(surveyText(), before);
     EXPECT_FALSE(dialogs.shown().empty()); // the stacking said why
     EXPECT_EQ(QDir(survey()).entryList({"*StckSm*"}).size(), 0);
+}
+
+// A stack refused after another was made ends the summing with that sum stored.
+TEST_F(ClassicSurveyCommandsTest, ASumMadeBeforeARefusedStackStays) {
+    write(in("d1.orv"));
+    write(in("d2.orv"));
+    write(in("p1.orv"));
+    write(in("p2.orv"), {.sps = 500});
+    writeSurvey(
+        {rec("5", "D", "d1.orv"), rec("5", "P", "p1.orv"), rec("5", "D", "d2.orv"), rec("5", "P", "p2.orv")});
+    EXPECT_FALSE(ClassicSurveyCommands::sumRepeatedShots(surveyFile(), 0));
+    const auto records = ClassicSurvey::readRecords(surveyFile());
+    ASSERT_EQ(records.size(), 5u);
+    QStringList enabled;
+    for (const ShotRecord &r : records)
+        enabled << r.enabled;
+    EXPECT_EQ(enabled, (QStringList{"No", "Si", "No", "Si", "Si"}));
+    EXPECT_EQ(records[4].shot, "D");
+    EXPECT_EQ(QDir(survey()).entryList({"*StckSm*"}), QStringList{records[4].file});
 }
 
 TEST_F(ClassicSurveyCommandsTest, ItemsOfAShotType) {

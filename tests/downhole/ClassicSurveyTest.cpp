@@ -95,4 +95,132 @@ TEST_F(ClassicSurveyTest, ProcessingItemsSortNumericallyByDepthChannelAndName) {
     EXPECT_EQ(order, (QStringList{"2/1/b", "5/1/y", "5.04/1/z", "05.0/2/a", "10.0/1/c", "100.0/1/a"}));
 }
 
+// Survey files of every shape the record operations meet, as bytes: stray
+// lines, records without "[FINE]" or inside one another, a key line twice, no
+// last line end, Windows-1252 and UTF-8 text, text whose Windows-1252 bytes read
+// as UTF-8, and no text at all.
+const std::vector<QByteArray> &oddSurveys() {
+    static const std::vector<QByteArray> files{
+        "[INIZIO]\r\nFile=a.orv\r\nAbilitato=Si\r\n[FINE]\r\n[INIZIO]\r\nFile=b.orv\r\nAbilitato=Si\r\n[FINE]"
+        "\r\n",
+        "stray\r\n[INIZIO]\r\nFile=a.orv\r\nAbilitato=Si\r\n[INIZIO]\r\nFile=b.orv\r\nAbilitato=Si\r\n"
+        "Abilitato=x\r\n[FINE]\r\nFile=a.orv\r\n[FINE]\r\n[INIZIO]\r\nFile=a.orv\r\nAbilitato=Si\r\n"
+        "[FINE]\r\n[FINE]\r\n[INIZIO]\r\nFile=c.orv\r\nAbilitato=Si\r\n",
+        "[INIZIO]\r\nFile=a.orv\r\nAbilitato=Si\r\n[FINE]",
+        "[INIZIO]\r\nFile=a.orv\r\nAbilitato=Si",
+        "[INIZIO]\r\nFile=a.orv\r\r\nAbilitato=Si\r\n[FINE]\r\n\r\n",
+        "[INIZIO]\r\nFile=\xe8.orv\r\nAbilitato=Si\r\n[FINE]\r\n[INIZIO]\r\nFile=a.orv\r\nAbilitato=Si\r\n["
+        "FINE]\r\n",
+        "[INIZIO]\r\nFile=\xc3\xa8.orv\r\nAbilitato=Si\r\n[FINE]\r\n[INIZIO]\r\nFile=a.orv\r\nAbilitato="
+        "Si\r\n"
+        "[FINE]\r\n",
+        "[INIZIO]\r\nFile=\xc3\x83\xc2\xa8.orv\r\nAbilitato=Si\r\n[FINE]\r\n[INIZIO]\r\nFile=a.orv\r\n"
+        "Abilitato=Si\r\n[FINE]\r\n",
+        "",
+    };
+    return files;
+}
+
+QByteArray bytesOf(const QString &path) {
+    QByteArray bytes;
+    TextFile::readBytes(path, bytes);
+    return bytes;
+}
+
+QString fields(const ShotRecord &r) {
+    return QStringList{r.depth, r.shot, r.file, r.enabled, r.channel, r.folder}.join('|');
+}
+
+TEST_F(ClassicSurveyTest, OneReadingGivesEveryRecordAsTheSingleReadsDo) {
+    for (const QByteArray &bytes : oddSurveys()) {
+        SCOPED_TRACE(bytes.toStdString());
+        ASSERT_TRUE(TextFile::writeBytes(surveyFile(), bytes));
+        const ClassicSurvey::Reading reading(surveyFile());
+        const auto records = ClassicSurvey::readRecords(surveyFile());
+        ASSERT_EQ(reading.records().size(), records.size());
+        for (size_t i = 0; i < records.size(); ++i)
+            EXPECT_EQ(fields(reading.records()[i]), fields(records[i]));
+        QStringList keys = TextFile::decode(bytes).split("\r\n");
+        keys << "File=none.orv";
+        for (const QString &key : keys)
+            EXPECT_EQ(reading.recordText(key), ClassicSurvey::recordText(surveyFile(), key))
+                << key.toStdString();
+    }
+    const ClassicSurvey::Reading none(in("none.cdh"));
+    EXPECT_TRUE(none.records().empty());
+    EXPECT_EQ(none.recordText("File=a.orv"), "");
+}
+
+TEST_F(ClassicSurveyTest, RemovingRecordsAtOnceLeavesTheFileAsOneByOne) {
+    const std::vector<QStringList> removals{{"File=b.orv", "File=a.orv"},
+                                            {"File=a.orv", "File=a.orv", "File=a.orv"},
+                                            {"File=c.orv", "stray"},
+                                            {"[INIZIO]", "File=b.orv"},
+                                            {"Abilitato=Si", "File=a.orv"},
+                                            {"File=none.orv"},
+                                            {"File=\u00e8.orv"},
+                                            {"File=\u00c3\u00a8.orv", "File=a.orv"}};
+    const QString once = in("once.cdh");
+    for (const QByteArray &bytes : oddSurveys())
+        for (const QStringList &keys : removals) {
+            SCOPED_TRACE(bytes.toStdString() + " / " + keys.join(", ").toStdString());
+            ASSERT_TRUE(TextFile::writeBytes(surveyFile(), bytes));
+            ASSERT_TRUE(TextFile::writeBytes(once, bytes));
+            for (const QString &key : keys)
+                ClassicSurvey::removeRecord(surveyFile(), key);
+            ClassicSurvey::removeRecords(once, keys);
+            EXPECT_EQ(bytesOf(once), bytesOf(surveyFile()));
+        }
+}
+
+// The changes of the summing of repeated shots, made at once, against the same
+// operations one by one: records disabled, sums appended (with names in
+// Windows-1252, beyond it, or whose Windows-1252 bytes read as UTF-8), a
+// disabling that finds nothing to change, appends one after another.
+TEST_F(ClassicSurveyTest, ChangesMadeAtOnceLeaveTheFileAsOneByOne) {
+    using Step = std::pair<bool, QString>; // disable the record of a key line, or append a sum of a name
+    const std::vector<std::vector<Step>> runs{
+        {{true, "File=a.orv"}, {false, "s1.orv"}, {true, "File=b.orv"}, {false, "s2.orv"}},
+        {{false, "s1.orv"}, {false, "s2.orv"}, {true, "File=a.orv"}},
+        {{true, "File=none.orv"}, {false, "s\u00f9.orv"}, {true, "File=a.orv"}, {false, "s\u20ac.orv"}},
+        {{false, "\u0142.orv"}, {false, "\u00e8.orv"}, {true, "File=\u00e8.orv"}, {false, "t.orv"}},
+        {{true, "File=\u00e8.orv"}, {false, "s.orv"}, {true, "File=\u00c3\u00a8.orv"}, {false, "\u00e8.orv"}},
+        {{false, "\u00c3\u00a8.orv"}, {false, "\u00e8.orv"}, {false, "t.orv"}},
+        {{true, "File=a.orv"},
+         {true, "File=a.orv"},
+         {true, "File=c.orv"},
+         {false, "s.orv"},
+         {true, "File=s.orv"}},
+    };
+    const QString once = in("once.cdh");
+    for (const QByteArray &bytes : oddSurveys())
+        for (const auto &run : runs) {
+            SCOPED_TRACE(bytes.toStdString() + " / run " + std::to_string(&run - runs.data()));
+            ASSERT_TRUE(TextFile::writeBytes(surveyFile(), bytes));
+            ASSERT_TRUE(TextFile::writeBytes(once, bytes));
+            ClassicSurvey::Changes changes(once);
+            for (const auto &[disable, text] : run) {
+                const QStringList sum = ClassicSurvey::summedRecordLines("P", "05.0", text);
+                if (disable) {
+                    ClassicSurvey::disableAll(surveyFile(), text);
+                    changes.disableAll(text);
+                } else {
+                    ClassicSurvey::appendRecord(surveyFile(), sum);
+                    changes.appendRecord(sum);
+                }
+            }
+            EXPECT_EQ(bytesOf(once), bytes); // nothing written yet
+            changes.write();
+            EXPECT_EQ(bytesOf(once), bytesOf(surveyFile()));
+        }
+    // A missing survey is refused as disableAll refuses it.
+    ClassicSurvey::Changes missing(in("none.cdh"));
+    try {
+        missing.disableAll("File=a.orv");
+        ADD_FAILURE() << "no error";
+    } catch (const ModuleError::RuntimeError &e) {
+        EXPECT_EQ(e.number(), 53);
+    }
+}
+
 } // namespace

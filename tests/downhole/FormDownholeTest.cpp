@@ -414,4 +414,95 @@ TEST_F(FormDownholeTest, AnOverlapReloadsTheWindowInvertAndSumKeepsIt) {
     }
 }
 
+// A survey of thousands of shots goes the window's whole way, each step reading
+// the survey file a few times at most: opened (an older file, rewritten without
+// "Cartella"), listed, one record's text handed to the editor, checked and
+// processed with its repeated shots summed, and half of its records removed at
+// once.
+TEST_F(FormDownholeTest, ASurveyOfThousandsOfShotsGoesTheWholeWay) {
+    constexpr int depths = 100, repeats = 10; // every shot fired ten times at each depth
+    constexpr int records = 3 * depths * repeats;
+    const QString model = write(in("model.orv"));
+    QString older, rewritten;
+    int count = 0;
+    for (int round = 0; round < repeats; ++round)
+        for (int tenths = 0; tenths < depths; ++tenths)
+            for (const QString shot : {"P", "D", "S"}) {
+                const QString name = QStringLiteral("%1_%2.orv").arg(shot).arg(++count);
+                ASSERT_TRUE(QFile::copy(model, in(name)));
+                const QString depth = ClassicSurvey::depthText(tenths);
+                older += "[INIZIO]\r\nProfondita=" + depth + "\r\nBattuta=" + shot + "\r\nFile=" + name +
+                         "\r\nAbilitato=Si\r\nCanale=0\r\nCartella=" + home.file("old") + "\r\n[FINE]\r\n";
+                rewritten += "[INIZIO]\r\nFile=" + name + "\r\nBattuta=" + shot + "\r\nProfondita=" + depth +
+                             "\r\nAbilitato=Si\r\nCanale=0\r\n[FINE]\r\n";
+            }
+    ASSERT_TRUE(TextFile::writeText(surveyFile(), older));
+
+    open();
+    EXPECT_TRUE(dialogs.shown().empty()); // every recording lies in the survey folder
+    EXPECT_EQ(surveyText(), rewritten);
+    ASSERT_EQ(window.List2->count(), records);
+    EXPECT_EQ(items()[0], "   Yes    -     P    -  00.0 - P_1");
+    EXPECT_EQ(items()[records - 1], "   Yes    -   Left   -  09.9 - S_3000");
+
+    // The editor gets the last record's lines; cancelled, it changes nothing.
+    select({records - 1});
+    QString edited;
+    testsupport::whenShown<FormModificaDownhole>(&window, [&](FormModificaDownhole *d) {
+        edited = d->risultato;
+        d->CommandAnnulla->click();
+    });
+    window.CommandModifica->click();
+    EXPECT_EQ(edited, "File=S_3000.orv\r\nBattuta=S\r\nProfondita=09.9\r\nAbilitato=Si\r\nCanale=0\r\n");
+    EXPECT_EQ(surveyText(), rewritten);
+
+    // The ten shots of each type and depth are summed, in the order of the
+    // depths and the shots, and every sum of a shear shot gets its channel.
+    viewerAnswer = 2;
+    window.CommandElabora->click();
+    EXPECT_EQ(viewed.size(), 2 * depths);
+    EXPECT_EQ(dialogs.messageTexts(), (QStringList{"Select the orizontal channels", "Done."}));
+    const QString base = in("survey");
+    ASSERT_EQ(results, (QStringList{base + "_DH P  .orv", base + "_DH_El .orv"}));
+    const auto after = ClassicSurvey::readRecords(surveyFile());
+    ASSERT_EQ(after.size(), static_cast<size_t>(records + 3 * depths));
+    for (int i = 0; i < records; ++i)
+        EXPECT_EQ(after[static_cast<size_t>(i)].enabled, "No") << i;
+    for (int k = 0; k < 3 * depths; ++k) {
+        const ShotRecord &sum = after[static_cast<size_t>(records + k)];
+        EXPECT_TRUE(sum.file.contains("StckSm") && sum.isEnabled()) << k;
+        EXPECT_EQ(sum.depth, ClassicSurvey::depthText(k / 3)) << k;
+        EXPECT_EQ(sum.shot, QString("PDS"[k % 3])) << k;
+        EXPECT_EQ(sum.channel, k % 3 == 0 ? "0" : "2") << k;
+    }
+    ClassFileOrvano p;
+    p.setNome(results[0]);
+    ASSERT_TRUE(p.leggi());
+    ASSERT_EQ(p.numerocanali(), depths);
+    // Each trace is channel 1 of ten shots summed.
+    EXPECT_EQ(p.getChannelSamples(1), (std::vector<int32_t>{10000, 10010, 10020, 10030}));
+    EXPECT_EQ(p.getChannelSamples(depths), (std::vector<int32_t>{10000, 10010, 10020, 10030}));
+    delete workspace;
+    workspace = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(window.isVisible(), 20000);
+
+    // Every other record removed in one command: the others stay, in order.
+    const QStringList listed = items();
+    ASSERT_EQ(listed.size(), static_cast<qsizetype>(after.size()));
+    QStringList kept;
+    window.List2->clearSelection();
+    for (int i = 0; i < listed.size(); ++i)
+        if (i % 2 == 0)
+            window.List2->item(i)->setSelected(true);
+        else
+            kept << listed[i];
+    dialogs.answerMessage(Dialogs::vbYes);
+    window.CommandElimina->click();
+    EXPECT_EQ(items(), kept);
+    const auto left = ClassicSurvey::readRecords(surveyFile());
+    ASSERT_EQ(left.size(), static_cast<size_t>(kept.size()));
+    for (size_t i = 0; i < left.size(); ++i)
+        EXPECT_EQ(left[i].file, after[2 * i + 1].file) << i;
+}
+
 } // namespace

@@ -34,6 +34,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 const QString kObject = QStringLiteral("Form - FormDownhole");
@@ -439,9 +442,18 @@ void FormDownhole::CommandElimina_Click() {
                                                 QStringLiteral("Path/File access error: %1").arg(nomefile));
             return;
         }
-        for (int i = List2->count() - 1; i >= 0; --i)
-            if (List2->item(i)->isSelected())
-                ClassicSurvey::removeRecord(nomefile, List2->item(i)->data(Qt::UserRole).toString());
+        // From the last selected item to the first, as one removal after another
+        // would go, but with the survey read and written once.
+        std::vector<int> rows;
+        rows.reserve(static_cast<size_t>(selected.size()));
+        for (QListWidgetItem *item : selected)
+            rows.push_back(List2->row(item));
+        std::sort(rows.begin(), rows.end(), std::greater<>());
+        QStringList keys;
+        keys.reserve(static_cast<qsizetype>(rows.size()));
+        for (int row : rows)
+            keys << List2->item(row)->data(Qt::UserRole).toString();
+        ClassicSurvey::removeRecords(nomefile, keys);
     });
     CaricaLista();
 }
