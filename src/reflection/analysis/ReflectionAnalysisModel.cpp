@@ -510,8 +510,16 @@ bool ReflectionAnalysisModel::runLine(const ProcessingChain::ListLine &l) {
         // added: a line that is not applied leaves the pick list as it was.
         if (m_nmoApplied)
             return applyNmoCorrection();
-        for (size_t i = 0; i + 1 < count; i += 2)
-            addNewNmo(v[i], v[i + 1]);
+        const double limit = m_processed->getTimeLen();
+        std::vector<ClassNormalMoveOut> picks;
+        picks.reserve(count / 2);
+        for (size_t i = 0; i + 1 < count; i += 2) {
+            if (v[i] < 0 || v[i] > limit)
+                continue; // as addNewNmo refuses it
+            picks.emplace_back();
+            picks.back().initialize(v[i], v[i + 1]);
+        }
+        addNmos(picks);
         return applyNmoCorrection();
     }
     if (name == kStaticCorrection)
@@ -677,18 +685,24 @@ bool ReflectionAnalysisModel::recallNmos() {
         if (answer == Dialogs::vbNo)
             m_nmos.clear();
     }
-    // All at once, in the order one insertion after another gives: by time0 and
-    // velocity, twins in the order they came (those set first).
+    addNmos(stored);
+    return true;
+}
+
+void ReflectionAnalysisModel::addNmos(const std::vector<ClassNormalMoveOut> &added) {
+    if (added.empty())
+        return;
+    // By time0 and velocity, twins in the order they came (those set first).
     struct Ordered {
         ClassNormalMoveOut pick;
         size_t arrival;
     };
     std::vector<Ordered> merged;
-    merged.reserve(m_nmos.size() + stored.size());
+    merged.reserve(m_nmos.size() + added.size());
     for (const ClassNormalMoveOut &p : m_nmos)
         merged.push_back({p, merged.size()});
-    const size_t last = merged.size() + stored.size() - 1;
-    for (const ClassNormalMoveOut &p : stored)
+    const size_t last = merged.size() + added.size() - 1;
+    for (const ClassNormalMoveOut &p : added)
         merged.push_back({p, merged.size()});
     std::stable_sort(merged.begin(), merged.end(), [](const Ordered &a, const Ordered &b) {
         return a.pick.time0() < b.pick.time0() ||
@@ -701,7 +715,6 @@ bool ReflectionAnalysisModel::recallNmos() {
             m_nmoRowToSelect = static_cast<int>(k + 1);
     }
     emit nmosChanged();
-    return true;
 }
 
 int ReflectionAnalysisModel::modifyNmo(int position, double time0, double velocity) {

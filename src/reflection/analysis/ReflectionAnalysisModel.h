@@ -292,6 +292,11 @@ private:
     // pick's moveout is largest; isNmoPickable against it.
     double farthestOffset() const;
     bool isNmoPickable(double time0, double velocity, double farthest) const;
+    // Adds the picks all at once, in the order one insertion after another
+    // gives, and selects the last one's row; tells the windows once. A list's
+    // line of thousands of picks would otherwise have every window draw the
+    // whole list again for each pick.
+    void addNmos(const std::vector<ClassNormalMoveOut> &added);
     // The IAGC window a replayed line may ask: above 0, and within what the
     // gain's 32-bit window holds at this rate.
     QString iagcRefusal(double timeWindow) const;

@@ -366,6 +366,8 @@ void UserSismogram::loadGraphicObjectControls() {
     auto t = trace("loadGraphicObjectControls");
     lneGeneric.resize(1);
     shpGeneric.resize(1);
+    m_freeLineSlots.clear();
+    m_freeShapeSlots.clear();
     if (!m_lines)
         return;
     for (const auto &object : *m_lines)
@@ -386,34 +388,60 @@ void UserSismogram::rebuildCodeIndex() {
     m_codeIndex.clear();
     if (!m_lines)
         return;
+    // The lowest slot of each tag, in one walk of the controls.
+    auto lowestSlots = [](const auto &controls) {
+        QHash<QString, size_t> lowest;
+        for (size_t i = controls.size(); i-- > 1;)
+            if (controls[i])
+                lowest.insert(controls[i]->tag(), i);
+        return lowest;
+    };
+    const QHash<QString, size_t> lineSlots = lowestSlots(lneGeneric), shapeSlots = lowestSlots(shpGeneric);
     for (const auto &object : *m_lines) {
         if (!object)
             continue;
         size_t slot = 0;
-        auto find = [&](const auto &controls) {
-            for (size_t i = 1; i < controls.size(); ++i)
-                if (controls[i] && controls[i]->tag() == object->code())
-                    return i;
-            return size_t{0};
-        };
         if (object->objectType() == ClassGraphicObject::Line)
-            slot = find(lneGeneric);
+            slot = lineSlots.value(object->code());
         else if (object->objectType() == ClassGraphicObject::Shape)
-            slot = find(shpGeneric);
+            slot = shapeSlots.value(object->code());
+        indexObject(object, slot);
+    }
+}
+
+void UserSismogram::reindexCode(const QString &code) {
+    m_codeIndex.remove(code);
+    if (!m_lines)
+        return;
+    // The slot of the first object with the code: the lowest of its kind that carries it.
+    auto lowestSlot = [&](const auto &controls) {
+        for (size_t i = 1; i < controls.size(); ++i)
+            if (controls[i] && controls[i]->tag() == code)
+                return i;
+        return size_t{0};
+    };
+    for (const auto &object : *m_lines) {
+        if (!object || object->code() != code)
+            continue;
+        size_t slot = 0;
+        if (!m_codeIndex.contains(code)) {
+            if (object->objectType() == ClassGraphicObject::Line)
+                slot = lowestSlot(lneGeneric);
+            else if (object->objectType() == ClassGraphicObject::Shape)
+                slot = lowestSlot(shpGeneric);
+        }
         indexObject(object, slot);
     }
 }
 
 size_t UserSismogram::loadControlFor(const ClassGraphicObject &object, bool reuseFreeSlot) {
     // The lowest free slot, or one past the highest.
-    auto slotIn = [reuseFreeSlot](auto &controls) {
+    auto slotIn = [reuseFreeSlot](auto &controls, std::set<size_t> &freeSlots) {
         size_t slot = controls.size();
-        if (reuseFreeSlot)
-            for (size_t i = 1; i < controls.size(); ++i)
-                if (!controls[i]) {
-                    slot = i;
-                    break;
-                }
+        if (reuseFreeSlot && !freeSlots.empty()) {
+            slot = *freeSlots.begin();
+            freeSlots.erase(freeSlots.begin());
+        }
         if (slot == controls.size())
             controls.emplace_back();
         return slot;
@@ -423,7 +451,7 @@ size_t UserSismogram::loadControlFor(const ClassGraphicObject &object, bool reus
         line->setBorderWidth(object.lineWidth());
         line->setBorderColor(VbColor::fromVb(object.objectColor()));
         line->setTag(object.code());
-        const size_t slot = slotIn(lneGeneric);
+        const size_t slot = slotIn(lneGeneric, m_freeLineSlots);
         lneGeneric[slot] = std::move(line);
         return slot;
     }
@@ -433,7 +461,7 @@ size_t UserSismogram::loadControlFor(const ClassGraphicObject &object, bool reus
         shape->setHeight(object.objectHeight());
         shape->setWidth(object.objectWidth());
         shape->setTag(object.code());
-        const size_t slot = slotIn(shpGeneric);
+        const size_t slot = slotIn(shpGeneric, m_freeShapeSlots);
         shpGeneric[slot] = std::move(shape);
         return slot;
     }
@@ -456,29 +484,68 @@ void UserSismogram::addToCollectionGraphicObject(std::shared_ptr<ClassGraphicObj
     m_lines->push_back(std::move(newGraphicObject));
 }
 
+template <class Control>
+void UserSismogram::unloadSlot(std::vector<std::unique_ptr<Control>> &controls, std::set<size_t> &freeSlots,
+                               size_t slot) {
+    if (slot < 1 || slot >= controls.size() || !controls[slot])
+        return;
+    controls[slot].reset();
+    freeSlots.insert(slot);
+    while (controls.size() > 1 && !controls.back()) {
+        freeSlots.erase(controls.size() - 1);
+        controls.pop_back();
+    }
+}
+
 void UserSismogram::removeFromCollectionGraphicObject(const QString &graphicObjectCode) {
     auto t = trace("removeFromCollectionGraphicObject");
     if (!m_lines)
         return;
+    const auto indexed = m_codeIndex.constFind(graphicObjectCode);
+    if (indexed == m_codeIndex.constEnd())
+        return;
+    // A code of one object: the index holds the object and its slot. Hosts
+    // remove the objects they laid last, or those they laid first: the object
+    // is looked for from both ends at once.
+    if (indexed->count == 1) {
+        const std::shared_ptr<ClassGraphicObject> object = indexed->object;
+        const size_t slot = indexed->slot;
+        const size_t n = m_lines->size();
+        size_t at = n;
+        for (size_t i = 0; i < (n + 1) / 2 && at == n; ++i)
+            if ((*m_lines)[i] == object)
+                at = i;
+            else if ((*m_lines)[n - 1 - i] == object)
+                at = n - 1 - i;
+        if (at < n) {
+            if (object->objectType() == ClassGraphicObject::Line)
+                unloadSlot(lneGeneric, m_freeLineSlots, slot);
+            else if (object->objectType() == ClassGraphicObject::Shape)
+                unloadSlot(shpGeneric, m_freeShapeSlots, slot);
+            m_lines->erase(m_lines->begin() + static_cast<std::ptrdiff_t>(at));
+            m_codeIndex.erase(indexed);
+            return;
+        }
+    }
+    // A code shared by several objects: the first of them goes with the first
+    // control of its kind that carries the code.
     const auto it = std::find_if(m_lines->begin(), m_lines->end(),
                                  [&](const auto &o) { return o && o->code() == graphicObjectCode; });
     if (it == m_lines->end())
         return;
-    auto unload = [&](auto &controls) {
+    auto unload = [&](auto &controls, std::set<size_t> &freeSlots) {
         for (size_t i = 1; i < controls.size(); ++i)
             if (controls[i] && controls[i]->tag() == graphicObjectCode) {
-                controls[i].reset();
+                unloadSlot(controls, freeSlots, i);
                 break;
             }
-        while (controls.size() > 1 && !controls.back())
-            controls.pop_back(); // the array ends at its highest loaded element
     };
     if ((*it)->objectType() == ClassGraphicObject::Line)
-        unload(lneGeneric);
+        unload(lneGeneric, m_freeLineSlots);
     else if ((*it)->objectType() == ClassGraphicObject::Shape)
-        unload(shpGeneric);
+        unload(shpGeneric, m_freeShapeSlots);
     m_lines->erase(it);
-    rebuildCodeIndex();
+    reindexCode(graphicObjectCode);
 }
 
 void UserSismogram::drawGraphicObject(const QString &codeOfObject) {

@@ -55,6 +55,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 class ClassStatusBar;
@@ -183,6 +184,12 @@ private:
     // The index of the overlays by code, made again from the collection and the controls.
     void rebuildCodeIndex();
     void indexObject(const std::shared_ptr<ClassGraphicObject> &object, size_t slot);
+    // The entry of one code made again, as rebuildCodeIndex would make it.
+    void reindexCode(const QString &code);
+    // Unloads the control in a slot; the arrays end at their highest loaded element.
+    template <class Control>
+    void unloadSlot(std::vector<std::unique_ptr<Control>> &controls, std::set<size_t> &freeSlots,
+                    size_t slot);
     void updateMenuFlags();
     void setLanguage();
     void loadHostEntries(QMenu *menu, QAction *separator, std::vector<QAction *> &entries,
@@ -214,6 +221,9 @@ private:
     std::unique_ptr<OverlayLine> lneZoom;
     std::vector<std::unique_ptr<OverlayLine>> lneGeneric;  // 0 is the template
     std::vector<std::unique_ptr<OverlayShape>> shpGeneric; // 0 is the template
+    // The empty slots below the end of each array: a host that adds and removes
+    // thousands of objects gets the lowest one without a walk of the array.
+    std::set<size_t> m_freeLineSlots, m_freeShapeSlots;
 
     // Popup menus.
     QMenu *mnuGraphic = nullptr;

@@ -10,6 +10,7 @@
 #include "ReflectionAnalysisModel.h"
 #include "TestSupport.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -53,6 +54,18 @@ inline std::unique_ptr<ClassFileOrvano> makeGather(const Gather &g, const QStrin
     r->setNome(fullName);
     r->calcola_riferimenti();
     return r;
+}
+
+// A functions list whose "NMOs" line holds `picks` picks, in order: pick k
+// (from 1) at listPickTime(k) and 1500 + k m/s.
+inline double listPickTime(int k) {
+    return 0.01 + 0.0002 * (k - 1);
+}
+inline QByteArray listOfPicks(int picks) {
+    QByteArray line = "NMOs";
+    for (int k = 1; k <= picks; ++k)
+        line += "; " + QByteArray::number(listPickTime(k), 'f', 4) + "; " + QByteArray::number(1500 + k);
+    return line + "\r\n";
 }
 
 class AnalysisFixture : public ::testing::Test {

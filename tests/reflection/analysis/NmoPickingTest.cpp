@@ -573,6 +573,60 @@ TEST_F(PickingWindow, CorrectionFlattensTheHyperbolasUntilUndone) {
     EXPECT_GT(rows().size(), 3u);
 }
 
+// A list's "NMOs" line of thousands of picks, opened as the user opens it:
+// the grid lists them all, the last one selected, the section shows each
+// pick's marks (flat at its time, the list applies the correction) and the
+// spectrum a mark per pick; "New" takes them all out again.
+TEST_F(PickingWindow, AListOfThousandsOfPicksShowsEveryPickAndNewTakesThemOut) {
+    constexpr int kPicks = 2000, kChannels = 12;
+    auto &w = show();
+    const int ownMarks = w.overlays().count();
+    const QString list = home.file(QStringLiteral("picks.PLOVfun"));
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(listOfPicks(kPicks));
+    file.close();
+    dialogs.answerFile(list);
+    w.mnuOpenFunctionsList->trigger();
+
+    const auto &picks = w.model()->nmoCollection();
+    ASSERT_EQ(picks.size(), static_cast<size_t>(kPicks));
+    EXPECT_TRUE(w.model()->isNmoApplied());
+    EXPECT_TRUE(dialogs.messageTexts().isEmpty()) << dialogs.messageTexts().join(' ').toStdString();
+    ASSERT_EQ(w.grdNMO->rowCount(), kPicks);
+    EXPECT_EQ(w.grdNMO->currentRow(), kPicks - 1);
+    EXPECT_EQ(w.grdNMO->item(kPicks - 1, 1)->text(), QString::number(1500 + kPicks));
+    EXPECT_EQ(w.txtTime->text(), Vb::str(picks.back().time0() * 1000).trimmed());
+    const AnalysisOverlays &marks = w.overlays();
+    for (int k : {1, kPicks / 2, kPicks}) {
+        SCOPED_TRACE(testing::Message() << "pick " << k);
+        EXPECT_NEAR(picks[static_cast<size_t>(k - 1)].time0(), listPickTime(k), 1e-12);
+        for (int ch : {1, 7, kChannels}) {
+            const OverlayShape *square =
+                marks.findShape(QStringLiteral("shpNormalmoveout"), (k - 1) * kChannels + ch);
+            ASSERT_NE(square, nullptr) << ch;
+            EXPECT_TRUE(square->isVisible()) << ch;
+            const QPointF at = sectionPoint(ch, listPickTime(k));
+            EXPECT_DOUBLE_EQ(square->left(), at.x() - 2) << ch;
+            EXPECT_DOUBLE_EQ(square->top(), at.y() - 2) << ch;
+        }
+        EXPECT_NE(marks.findShape(QStringLiteral("imgDrag"), k), nullptr);
+    }
+    EXPECT_EQ(marks.findShape(QStringLiteral("shpNormalmoveout"), kPicks * kChannels + 1), nullptr);
+    EXPECT_EQ(marks.findShape(QStringLiteral("imgDrag"), kPicks + 1), nullptr);
+    // The last pick's squares lie over every earlier mark.
+    for (int ch : {1, 7, kChannels})
+        EXPECT_GE(pixelsNear(w.pctSampleProcessed, sectionPoint(ch, listPickTime(kPicks)), QColor(255, 0, 0)),
+                  4)
+            << ch;
+
+    w.mnuNewFunctionsList->trigger();
+    EXPECT_TRUE(w.model()->nmoCollection().empty());
+    EXPECT_EQ(w.grdNMO->rowCount(), 0);
+    EXPECT_EQ(marks.count(), ownMarks) << "the marks of the picks are unloaded";
+    EXPECT_EQ(marks.findShape(QStringLiteral("shpNormalmoveout"), 1), nullptr);
+}
+
 TEST_F(PickingWindow, StackedPopupZoomsAndSaves) {
     auto &w = show();
     PictureBox *s = w.pctSampleStacking;

@@ -5,11 +5,13 @@
 // Italian captions.
 
 #include "ModuleGraphicDoubleOrvano2.h"
+#include "NmoPickDrawing.h"
 #include "ShownFormFixture.h"
 #include "VelocitySpectrumViewModel.h"
 #include "WhenShown.h"
 
 #include <QAction>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -226,6 +228,63 @@ TEST_F(PanelWindow, EachPickOwnsItsMarksAndSegmentsOnEveryChannel) {
     EXPECT_EQ(w.UserSismogramProcessed->lines()->size(), base + 3 * 10 - 2);
     EXPECT_EQ(object({4, 2, 1}), nullptr);
     EXPECT_NEAR(object({4, 1, 1})->y1Value(), 200, 1) << "index 1 now marks the pick left";
+}
+
+// A list's "NMOs" line of thousands of picks, opened as the user opens it:
+// each pick gets its marks and segments on every channel, in slots after the
+// window's own marks, the marks lie flat at each pick's time (the list applies
+// the correction) and the last pick's squares show over the traces; "New"
+// takes every one of them out again.
+TEST_F(PanelWindow, AListOfThousandsOfPicksShowsEveryPickAndNewTakesThemOut) {
+    constexpr int kPicks = 2000, kChannels = 6;
+    auto &w = show(Gather{.channels = kChannels});
+    UserSismogram *p = w.UserSismogramProcessed;
+    const size_t ownObjects = p->lines()->size();
+    const int ownLines = p->genericLineSlots(), ownShapes = p->genericShapeSlots();
+    const QString list = home.file(QStringLiteral("picks.PLOVfun"));
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(listOfPicks(kPicks));
+    file.close();
+    dialogs.answerFile(list);
+    w.mnuOpenFunctionsList->trigger();
+
+    ASSERT_EQ(w.model()->nmoCollection().size(), static_cast<size_t>(kPicks));
+    EXPECT_TRUE(w.model()->isNmoApplied());
+    EXPECT_TRUE(dialogs.messageTexts().isEmpty()) << dialogs.messageTexts().join(' ').toStdString();
+    EXPECT_EQ(w.grdNMO->rowCount(), kPicks);
+    EXPECT_EQ(w.grdNMO->currentRow(), kPicks - 1);
+    ASSERT_EQ(p->lines()->size(), ownObjects + kPicks * (3 * kChannels - 2));
+    EXPECT_EQ(p->genericShapeSlots(), ownShapes + kPicks * kChannels);
+    EXPECT_EQ(p->genericLineSlots(), ownLines + kPicks * 2 * (kChannels - 1));
+    for (int k : {1, kPicks / 2, kPicks}) {
+        SCOPED_TRACE(testing::Message() << "pick " << k);
+        const int32_t sample = NmoPickDrawing::sampleOfTime(listPickTime(k), 1000);
+        for (int ch : {1, 4, kChannels}) {
+            const auto square = object({4, k, ch});
+            ASSERT_NE(square, nullptr) << ch;
+            EXPECT_TRUE(square->doShow()) << ch;
+            EXPECT_DOUBLE_EQ(square->x1Value(), ch);
+            EXPECT_DOUBLE_EQ(square->y1Value(), sample) << ch;
+        }
+        EXPECT_NE(object({5, k, kChannels}), nullptr);
+        EXPECT_NE(object({6, k, 2}), nullptr);
+    }
+    EXPECT_EQ(object({4, kPicks + 1, 1}), nullptr);
+    // The squares of the last pick were laid last: they lie over every other mark.
+    const QImage shown = p->tracePicture()->composedImage();
+    for (int ch : {1, 4, kChannels}) {
+        const QPoint at = pointOf(p, ch, NmoPickDrawing::sampleOfTime(listPickTime(kPicks), 1000));
+        EXPECT_EQ(shown.pixelColor(at), QColor(255, 0, 0)) << ch;
+    }
+
+    w.mnuNewFunctionsList->trigger();
+    EXPECT_TRUE(w.model()->nmoCollection().empty());
+    EXPECT_EQ(w.grdNMO->rowCount(), 0);
+    EXPECT_EQ(p->lines()->size(), ownObjects);
+    EXPECT_EQ(p->genericShapeSlots(), ownShapes);
+    EXPECT_EQ(p->genericLineSlots(), ownLines);
+    EXPECT_EQ(object({4, 1, 1}), nullptr);
 }
 
 TEST_F(PanelWindow, TheNmoCursorFollowsThePointerOverTheSpectrumAndHidesOnLeavingTheTab) {
