@@ -293,8 +293,9 @@ TEST(FormMainSimulatorTest, TheHealthPollRunsOnlyWhileTheWindowIsActive) {
         // Activation polls at once and starts the timer; a late answer to the poll
         // disconnects and stops it.
         TIMING_CHECK(EXPECT_TRUE(w->TmrMaster->isActive()));
-        const int before = r.sim.loggedCommands().count(QStringLiteral("SH"));
-        EXPECT_GE(before, 1);
+        // Its question reaches the simulator's log whether its answer came in time or not.
+        EXPECT_TRUE(
+            testsupport::waitFor([&] { return r.sim.loggedCommands().contains(QStringLiteral("SH")); }));
 
         QWidget other;
         other.show();

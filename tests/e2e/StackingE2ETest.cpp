@@ -254,12 +254,14 @@ TEST_F(Stacking, RecordingsThatDoNotFitTheListAreRefused) {
         bench.configuration.setSps(1000);
         bench.configuration.setSamplingLen(0.5);
         bench.dialogs.clear();
-        const qsizetype frames = bench.instrument.commands().size();
+        // Every recording begins with the head unit's power-on; the last shot's
+        // closing frames may still reach the simulator's log after a late answer.
+        const qsizetype powerOns = bench.instrument.commands().count(QStringLiteral("ON"));
         QTest::mouseClick(window.cmdResumeStacking, Qt::LeftButton);
         ASSERT_EQ(bench.dialogs.shown().size(), 1u);
         EXPECT_EQ(bench.dialogs.shown()[0].title, QStringLiteral("Stacking"));
         EXPECT_EQ(bench.dialogs.shown()[0].text, refused);
-        EXPECT_EQ(bench.instrument.commands().size(), frames);
+        EXPECT_EQ(bench.instrument.commands().count(QStringLiteral("ON")), powerOns);
         EXPECT_EQ(p.listed(), shots);
     });
 }
