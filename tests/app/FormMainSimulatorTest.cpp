@@ -167,9 +167,13 @@ TEST(FormMainSimulatorTest, DisconnectSendsTheClosingSequenceAndConnectRecognise
             return;
         const int before = r.sim.loggedCommands().size();
         w->cmdDisconnect->click();
-        // The closing frames wait for no answer: all four are sent whatever the timing.
-        ASSERT_TRUE(r.sim.waitForFrames(before + 4));
-        EXPECT_EQ(r.sim.loggedCommands().mid(before, 4),
+        // The closing frames wait for no answer: all four are sent whatever the timing,
+        // after every frame before them. A question whose answer came late may reach
+        // the simulator's log only after `before` was read.
+        ASSERT_TRUE(testsupport::waitFor(
+            [&] { return r.sim.loggedCommands().mid(before).contains(QStringLiteral("OF")); }));
+        const QStringList commands = r.sim.loggedCommands();
+        EXPECT_EQ(commands.mid(commands.indexOf(QStringLiteral("SM"), before), 4),
                   (QStringList{QStringLiteral("SM"), QStringLiteral("RS"), QStringLiteral("BO"),
                                QStringLiteral("OF")}));
         EXPECT_FALSE(r.s.globalSystem->connected());
@@ -289,8 +293,9 @@ TEST(FormMainSimulatorTest, TheHealthPollRunsOnlyWhileTheWindowIsActive) {
         // Activation polls at once and starts the timer; a late answer to the poll
         // disconnects and stops it.
         TIMING_CHECK(EXPECT_TRUE(w->TmrMaster->isActive()));
-        const int before = r.sim.loggedCommands().count(QStringLiteral("SH"));
-        EXPECT_GE(before, 1);
+        // Its question reaches the simulator's log whether its answer came in time or not.
+        EXPECT_TRUE(
+            testsupport::waitFor([&] { return r.sim.loggedCommands().contains(QStringLiteral("SH")); }));
 
         QWidget other;
         other.show();

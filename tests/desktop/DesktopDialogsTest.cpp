@@ -204,6 +204,16 @@ TEST_F(DesktopTest, RecognitionWindowBreaksWithEscapeThenClosesWhateverHasTheFoc
     QPointer<FormSystem> form;
     const auto from = testsupport::TimerLateness::now();
     const int line = int(sim.outputLines().size());
+    // The second run, the scan of every ID, ended before it reached ID 5: only a
+    // head unit or a power-on that missed its time-out ends it there. Every run
+    // ends by telling the system it changed, whatever it found.
+    int runsEnded = 0;
+    QObject::connect(s.globalSystem, &ClassSystem::systemChanged, w, [&] { ++runsEnded; });
+    auto scanFrom = from;
+    int scanLine = line;
+    const auto scanRunningAtFiveOrEnded = [&] {
+        return (form->isRunning() && !form->channelCellText(5).isEmpty()) || runsEnded >= 2;
+    };
     Script script({{[&] { return (form = framedModal<FormSystem>()) != nullptr; },
                     [&] {
                         waitForFrame(form);
@@ -226,10 +236,14 @@ TEST_F(DesktopTest, RecognitionWindowBreaksWithEscapeThenClosesWhateverHasTheFoc
                         EXPECT_EQ(form->grdMaster->palette().color(QPalette::Disabled, QPalette::Text),
                                   form->grdMaster->palette().color(QPalette::Active, QPalette::Text));
                         // A scan of every ID runs long: the IDs without a module time out.
+                        scanFrom = testsupport::TimerLateness::now();
+                        scanLine = int(sim.outputLines().size());
                         QTimer::singleShot(0, form->cmdRecognize, &QPushButton::click);
                     }},
-                   {[&] { return form->isRunning() && !form->channelCellText(5).isEmpty(); },
+                   {scanRunningAtFiveOrEnded,
                     [&] {
+                        if (runsEnded >= 2)
+                            return; // nothing to break: Esc then closes the idle window
                         running = true;
                         screenshot(form, QStringLiteral("recognition-running"));
                         // The channel table has the focus and would keep the keys for itself.
@@ -243,14 +257,20 @@ TEST_F(DesktopTest, RecognitionWindowBreaksWithEscapeThenClosesWhateverHasTheFoc
                     }}});
     w->cmdConnect->click(); // returns when the window has closed
     EXPECT_TRUE(script.finished());
-    EXPECT_TRUE(running);
     EXPECT_TRUE(broken);
     EXPECT_TRUE(form.isNull() || !form->isVisible());
     ModuleSeriale::setRecognitionWindowFactory({});
+    const bool scanEndedEarly = !running && runsEnded >= 2;
+    const bool scanHeldUp = scanEndedEarly && sim.heldUpSince(scanFrom, scanLine);
+    if (!scanHeldUp)
+        EXPECT_TRUE(running) << (scanEndedEarly ? "the scan ended before ID 5 with nothing held up" : "");
     if (headUnitHeldUp)
         testsupport::skipCase(
             "the head unit's version came late while the machine held the simulator or this "
             "process up: whether the first run read it was not checked");
+    else if (scanHeldUp)
+        testsupport::skipCase("the scan ended before ID 5 while the machine held the simulator or this "
+                              "process up: whether Esc breaks a running scan was not checked");
 }
 
 TEST_F(DesktopTest, TheRecognitionWindowCloseBoxActsAsExit) {

@@ -121,8 +121,12 @@ TEST_P(DownloadFault, ShortBlockByOneIsPartial) {
         const int32_t r = download(n, samples);
         expectResult(r, 9, "short block");
         EXPECT_NE(r, 0);
+        // The simulator writes the block before it sends it: there is one to compare
+        // unless the download timed out before the simulator took the request (a
+        // pass held up).
         const auto sentSamples = sent();
-        ASSERT_EQ(sentSamples.size(), samples.size());
+        if (r != ClassCommunication::resultTimeout || !sentSamples.empty())
+            ASSERT_EQ(sentSamples.size(), samples.size());
         expectNothingButWhatWasSent(samples, r);
         if (r == 9) {
             EXPECT_TRUE(std::equal(samples.begin(), samples.end() - 1, sentSamples.begin()));

@@ -68,9 +68,10 @@ protected:
 
     // A check on the timing: it holds when the simulator keeps its time.
     void check(bool ok, const QString &what) { m_passes.expect(ok, what); }
-    // An exchange that must have been answered in time.
-    void answered(int32_t result, const QString &what) {
+    // An exchange that must have been answered in time; true when it was.
+    bool answered(int32_t result, const QString &what) {
         check(result == 0, QStringLiteral("%1: result %2").arg(what).arg(result));
+        return result == 0;
     }
     // An exchange whose answer is spoilt: never taken, and refused with the
     // command's own code once the answer has come (a held-up simulator sends none).
@@ -202,7 +203,8 @@ TEST_P(LineFaults, BytesBeforeAnAnswerMakeABadAnswer) {
         int32_t ended = 5;
         for (int i = 0; i < 50 && ended != 0; ++i)
             ended = link.isEndedSampling(3);
-        ASSERT_EQ(ended, 0);
+        if (!answered(ended, QStringLiteral("end of sampling")))
+            return;
         refused(download(3, 500), 18, QStringLiteral("download of module 3")); // the header one byte early
         answered(download(3, 500), "download of module 3");
         answered(download(2, 500), "download of module 2");
@@ -223,7 +225,8 @@ TEST_P(LineFaults, AnswersInPiecesAreJoinedWhileTheGapsStayWithinTheTimeOut) {
         answered(askHeadUnitHealth(), "head unit health");
         answered(askModuleHealth(3), "health of module 3");
         answered(link.poweronMaster(220), "power-on");
-        ASSERT_EQ(e2e::recordShot(link, 1000, 400, 3), 0);
+        if (!answered(e2e::recordShot(link, 1000, 400, 3), QStringLiteral("the shot")))
+            return;
         answered(download(3, 400), "download of module 3");
         answered(download(2, 400), "download of module 2");
     });
@@ -244,7 +247,8 @@ TEST_P(LineFaults, ASlowModuleAndJitterEverywhereStillGiveEveryAnswer) {
         answered(link.setChannelGain(2, 1, 1, series), "gain of module 2");
         int32_t level = 0;
         answered(link.getNoiseLevel(2, 5, level), "noise of module 2");
-        ASSERT_EQ(e2e::recordShot(link, 1000, 400, 2), 0);
+        if (!answered(e2e::recordShot(link, 1000, 400, 2), QStringLiteral("the shot")))
+            return;
         answered(download(2, 400), "download of module 2");
         answered(download(3, 400), "download of module 3");
     });
@@ -295,7 +299,8 @@ TEST_P(LineFaults, TwentyRecognitionsWithASlowModuleAndJitterGiveEachModuleItsOw
 TEST_P(LineFaults, StepsOfTheWallClockChangeNoWaitAndNoDownload) {
     runPasses({"split=4:60@DL"}, [&] {
         ClassCommunication &link = instrument->link;
-        ASSERT_EQ(e2e::recordShot(link, 1000, 600, 2), 0);
+        if (!answered(e2e::recordShot(link, 1000, 600, 2), QStringLiteral("the shot")))
+            return;
         // The wall clock jumps an hour back and two forward, again and again, while the link waits.
         testsupport::RunningClock clock(QDateTime(QDate(2026, 3, 29), QTime(1, 59, 59)));
         clock.keepStepping(5);

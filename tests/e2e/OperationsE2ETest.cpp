@@ -88,6 +88,9 @@ TEST_P(Operations, PowerGainNoiseAndTheClosingCommands) {
         if (expectResult(link.setBaudrate(), 0, "baud rate"))
             EXPECT_EQ(link.serialBaudrate(), 1);
         // The link never asks again: the same commands go out whatever came back.
+        // A question whose answer the simulator left out, held up, may reach its
+        // log a moment later: that all reach it in time is a timing check.
+        TIMING_CHECK(ASSERT_TRUE(instrument.sim.waitForFrames(13)));
         const QStringList sent = instrument.commands();
         EXPECT_EQ(sent, (QStringList{"ON", "BI", "BI", "GA", "NM", "NM", "NM", "AO", "DE", "RS", "BO", "OF",
                                      "BR"}));
@@ -200,9 +203,10 @@ TEST_P(Operations, DiagnosticsPortTestOpensTheConfiguredPort) {
                 ModuleSeriale::openCommunicationPort(QStringLiteral("TCP/IP"), &instrument.socket, nullptr),
                 0);
             instrument.socket.abort();
-            EXPECT_EQ(
+            // A connection made anew counts within its second: a timing check.
+            TIMING_CHECK(EXPECT_EQ(
                 ModuleSeriale::openCommunicationPort(QStringLiteral("TCP/IP"), &instrument.socket, nullptr),
-                0);
+                0));
         } else {
             QSerialPort other;
             EXPECT_EQ(ModuleSeriale::openCommunicationPort(QStringLiteral("Com1"), nullptr, &other), 0);

@@ -171,6 +171,9 @@ TEST_P(Recognition, NoHeadUnitGivesTheTimeOutAndStillRaisesSystemChanged) {
         EXPECT_FALSE(instrument.system.connected());
         EXPECT_TRUE(instrument.system.channels().empty());
         EXPECT_TRUE(instrument.system.firstChannelVersion().isEmpty());
+        // Both questions go unanswered: the second may reach the simulator's log
+        // after the recognition gave up on it.
+        instrument.sim.waitForFrames(2);
         EXPECT_EQ(instrument.commands(), (QStringList{"MV", "MV"}));
     });
 }

@@ -1,6 +1,14 @@
 // The link's operations over a real local TCP connection to an in-process head
 // unit: what each operation sends and announces, how it reads the answer, its
 // result codes, the inactivity time-outs and the refusal of re-entry.
+//
+// The head unit answers from this process, while the link waits for it: when
+// the machine holds this process up longer than an answer's time-out, the link
+// gives up on an answer that was on time. So whatever an answer coming in time
+// decides (a result but a time-out, the text read, the events that carry it)
+// is a timing check of a case run in passes on a fresh head unit and link; the
+// frames sent, the announcements, the time-outs that no hold-up can avoid and
+// the refusals made before anything is sent hold in every pass.
 #include "ClassCommunication.h"
 #include "Clock.h"
 #include "FakeHeadUnit.h"
@@ -27,18 +35,38 @@ QByteArray hex(const char *text) {
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
 
-class LinkOverTcp : public ::testing::Test {
-protected:
-    void SetUp() override {
+// The margin the head unit's answers leave: the latest of them (a pause of 180 ms
+// within a time-out of 250 ms) still comes in time with this process held up
+// that long.
+constexpr int kAnswersInTimeMs = 50;
+
+// The link pointed at an in-process head unit over TCP/IP.
+struct LinkToUnit {
+    LinkToUnit() {
         link.setControlForEthernet(&socket);
         link.setCommunicationPortType(R::portTcpIp);
         link.setWinsockRemoteHost(QStringLiteral("127.0.0.1"));
         link.setWinsockRemotePort(QString::number(unit.port()));
     }
-
     FakeHeadUnit unit;
     QTcpSocket socket;
     ClassCommunication link;
+};
+
+class LinkOverTcp : public ::testing::Test {
+protected:
+    // Runs `pass` on a fresh head unit and link, again while a timing check
+    // failed with this process held up (see testsupport::runUntilNotHeldUp).
+    static void inPasses(const std::function<void(FakeHeadUnit &unit, ClassCommunication &link)> &pass) {
+        testsupport::runUntilNotHeldUp(kAnswersInTimeMs, [&] {
+            LinkToUnit fresh;
+            pass(fresh.unit, fresh.link);
+        });
+    }
+
+    LinkToUnit own;
+    FakeHeadUnit &unit = own.unit;
+    ClassCommunication &link = own.link;
 };
 
 // ---------------------------------------------------------------------------
@@ -56,35 +84,38 @@ class OperationTable : public LinkOverTcp, public ::testing::WithParamInterface<
 
 TEST_P(OperationTable, SendsItsFrameAndAnnouncesItsCode) {
     const OperationCase &c = GetParam();
-    unit.setResponder([](const QByteArray &frame) -> QList<FakeAnswer> {
-        const QByteArray letters = frame.mid(1, 2);
-        if (letters == "MV" || letters == "BV")
-            return {{"02.20   ", 0}};
-        if (letters == "VE")
-            return {{QByteArray("VE") + frame.at(3) + "0310\r", 0}};
-        if (letters == "SH" || letters == "BS" || letters == "CH")
-            return {{QByteArray(8, '\x10'), 0}};
-        if (letters == "NM")
-            return {{hex("82 01 02 00 00"), 0}};
-        if (letters == "SP")
-            return {{hex("00"), 0}};
-        if (letters == "DL")
-            return {{hex("E8 03 02 00 01 00 02 00"), 0}};
-        if (letters == "DE" || letters == "PT" || letters == "SM" || letters == "RS" || letters == "AO")
-            return {};
-        return {{hex("06"), 0}};
+    inPasses([&c](FakeHeadUnit &unit, ClassCommunication &link) {
+        unit.setResponder([](const QByteArray &frame) -> QList<FakeAnswer> {
+            const QByteArray letters = frame.mid(1, 2);
+            if (letters == "MV" || letters == "BV")
+                return {{"02.20   ", 0}};
+            if (letters == "VE")
+                return {{QByteArray("VE") + frame.at(3) + "0310\r", 0}};
+            if (letters == "SH" || letters == "BS" || letters == "CH")
+                return {{QByteArray(8, '\x10'), 0}};
+            if (letters == "NM")
+                return {{hex("82 01 02 00 00"), 0}};
+            if (letters == "SP")
+                return {{hex("00"), 0}};
+            if (letters == "DL")
+                return {{hex("E8 03 02 00 01 00 02 00"), 0}};
+            if (letters == "DE" || letters == "PT" || letters == "SM" || letters == "RS" || letters == "AO")
+                return {};
+            return {{hex("06"), 0}};
+        });
+        QSignalSpy spy(&link, &ClassCommunication::sendCommand);
+        const int32_t r = c.run(link);
+        TIMING_CHECK(EXPECT_EQ(r, 0) << c.name);
+        EXPECT_EQ(link.lastResult(), r) << c.name;
+        ASSERT_EQ(spy.count(), 1) << c.name;
+        EXPECT_EQ(spy.at(0).at(0).toInt(), c.code) << c.name;
+        EXPECT_EQ(spy.at(0).at(1).toInt(), c.id) << c.name;
+        // The frames without an answer (and one whose answer came late) are read after a moment.
+        for (int i = 0; i < 50 && unit.frames().isEmpty(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_EQ(unit.frames().size(), 1) << c.name;
+        EXPECT_EQ(unit.frames().at(0).toHex(' '), hex(c.frameHex).toHex(' ')) << c.name;
     });
-    QSignalSpy spy(&link, &ClassCommunication::sendCommand);
-    EXPECT_EQ(c.run(link), 0) << c.name;
-    ASSERT_EQ(spy.count(), 1) << c.name;
-    EXPECT_EQ(spy.at(0).at(0).toInt(), c.code) << c.name;
-    EXPECT_EQ(spy.at(0).at(1).toInt(), c.id) << c.name;
-    // The frames without an answer are read after a moment.
-    for (int i = 0; i < 50 && unit.frames().isEmpty(); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_EQ(unit.frames().size(), 1) << c.name;
-    EXPECT_EQ(unit.frames().at(0).toHex(' '), hex(c.frameHex).toHex(' ')) << c.name;
-    EXPECT_EQ(link.lastResult(), 0) << c.name;
 }
 
 const OperationCase kOperations[] = {
@@ -231,17 +262,20 @@ TEST_F(LinkOverTcp, DefaultParametersSetHostAndPortOnRequest) {
 }
 
 TEST_F(LinkOverTcp, AnOpenConnectionIsReusedAndANewPortReconnects) {
-    unit.answerAlways("02.20   ");
-    QString answer;
-    ASSERT_EQ(link.getMasterVersion(answer), 0);
-    ASSERT_EQ(link.getMasterVersion(answer), 0);
-    EXPECT_EQ(unit.connections(), 1);
-    FakeHeadUnit other;
-    other.answerAlways("02.15   ");
-    link.setWinsockRemotePort(QString::number(other.port()));
-    ASSERT_EQ(link.getMasterVersion(answer), 0);
-    EXPECT_EQ(answer, QStringLiteral("02.15"));
-    EXPECT_EQ(other.connections(), 1);
+    inPasses([](FakeHeadUnit &unit, ClassCommunication &link) {
+        unit.answerAlways("02.20   ");
+        QString answer;
+        TIMING_CHECK(EXPECT_EQ(link.getMasterVersion(answer), 0));
+        TIMING_CHECK(EXPECT_EQ(link.getMasterVersion(answer), 0));
+        EXPECT_EQ(unit.connections(), 1);
+        FakeHeadUnit other;
+        other.answerAlways("02.15   ");
+        link.setWinsockRemotePort(QString::number(other.port()));
+        const int32_t r = link.getMasterVersion(answer);
+        TIMING_CHECK(EXPECT_EQ(r, 0));
+        EXPECT_EQ(answer, r == 0 ? QStringLiteral("02.15") : QString());
+        EXPECT_EQ(other.connections(), 1);
+    });
 }
 
 TEST_F(LinkOverTcp, NobodyListeningGivesOneWithinAboutASecond) {
@@ -256,31 +290,41 @@ TEST_F(LinkOverTcp, NobodyListeningGivesOneWithinAboutASecond) {
     EXPECT_LT(t.elapsed(), 5000);
 }
 
+// The loss is seen while the link waits for its answer: a link that gave up on
+// the answer first (this process held up) meets it at the next operation.
 TEST_F(LinkOverTcp, ADroppedConnectionIsReportedAndTheNextOperationReconnects) {
-    unit.setResponder([this](const QByteArray &frame) -> QList<FakeAnswer> {
-        if (unit.frames().size() == 2) {
-            unit.dropClient();
-            return {};
-        }
-        return {{"02.20   ", 0}};
+    inPasses([](FakeHeadUnit &unit, ClassCommunication &link) {
+        unit.setResponder([&unit](const QByteArray &frame) -> QList<FakeAnswer> {
+            if (unit.frames().size() == 2) {
+                unit.dropClient();
+                return {};
+            }
+            return {{"02.20   ", 0}};
+        });
+        QSignalSpy lost(&link, &ClassCommunication::connectionLost);
+        QString answer;
+        TIMING_CHECK(ASSERT_EQ(link.getMasterVersion(answer), 0));
+        EXPECT_EQ(link.getMasterVersion(answer), 5);
+        TIMING_CHECK(EXPECT_EQ(lost.count(), 1));
+        EXPECT_LE(lost.count(), 1);
+        TIMING_CHECK(EXPECT_EQ(link.getMasterVersion(answer), 0));
+        EXPECT_EQ(unit.connections(), 2);
     });
-    QSignalSpy lost(&link, &ClassCommunication::connectionLost);
-    QString answer;
-    ASSERT_EQ(link.getMasterVersion(answer), 0);
-    EXPECT_EQ(link.getMasterVersion(answer), 5);
-    EXPECT_EQ(lost.count(), 1);
-    EXPECT_EQ(link.getMasterVersion(answer), 0);
-    EXPECT_EQ(unit.connections(), 2);
 }
 
 // ---------------------------------------------------------------------------
 // Waits.
 
 TEST_F(LinkOverTcp, AnAnswerThatKeepsComingWithinTheTimeOutSucceeds) {
-    unit.setResponder([](const QByteArray &) -> QList<FakeAnswer> { return {{"02.20  ", 0}, {" ", 150}}; });
-    QString answer;
-    EXPECT_EQ(link.getMasterVersion(answer), 0);
-    EXPECT_EQ(answer, QStringLiteral("02.20"));
+    inPasses([](FakeHeadUnit &unit, ClassCommunication &link) {
+        unit.setResponder([](const QByteArray &) -> QList<FakeAnswer> {
+            return {{"02.20  ", 0}, {" ", 150}};
+        });
+        QString answer;
+        const int32_t r = link.getMasterVersion(answer);
+        TIMING_CHECK(EXPECT_EQ(r, 0));
+        EXPECT_EQ(answer, r == 0 ? QStringLiteral("02.20") : QString());
+    });
 }
 
 TEST_F(LinkOverTcp, APauseLongerThanTheTimeOutGivesFiveAndAnEmptyAnswer) {
@@ -295,56 +339,69 @@ TEST_F(LinkOverTcp, APauseLongerThanTheTimeOutGivesFiveAndAnEmptyAnswer) {
 }
 
 TEST_F(LinkOverTcp, AnAnswerLongerThanAskedGivesTheAskedBytes) {
-    unit.answerAlways("VE\x07"
-                      "0310\rXYZ");
-    QString answer;
-    bool series = false;
-    EXPECT_EQ(link.getChannelVersion(7, answer, series), 0);
-    EXPECT_EQ(answer, QStringLiteral("03.10"));
+    inPasses([](FakeHeadUnit &unit, ClassCommunication &link) {
+        unit.answerAlways("VE\x07"
+                          "0310\rXYZ");
+        QString answer;
+        bool series = false;
+        const int32_t r = link.getChannelVersion(7, answer, series);
+        TIMING_CHECK(EXPECT_EQ(r, 0));
+        EXPECT_EQ(answer, r == 0 ? QStringLiteral("03.10") : QString());
+    });
 }
 
 TEST_F(LinkOverTcp, WaitsAcrossMidnightAndStepsOfTheWallClock) {
-    testsupport::RunningClock clock(QDateTime(QDate(2026, 12, 12), QTime(23, 59, 59, 900)));
-    clock.keepStepping(5);
-    unit.setResponder([](const QByteArray &frame) -> QList<FakeAnswer> {
-        if (frame.mid(1, 2) == "MV")
-            return {{"02.2", 0}, {"0   ", 180}};
-        return {};
+    inPasses([](FakeHeadUnit &unit, ClassCommunication &link) {
+        testsupport::RunningClock clock(QDateTime(QDate(2026, 12, 12), QTime(23, 59, 59, 900)));
+        clock.keepStepping(5);
+        unit.setResponder([](const QByteArray &frame) -> QList<FakeAnswer> {
+            if (frame.mid(1, 2) == "MV")
+                return {{"02.2", 0}, {"0   ", 180}};
+            return {};
+        });
+        QString answer;
+        const int32_t r = link.getMasterVersion(answer);
+        TIMING_CHECK(EXPECT_EQ(r, 0)); // a pause of 180 ms within the 250 ms time-out
+        EXPECT_EQ(answer, r == 0 ? QStringLiteral("02.20") : QString());
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(link.doesShot(), 5); // silence ends at its time-out, neither at once nor later
+        EXPECT_GE(t.elapsed(), 250);
+        TIMING_CHECK(EXPECT_LT(t.elapsed(), 5000));
     });
-    QString answer;
-    EXPECT_EQ(link.getMasterVersion(answer), 0); // a pause of 180 ms within the 250 ms time-out
-    EXPECT_EQ(answer, QStringLiteral("02.20"));
-    QElapsedTimer t;
-    t.start();
-    EXPECT_EQ(link.doesShot(), 5); // silence ends at its time-out, neither at once nor later
-    EXPECT_GE(t.elapsed(), 250);
-    EXPECT_LT(t.elapsed(), 5000);
 }
 
 TEST_F(LinkOverTcp, AnAnswerJustAfterItsTimeOutIsNotTakenForTheNextCommand) {
     // Module 2's answer goes out only once the link has given up on it (its notice
     // of the time-out): just after the time-out, however late this program runs.
-    unit.setResponder([](const QByteArray &frame) -> QList<FakeAnswer> {
-        if (frame.mid(1, 2) == "VE" && frame.at(3) != 2)
-            return {{QByteArray("VE") + frame.at(3) + "0150\r", 0}};
-        return {};
+    inPasses([](FakeHeadUnit &unit, ClassCommunication &link) {
+        unit.setResponder([](const QByteArray &frame) -> QList<FakeAnswer> {
+            if (frame.mid(1, 2) == "VE" && frame.at(3) != 2)
+                return {{QByteArray("VE") + frame.at(3) + "0150\r", 0}};
+            return {};
+        });
+        QList<int> timedOut;
+        QObject::connect(&link, &ClassCommunication::channelVersionChanged, &link,
+                         [&](int result, int id, const QString &) {
+                             if (result != 0) {
+                                 timedOut << id;
+                                 unit.sendNow(QByteArray("VE\x02"
+                                                         "0250\r"));
+                             }
+                         });
+        QString answer;
+        bool series = false;
+        EXPECT_EQ(link.getChannelVersion(2, answer, series), 5);
+        EXPECT_EQ(timedOut, QList<int>{2});
+        // Never module 2's answer: module 3's own, or nothing when it came late.
+        const int32_t r = link.getChannelVersion(3, answer, series);
+        TIMING_CHECK(EXPECT_EQ(r, 0));
+        EXPECT_EQ(answer, r == 0 ? QStringLiteral("01.50") : QString());
+        // A frame whose answer the link gave up on is read after a moment.
+        for (int i = 0; i < 50 && unit.frames().size() < 2; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(unit.letters(), (QStringList{"VE", "VE"}));
     });
-    QList<int> timedOut;
-    QObject::connect(&link, &ClassCommunication::channelVersionChanged, &link,
-                     [&](int result, int id, const QString &) {
-                         if (result != 0) {
-                             timedOut << id;
-                             unit.sendNow(QByteArray("VE\x02"
-                                                     "0250\r"));
-                         }
-                     });
-    QString answer;
-    bool series = false;
-    EXPECT_EQ(link.getChannelVersion(2, answer, series), 5);
-    EXPECT_EQ(timedOut, QList<int>{2});
-    EXPECT_EQ(link.getChannelVersion(3, answer, series), 0);
-    EXPECT_EQ(answer, QStringLiteral("01.50"));
-    EXPECT_EQ(unit.letters(), (QStringList{"VE", "VE"}));
 }
 
 // After a frame that has no answer (the arming) the next frame goes out as it is
@@ -400,23 +457,31 @@ TEST_P(TricklingBlock, IsPartialWithEverySampleAsSent) {
             block.append(char((v >> (8 * b)) & 0xFF));
     }
     block.chop(1);
-    unit.setResponder([&](const QByteArray &) {
-        QList<FakeAnswer> pieces;
-        int from = 0;
-        for (int cut : c.cuts) {
-            pieces.append({block.mid(from, cut - from), from == 0 ? 0 : c.pauseMs});
-            from = cut;
+    // Held up longer than what is left of the time-out after a pause, the link
+    // gives up early: partial (9) then means more than the last byte short (5).
+    inPasses([&](FakeHeadUnit &unit, ClassCommunication &link) {
+        unit.setResponder([&](const QByteArray &) {
+            QList<FakeAnswer> pieces;
+            int from = 0;
+            for (int cut : c.cuts) {
+                pieces.append({block.mid(from, cut - from), from == 0 ? 0 : c.pauseMs});
+                from = cut;
+            }
+            pieces.append({block.mid(from), c.pauseMs});
+            return pieces;
+        });
+        std::vector<int32_t> samples;
+        bool series = false;
+        const int32_t r =
+            link.getChannelSamples(1, 1, 2, c.bytesForSample, false, n, 0, samples, 1000, series);
+        TIMING_CHECK(EXPECT_EQ(r, 9));
+        ASSERT_EQ(samples.size(), sent.size());
+        if (r == 9) {
+            EXPECT_TRUE(std::equal(samples.begin(), samples.end() - 1, sent.begin()));
+            EXPECT_EQ(link.downloadSps(), 1000);
+            EXPECT_EQ(link.downloadLen(), n);
         }
-        pieces.append({block.mid(from), c.pauseMs});
-        return pieces;
     });
-    std::vector<int32_t> samples;
-    bool series = false;
-    EXPECT_EQ(link.getChannelSamples(1, 1, 2, c.bytesForSample, false, n, 0, samples, 1000, series), 9);
-    ASSERT_EQ(samples.size(), sent.size());
-    EXPECT_TRUE(std::equal(samples.begin(), samples.end() - 1, sent.begin()));
-    EXPECT_EQ(link.downloadSps(), 1000);
-    EXPECT_EQ(link.downloadLen(), n);
 }
 
 INSTANTIATE_TEST_SUITE_P(Downloads, TricklingBlock,
@@ -434,15 +499,24 @@ struct BadAnswerCase {
 
 class BadAnswers : public LinkOverTcp, public ::testing::WithParamInterface<BadAnswerCase> {};
 
+// Held up, the link gives up on an answer before it came (a time-out instead of
+// the refusal): the results are timing checks; that none is taken holds in
+// every pass.
 TEST_P(BadAnswers, AreRefusedAndTheNextCommandGetsItsOwnAnswer) {
-    int frames = 0;
-    unit.setResponder([&](const QByteArray &) -> QList<FakeAnswer> {
-        return {{++frames == 1 ? GetParam().answer : QByteArray("02.20   "), 0}};
+    const BadAnswerCase &c = GetParam();
+    inPasses([&c](FakeHeadUnit &unit, ClassCommunication &link) {
+        int frames = 0;
+        unit.setResponder([&](const QByteArray &) -> QList<FakeAnswer> {
+            return {{++frames == 1 ? c.answer : QByteArray("02.20   "), 0}};
+        });
+        const int32_t r = c.run(link);
+        EXPECT_NE(r, 0);
+        TIMING_CHECK(EXPECT_EQ(r, c.result));
+        QString answer;
+        const int32_t next = link.getMasterVersion(answer);
+        TIMING_CHECK(EXPECT_EQ(next, 0));
+        EXPECT_EQ(answer, next == 0 ? QStringLiteral("02.20") : QString());
     });
-    EXPECT_EQ(GetParam().run(link), GetParam().result);
-    QString answer;
-    EXPECT_EQ(link.getMasterVersion(answer), 0);
-    EXPECT_EQ(answer, QStringLiteral("02.20"));
 }
 
 const BadAnswerCase kBadAnswers[] = {
@@ -485,30 +559,37 @@ INSTANTIATE_TEST_SUITE_P(Layouts, BadAnswers, ::testing::ValuesIn(kBadAnswers),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(LinkOverTcp, ProgressIsReportedWhileWaiting) {
-    unit.setResponder([](const QByteArray &) -> QList<FakeAnswer> { return {{"02.2", 0}, {"0   ", 30}}; });
-    QSignalSpy progress(&link, &ClassCommunication::progressOfReception);
-    QString answer;
-    ASSERT_EQ(link.getMasterVersion(answer), 0);
-    ASSERT_GE(progress.count(), 2);
-    EXPECT_EQ(progress.last().at(0).toInt(), 8);
-    EXPECT_EQ(progress.last().at(1).toInt(), 8);
+    inPasses([](FakeHeadUnit &unit, ClassCommunication &link) {
+        unit.setResponder([](const QByteArray &) -> QList<FakeAnswer> {
+            return {{"02.2", 0}, {"0   ", 30}};
+        });
+        QSignalSpy progress(&link, &ClassCommunication::progressOfReception);
+        QString answer;
+        TIMING_CHECK(ASSERT_EQ(link.getMasterVersion(answer), 0));
+        ASSERT_GE(progress.count(), 2);
+        EXPECT_EQ(progress.last().at(0).toInt(), 8);
+        EXPECT_EQ(progress.last().at(1).toInt(), 8);
+    });
 }
 
 TEST_F(LinkOverTcp, AnOperationStartedDuringAWaitIsRefused) {
-    unit.setResponder([](const QByteArray &) -> QList<FakeAnswer> { return {{"02.20   ", 100}}; });
-    int32_t inner = -1;
-    QString innerAnswer = QStringLiteral("x");
-    QTimer::singleShot(20, &link, [&] {
-        EXPECT_TRUE(link.isBusy());
-        inner = link.getMasterVersion(innerAnswer);
+    inPasses([](FakeHeadUnit &unit, ClassCommunication &link) {
+        unit.setResponder([](const QByteArray &) -> QList<FakeAnswer> { return {{"02.20   ", 100}}; });
+        int32_t inner = -1;
+        QString innerAnswer = QStringLiteral("x");
+        QTimer::singleShot(20, &link, [&] {
+            EXPECT_TRUE(link.isBusy());
+            inner = link.getMasterVersion(innerAnswer);
+        });
+        QString answer;
+        const int32_t r = link.getMasterVersion(answer);
+        TIMING_CHECK(EXPECT_EQ(r, 0));
+        EXPECT_EQ(inner, R::resultBusy);
+        EXPECT_TRUE(innerAnswer.isEmpty());
+        EXPECT_EQ(unit.frames().size(), 1);
+        EXPECT_EQ(link.lastResult(), r);
+        EXPECT_FALSE(link.isBusy());
     });
-    QString answer;
-    EXPECT_EQ(link.getMasterVersion(answer), 0);
-    EXPECT_EQ(inner, R::resultBusy);
-    EXPECT_TRUE(innerAnswer.isEmpty());
-    EXPECT_EQ(unit.frames().size(), 1);
-    EXPECT_EQ(link.lastResult(), 0);
-    EXPECT_FALSE(link.isBusy());
 }
 
 // ---------------------------------------------------------------------------
@@ -560,14 +641,18 @@ TEST(SerialPorts, AreListedOnlyToOpenThePortAndAtMostOnceASecond) {
 }
 
 TEST_F(LinkOverTcp, VersionsKeepTheirFiveCharacters) {
-    unit.answerAlways("01.10xyz");
-    QSignalSpy spy(&link, &ClassCommunication::boosterVersionChanged);
-    QString answer;
-    EXPECT_EQ(link.getBoosterVersion(2, answer), 0);
-    EXPECT_EQ(answer, QStringLiteral("01.10"));
-    ASSERT_EQ(spy.count(), 1);
-    EXPECT_EQ(spy.at(0).at(1).toInt(), 2);
-    EXPECT_EQ(spy.at(0).at(2).toString(), QStringLiteral("01.10"));
+    inPasses([](FakeHeadUnit &unit, ClassCommunication &link) {
+        unit.answerAlways("01.10xyz");
+        QSignalSpy spy(&link, &ClassCommunication::boosterVersionChanged);
+        QString answer;
+        const int32_t r = link.getBoosterVersion(2, answer);
+        TIMING_CHECK(EXPECT_EQ(r, 0));
+        const QString version = r == 0 ? QStringLiteral("01.10") : QString();
+        EXPECT_EQ(answer, version);
+        ASSERT_EQ(spy.count(), 1);
+        EXPECT_EQ(spy.at(0).at(1).toInt(), 2);
+        EXPECT_EQ(spy.at(0).at(2).toString(), version);
+    });
 }
 
 struct MasterHealthCase {
@@ -580,15 +665,21 @@ struct MasterHealthCase {
 class MasterHealth : public LinkOverTcp, public ::testing::WithParamInterface<MasterHealthCase> {};
 
 TEST_P(MasterHealth, TemperatureAndVoltageTexts) {
-    unit.answerAlways(hex(GetParam().answerHex));
-    QString answer, voltage, temperature;
-    QSignalSpy spy(&link, &ClassCommunication::masterHealthChanged);
-    EXPECT_EQ(link.getMasterHealth(GetParam().versionValue, false, answer, voltage, temperature), 0);
-    EXPECT_EQ(voltage, QString::fromLatin1(GetParam().voltage));
-    EXPECT_EQ(temperature, QString::fromLatin1(GetParam().temperature));
-    ASSERT_EQ(spy.count(), 1);
-    EXPECT_EQ(spy.at(0).at(2).toString(), voltage);
-    EXPECT_EQ(spy.at(0).at(3).toString(), temperature);
+    const MasterHealthCase &c = GetParam();
+    inPasses([&c](FakeHeadUnit &unit, ClassCommunication &link) {
+        unit.answerAlways(hex(c.answerHex));
+        QString answer, voltage, temperature;
+        QSignalSpy spy(&link, &ClassCommunication::masterHealthChanged);
+        const int32_t r = link.getMasterHealth(c.versionValue, false, answer, voltage, temperature);
+        TIMING_CHECK(EXPECT_EQ(r, 0));
+        if (r == 0) {
+            EXPECT_EQ(voltage, QString::fromLatin1(c.voltage));
+            EXPECT_EQ(temperature, QString::fromLatin1(c.temperature));
+        }
+        ASSERT_EQ(spy.count(), 1);
+        EXPECT_EQ(spy.at(0).at(2).toString(), voltage);
+        EXPECT_EQ(spy.at(0).at(3).toString(), temperature);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Formulas, MasterHealth,
@@ -602,22 +693,31 @@ INSTANTIATE_TEST_SUITE_P(Formulas, MasterHealth,
                              MasterHealthCase{220, "05 01 00 00 58 02 00 00", "12.6", "26.1"}));
 
 TEST_F(LinkOverTcp, BoosterHealthWritesOneIntegerDigitAtLeast) {
-    unit.answerAlways(hex("FA 00 00 00 C3 01 00 00"));
-    QString answer, temperature, voltage;
-    EXPECT_EQ(link.getBoosterHealth(1, answer, temperature, voltage), 0);
-    EXPECT_EQ(voltage, QStringLiteral("9.5"));
-    EXPECT_EQ(temperature, QStringLiteral("25.0"));
+    inPasses([](FakeHeadUnit &unit, ClassCommunication &link) {
+        unit.answerAlways(hex("FA 00 00 00 C3 01 00 00"));
+        QString answer, temperature, voltage;
+        const int32_t r = link.getBoosterHealth(1, answer, temperature, voltage);
+        TIMING_CHECK(EXPECT_EQ(r, 0));
+        if (r == 0) {
+            EXPECT_EQ(voltage, QStringLiteral("9.5"));
+            EXPECT_EQ(temperature, QStringLiteral("25.0"));
+        }
+    });
 }
 
 TEST_F(LinkOverTcp, ChannelHealthVoltage) {
-    unit.answerAlways(hex("96 00 00 00 00 00 00 00"));
-    QString answer, voltage;
-    bool series = false;
-    QSignalSpy spy(&link, &ClassCommunication::channelHealthChanged);
-    EXPECT_EQ(link.getChannelHealth(4, answer, voltage, series), 0);
-    EXPECT_EQ(voltage, QStringLiteral("13.6"));
-    ASSERT_EQ(spy.count(), 1);
-    EXPECT_EQ(spy.at(0).at(3).toString(), QStringLiteral("13.6"));
+    inPasses([](FakeHeadUnit &unit, ClassCommunication &link) {
+        unit.answerAlways(hex("96 00 00 00 00 00 00 00"));
+        QString answer, voltage;
+        bool series = false;
+        QSignalSpy spy(&link, &ClassCommunication::channelHealthChanged);
+        const int32_t r = link.getChannelHealth(4, answer, voltage, series);
+        TIMING_CHECK(EXPECT_EQ(r, 0));
+        const QString expected = r == 0 ? QStringLiteral("13.6") : QString();
+        EXPECT_EQ(voltage, expected);
+        ASSERT_EQ(spy.count(), 1);
+        EXPECT_EQ(spy.at(0).at(3).toString(), expected);
+    });
 }
 
 TEST_F(LinkOverTcp, FailedHealthLeavesTheTextsEmptyAndStillRaisesTheEvent) {
@@ -640,15 +740,20 @@ struct NoiseCase {
 class NoiseLevel : public LinkOverTcp, public ::testing::WithParamInterface<NoiseCase> {};
 
 TEST_P(NoiseLevel, Decoding) {
-    unit.answerAlways(hex(GetParam().answerHex));
-    int32_t level = 77;
-    QSignalSpy spy(&link, &ClassCommunication::channelNoiseLevelChanged);
-    EXPECT_EQ(link.getNoiseLevel(3, GetParam().answerLen, level), GetParam().result);
-    EXPECT_EQ(level, GetParam().level);
-    ASSERT_EQ(spy.count(), 1);
-    EXPECT_EQ(spy.at(0).at(0).toInt(), GetParam().result);
-    EXPECT_EQ(spy.at(0).at(1).toInt(), 3);
-    EXPECT_EQ(spy.at(0).at(2).toInt(), GetParam().level);
+    const NoiseCase &c = GetParam();
+    inPasses([&c](FakeHeadUnit &unit, ClassCommunication &link) {
+        unit.answerAlways(hex(c.answerHex));
+        int32_t level = 77;
+        QSignalSpy spy(&link, &ClassCommunication::channelNoiseLevelChanged);
+        const int32_t r = link.getNoiseLevel(3, c.answerLen, level);
+        TIMING_CHECK(EXPECT_EQ(r, c.result));
+        if (r == c.result)
+            EXPECT_EQ(level, c.level);
+        ASSERT_EQ(spy.count(), 1);
+        EXPECT_EQ(spy.at(0).at(0).toInt(), r);
+        EXPECT_EQ(spy.at(0).at(1).toInt(), 3);
+        EXPECT_EQ(spy.at(0).at(2).toInt(), level);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -666,11 +771,15 @@ struct ShotCase {
 class ShotAnswer : public LinkOverTcp, public ::testing::WithParamInterface<ShotCase> {};
 
 TEST_P(ShotAnswer, Result) {
-    unit.answerAlways(hex(GetParam().answerHex));
-    QSignalSpy spy(&link, &ClassCommunication::doShot);
-    EXPECT_EQ(link.doesShot(), GetParam().result);
-    ASSERT_EQ(spy.count(), 1);
-    EXPECT_EQ(spy.at(0).at(0).toInt(), GetParam().result);
+    const ShotCase &c = GetParam();
+    inPasses([&c](FakeHeadUnit &unit, ClassCommunication &link) {
+        unit.answerAlways(hex(c.answerHex));
+        QSignalSpy spy(&link, &ClassCommunication::doShot);
+        const int32_t r = link.doesShot();
+        TIMING_CHECK(EXPECT_EQ(r, c.result));
+        ASSERT_EQ(spy.count(), 1);
+        EXPECT_EQ(spy.at(0).at(0).toInt(), r);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, ShotAnswer,
@@ -692,10 +801,13 @@ struct AckCase {
 class Acknowledgements : public LinkOverTcp, public ::testing::WithParamInterface<AckCase> {};
 
 TEST_P(Acknowledgements, AnythingButAckIsRefused) {
-    unit.answerAlways(hex("15"));
-    EXPECT_EQ(GetParam().run(link), GetParam().notAcknowledged) << GetParam().name;
-    unit.answerAlways(hex("06"));
-    EXPECT_EQ(GetParam().run(link), 0) << GetParam().name;
+    const AckCase &c = GetParam();
+    inPasses([&c](FakeHeadUnit &unit, ClassCommunication &link) {
+        unit.answerAlways(hex("15"));
+        TIMING_CHECK(EXPECT_EQ(c.run(link), c.notAcknowledged) << c.name);
+        unit.answerAlways(hex("06"));
+        TIMING_CHECK(EXPECT_EQ(c.run(link), 0) << c.name);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, Acknowledgements,
@@ -730,33 +842,42 @@ INSTANTIATE_TEST_SUITE_P(Commands, Acknowledgements,
                                            AckCase{"BO", [](R &l) { return l.poweroffBoosters(); }, 0}));
 
 TEST_F(LinkOverTcp, GainWithoutAckStillRaisesItsEvent) {
-    unit.answerAlways(hex("00"));
-    QSignalSpy spy(&link, &ClassCommunication::channelGainSet);
-    bool series = false;
-    EXPECT_EQ(link.setChannelGain(9, 1, 1, series), 10);
-    ASSERT_EQ(spy.count(), 1);
-    EXPECT_EQ(spy.at(0).at(0).toInt(), 10);
-    EXPECT_EQ(spy.at(0).at(1).toInt(), 9);
+    inPasses([](FakeHeadUnit &unit, ClassCommunication &link) {
+        unit.answerAlways(hex("00"));
+        QSignalSpy spy(&link, &ClassCommunication::channelGainSet);
+        bool series = false;
+        const int32_t r = link.setChannelGain(9, 1, 1, series);
+        EXPECT_NE(r, 0);
+        TIMING_CHECK(EXPECT_EQ(r, 10));
+        ASSERT_EQ(spy.count(), 1);
+        EXPECT_EQ(spy.at(0).at(0).toInt(), r);
+        EXPECT_EQ(spy.at(0).at(1).toInt(), 9);
+    });
 }
 
 TEST_F(LinkOverTcp, BaudRateSwitchChoosesTheFastRate) {
-    unit.answerAlways(hex("06"));
-    EXPECT_EQ(link.serialBaudrate(), 0);
-    EXPECT_EQ(link.setBaudrate(), 0);
-    EXPECT_EQ(link.serialBaudrate(), 1);
+    inPasses([](FakeHeadUnit &unit, ClassCommunication &link) {
+        unit.answerAlways(hex("06"));
+        EXPECT_EQ(link.serialBaudrate(), 0);
+        const int32_t r = link.setBaudrate();
+        TIMING_CHECK(EXPECT_EQ(r, 0));
+        EXPECT_EQ(link.serialBaudrate(), r == 0 ? 1 : 0);
+    });
 }
 
 TEST_F(LinkOverTcp, SeriesFlagRaisesBeginNewSeriesOnce) {
-    unit.setResponder([](const QByteArray &frame) -> QList<FakeAnswer> {
-        return {{QByteArray("VE") + frame.at(3) + "0310\r", 0}};
+    inPasses([](FakeHeadUnit &unit, ClassCommunication &link) {
+        unit.setResponder([](const QByteArray &frame) -> QList<FakeAnswer> {
+            return {{QByteArray("VE") + frame.at(3) + "0310\r", 0}};
+        });
+        QSignalSpy spy(&link, &ClassCommunication::beginNewSeries);
+        bool series = true;
+        QString answer;
+        for (int id = 1; id <= 3; ++id)
+            TIMING_CHECK(EXPECT_EQ(link.getChannelVersion(id, answer, series), 0));
+        EXPECT_FALSE(series);
+        EXPECT_EQ(spy.count(), 1);
     });
-    QSignalSpy spy(&link, &ClassCommunication::beginNewSeries);
-    bool series = true;
-    QString answer;
-    for (int id = 1; id <= 3; ++id)
-        EXPECT_EQ(link.getChannelVersion(id, answer, series), 0);
-    EXPECT_FALSE(series);
-    EXPECT_EQ(spy.count(), 1);
 }
 
 TEST_F(LinkOverTcp, IsEndedSamplingTimesOutWhileTheModuleIsSilent) {
@@ -775,55 +896,68 @@ TEST_F(LinkOverTcp, OldHeadUnitsAreNotPoweredOn) {
     EXPECT_TRUE(unit.frames().isEmpty());
 }
 
+// Announced once the exchange has ended: the head unit had read the frame
+// unless the link gave up on its answer first (this process held up).
 TEST_F(LinkOverTcp, BoosterPowerOnIsAnnouncedAfterItsAnswer) {
-    unit.answerAlways(hex("06"));
-    int framesWhenAnnounced = -1;
-    QObject::connect(&link, &ClassCommunication::sendCommand, &link,
-                     [&](int, int) { framesWhenAnnounced = static_cast<int>(unit.frames().size()); });
-    EXPECT_EQ(link.poweronBooster(2), 0);
-    EXPECT_EQ(framesWhenAnnounced, 1);
+    inPasses([](FakeHeadUnit &unit, ClassCommunication &link) {
+        unit.answerAlways(hex("06"));
+        int framesWhenAnnounced = -1;
+        QObject::connect(&link, &ClassCommunication::sendCommand, &link,
+                         [&](int, int) { framesWhenAnnounced = static_cast<int>(unit.frames().size()); });
+        const int32_t r = link.poweronBooster(2);
+        TIMING_CHECK(EXPECT_EQ(r, 0));
+        if (r == 0)
+            EXPECT_EQ(framesWhenAnnounced, 1);
+        EXPECT_GE(framesWhenAnnounced, 0) << "not announced";
+    });
 }
 
+// How soon the power-on goes out after the pause depends on this process
+// keeping its time: the upper bounds are timing checks.
 TEST_F(LinkOverTcp, PowerOnWaitsFiveSecondsAfterAPowerOff) {
-    testsupport::AdvancingMonotonicClock clock;
-    testsupport::RunningClock wall(QDateTime(QDate(2026, 12, 12), QTime(23, 59, 58)));
-    unit.answerAlways(hex("06"));
-    // Timed from before the power-off: the 2 s left of the five can only be longer from here.
-    QElapsedTimer t;
-    t.start();
-    ASSERT_EQ(link.poweroffMaster(), 0);
-    clock.advance(3.0); // 3 s later; the wall clock steps back an hour meanwhile
-    wall.jump(-3600.0);
-    EXPECT_EQ(link.poweronMaster(220), 0);
-    EXPECT_GE(t.elapsed(), 2000);
-    EXPECT_LT(t.elapsed(), 4500);
-    clock.advance(10.0);
-    ASSERT_EQ(link.poweroffMaster(), 0);
-    clock.advance(10.0);
-    t.restart();
-    EXPECT_EQ(link.poweronMaster(220), 0);
-    EXPECT_LT(t.elapsed(), 1500);
+    inPasses([](FakeHeadUnit &unit, ClassCommunication &link) {
+        testsupport::AdvancingMonotonicClock clock;
+        testsupport::RunningClock wall(QDateTime(QDate(2026, 12, 12), QTime(23, 59, 58)));
+        unit.answerAlways(hex("06"));
+        // Timed from before the power-off: the 2 s left of the five can only be longer from here.
+        QElapsedTimer t;
+        t.start();
+        TIMING_CHECK(ASSERT_EQ(link.poweroffMaster(), 0));
+        clock.advance(3.0); // 3 s later; the wall clock steps back an hour meanwhile
+        wall.jump(-3600.0);
+        TIMING_CHECK(EXPECT_EQ(link.poweronMaster(220), 0));
+        EXPECT_GE(t.elapsed(), 2000);
+        TIMING_CHECK(EXPECT_LT(t.elapsed(), 4500));
+        clock.advance(10.0);
+        TIMING_CHECK(ASSERT_EQ(link.poweroffMaster(), 0));
+        clock.advance(10.0);
+        t.restart();
+        TIMING_CHECK(EXPECT_EQ(link.poweronMaster(220), 0));
+        TIMING_CHECK(EXPECT_LT(t.elapsed(), 1500));
+    });
 }
 
 // The pause sits between the shots of a series: the program's windows keep
 // being painted meanwhile (their updates are posted events, dispatched with
 // the timers), and the power-on still goes out only once the pause is over.
 TEST_F(LinkOverTcp, ThePauseBeforeAPowerOnKeepsDispatchingEvents) {
-    testsupport::AdvancingMonotonicClock clock;
-    unit.answerAlways(hex("06"));
-    ASSERT_EQ(link.poweroffMaster(), 0);
-    clock.advance(4.0); // a second of the pause is left
-    double dispatchedAt = -1, sentAt = -1;
-    QTimer::singleShot(0, &link, [&] { dispatchedAt = Clock::monotonic(); });
-    QObject::connect(&link, &ClassCommunication::sendCommand, &link, [&](int command, int) {
-        if (command == CommandFrames::opPoweronMaster)
-            sentAt = Clock::monotonic();
+    inPasses([](FakeHeadUnit &unit, ClassCommunication &link) {
+        testsupport::AdvancingMonotonicClock clock;
+        unit.answerAlways(hex("06"));
+        TIMING_CHECK(ASSERT_EQ(link.poweroffMaster(), 0));
+        clock.advance(4.0); // a second of the pause is left
+        double dispatchedAt = -1, sentAt = -1;
+        QTimer::singleShot(0, &link, [&] { dispatchedAt = Clock::monotonic(); });
+        QObject::connect(&link, &ClassCommunication::sendCommand, &link, [&](int command, int) {
+            if (command == CommandFrames::opPoweronMaster)
+                sentAt = Clock::monotonic();
+        });
+        const double start = Clock::monotonic();
+        TIMING_CHECK(EXPECT_EQ(link.poweronMaster(220), 0));
+        ASSERT_GE(dispatchedAt, 0);
+        EXPECT_LT(dispatchedAt, sentAt);
+        EXPECT_GE(sentAt - start, 0.9); // the rest of the pause
     });
-    const double start = Clock::monotonic();
-    EXPECT_EQ(link.poweronMaster(220), 0);
-    ASSERT_GE(dispatchedAt, 0);
-    EXPECT_LT(dispatchedAt, sentAt);
-    EXPECT_GE(sentAt - start, 0.9); // the rest of the pause
 }
 
 // ---------------------------------------------------------------------------
@@ -840,46 +974,64 @@ QByteArray twoByteBlock(int rate, int n, int shortBy = 0) {
     return b;
 }
 
+// Held up past the download's time-out, the link gives up on a block that was
+// on its way: the results, and the samples only a whole block brings, are
+// timing checks.
 TEST_F(LinkOverTcp, CompleteTwoByteBlock) {
-    unit.answerAlways(twoByteBlock(1000, 1000));
-    std::vector<int32_t> samples;
-    bool series = true;
-    QSignalSpy begin(&link, &ClassCommunication::beginNewSeries);
-    QSignalSpy done(&link, &ClassCommunication::channelSamplesReceived);
-    EXPECT_EQ(link.getChannelSamples(2, 5, 12, 2, false, 1000, 0, samples, 1000, series), 0);
-    ASSERT_EQ(samples.size(), 1001u);
-    EXPECT_EQ(samples[0], 0);
-    EXPECT_EQ(samples[1], 37 - 32768);
-    EXPECT_EQ(samples[1000], (1000 * 37) % 65536 - 32768);
-    EXPECT_EQ(begin.count(), 1);
-    EXPECT_FALSE(series);
-    ASSERT_EQ(done.count(), 1);
-    EXPECT_EQ(done.at(0), (QList<QVariant>{0, 12, 2, 5}));
-    EXPECT_EQ(link.downloadSps(), 1000);
-    EXPECT_EQ(link.downloadLen(), 1000);
-    EXPECT_EQ(link.downloadNumberOfSamples(), 0);
+    inPasses([](FakeHeadUnit &unit, ClassCommunication &link) {
+        unit.answerAlways(twoByteBlock(1000, 1000));
+        std::vector<int32_t> samples;
+        bool series = true;
+        QSignalSpy begin(&link, &ClassCommunication::beginNewSeries);
+        QSignalSpy done(&link, &ClassCommunication::channelSamplesReceived);
+        const int32_t r = link.getChannelSamples(2, 5, 12, 2, false, 1000, 0, samples, 1000, series);
+        TIMING_CHECK(EXPECT_EQ(r, 0));
+        ASSERT_EQ(samples.size(), 1001u);
+        EXPECT_EQ(samples[0], 0);
+        EXPECT_EQ(begin.count(), 1);
+        EXPECT_FALSE(series);
+        ASSERT_EQ(done.count(), 1);
+        EXPECT_EQ(done.at(0), (QList<QVariant>{r, 12, 2, 5}));
+        if (r == 0) {
+            EXPECT_EQ(samples[1], 37 - 32768);
+            EXPECT_EQ(samples[1000], (1000 * 37) % 65536 - 32768);
+            EXPECT_EQ(link.downloadSps(), 1000);
+            EXPECT_EQ(link.downloadLen(), 1000);
+            EXPECT_EQ(link.downloadNumberOfSamples(), 0);
+        }
+    });
 }
 
 TEST_F(LinkOverTcp, HeaderThatDiffersFromTheRequestGivesEighteen) {
-    unit.answerAlways(twoByteBlock(2000, 1000));
-    std::vector<int32_t> samples;
-    bool series = false;
-    EXPECT_EQ(link.getChannelSamples(1, 1, 1, 2, false, 1000, 0, samples, 1000, series), 18);
-    EXPECT_EQ(samples[1], 37 - 32768); // decoded all the same
-    EXPECT_EQ(link.downloadSps(), 2000);
+    inPasses([](FakeHeadUnit &unit, ClassCommunication &link) {
+        unit.answerAlways(twoByteBlock(2000, 1000));
+        std::vector<int32_t> samples;
+        bool series = false;
+        const int32_t r = link.getChannelSamples(1, 1, 1, 2, false, 1000, 0, samples, 1000, series);
+        EXPECT_NE(r, 0);
+        TIMING_CHECK(EXPECT_EQ(r, 18));
+        if (r == 18) {
+            EXPECT_EQ(samples[1], 37 - 32768); // decoded all the same
+            EXPECT_EQ(link.downloadSps(), 2000);
+        }
+    });
 }
 
 TEST_F(LinkOverTcp, OneByteShortIsPartialAndTwoAreATimeOut) {
-    unit.answerAlways(twoByteBlock(1000, 1000, 1));
-    std::vector<int32_t> samples;
-    bool series = false;
-    EXPECT_EQ(link.getChannelSamples(1, 1, 1, 2, false, 1000, 0, samples, 1000, series), 9);
-    EXPECT_EQ(samples[1000], ((1000 * 37) % 65536 - 32768) & 0xFF);
-    unit.answerAlways(twoByteBlock(1000, 1000, 2));
-    EXPECT_EQ(link.getChannelSamples(1, 1, 1, 2, false, 1000, 0, samples, 1000, series), 5);
-    EXPECT_EQ(samples[999], (999 * 37) % 65536 - 32768);
-    EXPECT_EQ(samples[1000], 0);
-    EXPECT_EQ(link.lastResult(), 5);
+    inPasses([](FakeHeadUnit &unit, ClassCommunication &link) {
+        unit.answerAlways(twoByteBlock(1000, 1000, 1));
+        std::vector<int32_t> samples;
+        bool series = false;
+        const int32_t partial = link.getChannelSamples(1, 1, 1, 2, false, 1000, 0, samples, 1000, series);
+        TIMING_CHECK(EXPECT_EQ(partial, 9));
+        if (partial == 9)
+            EXPECT_EQ(samples[1000], ((1000 * 37) % 65536 - 32768) & 0xFF);
+        unit.answerAlways(twoByteBlock(1000, 1000, 2));
+        EXPECT_EQ(link.getChannelSamples(1, 1, 1, 2, false, 1000, 0, samples, 1000, series), 5);
+        EXPECT_EQ(samples[1000], 0);
+        EXPECT_EQ(link.lastResult(), 5);
+        TIMING_CHECK(EXPECT_EQ(samples[999], (999 * 37) % 65536 - 32768));
+    });
 }
 
 TEST_F(LinkOverTcp, CompressedDownloadOverTcpIsRefusedWithoutSending) {

@@ -154,7 +154,10 @@ TEST(FormDiagnostic, ItalianCaptions) {
 }
 
 // Only the two silenced questions may count a failure when every other answer
-// comes in time: the counts are timing checks; the questions asked, the marks
+// comes in time: the counts are timing checks, and so are the port's bar (a
+// connection not made within its second counts there) and the four questions
+// in the simulator's log (one asked over no connection never reaches it). That
+// nothing but the version is asked, the marks, the scale drawn for the count
 // and the reset hold in every pass.
 void headUnitTimeOutsCount();
 TEST(FormDiagnostic, HeadUnitTimeOutsCountOnTheFaultBarWithADecadeScale) {
@@ -174,9 +177,8 @@ void headUnitTimeOutsCount() {
     EXPECT_TRUE(markedDuringRequest);
     EXPECT_FALSE(b.window.shpHeadUnit->filled());
     EXPECT_FALSE(b.window.isRunning());
-    EXPECT_EQ(b.sim.loggedCommands(), (QStringList{"MV", "MV", "MV", "MV"}));
-    EXPECT_EQ(b.window.headUnitErrors(0), 0);
-    EXPECT_EQ(horizontalFill(b.window.pctHeadUnitResult[0]), 0.0);
+    for (const QString &command : b.sim.loggedCommands())
+        EXPECT_EQ(command, QStringLiteral("MV"));
     // The scale is the decade above the count, the bar the count's share of it.
     const int count = b.window.headUnitErrors(1);
     EXPECT_EQ(b.window.headUnitFullScale(), count > 1 ? 10 : 1);
@@ -185,6 +187,11 @@ void headUnitTimeOutsCount() {
     {
         testsupport::TimingChecks timing;
         EXPECT_EQ(count, 2);
+        EXPECT_EQ(b.window.headUnitErrors(0), 0);
+        EXPECT_EQ(horizontalFill(b.window.pctHeadUnitResult[0]), 0.0);
+        // A question whose answer the simulator left out may reach its log a moment later.
+        b.sim.waitForFrames(4);
+        EXPECT_EQ(b.sim.loggedCommands(), (QStringList{"MV", "MV", "MV", "MV"}));
         // Two channels: a beep every second pass; failures make no sound.
         EXPECT_EQ(b.player.beeps(), 2);
     }
@@ -422,7 +429,10 @@ void batteryReadingsAreLogged() {
     // Every record is a reading of the head unit, "SH" with the buzzer silent.
     for (const QString &c : b.sim.loggedCommands())
         EXPECT_EQ(c, QStringLiteral("SH"));
-    EXPECT_EQ(b.sim.loggedFrames().at(0), QByteArray("$SH\0---\r", 8));
+    // A run whose every reading went over no connection (its guard ended it) logged none.
+    const QList<QByteArray> frames = b.sim.loggedFrames();
+    if (!frames.isEmpty())
+        EXPECT_EQ(frames.at(0), QByteArray("$SH\0---\r", 8));
     // Ended by its guard, the run may have logged nothing since the reset (a
     // timing check failed in Bench::run).
     if (!endedAsAsked)

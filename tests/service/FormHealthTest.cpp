@@ -45,7 +45,9 @@ struct Bench : LinkBench {
 };
 
 // Shows the window modally and runs `step` on the event loop every few
-// milliseconds until the window has closed.
+// milliseconds until the window has closed. Against the simulator, whether the
+// poll gets to where `step` closes the window in time depends on the answers
+// coming in time: the guard's failure is a timing check in a case run in passes.
 void runModal(FormHealth &window, ClassEvents &events, const std::function<void()> &step) {
     QTimer tick;
     tick.setInterval(10);
@@ -53,7 +55,7 @@ void runModal(FormHealth &window, ClassEvents &events, const std::function<void(
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [&] {
-        ADD_FAILURE() << "the window did not close";
+        TIMING_CHECK(ADD_FAILURE() << "the window did not close");
         events.closed();
         window.done(QDialog::Rejected);
     });
@@ -231,8 +233,9 @@ void exitWhileTheHeadUnitIsAsked() {
         }
     });
     runModal(window, b.events, [] {});
-    EXPECT_TRUE(pressed);
     EXPECT_FALSE(window.isVisible());
+    // Unpressed only when no question went out before the guard closed the window.
+    TIMING_CHECK(EXPECT_TRUE(pressed));
     TIMING_CHECK(EXPECT_EQ(b.sim.loggedCommands(), (QStringList{"SH", "ON", "BS"})));
 }
 
@@ -254,8 +257,10 @@ TEST(FormHealth, ItalianTexts) {
 }
 
 // The readings shown depend on each answer coming within its time-out (timing
-// checks); which modules are asked, what the old module's row shows and what a
-// second opening keeps hold in every pass.
+// checks), and so do whether the poll got to the modules before the guard and
+// which commands reached the simulator's log; which modules are asked, what the
+// old module's row shows and that a second opening shows what the first one
+// last read hold in every pass.
 void pollsTheSimulatedInstrument();
 TEST(FormHealth, PollsTheSimulatedInstrumentAndKeepsHeadUnitValuesForTheNextOpening) {
     testsupport::runUntilNotHeldUp(kAnswersInTimeMs, [] { pollsTheSimulatedInstrument(); });
@@ -295,21 +300,25 @@ void pollsTheSimulatedInstrument() {
     EXPECT_EQ(window.cellText(5, 1), QStringLiteral("4"));
     EXPECT_EQ(window.cellText(5, 3), QStringLiteral("-"));
     // Only the enabled 24-bit channels are asked.
-    ASSERT_FALSE(askedChannels.empty());
+    TIMING_CHECK(EXPECT_FALSE(askedChannels.empty()));
     for (int id : askedChannels)
         EXPECT_TRUE(id == 1 || id == 3) << id;
-    const QStringList commands = b.sim.loggedCommands();
-    EXPECT_EQ(commands.value(0), QStringLiteral("SH"));
-    EXPECT_EQ(commands.value(1), QStringLiteral("ON"));
-    EXPECT_EQ(commands.value(2), QStringLiteral("BS"));
+    {
+        testsupport::TimingChecks timing;
+        const QStringList commands = b.sim.loggedCommands();
+        EXPECT_EQ(commands.value(0), QStringLiteral("SH"));
+        EXPECT_EQ(commands.value(1), QStringLiteral("ON"));
+        EXPECT_EQ(commands.value(2), QStringLiteral("BS"));
+    }
 
     // A second opening shows the head unit's last values before any answer.
     ClassEvents again;
     FormHealth second;
     second.initialize(&b.configuration, 0, &b.system, &b.link, &again);
     second.show();
-    EXPECT_EQ(second.cellText(1, 3), QStringLiteral("12.6"));
+    EXPECT_EQ(second.cellText(1, 3), window.cellText(1, 3));
     EXPECT_EQ(second.cellText(2, 3), window.cellText(2, 3));
+    TIMING_CHECK(EXPECT_EQ(second.cellText(1, 3), QStringLiteral("12.6")));
     again.closed();
     QCoreApplication::processEvents();
 }

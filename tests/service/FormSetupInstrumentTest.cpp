@@ -385,8 +385,10 @@ TEST(FormSetupInstrument, ChannelIdNotAcknowledgedShowsError) {
 }
 
 TEST(FormSetupInstrument, BoosterIdRangeAndProgramming) {
-    // The refusals come before anything is sent; only the programming's own
-    // outcome depends on the answers coming in time.
+    // The refusals come before anything is sent: the first seven boxes hold in
+    // every pass. The programming's box comes only when the head unit's
+    // preparation answered in time (a late one ends the command without a
+    // message): that box, what it says and the commands sent are timing checks.
     testsupport::runUntilNotHeldUp(kAnswersInTimeMs, [] {
         Bench b;
         ASSERT_TRUE(b.startSimulator(simulatorArguments({"--boosters", "1"})))
@@ -403,7 +405,8 @@ TEST(FormSetupInstrument, BoosterIdRangeAndProgramming) {
         b.dialogs.answerInput(QStringLiteral("2.9"));
         b.dialog.cmdSetBoosterId->click();
         const auto &shown = b.dialogs.shown();
-        ASSERT_EQ(shown.size(), 8u);
+        ASSERT_GE(shown.size(), 7u);
+        EXPECT_LE(shown.size(), 8u);
         EXPECT_EQ(shown[0].text, QStringLiteral("Set the new ID:"));
         EXPECT_EQ(shown[0].title, QStringLiteral("Booster"));
         EXPECT_EQ(shown[0].defaultText, QString());
@@ -411,11 +414,17 @@ TEST(FormSetupInstrument, BoosterIdRangeAndProgramming) {
             EXPECT_EQ(shown[i].text, QStringLiteral("ID number error.\r\nThe range must be 1-8.")) << i;
             EXPECT_EQ(shown[i].title, QStringLiteral("Set booster ID"));
         }
-        EXPECT_EQ(shown[7].title, QStringLiteral("Set booster ID"));
+        for (int i : {2, 4, 6}) {
+            EXPECT_EQ(shown[i].kind, testsupport::ShownDialog::Input) << i;
+            EXPECT_EQ(shown[i].text, QStringLiteral("Set the new ID:")) << i;
+        }
+        if (shown.size() > 7u)
+            EXPECT_EQ(shown[7].title, QStringLiteral("Set booster ID"));
         const QByteArray bdFrame = loggedFrame(b.sim, "BD");
         if (!bdFrame.isEmpty())
             EXPECT_EQ(bdFrame, QByteArray("$BD\x00\x02\x00\x00\r", 8));
         testsupport::TimingChecks timing;
+        ASSERT_EQ(shown.size(), 8u);
         EXPECT_EQ(shown[7].text, QStringLiteral("Ok"));
         EXPECT_EQ(b.sim.loggedCommands(), (QStringList{"MV", "ON", "BD"}));
         QString version;

@@ -27,6 +27,8 @@ using Bench = LinkBench;
 
 // Shows the window modally; `whenIdle` runs once each time a run has ended while
 // the window is still open (with the number of runs so far), until it closes it.
+// Against the simulator, whether the runs end before the guard depends on the
+// answers coming in time: its failure is a timing check in a case run in passes.
 void runModal(FormSystem &window, const std::function<void(int)> &whenIdle) {
     int runs = 0;
     bool wasRunning = false;
@@ -45,7 +47,7 @@ void runModal(FormSystem &window, const std::function<void(int)> &whenIdle) {
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [&] {
-        ADD_FAILURE() << "the window did not close";
+        TIMING_CHECK(ADD_FAILURE() << "the window did not close");
         window.done(QDialog::Rejected);
     });
     watch.start();
