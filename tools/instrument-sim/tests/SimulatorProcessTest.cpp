@@ -1,5 +1,6 @@
 // The simulator executable through a real TCP socket and a real pseudo-terminal.
 
+#include "HeldUpPasses.h"
 #include "SampleCoding.h"
 #include "SimTestFrames.h"
 #include "SimulatorLauncher.h"
@@ -314,40 +315,49 @@ TEST(SimulatorProcess, PseudoTerminalLinkGoesAwayWithTheSimulator) {
 }
 
 TEST(SimulatorProcess, StrayBytesLeadAnAnswerThatComesInPieces) {
-    testsupport::SimulatorLauncher sim;
-    ASSERT_TRUE(sim.start({"--fault", "stray=2@MV", "--fault", "split=3:20@MV"}))
-        << sim.errorText().toStdString();
-    QTcpSocket socket;
-    socket.connectToHost("127.0.0.1", sim.tcpPort());
-    ASSERT_TRUE(socket.waitForConnected(5000));
-    socket.write(simFrame("MV", "----"));
-    // The first piece holds the stray bytes and the start of the answer; the rest follow.
-    ASSERT_TRUE(socket.waitForReadyRead(5000));
-    const QByteArray first = socket.readAll();
-    EXPECT_TRUE(first.startsWith("\xFF\xFF"));
-    EXPECT_LT(first.size(), 10);
-    const QByteArray all = first + readSocket(socket, 10 - int(first.size()));
-    EXPECT_EQ(all, QByteArray("\xFF\xFF"
-                              "02.20   "));
+    // The pieces go out 20 ms apart: only a reader that was not held up that
+    // long sees the first on its own.
+    testsupport::runUntilNotHeldUp(testsupport::TimerLateness::kHeldUpMs, [] {
+        testsupport::SimulatorLauncher sim;
+        ASSERT_TRUE(sim.start({"--fault", "stray=2@MV", "--fault", "split=3:20@MV"}))
+            << sim.errorText().toStdString();
+        QTcpSocket socket;
+        socket.connectToHost("127.0.0.1", sim.tcpPort());
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        socket.write(simFrame("MV", "----"));
+        // The first piece holds the stray bytes and the start of the answer; the rest follow.
+        ASSERT_TRUE(socket.waitForReadyRead(5000));
+        const QByteArray first = socket.readAll();
+        EXPECT_TRUE(first.startsWith("\xFF\xFF"));
+        TIMING_CHECK(EXPECT_LT(first.size(), 10));
+        const QByteArray all = first + readSocket(socket, 10 - int(first.size()));
+        EXPECT_EQ(all, QByteArray("\xFF\xFF"
+                                  "02.20   "));
+    });
 }
 
 TEST(SimulatorProcess, DrainRepliesOnceALateAnswerHasGoneOut) {
-    testsupport::SimulatorLauncher sim;
-    ASSERT_TRUE(sim.start({"--fault", "delay=300@MV#1"})) << sim.errorText().toStdString();
-    QTcpSocket socket;
-    socket.connectToHost("127.0.0.1", sim.tcpPort());
-    ASSERT_TRUE(socket.waitForConnected(5000));
-    socket.write(simFrame("MV", "----"));
-    ASSERT_TRUE(socket.waitForBytesWritten(5000));
-    ASSERT_TRUE(sim.waitForFrames(1));
-    EXPECT_EQ(socket.bytesAvailable(), 0);
-    QString reply;
-    ASSERT_TRUE(sim.control("drain", &reply));
-    EXPECT_EQ(reply, QStringLiteral("ok drain"));
-    // The answer is on its way already: it comes at once, not after another delay.
-    ASSERT_TRUE(socket.bytesAvailable() > 0 || socket.waitForReadyRead(1000));
-    EXPECT_EQ(readSocket(socket, 8), QByteArray("02.20   "));
-    EXPECT_TRUE(sim.control("drain")); // nothing queued: at once
+    // Nothing has come before the drain only while the answer's 300 ms delay has
+    // not run out, and the answer comes at once only when the simulator is not
+    // held up: both are timing checks.
+    testsupport::runUntilNotHeldUp(testsupport::TimerLateness::kHeldUpMs, [] {
+        testsupport::SimulatorLauncher sim;
+        ASSERT_TRUE(sim.start({"--fault", "delay=300@MV#1"})) << sim.errorText().toStdString();
+        QTcpSocket socket;
+        socket.connectToHost("127.0.0.1", sim.tcpPort());
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        socket.write(simFrame("MV", "----"));
+        ASSERT_TRUE(socket.waitForBytesWritten(5000));
+        ASSERT_TRUE(sim.waitForFrames(1));
+        TIMING_CHECK(EXPECT_EQ(socket.bytesAvailable(), 0));
+        QString reply;
+        ASSERT_TRUE(sim.control("drain", &reply));
+        EXPECT_EQ(reply, QStringLiteral("ok drain"));
+        // The answer is on its way already: it comes at once, not after another delay.
+        TIMING_CHECK(EXPECT_TRUE(socket.bytesAvailable() > 0 || socket.waitForReadyRead(1000)));
+        EXPECT_EQ(readSocket(socket, 8), QByteArray("02.20   "));
+        EXPECT_TRUE(sim.control("drain")); // nothing queued: at once
+    });
 }
 
 // Held up before it took the program's connection, the simulator answers the
