@@ -231,8 +231,9 @@ TEST_F(DesktopTest, RecognitionWindowBreaksWithEscapeThenClosesWhateverHasTheFoc
                         // The head unit's version reads in full colour in its disabled grid.
                         const bool read = form->masterCellText().contains(QStringLiteral("02.20"));
                         headUnitHeldUp = !read && sim.heldUpSince(from, line);
-                        if (!headUnitHeldUp)
+                        if (!headUnitHeldUp) {
                             EXPECT_TRUE(read) << form->masterCellText().toStdString();
+                        }
                         EXPECT_EQ(form->grdMaster->palette().color(QPalette::Disabled, QPalette::Text),
                                   form->grdMaster->palette().color(QPalette::Active, QPalette::Text));
                         // A scan of every ID runs long: the IDs without a module time out.
@@ -262,8 +263,9 @@ TEST_F(DesktopTest, RecognitionWindowBreaksWithEscapeThenClosesWhateverHasTheFoc
     ModuleSeriale::setRecognitionWindowFactory({});
     const bool scanEndedEarly = !running && runsEnded >= 2;
     const bool scanHeldUp = scanEndedEarly && sim.heldUpSince(scanFrom, scanLine);
-    if (!scanHeldUp)
+    if (!scanHeldUp) {
         EXPECT_TRUE(running) << (scanEndedEarly ? "the scan ended before ID 5 with nothing held up" : "");
+    }
     if (headUnitHeldUp)
         testsupport::skipCase(
             "the head unit's version came late while the machine held the simulator or this "
