@@ -6,6 +6,7 @@
 // on a 1024x768 screen too.
 #include "DesktopFixture.h"
 #include "ReadoutChecks.h"
+#include "XInput.h"
 
 #include "DownholeWizard.h"
 #include "ModuleDownhole.h"
@@ -202,6 +203,108 @@ TEST_F(DesktopTest, DownholeWizardSelectionReadoutsAndGridTitlesAreWholeAtOpenin
             expectReadoutsWhole(w.sbrCanale, shownPanels(w.sbrCanale), name + QStringLiteral(" maximised"));
             waitForLayouts(&w);
             expectGridTitlesWhole(w.grdFiles, name + QStringLiteral(" maximised"));
+            screenshot(&w, name);
+            w.hide();
+        }
+        stop(main);
+    }
+}
+
+namespace {
+
+// What the window manager reports of the window once it has settled: the same
+// frame and states for 300 ms on end, after the program has taken in the last
+// of them (its own geometry that of its window in the frame). False when it
+// kept changing for 10 s.
+bool settledFraming(QWidget *w, xinput::Framing &settled) {
+    xinput::Framing last;
+    QElapsedTimer still;
+    still.start();
+    return waitUntil(
+        [&] {
+            const xinput::Framing now = xinput::framing(w->internalWinId());
+            const bool same = now.frame == last.frame && now.client == last.client &&
+                              now.isMaximised() == last.isMaximised();
+            last = now;
+            if (!same || now.frame.isEmpty() || w->geometry() != now.client)
+                still.restart();
+            settled = now;
+            return still.elapsed() >= 300;
+        },
+        10000);
+}
+
+std::string described(const xinput::Framing &f) {
+    return "framed at " + std::to_string(f.frame.x()) + "," + std::to_string(f.frame.y()) + " " +
+           std::to_string(f.frame.width()) + "x" + std::to_string(f.frame.height()) + ", client " +
+           std::to_string(f.client.width()) + "x" + std::to_string(f.client.height()) +
+           (f.isMaximised() ? ", maximised" : ", not maximised");
+}
+
+// Double-clicks the window's title bar, as a user maximises or restores a
+// window, until the window manager reports it maximised (or not), and waits
+// until it has settled there. A double click the window manager took for two
+// clicks (on a busy machine) is given again, as a user would, three times in
+// all.
+bool toggledByTitleBar(QWidget *w, bool maximised, xinput::Framing &now) {
+    const QRect screen = w->screen()->availableGeometry();
+    const auto reached = [&] {
+        now = xinput::framing(w->internalWinId());
+        if (!maximised)
+            return !now.isMaximised();
+        return now.maximisedVertically && now.maximisedHorizontally &&
+               now.frame.width() >= screen.width() - 2 && now.frame.height() >= screen.height() - 2;
+    };
+    bool done = false;
+    for (int attempt = 0; attempt < 3 && !done; ++attempt) {
+        if (!xinput::doubleClickAt(xinput::framing(w->internalWinId()).titleBar()))
+            return false;
+        done = waitUntil(reached, 5000);
+    }
+    return done && settledFraming(w, now);
+}
+
+} // namespace
+
+// The selection step maximised and restored by the user, twice, with a double
+// click on its title bar: restored, it is back at the size and place it
+// opened with, and no longer maximised, as the window manager reports it (the
+// road's runs check it on 1600 x 1000 and 1024 x 768 screens too).
+TEST_F(DesktopTest, DownholeWizardSelectionRestoredAfterMaximisingIsBackAtItsOpeningSizeAndPlace) {
+    ASSERT_TRUE(xinput::available()) << "no XTest on the X server";
+    DownholeSurvey s = smallSurvey(home.file("pozzo"), 4000, 30);
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        ModuleOrva::State state;
+        FormMain *main = startWithWindows(state, language);
+        {
+            frmDownholeWizardSelection w(main);
+            DownholeSurvey chosen = s;
+            w.setSurvey(&chosen);
+            w.setLanguage(language);
+            w.setViewSettings({1, true, false, 0});
+            w.show();
+            waitForFrame(&w);
+            ASSERT_TRUE(waitUntil([&] { return testsupport::hasInk(w.graSample); })) << "no traces";
+            const QString name = inLanguage(QStringLiteral("downhole-wizard-selection-restored"), language);
+            const QRect screen = w.screen()->availableGeometry();
+            xinput::Framing opened;
+            ASSERT_TRUE(settledFraming(&w, opened)) << "opened and still moving: " << described(opened);
+            ASSERT_FALSE(opened.isMaximised()) << described(opened);
+            xinput::Framing now = opened;
+            for (int round = 1; round <= 2; ++round) {
+                SCOPED_TRACE(round);
+                ASSERT_TRUE(toggledByTitleBar(&w, true, now))
+                    << "not maximised by a double click on its title bar: " << described(now);
+                EXPECT_TRUE(now.isMaximised()) << "maximised, then " << described(now);
+                ASSERT_TRUE(toggledByTitleBar(&w, false, now))
+                    << "not restored by a double click on its title bar: " << described(now);
+                EXPECT_FALSE(now.isMaximised()) << described(now);
+                EXPECT_TRUE(now.frame == opened.frame)
+                    << "restored " << described(now) << "; opened " << described(opened) << " on a screen "
+                    << screen.width() << "x" << screen.height();
+                EXPECT_FALSE(w.isMaximized());
+            }
             screenshot(&w, name);
             w.hide();
         }

@@ -59,6 +59,21 @@ bool clickAt(const QPoint &onScreen) {
     return true;
 }
 
+bool doubleClickAt(const QPoint &onScreen) {
+    Display *d = display();
+    if (!d)
+        return false;
+    // Spaced as a hand spaces them, well inside a window manager's
+    // double-click time.
+    XTestFakeMotionEvent(d, -1, onScreen.x(), onScreen.y(), CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, 30);
+    XTestFakeButtonEvent(d, 1, False, 20);
+    XTestFakeButtonEvent(d, 1, True, 20);
+    XTestFakeButtonEvent(d, 1, False, 20);
+    XSync(d, False);
+    return true;
+}
+
 bool click(QWidget *widget, QPoint at) {
     if (!widget)
         return false;
@@ -172,6 +187,68 @@ bool type(const QString &text) {
         if (!key(QString(c)))
             return false;
     return true;
+}
+
+Framing framing(WId window) {
+    Framing f;
+    Display *d = display();
+    if (!d || window == 0)
+        return f;
+    // The frame is the client's ancestor just below the root window.
+    const Window root = DefaultRootWindow(d);
+    Window top = static_cast<Window>(window);
+    for (;;) {
+        Window rootOfTree = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(d, top, &rootOfTree, &parent, &children, &count))
+            return f;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            break;
+        top = parent;
+    }
+    if (top == static_cast<Window>(window))
+        return f; // not reparented: no frame yet
+    const auto onScreen = [&](Window w) {
+        XWindowAttributes a{};
+        Window child = 0;
+        int x = 0, y = 0;
+        if (!XGetWindowAttributes(d, w, &a) || !XTranslateCoordinates(d, w, root, 0, 0, &x, &y, &child))
+            return QRect();
+        // A window's origin is inside its border; the border is part of what shows.
+        return QRect(x - a.border_width, y - a.border_width, a.width + 2 * a.border_width,
+                     a.height + 2 * a.border_width);
+    };
+    const auto inside = [&](Window w) {
+        XWindowAttributes a{};
+        Window child = 0;
+        int x = 0, y = 0;
+        if (!XGetWindowAttributes(d, w, &a) || !XTranslateCoordinates(d, w, root, 0, 0, &x, &y, &child))
+            return QRect();
+        return QRect(x, y, a.width, a.height);
+    };
+    f.frame = onScreen(top);
+    f.client = inside(static_cast<Window>(window));
+    const Atom property = XInternAtom(d, "_NET_WM_STATE", False);
+    const Atom vertical = XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    const Atom horizontal = XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(d, static_cast<Window>(window), property, 0, 64, False, XA_ATOM, &type, &format,
+                           &items, &after, &data) == Success &&
+        data) {
+        if (format == 32)
+            for (unsigned long i = 0; i < items; ++i) {
+                const Atom state = reinterpret_cast<Atom *>(data)[i];
+                f.maximisedVertically |= state == vertical;
+                f.maximisedHorizontally |= state == horizontal;
+            }
+        XFree(data);
+    }
+    return f;
 }
 
 unsigned long activeWindow() {

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -24,6 +25,8 @@ bool available();
 bool click(QWidget *widget, QPoint at = QPoint(-1, -1));
 // Moves the pointer to the point of the screen and clicks its left button there.
 bool clickAt(const QPoint &onScreen);
+// The same with two clicks in quick succession, as a double click.
+bool doubleClickAt(const QPoint &onScreen);
 // Opens the menu of the bar that holds `entry` with a click on its title and,
 // once the menu shows, clicks the entry. The entry's command runs when the
 // event loop next turns, after this returns.
@@ -68,6 +71,21 @@ private:
     bool m_holding = false;
     int m_held = 0;
 };
+
+// What the window manager made of the program's window `window`, read from the
+// server: its frame (the window manager's outer window, borders included, in
+// screen pixels), where the program's window lies in it, and the states it
+// announces in _NET_WM_STATE. Empty when the window is not framed.
+struct Framing {
+    QRect frame;
+    QRect client;
+    bool maximisedVertically = false;
+    bool maximisedHorizontally = false;
+    bool isMaximised() const { return maximisedVertically || maximisedHorizontally; }
+    // The middle of the title bar: the band of the frame above the client.
+    QPoint titleBar() const { return QPoint(frame.center().x(), (frame.top() + client.top()) / 2); }
+};
+Framing framing(WId window);
 
 // The client window the window manager names active, or 0.
 unsigned long activeWindow();

@@ -49,8 +49,13 @@ void DownholeStepDialog::keepWhollyOnScreen() {
     // screen: it gives up what its layout can spare beyond the screen, and
     // moves back inside, as far as it must.
     // A maximised step lies where its state puts it: moved or resized while
-    // the window manager frames it anew, it would leave that state.
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+    // the window manager frames it anew, it would leave that state. Restored,
+    // it goes back where the window manager puts it, which is where it was,
+    // wholly on the screen: corrected while the window manager is still
+    // restoring it, it would keep the correction as its new normal place and
+    // size. Its geometry is the one Qt has told the window of so far, which
+    // the size and the place judged here are.
+    if (!m_restore.mayCorrect(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen), geometry()))
         return;
     const QMargins margins = WindowPlacement::frameMargins(this);
     if (!isVisible() || margins.isNull() || !screen())

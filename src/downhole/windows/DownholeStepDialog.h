@@ -5,6 +5,8 @@
 // pressing its Cancel button, and the highlight frame that marks the button
 // to press next.
 
+#include "WindowRestore.h"
+
 #include <QDialog>
 #include <QPushButton>
 #include <QWidget>
@@ -49,4 +51,5 @@ private:
     int16_t m_escValue = 0;
     QPushButton *m_escape = nullptr;
     bool m_leaving = false;
+    WindowRestore m_restore;
 };
