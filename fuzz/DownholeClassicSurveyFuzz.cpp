@@ -26,6 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         t.step(1, [&] { ModuleDownhole::checkFiles(path, language); });
         t.step(2, [&] {
             std::vector<ShotRecord> records = ClassicSurvey::readRecords(path);
+            fuzzsupport::observe("records", static_cast<double>(records.size()));
+            if (!records.empty())
+                fuzzsupport::observe("last record", ClassicSurvey::listItem(records.back(), 0));
             for (const ShotRecord &r : records) {
                 ClassicSurvey::listItem(r, language);
                 ClassicSurvey::recordText(path, r.keyLine());
