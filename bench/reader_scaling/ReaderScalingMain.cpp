@@ -8,12 +8,13 @@
 // more for a reader that slows down as its file grows. The goal is at most 2.
 //
 //   reader_scaling_<target> [--n N]
-//   reader_scaling_<target> --seeds <folder>
+//   reader_scaling_<target> --seeds <folder> [--unread]
 //
 // The second form writes the reader's large seeds into <folder> (its corpus,
 // fuzz/corpus/<target>): for each size of the reader, the file of the most
 // units within that many bytes, named seed-large-<size>, each first read
-// through the target and checked like the benchmark's files.
+// through the target and checked like the benchmark's files; with --unread
+// not read, for a reader that would take hours over them until it is mended.
 
 #include "BenchRatio.h"
 #include "FuzzHarness.h"
@@ -160,17 +161,27 @@ QString sizeLabel(int64_t bytes) {
                                 : QStringLiteral("%1k").arg(bytes / 1000);
 }
 
-// The most units whose file stays within `limit` bytes (files grow about
-// linearly with their units: an estimate, then down a step at a time).
+// The most units whose file stays within `limit` bytes. Files grow about
+// linearly with their units, past a part of fixed size: a few estimates
+// through the sizes found, then a step at a time to the edge.
 int largestCountWithin(const Reader &r, int64_t limit) {
-    const qint64 atN = r.make(r.n).bytes.size();
-    int count = std::max(1, static_cast<int>(static_cast<double>(r.n) * static_cast<double>(limit) / atN));
-    while (count > 1 && r.make(count).bytes.size() > limit)
-        count -= std::max(1, count / 500);
+    const auto fits = [&](int count) { return r.make(count).bytes.size() <= limit; };
+    int count = r.n;
+    for (int i = 0; i < 6; ++i) {
+        const double size = static_cast<double>(r.make(count).bytes.size());
+        const int next = std::max(1, static_cast<int>(count * (static_cast<double>(limit) / size)));
+        if (next == count)
+            break;
+        count = next;
+    }
+    while (count > 1 && !fits(count))
+        count -= std::max(1, count / 1000);
+    while (fits(count + 1))
+        ++count;
     return count;
 }
 
-int writeSeeds(const Reader &r, const QString &folder) {
+int writeSeeds(const Reader &r, const QString &folder, bool read) {
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "cannot make %s\n", qPrintable(folder));
         return 1;
@@ -179,16 +190,18 @@ int writeSeeds(const Reader &r, const QString &folder) {
         const int count = largestCountWithin(r, limit);
         const File file = r.make(count);
         const QString name = QStringLiteral("seed-large-") + sizeLabel(limit);
-        const double t = readOnce(file);
-        checkAnswer(file, qPrintable(name));
+        const double t = read ? readOnce(file) : 0.0;
+        if (read)
+            checkAnswer(file, qPrintable(name));
         QFile out(QDir(folder).filePath(name));
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
             out.write(file.bytes) != file.bytes.size()) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(out.fileName()));
             return 1;
         }
-        std::printf("%s: %d %s, %lld bytes, read whole in %.3f s\n", qPrintable(out.fileName()), count,
-                    r.unit, static_cast<long long>(file.bytes.size()), t);
+        std::printf("%s: %d %s, %lld bytes, %s\n", qPrintable(out.fileName()), count, r.unit,
+                    static_cast<long long>(file.bytes.size()),
+                    read ? qPrintable(QStringLiteral("read whole in %1 s").arg(t, 0, 'f', 3)) : "not read");
     }
     return 0;
 }
@@ -199,13 +212,16 @@ int main(int argc, char **argv) {
     const Reader &r = ReaderScaling::reader();
     int n = r.n;
     QString seeds;
+    bool readSeeds = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--n") == 0 && i + 1 < argc) {
             n = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--seeds") == 0 && i + 1 < argc) {
             seeds = QString::fromLocal8Bit(argv[++i]);
+        } else if (std::strcmp(argv[i], "--unread") == 0) {
+            readSeeds = false;
         } else {
-            std::fprintf(stderr, "usage: %s [--n N] | --seeds <folder>\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--n N] | --seeds <folder> [--unread]\n", argv[0]);
             return 2;
         }
     }
@@ -230,7 +246,7 @@ int main(int argc, char **argv) {
     char **applicationArgv = argv;
     LLVMFuzzerInitialize(&applicationArgc, &applicationArgv);
     if (!seeds.isEmpty())
-        return writeSeeds(r, seeds);
+        return writeSeeds(r, seeds, readSeeds);
 
     std::printf("reader: %s, files of N and 10 N %s\n", r.target, r.unit);
     Side small{"N", n}, large{"10 N", 10 * n};

@@ -48,6 +48,6 @@ ReaderScaling::File make(int entries) {
 } // namespace
 
 const ReaderScaling::Reader &ReaderScaling::reader() {
-    static const Reader r{"downhole_wizard_survey", "entries", 500, make, {100000, 1000000}};
+    static const Reader r{"downhole_wizard_survey", "entries", 500, make, {100000, 300000}};
     return r;
 }

@@ -3,6 +3,6 @@
 #include "NmoPicksList.h"
 
 const ReaderScaling::Reader &ReaderScaling::reader() {
-    static const Reader r{"function_list_window", "NMO picks", 500, nmoPicksList, {100000, 1000000}};
+    static const Reader r{"function_list_window", "NMO picks", 500, nmoPicksList, {100000, 300000}};
     return r;
 }

@@ -31,6 +31,6 @@ ReaderScaling::File make(int shots) {
 } // namespace
 
 const ReaderScaling::Reader &ReaderScaling::reader() {
-    static const Reader r{"reflection_survey", "shots", 500, make, {100000, 1000000}};
+    static const Reader r{"reflection_survey", "shots", 500, make, {100000, 300000}};
     return r;
 }

@@ -27,6 +27,6 @@ ReaderScaling::File make(int count) {
 } // namespace
 
 const ReaderScaling::Reader &ReaderScaling::reader() {
-    static const Reader r{"zul_picks", "picks", 500, make, {100000, 1000000}};
+    static const Reader r{"zul_picks", "picks", 500, make, {100000, 300000}};
     return r;
 }
