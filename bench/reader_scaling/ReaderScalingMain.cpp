@@ -71,7 +71,7 @@ using ReaderScaling::File;
 using ReaderScaling::Reader;
 
 // A few runs of each file at least, more while they are quick; a reader that
-// needs minutes for the large file gets the warm-up and one timed run.
+// needs over a minute for the large file reads it once.
 constexpr long long kFewestRuns = 4, kMostRuns = 21;
 constexpr double kEnoughSeconds = 3, kLongestSeconds = 60;
 
@@ -118,13 +118,30 @@ struct Side {
     File file;
     QString what;
     BenchRatio::Best best;
+    double first = 0;
     double total = 0;
+
+    void run() {
+        const double t = readOnce(file);
+        checkAnswer(file, qPrintable(what));
+        if (best.runs() == 0)
+            first = t;
+        best.add(t);
+        total += t;
+        // A reader that takes minutes says how far it got.
+        if (t > 10)
+            std::fprintf(stderr, "%s: a run took %.1f s\n", qPrintable(what), t);
+    }
+    // A file too slow to read twice has its one run.
+    double time() const { return best.runs() > 1 ? best.value() : first; }
 };
 
 void printSide(const Side &s) {
-    std::printf("%s: %lld bytes, %.6f s (best of %lld runs after a warm-up), read whole:\n",
-                qPrintable(s.what), static_cast<long long>(s.file.bytes.size()), s.best.value(),
-                s.best.runs() - 1);
+    std::printf("%s: %lld bytes, %.6f s (%s), read whole:\n", qPrintable(s.what),
+                static_cast<long long>(s.file.bytes.size()), s.time(),
+                s.best.runs() > 1
+                    ? qPrintable(QStringLiteral("best of %1 runs after a warm-up").arg(s.best.runs() - 1))
+                    : "its only run: too slow to read again");
     printAnswer(s.file);
 }
 
@@ -140,11 +157,14 @@ void measure(Side &small, Side &large) {
                       .arg(QLatin1String(ReaderScaling::reader().unit));
     }
     while (true) {
-        for (Side *s : {&small, &large}) {
-            const double t = readOnce(s->file);
-            checkAnswer(s->file, qPrintable(s->what));
-            s->best.add(t);
-            s->total += t;
+        small.run();
+        large.run();
+        // Minutes for the large file: that one run stands, the small file
+        // still gets its warm runs.
+        if (large.best.runs() == 1 && large.first > kLongestSeconds) {
+            while (small.best.runs() < kFewestRuns)
+                small.run();
+            break;
         }
         const long long runs = large.best.runs();
         const double total = small.total + large.total;
@@ -251,10 +271,10 @@ int main(int argc, char **argv) {
     std::printf("reader: %s, files of N and 10 N %s\n", r.target, r.unit);
     Side small{"N", n}, large{"10 N", 10 * n};
     measure(small, large);
-    const double ratio = BenchRatio::of(large.best.value(), 10 * small.best.value());
+    const double ratio = BenchRatio::of(large.time(), 10 * small.time());
     // One line for the table of every reader (bench/reader_scaling/reader-scaling.sh).
-    std::printf("row: %s\t%s\t%d\t%.6f\t%.6f\t%.3f\n", r.target, r.unit, n, small.best.value(),
-                large.best.value(), ratio);
+    std::printf("row: %s\t%s\t%d\t%.6f\t%.6f\t%.3f\n", r.target, r.unit, n, small.time(), large.time(),
+                ratio);
     BenchRatio::print(ratio);
     return 0;
 }
