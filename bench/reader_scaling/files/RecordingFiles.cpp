@@ -1,6 +1,6 @@
 // Recordings of N channels of 500 samples, written by the recording's own
-// writer. Channels are the unit: a header describes at most some
-// fifteen hundred, so N is 100 and the large file 1000.
+// writer. Channels are the unit: the header's 50000 bytes describe about a
+// thousand at most, so N is 100 and the large file 1000.
 
 #include "ClassFileOrvano.h"
 #include "ReaderFiles.h"

@@ -1,7 +1,8 @@
 // SEG-2 files of N traces of 500 samples, written by the program's own SEG-2
-// export, which takes each trace's mean away: the traces' means are 0. Traces are the unit: the recording the
-// import writes describes them in its header, which holds some fifteen hundred at most, so N is 100 and the
-// large file 1000.
+// export, which takes each trace's mean away: the traces' means are 0.
+// Traces are the unit: the recording the import writes describes them in its
+// header, which holds about a thousand at most, so N is 100 and the large file
+// 1000.
 
 #include "ClassFileOrvano.h"
 #include "ReaderFiles.h"
