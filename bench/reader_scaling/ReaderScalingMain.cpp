@@ -151,6 +151,8 @@ void printSide(const Side &s) {
 void measure(Side &small, Side &large) {
     for (Side *s : {&small, &large}) {
         s->file = ReaderScaling::reader().make(s->count);
+        if (s->file.bytes.isEmpty())
+            BenchRatio::fail("no file of that many units could be written");
         s->what = QStringLiteral("%1 = %2 %3")
                       .arg(QLatin1String(s->label))
                       .arg(s->count)
@@ -209,6 +211,10 @@ int writeSeeds(const Reader &r, const QString &folder, bool read) {
     for (int64_t limit : r.seedBytes) {
         const int count = largestCountWithin(r, limit);
         const File file = r.make(count);
+        if (file.bytes.isEmpty()) {
+            std::fprintf(stderr, "no file of %d %s could be written\n", count, r.unit);
+            return 1;
+        }
         const QString name = QStringLiteral("seed-large-") + sizeLabel(limit);
         const double t = read ? readOnce(file) : 0.0;
         if (read)
