@@ -72,7 +72,7 @@ using ReaderScaling::Reader;
 
 // A few runs of each file at least, more while they are quick; a reader that
 // needs over a minute for the large file reads it once.
-constexpr long long kFewestRuns = 4, kMostRuns = 21;
+constexpr long long kFewestRuns = 4, kMostRuns = 20;
 constexpr double kEnoughSeconds = 3, kLongestSeconds = 60;
 
 double readOnce(const File &file) {
@@ -147,7 +147,9 @@ void printSide(const Side &s) {
 
 // The two files in turn, so that whatever warms up or slows down over a run
 // of the program (caches, the allocator's pools, the machine's other work)
-// weighs on both alike.
+// weighs on both alike; each twice in a row, since a target whose window
+// serves every input clears what the last input left when the next one comes
+// (the first of the two pays for the other file, the second for its own).
 void measure(Side &small, Side &large) {
     for (Side *s : {&small, &large}) {
         s->file = ReaderScaling::reader().make(s->count);
@@ -160,14 +162,16 @@ void measure(Side &small, Side &large) {
     }
     while (true) {
         small.run();
+        small.run();
         large.run();
         // Minutes for the large file: that one run stands, the small file
         // still gets its warm runs.
         if (large.best.runs() == 1 && large.first > kLongestSeconds) {
-            while (small.best.runs() < kFewestRuns)
-                small.run();
+            small.run();
+            small.run();
             break;
         }
+        large.run();
         const long long runs = large.best.runs();
         const double total = small.total + large.total;
         if (runs >= kMostRuns || (runs >= kFewestRuns && total >= kEnoughSeconds) ||
