@@ -9,12 +9,15 @@
 //
 //   reader_scaling_<target> [--n N]
 //   reader_scaling_<target> --seeds <folder> [--unread]
+//   reader_scaling_<target> --once <count>
 //
 // The second form writes the reader's large seeds into <folder> (its corpus,
 // fuzz/corpus/<target>): for each size of the reader, the file of the most
 // units within that many bytes, named seed-large-<size>, each first read
 // through the target and checked like the benchmark's files; with --unread
 // not read, for a reader that would take hours over them until it is mended.
+// The third reads one file of that many units once, in a process of its own,
+// for a reader too slow to be timed both ways.
 
 #include "BenchRatio.h"
 #include "FuzzHarness.h"
@@ -141,7 +144,7 @@ void printSide(const Side &s) {
                 static_cast<long long>(s.file.bytes.size()), s.time(),
                 s.best.runs() > 1
                     ? qPrintable(QStringLiteral("best of %1 runs after a warm-up").arg(s.best.runs() - 1))
-                    : "its only run: too slow to read again");
+                    : "one run, without a warm-up");
     printAnswer(s.file);
 }
 
@@ -243,15 +246,19 @@ int main(int argc, char **argv) {
     int n = r.n;
     QString seeds;
     bool readSeeds = true;
+    int once = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--n") == 0 && i + 1 < argc) {
             n = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--seeds") == 0 && i + 1 < argc) {
             seeds = QString::fromLocal8Bit(argv[++i]);
+        } else if (std::strcmp(argv[i], "--once") == 0 && i + 1 < argc) {
+            once = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--unread") == 0) {
             readSeeds = false;
         } else {
-            std::fprintf(stderr, "usage: %s [--n N] | --seeds <folder> [--unread]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--n N] | --seeds <folder> [--unread] | --once <count>\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -277,6 +284,14 @@ int main(int argc, char **argv) {
     LLVMFuzzerInitialize(&applicationArgc, &applicationArgv);
     if (!seeds.isEmpty())
         return writeSeeds(r, seeds, readSeeds);
+    if (once > 0) {
+        Side side{"once", once};
+        side.file = r.make(once);
+        side.what = QStringLiteral("%1 %2").arg(once).arg(QLatin1String(r.unit));
+        side.run();
+        printSide(side);
+        return 0;
+    }
 
     std::printf("reader: %s, files of N and 10 N %s\n", r.target, r.unit);
     Side small{"N", n}, large{"10 N", 10 * n};
