@@ -29,6 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             // record's text at a time, each reading the file again.
             const ClassicSurvey::Reading reading(path);
             const std::vector<ShotRecord> &records = reading.records();
+            fuzzsupport::observe("records", static_cast<double>(records.size()));
+            if (!records.empty())
+                fuzzsupport::observe("last record", ClassicSurvey::listItem(records.back(), 0));
             // A record without its "[FINE]" runs on into the records after it, so
             // such texts, one for each record, add up to far more than the file:
             // they are taken until they come to a few times its size, which every

@@ -36,6 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         DownholeSurvey survey;
         QString problem;
         const SurveyLoad load = ModuleDownhole::loadDownholeList(path, survey, &problem);
+        fuzzsupport::observe("entries", static_cast<double>(survey.listFiles.size()));
+        if (!survey.listFiles.empty()) {
+            const ClassFileDownhole &last = *survey.listFiles.back();
+            fuzzsupport::observe("last entry", QStringLiteral("%1 %2 %3 %4")
+                                                   .arg(last.depth, 0, 'g', 17)
+                                                   .arg(last.shotType)
+                                                   .arg(last.fileName)
+                                                   .arg(last.horizontalChannel()));
+        }
         for (int language : {0, 1})
             ModuleDownhole::startStepOf(survey, load, problem, language);
         if (load == SurveyLoad::NotWizard)

@@ -28,6 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzzsupport::answerNextFile(path);
     if (!model.openFunctionsList())
         return 0;
+    fuzzsupport::observe("picks", static_cast<double>(model.nmoCollection().size()));
+    if (!model.nmoCollection().empty())
+        fuzzsupport::observe("last pick", model.nmoCollection().back().toString());
     model.appliedFunctions();
     model.isChangedFunctionsListFile();
     model.computeStacking();

@@ -53,5 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     QApplication::processEvents();
     fuzzsupport::answerNextFile(path);
     window->trigger("mnuOpenFunctionsList");
+    const ReflectionAnalysisModel &model = *window->form.model();
+    fuzzsupport::observe("picks", static_cast<double>(model.nmoCollection().size()));
+    if (!model.nmoCollection().empty())
+        fuzzsupport::observe("last pick", model.nmoCollection().back().toString());
     return 0;
 }

@@ -32,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzzsupport::answerNextFile(path);
     if (!zul.openFunctionsList())
         return 0;
+    fuzzsupport::observe("picks", static_cast<double>(zul.picks().size()));
+    if (!zul.picks().empty())
+        fuzzsupport::observe("last pick", zul.picks().back().toString());
     zul.appliedFunctions();
     zul.isChangedFunctionsListFile();
     zul.pickMarks(true);

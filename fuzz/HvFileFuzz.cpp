@@ -16,11 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     HvAnalysis a = hvfuzz::opened(true);
     a.setReference({0.0}, {2.0});
     a.setReferenceLoaded(true);
-    if (HvFiles::ReadHVFile(a, path))
+    if (HvFiles::ReadHVFile(a, path)) {
         hvfuzz::require(!a.ReferenceHV().empty() &&
                             a.ReferenceHV().size() == a.ReferenceLogFrequencies().size(),
                         "an average file read as a reference curve of unequal or no lists");
-    else
+        fuzzsupport::observe("rows", static_cast<double>(a.ReferenceHV().size()));
+        fuzzsupport::observe("last row", QStringLiteral("%1 %2")
+                                             .arg(a.ReferenceLogFrequencies().back(), 0, 'g', 17)
+                                             .arg(a.ReferenceHV().back(), 0, 'g', 17));
+    } else
         hvfuzz::require(a.ReferenceHV() == std::vector<double>{2.0} &&
                             a.ReferenceLogFrequencies() == std::vector<double>{0.0},
                         "a refused average file changed the reference curve");

@@ -59,6 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             continue;
         model.load();
         const std::vector<QStringList> rows = model.tableRows();
+        QStringList shown;
+        for (const QStringList &row : rows)
+            shown << row.value(DepthLayers::noteColumn(twin));
+        fuzzsupport::observe(twin == DepthTwin::Plov ? "notes shown" : "notes shown by the other window",
+                             shown.join(QLatin1Char('|')));
         // The second window closes on the file as the input left it.
         if (twin == DepthTwin::Plov)
             continue;

@@ -14,6 +14,7 @@
 #include "FuzzHarness.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,6 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         std::vector<int32_t> values(static_cast<size_t>(held));
         r.readChannelSamples(r.numerocanali(), values);
     }
-    r.readWholeSamples();
+    if (r.readWholeSamples()) {
+        fuzzsupport::observe("channels", r.numerocanali());
+        fuzzsupport::observe("samples", r.NumeroCampioni());
+        if (const auto last = std::as_const(r).channelSamples(r.numerocanali()); !last.empty())
+            fuzzsupport::observe("last sample", last.back());
+    }
     return 0;
 }

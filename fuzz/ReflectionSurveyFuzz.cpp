@@ -9,6 +9,7 @@
 #include "ReflectionSurvey.h"
 #include "classReflection.h"
 
+#include <QFileInfo>
 #include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -18,6 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (survey->initWithFile(path) != 0)
         return 0;
     classReflection::showMessageRefusedNames(survey->refusedNames(), 1);
+    fuzzsupport::observe("shots", survey->getFileNumber());
+    if (survey->getFileNumber() > 0)
+        fuzzsupport::observe("last shot", QFileInfo(survey->getFile(survey->getFileNumber())).fileName());
     static const ClassConfiguration configuration;
     ReflectionSurvey model;
     model.initialize(fuzzsupport::scratchFolder(), configuration, 1, false, nullptr, nullptr,

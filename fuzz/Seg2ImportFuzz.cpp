@@ -6,6 +6,8 @@
 #include "FuzzHarness.h"
 #include "ModuleConversion.h"
 
+#include <utility>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzzsupport::clearScratch();
     const QString path = fuzzsupport::writeInput(data, size, QStringLiteral("input.sg2"));
@@ -16,7 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return 0;
     ClassFileOrvano r;
     r.setNome(target);
-    if (r.LeggiHeader())
-        r.readWholeSamples();
+    if (r.LeggiHeader() && r.readWholeSamples()) {
+        fuzzsupport::observe("traces", r.numerocanali());
+        fuzzsupport::observe("samples", r.NumeroCampioni());
+        if (const auto last = std::as_const(r).channelSamples(r.numerocanali()); !last.empty())
+            fuzzsupport::observe("last sample", last.back());
+    }
     return 0;
 }

@@ -12,6 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzzsupport::clearScratch();
     const fuzzsupport::ProgramFolderFile file(data, size, ModuleUpdate::versionFileName());
     const ModuleUpdate::VersionFile read = ModuleUpdate::readVersionFile();
+    fuzzsupport::observe("version", QStringLiteral("%1.%2.%3 %4")
+                                        .arg(read.version.major)
+                                        .arg(read.version.minor)
+                                        .arg(read.version.revision)
+                                        .arg(read.checksum));
     if (!ModuleUpdate::VersionIsEmpty(read.version))
         ModuleUpdate::VersionIsNew(ModuleUpdate::GetCurrentExeVersion(), read.version);
     return 0;

@@ -14,6 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzzsupport::ZulShot &s = fuzzsupport::zulShot();
     const fuzzsupport::ProgramFolderFile file(data, size, ZulAnalysis::velocityFileName());
     ZulAnalysis zul(s.recording, s.view, 0);
+    const ZulAnalysis::VelocityLaw &law = zul.velocityLaw();
+    fuzzsupport::observe(
+        "law", QStringLiteral("%1 %2 %3 %4").arg(law.type).arg(law.constant, law.minimum, law.maximum));
     zul.addNewPick(0.05, QStringLiteral("1500"), true, zul.recordingLength());
     zul.addNewPick(0.12, QStringLiteral("2100"), false, zul.recordingLength());
     if (const auto handOver = zul.prepareDepth())

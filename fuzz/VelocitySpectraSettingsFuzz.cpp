@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const fuzzsupport::ProgramFolderFile file(data, size,
                                               ReflectionAnalysisModel::spectrumParametersFileName());
     ReflectionAnalysisModel model(gather.recording, gather.view, 1);
+    fuzzsupport::observe("settings", model.spectrumParameters().toString());
     const auto map = picture(160, 120), velocityLabels = picture(160, 19), timeLabels = picture(58, 120),
                scale = picture(100, 19), section = picture(120, 120);
     AnalysisOverlays overlays;

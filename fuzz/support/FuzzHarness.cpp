@@ -59,6 +59,7 @@ struct Process {
     std::unique_ptr<QApplication> application;
     DefaultAnswers answers;
     QString scratch;
+    std::map<QString, QString> observations;
 };
 
 Process *g_process = nullptr;
@@ -123,6 +124,19 @@ void clearScratch() {
     QDir scratch(g_process->scratch);
     for (const QString &name : scratch.entryList(QDir::Files | QDir::Hidden))
         scratch.remove(name);
+}
+
+void observe(const char *name, const QString &value) {
+    g_process->observations[QString::fromUtf8(name)] = value;
+}
+
+void observe(const char *name, double value) {
+    // Every digit that tells two doubles apart.
+    observe(name, QString::number(value, 'g', 17));
+}
+
+std::map<QString, QString> takeObservations() {
+    return std::exchange(g_process->observations, {});
 }
 
 } // namespace fuzzsupport

@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 
 namespace fuzzsupport {
 
@@ -32,5 +33,13 @@ QString scratchFolder();
 // The next open-file dialog is answered with `path` instead of Cancel (once):
 // a reader behind an "Open" command is reached the way the user reaches it.
 void answerNextFile(const QString &path);
+
+// What a target read from its input, by name (a count, the last entry's
+// values), kept until taken: the reader scaling benchmark feeds a target
+// files of known content and checks that each was read whole. The fuzzer
+// never takes them; a later observation of the same name replaces the earlier.
+void observe(const char *name, const QString &value);
+void observe(const char *name, double value);
+std::map<QString, QString> takeObservations();
 
 } // namespace fuzzsupport

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace ModuleDownhole {
@@ -582,13 +583,31 @@ std::vector<double> depthSequence(double maximumDepth, double step, bool orderDo
 
 DownholeList getMissingShots(double maximumDepth, double step, bool orderDownTop, const DownholeList &list) {
     ModuleError::Trace trace(kObject, QStringLiteral("getMissingShots"));
+    // The recorded depths of each shot type in order, so that each depth of the
+    // sequence is looked up by halving: through the whole list, a survey of tens
+    // of thousands of shots took minutes to open. A depth that is no number is
+    // the same depth as none and stays out.
+    std::array<std::vector<double>, 3> recorded;
+    for (const DownholeEntry &e : list)
+        if (e->shotType >= ClassFileDownhole::kShotP && e->shotType <= ClassFileDownhole::kShotRight &&
+            !std::isnan(e->depth))
+            recorded[static_cast<size_t>(e->shotType)].push_back(e->depth);
+    for (std::vector<double> &depths : recorded)
+        std::sort(depths.begin(), depths.end());
+    const auto isRecorded = [&](int16_t type, double depth) {
+        // Every depth the same as this one lies within twice the tolerance of
+        // it, rounding included; those are tested as the whole list was.
+        const std::vector<double> &depths = recorded[static_cast<size_t>(type)];
+        for (auto d = std::lower_bound(depths.begin(), depths.end(), depth - 2 * kDepthTolerance);
+             d != depths.end() && *d <= depth + 2 * kDepthTolerance; ++d)
+            if (isSameDepth(*d, depth))
+                return true;
+        return false;
+    };
     DownholeList missing;
     for (const double depth : depthSequence(maximumDepth, step, orderDownTop)) {
         for (int16_t type = ClassFileDownhole::kShotP; type <= ClassFileDownhole::kShotRight; ++type) {
-            const bool recorded = std::any_of(list.begin(), list.end(), [&](const DownholeEntry &e) {
-                return e->shotType == type && isSameDepth(e->depth, depth);
-            });
-            if (recorded)
+            if (isRecorded(type, depth))
                 continue;
             auto entry = std::make_shared<ClassFileDownhole>();
             entry->depth = depth;

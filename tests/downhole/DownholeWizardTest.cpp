@@ -278,6 +278,29 @@ TEST_F(DownholeWizardTest, OpeningASurveyFileRunsTheWizardFromItsStartStep) {
     EXPECT_EQ(dialogs.shown().size(), 1u);
 }
 
+// A survey of thirty thousand depths, every shot recorded but the last: it
+// opens at the shot step, which is handed that one shot. Looking each depth's
+// shots up through the whole list took minutes here.
+TEST_F(DownholeWizardTest, ASurveyOfThousandsOfDepthsOpensAtItsOneMissingShot) {
+    constexpr int kDepths = 30000;
+    DownholeSurvey s = surveyWith(allShots(kDepths - 1, 1, 2));
+    s.maximumDepth = kDepths - 1;
+    s.listFiles.pop_back();
+    ASSERT_TRUE(saveDownholeList(s, surveyFile()));
+    DownholeList missing;
+    downholeWizardSteps().shot = [&](DownholeSurvey &survey, int) -> int16_t {
+        visits.push_back(kStepShot);
+        missing = getMissingShots(survey.maximumDepth, survey.step, survey.orderDownTop, survey.listFiles);
+        return 0;
+    };
+    downholeOpen(surveyFile(), 0, true, false, false, 0);
+    EXPECT_EQ(visits, std::vector<int>{kStepShot});
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0]->depth, kDepths - 1.0);
+    EXPECT_EQ(missing[0]->shotType, ClassFileDownhole::kShotRight);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
 TEST_F(DownholeWizardTest, AnEntryThatCannotBeReadIsNamedAtOpeningAndStaysInTheFile) {
     const struct {
         int language;
