@@ -8,8 +8,8 @@
 # Each target starts from its committed corpus (fuzz/corpus/<name>, read only)
 # and a work corpus of its own in <build>/work/<name>, which keeps what earlier
 # runs found interesting. A finding (a sanitizer report, a crash, a hang of more
-# than 30 s on one input under the sanitizers, which is a few seconds of the
-# program as delivered; memory beyond 2 GB in all or 512 MB in one block; the
+# than 30 s on one input under the sanitizers with a core to itself, which is a
+# few seconds of the program as delivered; memory beyond 2 GB in all or 512 MB in one block; the
 # run-time error box) is written to <build>/findings/<name>/ (emptied when the
 # target runs again); copy it into the corpus and make it a case of that
 # reader's table test.
@@ -19,7 +19,8 @@
 # course, then the corpus is merged) and, once seen, a child deadlocked in the
 # sanitizer's allocator inside its own time-out handler never ended at all: each
 # target is therefore ended, with everything it started, at its time plus a
-# margin (FUZZ_MARGIN seconds; 60 plus a tenth of the time unless set). A target
+# margin (FUZZ_MARGIN seconds; unless set, the limit of a hang, below, plus 30
+# and a tenth of the time: the last input may take up to that limit). A target
 # ended that way is listed as such and the run fails: what it did up to then was
 # not seen through.
 set -euo pipefail
@@ -33,7 +34,14 @@ if [ $# -gt 0 ]; then
 else
     mapfile -t targets < <(cd "$src/corpus" && ls)
 fi
-margin=${FUZZ_MARGIN:-$((60 + seconds / 10))}
+# More targets than cores share them: one input's wall time grows by as many
+# targets as each core runs, so the limit of a hang, 30 s of a core of its own,
+# is that many times 30 s (FUZZ_HANG seconds if set). A slow large seed that
+# takes 20 s alone must not become a finding because 17 targets ran on 8 cores.
+cores=$(nproc 2>/dev/null || echo 1)
+share=$(((${#targets[@]} + cores - 1) / cores))
+hang=${FUZZ_HANG:-$((30 * share))}
+margin=${FUZZ_MARGIN:-$((hang + 30 + seconds / 10))}
 # The largest seeds of the corpora are about a megabyte; libFuzzer would
 # otherwise grow its inputs only up to the largest file it starts from.
 max_len=${FUZZ_MAX_LEN:-1048576}
@@ -65,14 +73,14 @@ run_one() {
     # -fork keeps the search going after a finding, so one run lists them all.
     # libFuzzer keeps an input slower than 10 s as a "slow unit" of its own;
     # here the limit of a hang holds for that too, since targets run side by
-    # side on a loaded machine and the sanitizers slow an input several times.
+    # side and the sanitizers slow an input several times.
     # timeout puts the target in a process group of its own and signals the
     # whole group: the children of -fork too. One that ignores the request is
     # killed 10 s later.
     local status=0
     timeout --kill-after=10 "$((seconds + margin))" \
         "$exe" "$build/work/$name" "${corpus[@]}" "${dict[@]}" \
-        -max_total_time="$seconds" -max_len="$max_len" -timeout=30 -report_slow_units=30 \
+        -max_total_time="$seconds" -max_len="$max_len" -timeout="$hang" -report_slow_units="$hang" \
         -rss_limit_mb=2048 -malloc_limit_mb=512 \
         -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
         -artifact_prefix="$build/findings/$name/" -print_final_stats=1 \
@@ -97,6 +105,8 @@ done
 wait
 
 status=0
+echo "each target ran for $seconds s, up to $share to a core: an input of more than $hang s was a hang"
+
 printf '%-28s %14s %9s  %s\n' target executions findings ended
 for name in "${targets[@]}"; do
     log="$build/logs/$name.log"
