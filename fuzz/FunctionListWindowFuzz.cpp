@@ -6,56 +6,16 @@
 // NMO picks with their hyperbolas on the section and their marks on the
 // velocity spectrum, the picks' grid and the history grid. One window, shown
 // over a small gather, serves every input, as it serves a user opening list
-// after list: "New" empties it and a step is applied before each list.
+// after list (FunctionListWindow.h).
 
-#include "AnalysisSections.h"
-#include "ClassFileOrvano.h"
-#include "ClassOrvanoGraphic.h"
 #include "FrmGraphicDoubleOrvano.h"
-#include "FuzzHarness.h"
-#include "ReflectionAnalysisModel.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QDir>
-#include <memory>
-
-namespace {
-
-struct Window {
-    std::unique_ptr<ClassFileOrvano> gather =
-        fuzzsections::make({}, QDir(fuzzsupport::programFolder()).filePath(QStringLiteral("gather.orv")));
-    ClassOrvanoGraphic view;
-    FrmGraphicDoubleOrvano form;
-
-    Window() {
-        view.initializeGlobalParameters(true, true, true, false, 0);
-        form.initialize(gather.get(), &view, 0, 1);
-        form.show();
-        QApplication::processEvents();
-    }
-    void trigger(const char *name) {
-        form.findChild<QAction *>(QLatin1String(name))->trigger();
-        QApplication::processEvents();
-    }
-};
-
-} // namespace
+#include "FunctionListWindow.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    // Kept for the life of the process, as the harness keeps the application.
-    static Window *const window = new Window;
-    fuzzsupport::clearScratch();
-    const QString path = fuzzsupport::writeInput(data, size, QStringLiteral("list.PLOVfun"));
-    window->trigger("mnuNewFunctionsList");
-    // A list that cannot run must leave this step where it was.
-    window->form.model()->applyIagc(100);
-    QApplication::processEvents();
-    fuzzsupport::answerNextFile(path);
-    window->trigger("mnuOpenFunctionsList");
-    const ReflectionAnalysisModel &model = *window->form.model();
-    fuzzsupport::observe("picks", static_cast<double>(model.nmoCollection().size()));
-    if (!model.nmoCollection().empty())
-        fuzzsupport::observe("last pick", model.nmoCollection().back().toString());
+    static auto *const window = new FunctionListWindow<FrmGraphicDoubleOrvano>(
+        [](FrmGraphicDoubleOrvano &form, ClassFileOrvano *gather, ClassOrvanoGraphic *view) {
+            form.initialize(gather, view, 0, 1);
+        });
+    window->open(data, size);
     return 0;
 }

@@ -24,6 +24,24 @@ namespace {
 
 const QString kObject = QStringLiteral("Form - FormDownhole");
 
+// Runs a command's body and then writes the survey's changes, whether the body
+// ended or threw: what was done before an error stays. The error that ended the
+// body is the one reported, even when the survey cannot be written either.
+template <class Body> auto withChangesWritten(ClassicSurvey::Changes &changes, Body &&body) {
+    decltype(body()) result{};
+    try {
+        result = body();
+    } catch (...) {
+        try {
+            changes.write();
+        } catch (...) {
+        }
+        throw;
+    }
+    changes.write();
+    return result;
+}
+
 // The moments whose sum names one summing has found taken, for each kind of sum
 // (channels, rate, length: the name's other parts): from where a search began
 // to the moment it took. Sums are never removed meanwhile, so a later search
@@ -187,14 +205,14 @@ bool Check(const QString &surveyFile, int language, QString &rememberedDepth) {
 
 int addRecordings(const QString &surveyFile, const QStringList &paths, int language) {
     ModuleError::Trace trace(kObject, QStringLiteral("CommandAggiungi_Click"));
-    int added = 0;
     const QString folder = ClassicSurvey::surveyFolder(surveyFile);
     FirstRecording first(surveyFile);
     // The records go into the survey together, at the end; only while it has no
     // record yet is each written at once, for the next recording to be held
     // against the first.
     ClassicSurvey::Changes changes(surveyFile);
-    try {
+    return withChangesWritten(changes, [&] {
+        int added = 0;
         for (const QString &path : paths) {
             if (path.isEmpty())
                 continue;
@@ -226,16 +244,8 @@ int addRecordings(const QString &surveyFile, const QStringList &paths, int langu
                 changes.write();
             ++added;
         }
-    } catch (...) {
-        // The error that ended the command is the one reported.
-        try {
-            changes.write();
-        } catch (...) {
-        }
-        throw;
-    }
-    changes.write();
-    return added;
+        return added;
+    });
 }
 
 bool sumRepeatedShots(const QString &surveyFile, int language) {
@@ -259,7 +269,7 @@ bool sumRepeatedShots(const QString &surveyFile, int language) {
     // the summing: the sums made by then stay in it.
     ClassicSurvey::Changes changes(surveyFile);
     TakenMoments taken;
-    try {
+    return withChangesWritten(changes, [&] {
         for (size_t i = 0; i < records.size(); ++i) {
             // A record still enabled here is the first of its group: a group of
             // two or more was disabled whole by its first record.
@@ -274,10 +284,8 @@ bool sumRepeatedShots(const QString &surveyFile, int language) {
             const QString sum =
                 ModuleOrva::Stacking(names.join(QStringLiteral("\r\n")), folder, false,
                                      freeSumName(names.front(), folder, language, taken), language);
-            if (sum.isEmpty()) {
-                changes.write();
+            if (sum.isEmpty())
                 return false;
-            }
             for (size_t k : group) {
                 enabled[k] = false;
                 changes.disableAll(records[k].keyLine());
@@ -285,17 +293,8 @@ bool sumRepeatedShots(const QString &surveyFile, int language) {
             changes.appendRecord(ClassicSurvey::summedRecordLines(records[i].shot, records[i].depth,
                                                                   ModuleOrva::EstraiNomefile(sum)));
         }
-    } catch (...) {
-        // The error that ended the summing is the one reported; a survey that
-        // cannot be written then has failed it already.
-        try {
-            changes.write();
-        } catch (...) {
-        }
-        throw;
-    }
-    changes.write();
-    return true;
+        return true;
+    });
 }
 
 std::vector<ProcessingItem> itemsOf(const std::vector<ShotRecord> &records, const QString &shot,

@@ -5,6 +5,7 @@
 // their samples instead: 24 channels of N samples, N 500.
 
 #include "ClassFileOrvano.h"
+#include "MadeRecording.h"
 #include "ReaderFiles.h"
 
 #include <QDir>
@@ -17,23 +18,7 @@ constexpr int kChannelsOfSamples = 24;
 
 ReaderScaling::File make(int channels, int32_t samples) {
     ClassFileOrvano rec;
-    rec.setTypeAsAcquisition();
-    rec.setData(QStringLiteral("01/02/2024"));
-    rec.setOra(QStringLiteral("10:00:00"));
-    rec.setSps(1000);
-    rec.initialize(static_cast<int16_t>(channels), samples);
-    rec.inizializzaCampioni();
-    int32_t last = 0;
-    for (int16_t c = 1; c <= channels; ++c) {
-        rec.setAbilitato(c, true);
-        rec.setCoordinataX(c, QString::number(2 * c));
-        const auto s = rec.channelSamples(c);
-        // Each value followed by its negative: every channel's mean is 0.
-        for (size_t j = 0; j + 1 < s.size(); j += 2) {
-            s[j] = static_cast<int32_t>((j * 7919 + static_cast<size_t>(c) * 104729) % 200001) - 100000;
-            s[j + 1] = last = -s[j];
-        }
-    }
+    const int32_t last = ReaderScaling::makeRecording(rec, channels, samples);
     const QString path = QDir(ReaderScaling::madeFolder()).filePath(QStringLiteral("made.orv"));
     rec.setNome(path);
     if (!rec.crea() || !rec.Scrivi())
@@ -50,8 +35,8 @@ const ReaderScaling::Reader &ReaderScaling::reader() {
 #ifdef READER_SCALING_SAMPLES
     static const Reader r{"recording", "samples", 500, [](int n) { return make(kChannelsOfSamples, n); }, {}};
 #else
-    static const Reader r{"recording", "channels", 100, [](int n) { return make(n, kSamples); },
-                          {100000, 1000000}};
+    static const Reader r{
+        "recording", "channels", 100, [](int n) { return make(n, kSamples); }, {100000, 1000000}};
 #endif
     return r;
 }
