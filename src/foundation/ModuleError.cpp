@@ -13,7 +13,13 @@ namespace ModuleError {
 namespace {
 constexpr int kSlots = 50;
 constexpr int kMaxDepth = 49;
-std::array<QString, kSlots> g_callStack;
+// Each open procedure's module and name, joined only when the trace is shown:
+// a procedure that starts and ends allocates nothing.
+struct Frame {
+    QString object;
+    QString procedure;
+};
+std::array<Frame, kSlots> g_callStack;
 int g_depth = 0;
 bool g_runningInIde = false;
 std::function<void()> g_abort;
@@ -48,7 +54,8 @@ bool takeRaisedAt(RaisedAt &out) {
 QString traceText(int depth) {
     QString out;
     for (int i = 0; i < depth; ++i)
-        out += QStringLiteral(" %1) ").arg(i + 1) + g_callStack[i] + QStringLiteral("\r\n");
+        out += QStringLiteral(" %1) ").arg(i + 1) + g_callStack[i].procedure + QStringLiteral(" (") +
+               g_callStack[i].object + QStringLiteral(")\r\n");
     return out;
 }
 
@@ -89,7 +96,7 @@ RuntimeError::RuntimeError(int number, const QString &description)
     : std::runtime_error(description.toStdString()), m_number(number), m_description(description) {}
 
 void pushFunction(const QString &objectText, const QString &procedureName) {
-    g_callStack[g_depth] = procedureName + QStringLiteral(" (") + objectText + QStringLiteral(")");
+    g_callStack[g_depth] = {objectText, procedureName};
     g_lines[g_depth] = kPushLine;
     if (g_depth < kMaxDepth)
         ++g_depth;
@@ -106,8 +113,8 @@ int callStackDepth() {
 
 void resetForTests() {
     g_depth = 0;
-    for (auto &s : g_callStack)
-        s.clear();
+    for (auto &frame : g_callStack)
+        frame = {};
     g_raisedPending = false;
 }
 

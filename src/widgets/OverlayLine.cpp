@@ -23,6 +23,13 @@ void OverlayLine::setY2(double v) {
     sync();
 }
 
+void OverlayLine::place(double x1, double y1, double x2, double y2, bool visible) {
+    m_overlay.points[0] = QPointF(x1, y1);
+    m_overlay.points[1] = QPointF(x2, y2);
+    m_overlay.visible = visible;
+    sync();
+}
+
 void OverlayLine::setBorderColor(const QColor &color) {
     m_overlay.color = color;
     sync();

@@ -16,6 +16,8 @@ public:
     void setY1(double v);
     void setX2(double v);
     void setY2(double v);
+    // Both ends and the visibility at once, the picture told once.
+    void place(double x1, double y1, double x2, double y2, bool visible);
     QColor borderColor() const { return m_overlay.color; }
     void setBorderColor(const QColor &color);
     int borderWidth() const { return m_overlay.width; }

@@ -8,6 +8,17 @@ OverlayShape::OverlayShape(PictureBox *picture)
 }
 
 void OverlayShape::place(double left, double top, double width, double height) {
+    setCorners(left, top, width, height);
+    sync();
+}
+
+void OverlayShape::moveTo(double left, double top, bool visible) {
+    setCorners(left, top, m_width, m_height);
+    m_overlay.visible = visible;
+    sync();
+}
+
+void OverlayShape::setCorners(double left, double top, double width, double height) {
     m_left = left;
     m_top = top;
     m_width = width;
@@ -15,7 +26,6 @@ void OverlayShape::place(double left, double top, double width, double height) {
     // A w x h shape covers w x h pixels: the outline runs along its last row and column.
     const double w = std::max(0.0, m_width - 1), h = std::max(0.0, m_height - 1);
     m_overlay.points = QPolygonF({QPointF(m_left, m_top), QPointF(m_left + w, m_top + h)});
-    sync();
 }
 
 void OverlayShape::setFillColor(const QColor &color) {

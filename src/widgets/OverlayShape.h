@@ -18,6 +18,8 @@ public:
     void setTop(double v) { place(m_left, v, m_width, m_height); }
     void setWidth(double v) { place(m_left, m_top, v, m_height); }
     void setHeight(double v) { place(m_left, m_top, m_width, v); }
+    // The top-left corner and the visibility at once, the picture told once.
+    void moveTo(double left, double top, bool visible);
     QColor fillColor() const { return m_overlay.fillColor; }
     void setFillColor(const QColor &color);
     QColor borderColor() const { return m_overlay.color; }
@@ -29,6 +31,7 @@ public:
 
 private:
     void place(double left, double top, double width, double height);
+    void setCorners(double left, double top, double width, double height);
 
     double m_left = 0, m_top = 0, m_width = 10, m_height = 10;
 };

@@ -1198,10 +1198,15 @@ int PictureBox::addOverlay(const PictureOverlay &overlay) {
 }
 
 void PictureBox::setOverlay(int id, const PictureOverlay &overlay) {
-    m_overlays[id] = overlay;
+    const auto [it, added] = m_overlays.try_emplace(id, overlay);
+    // A change to an overlay hidden before and after shows nothing new.
+    const bool unseen = !overlay.visible && (added || !it->second.visible);
+    if (!added)
+        it->second = overlay;
     if (id >= m_nextOverlayId)
         m_nextOverlayId = id + 1;
-    update();
+    if (!unseen)
+        update();
 }
 
 void PictureBox::removeOverlay(int id) {

@@ -571,29 +571,19 @@ void placeLineZoom2(OverlayLine *line, const ClassOrvanoGraphic *graphic, int32_
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     const bool shown =
         graphic->sample2GraphicLine(sample, numberOfSamples, pictureWidth, pictureHeight, x1, y1, x2, y2);
-    line->setVisible(shown);
-    line->setX1(x1);
-    line->setY1(y1);
-    line->setX2(x2);
-    line->setY2(y2);
+    line->place(x1, y1, x2, y2, shown);
 }
 
 void placeLine(OverlayLine *line, bool visible, double x1, double y1, double x2, double y2) {
     if (!line)
         return;
-    line->setX1(x1);
-    line->setY1(y1);
-    line->setX2(x2);
-    line->setY2(y2);
-    line->setVisible(visible);
+    line->place(x1, y1, x2, y2, visible);
 }
 
 void placeShape(OverlayShape *shape, bool visible, double left, double top) {
     if (!shape)
         return;
-    shape->setLeft(left);
-    shape->setTop(top);
-    shape->setVisible(visible);
+    shape->moveTo(left, top, visible);
 }
 
 void placeImage(ImageControl *image, double position, double left, double top) {
