@@ -76,12 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                                     [&](const SignalWindow &w) { return fits(w, points); }),
                         "a window taken from a windows file does not fit the axis or its sample count");
         savedFileReadsBack(a, "the windows file saved after a load does not read back the same");
-        const SignalWindow &last = a.Windows().back();
         fuzzsupport::observe("windows added", a.WindowsCount() - load.firstAdded);
-        fuzzsupport::observe("last window", QStringLiteral("%1 %2 %3")
-                                                .arg(last.StartTime)
-                                                .arg(last.SamplesCount)
-                                                .arg(last.Signal[2].back(), 0, 'g', 17));
+        if (!a.Windows().empty() && !a.Windows().back().Signal[2].empty()) {
+            const SignalWindow &last = a.Windows().back();
+            fuzzsupport::observe("last window", QStringLiteral("%1 %2 %3")
+                                                    .arg(last.StartTime)
+                                                    .arg(last.SamplesCount)
+                                                    .arg(last.Signal[2].back(), 0, 'g', 17));
+        }
     }
     hvfuzz::redraw(a, false, false);
     if (load.ok) {

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!model.recallNmos())
         return 0;
     fuzzsupport::observe("picks", static_cast<double>(model.nmoCollection().size()));
-    fuzzsupport::observe("last pick", model.nmoCollection().back().toString());
+    if (!model.nmoCollection().empty())
+        fuzzsupport::observe("last pick", model.nmoCollection().back().toString());
     if (const auto depths = model.prepareDepth({}))
         fuzzsupport::openDepthModel(DepthTwin::Plov, *depths, model.sharedNmos(),
                                     model.stackedFile().getTimeLen(), model.stackedFile(), gather.view,

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!zul.recallPicks())
         return 0;
     fuzzsupport::observe("picks", static_cast<double>(zul.picks().size()));
-    fuzzsupport::observe("last pick", zul.picks().back().toString());
+    if (!zul.picks().empty())
+        fuzzsupport::observe("last pick", zul.picks().back().toString());
     zul.applyPicks();
     zul.pickMarks(true);
     zul.setVelocityLaw({3, QString(), QString(), QString()});

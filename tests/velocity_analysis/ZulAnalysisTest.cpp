@@ -257,6 +257,8 @@ TEST_F(ZulAnalysisTest, HandEditedPicksFilesReadIntoAnOrderedList) {
         std::vector<double> times;
         std::vector<bool> positive;
         QStringList velocities;
+        // Recalled although every pick the file stores was dropped.
+        bool recalledNone = false;
     } cases[] = {
         {"blocks out of order, flags 0 and missing",
          "Version=1\r\n[ZUL Pick]\r\nTime= .4\r\nVelocity=2000\r\nWaveform picked= 0\r\n"
@@ -276,13 +278,19 @@ TEST_F(ZulAnalysisTest, HandEditedPicksFilesReadIntoAnOrderedList) {
          {true},
          {QStringLiteral("1")}},
         {"no block", "Version=1\r\n", {}, {}, {}},
+        {"every block dropped, each beyond the recording",
+         "Version=1\r\n[ZUL Pick]\r\nTime=3\r\n[ZUL Pick]\r\nTime=5\r\nVelocity=2000\r\n",
+         {},
+         {},
+         {},
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         writeAll(home.file(QStringLiteral("ZULPicks.ini")), c.file);
         auto &m = open();
         dialogs.clear();
-        EXPECT_EQ(m.recallPicks(), !c.times.empty());
+        EXPECT_EQ(m.recallPicks(), !c.times.empty() || c.recalledNone);
         EXPECT_EQ(timesOf(m), c.times);
         for (size_t i = 0; i < c.times.size() && i < m.picks().size(); ++i) {
             EXPECT_EQ(m.picks()[i].isPickOnPositiveWaveform(), c.positive[i]) << i;
