@@ -9,8 +9,8 @@
 # and a work corpus of its own in <build>/work/<name>, which keeps what earlier
 # runs found interesting. A finding (a sanitizer report, a crash, a hang of more
 # than 30 s on one input under the sanitizers with a core to itself, which is a
-# few seconds of the program as delivered; memory beyond 2 GB in all or 512 MB in one block; the
-# run-time error box) is written to <build>/findings/<name>/ (emptied when the
+# few seconds of the program as delivered; memory beyond 2 GB in all or 512 MB
+# in one block; the run-time error box) is written to <build>/findings/<name>/ (emptied when the
 # target runs again); copy it into the corpus and make it a case of that
 # reader's table test.
 #
@@ -106,7 +106,6 @@ wait
 
 status=0
 echo "each target ran for $seconds s, up to $share to a core: an input of more than $hang s was a hang"
-
 printf '%-28s %14s %9s  %s\n' target executions findings ended
 for name in "${targets[@]}"; do
     log="$build/logs/$name.log"

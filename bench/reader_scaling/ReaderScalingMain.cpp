@@ -8,14 +8,13 @@
 // more for a reader that slows down as its file grows. The goal is at most 2.
 //
 //   reader_scaling_<target> [--n N]
-//   reader_scaling_<target> --seeds <folder> [--unread]
+//   reader_scaling_<target> --seeds <folder>
 //   reader_scaling_<target> --once <count>
 //
 // The second form writes the reader's large seeds into <folder> (its corpus,
 // fuzz/corpus/<target>): for each size of the reader, the file of the most
 // units within that many bytes, named seed-large-<size>, each first read
-// through the target and checked like the benchmark's files; with --unread
-// not read, for a reader that would take hours over them until it is mended.
+// through the target and checked like the benchmark's files.
 // The third reads one file of that many units once, in a process of its own,
 // for a reader too slow to be timed both ways.
 
@@ -210,7 +209,7 @@ int largestCountWithin(const Reader &r, int64_t limit) {
     return count;
 }
 
-int writeSeeds(const Reader &r, const QString &folder, bool read) {
+int writeSeeds(const Reader &r, const QString &folder) {
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "cannot make %s\n", qPrintable(folder));
         return 1;
@@ -223,9 +222,8 @@ int writeSeeds(const Reader &r, const QString &folder, bool read) {
             return 1;
         }
         const QString name = QStringLiteral("seed-large-") + sizeLabel(limit);
-        const double t = read ? readOnce(file) : 0.0;
-        if (read)
-            checkAnswer(file, qPrintable(name));
+        const double t = readOnce(file);
+        checkAnswer(file, qPrintable(name));
         QFile out(QDir(folder).filePath(name));
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
             out.write(file.bytes) != file.bytes.size()) {
@@ -234,7 +232,7 @@ int writeSeeds(const Reader &r, const QString &folder, bool read) {
         }
         std::printf("%s: %d %s, %lld bytes, %s\n", qPrintable(out.fileName()), count, r.unit,
                     static_cast<long long>(file.bytes.size()),
-                    read ? qPrintable(QStringLiteral("read whole in %1 s").arg(t, 0, 'f', 3)) : "not read");
+                    qPrintable(QStringLiteral("read whole in %1 s").arg(t, 0, 'f', 3)));
     }
     return 0;
 }
@@ -245,7 +243,6 @@ int main(int argc, char **argv) {
     const Reader &r = ReaderScaling::reader();
     int n = r.n;
     QString seeds;
-    bool readSeeds = true;
     int once = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--n") == 0 && i + 1 < argc) {
@@ -254,11 +251,8 @@ int main(int argc, char **argv) {
             seeds = QString::fromLocal8Bit(argv[++i]);
         } else if (std::strcmp(argv[i], "--once") == 0 && i + 1 < argc) {
             once = std::atoi(argv[++i]);
-        } else if (std::strcmp(argv[i], "--unread") == 0) {
-            readSeeds = false;
         } else {
-            std::fprintf(stderr, "usage: %s [--n N] | --seeds <folder> [--unread] | --once <count>\n",
-                         argv[0]);
+            std::fprintf(stderr, "usage: %s [--n N] | --seeds <folder> | --once <count>\n", argv[0]);
             return 2;
         }
     }
@@ -283,7 +277,7 @@ int main(int argc, char **argv) {
     char **applicationArgv = argv;
     LLVMFuzzerInitialize(&applicationArgc, &applicationArgv);
     if (!seeds.isEmpty())
-        return writeSeeds(r, seeds, readSeeds);
+        return writeSeeds(r, seeds);
     if (once > 0) {
         Side side{"once", once};
         side.file = r.make(once);

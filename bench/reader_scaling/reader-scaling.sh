@@ -4,24 +4,19 @@
 # units, of 10 N, and time(10 N) / (10 time(N)), the goal being at most 2.
 #
 #   bench/reader_scaling/reader-scaling.sh [build folder] [target ...]
-#   bench/reader_scaling/reader-scaling.sh --seeds [--unread] [build folder] [target ...]
+#   bench/reader_scaling/reader-scaling.sh --seeds [build folder] [target ...]
 #
 # The build folder is the benchmarks' (build/bench, made by `bash
 # scripts/orvano.sh bench`). With --seeds each reader writes its large seeds
 # into its corpus, fuzz/corpus/<target>/seed-large-*, instead, each read
-# through the reader first unless --unread is given.
+# through the reader first.
 set -uo pipefail
 src=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$src/../.." && pwd)
 seeds=0
-unread=()
 if [ "${1:-}" = "--seeds" ]; then
     seeds=1
     shift
-    if [ "${1:-}" = "--unread" ]; then
-        unread=(--unread)
-        shift
-    fi
 fi
 build=${1:-$root/build/bench}
 shift || true
@@ -41,7 +36,7 @@ if [ "$seeds" = 1 ]; then
     for t in "${targets[@]}"; do
         # The readers' second benchmarks (recording_samples, ...) have no corpus.
         [ -d "$root/fuzz/corpus/$t" ] || continue
-        "$bin/reader_scaling_$t" --seeds "$root/fuzz/corpus/$t" "${unread[@]}" || status=1
+        "$bin/reader_scaling_$t" --seeds "$root/fuzz/corpus/$t" || status=1
     done
     exit "$status"
 fi

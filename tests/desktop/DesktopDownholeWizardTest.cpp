@@ -91,6 +91,14 @@ DownholeSurvey smallSurvey(const QString &folder, int32_t loud = 4000, int depth
     return s;
 }
 
+// The selection step over `survey`, which the caller keeps while the step
+// lives, in the language, one channel at a time.
+void setUpSelection(frmDownholeWizardSelection &w, DownholeSurvey &survey, int language) {
+    w.setSurvey(&survey);
+    w.setLanguage(language);
+    w.setViewSettings({1, true, false, 0});
+}
+
 template <class W> void check(W &w, bool fixed, const QString &name) {
     w.show();
     waitForFrame(&w);
@@ -150,9 +158,7 @@ TEST_F(DesktopTest, TheDownholeWizardStepsAreFramedWithCaptionsThatFitInBothLang
         {
             frmDownholeWizardSelection w(main);
             DownholeSurvey chosen = s;
-            w.setSurvey(&chosen);
-            w.setLanguage(language);
-            w.setViewSettings({1, true, false, 0});
+            setUpSelection(w, chosen, language);
             check(w, false, QStringLiteral("downhole-wizard-selection") + suffix);
             EXPECT_TRUE(w.windowFlags() & Qt::WindowCloseButtonHint);
             ASSERT_TRUE(w.selection());
@@ -187,9 +193,7 @@ TEST_F(DesktopTest, DownholeWizardSelectionReadoutsAndGridTitlesAreWholeAtOpenin
         {
             frmDownholeWizardSelection w(main);
             DownholeSurvey chosen = s;
-            w.setSurvey(&chosen);
-            w.setLanguage(language);
-            w.setViewSettings({1, true, false, 0});
+            setUpSelection(w, chosen, language);
             w.show();
             waitForFrame(&w);
             ASSERT_TRUE(waitUntil([&] { return testsupport::hasInk(w.graSample); })) << "no traces";
@@ -280,9 +284,7 @@ TEST_F(DesktopTest, DownholeWizardSelectionRestoredAfterMaximisingIsBackAtItsOpe
         {
             frmDownholeWizardSelection w(main);
             DownholeSurvey chosen = s;
-            w.setSurvey(&chosen);
-            w.setLanguage(language);
-            w.setViewSettings({1, true, false, 0});
+            setUpSelection(w, chosen, language);
             w.show();
             waitForFrame(&w);
             ASSERT_TRUE(waitUntil([&] { return testsupport::hasInk(w.graSample); })) << "no traces";

@@ -36,10 +36,7 @@ inline int32_t toLong(int64_t v) {
 }
 
 void placeLine(OverlayLine *line, double x1, double y1, double x2, double y2) {
-    line->setX1(x1);
-    line->setY1(y1);
-    line->setX2(x2);
-    line->setY2(y2);
+    line->place(x1, y1, x2, y2, line->isVisible());
 }
 
 QColor gridColor() {
